@@ -1,0 +1,62 @@
+#include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <unistd.h>
+
+namespace bench {
+
+double secondsOf(const std::function<void()>& work, int repeats)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+double secondsOfCommand(const QString& program, const QStringList& arguments, int repeats)
+{
+    return secondsOf(
+        [&] {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.start(program, arguments);
+            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+                process.exitCode() != 0) {
+                std::fprintf(stderr, "reference command failed: %s\n", qPrintable(program));
+                std::exit(2);
+            }
+        },
+        repeats);
+}
+
+void dropCaches()
+{
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (drop.open(QIODevice::WriteOnly))
+        drop.write("3\n");
+}
+
+void printFigure(const QString& label, double seconds)
+{
+    std::printf("%-40s %10.4f s\n", qPrintable(label), seconds);
+}
+
+void printRatio(double ours, double reference)
+{
+    std::printf("ratio: %.3f\n", reference > 0 ? ours / reference : 0.0);
+}
+
+} // namespace bench

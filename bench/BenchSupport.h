@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Small helpers shared by the benchmarks: wall-clock timing of our code and of a reference
+// command, and the closing "ratio:" line every benchmark prints.
+namespace bench {
+
+// Seconds the callable takes, best of `repeats` runs (the first run warms the caches).
+double secondsOf(const std::function<void()>& work, int repeats = 3);
+
+// Seconds the command takes, best of `repeats` runs; its output is discarded. Aborts the
+// benchmark when the command cannot be started or fails.
+double secondsOfCommand(const QString& program, const QStringList& arguments, int repeats = 3);
+
+// Drops the page cache when allowed (root), so cold runs stay comparable; a no-op otherwise.
+void dropCaches();
+
+void printFigure(const QString& label, double seconds);
+void printRatio(double ours, double reference);
+
+} // namespace bench

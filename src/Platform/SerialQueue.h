@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// A named worker thread that runs submitted work one item after another, in order. Work
+// never touches widgets: it hands its results to the main thread (runOnMainThread).
+// Destroying the queue runs what is already queued, then joins the thread.
+class SerialQueue {
+public:
+    explicit SerialQueue(QString name);
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const QString& name() const { return m_name; }
+    void async(std::function<void()> work);
+    // Runs the work on the queue and waits for it. Must not be called from the queue itself.
+    void sync(const std::function<void()>& work);
+    bool isCurrent() const;
+
+private:
+    void run();
+
+    QString m_name;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_work;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace platform

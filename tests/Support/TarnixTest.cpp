@@ -1,0 +1,90 @@
+#include "TarnixTest.h"
+
+#include "Platform/SharedInstance.h"
+#include "Platform/StandardLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace tarnix::test {
+
+void redirectHomeInto(const QString& base)
+{
+    const QString home = base + QStringLiteral("/home");
+    const struct {
+        const char* variable;
+        QString path;
+    } folders[] = {
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + QStringLiteral("/.config")},
+        {"XDG_DATA_HOME", home + QStringLiteral("/.local/share")},
+        {"XDG_CACHE_HOME", home + QStringLiteral("/.cache")},
+        {"XDG_STATE_HOME", home + QStringLiteral("/.local/state")},
+        {"XDG_RUNTIME_DIR", base + QStringLiteral("/runtime")},
+    };
+    for (const auto& folder : folders) {
+        QDir().mkpath(folder.path);
+        qputenv(folder.variable, QFile::encodeName(folder.path));
+    }
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    platform::setRealHomeDirectoryForTesting(home);
+}
+
+void TarnixTest::SetUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    platform::resetSharedInstances();
+    redirectHomeInto(m_dir->path());
+}
+
+void TarnixTest::TearDown()
+{
+    platform::resetSharedInstances();
+    // Give back permissions a test took away, so the folder can be removed.
+    std::function<void(const QString&)> restore = [&](const QString& folder) {
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOwner |
+                                          QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto children = QDir(folder).entryInfoList(
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+        for (const QFileInfo& child : children)
+            restore(child.filePath());
+    };
+    restore(m_dir->path());
+    m_dir.reset();
+}
+
+QString TarnixTest::root() const
+{
+    return m_dir->path();
+}
+
+QString TarnixTest::home() const
+{
+    return m_dir->path() + QStringLiteral("/home");
+}
+
+QString TarnixTest::path(const QString& relative) const
+{
+    return m_dir->filePath(relative);
+}
+
+void TarnixTest::writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+void TarnixTest::makeDir(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(path)) << qPrintable(path);
+}
+
+} // namespace tarnix::test

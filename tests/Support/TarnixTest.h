@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarnix::test {
+
+// Every test that touches files, settings or a service derives from this fixture. It gives the
+// test its own HOME with the XDG folders inside it, so nothing reaches the real user's files,
+// and fresh single instances of every service (settings store, data centre, ...).
+class TarnixTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary folder of this test; home() lies inside it.
+    QString root() const;
+    QString home() const;
+    // root() joined with a relative path.
+    QString path(const QString& relative) const;
+    // Writes a file (creating its folders); fails the test when it cannot.
+    void writeFile(const QString& path, const QByteArray& content = {});
+    void makeDir(const QString& path);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Points HOME and the XDG folders into `base`; used by the fixture and by the test main.
+void redirectHomeInto(const QString& base);
+
+} // namespace tarnix::test
