@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+// The program's notification vocabulary. Every post and observation uses these constants,
+// never a literal of its own. Posts carry no sender; user info is keyed by VKLUserInfoKey.
+namespace VKLNotificationName {
+
+#define VKL_NOTIFICATION(name) inline const QString name = QStringLiteral(#name)
+
+VKL_NOTIFICATION(zu_settings_terminal_app_changed);
+VKL_NOTIFICATION(zu_settings_editor_app_changed);
+VKL_NOTIFICATION(zu_settings_filename_fontsize_changed);
+VKL_NOTIFICATION(zu_settings_default_viewtype_changed);
+VKL_NOTIFICATION(zu_settings_workspace_status_bar_entry_changed);
+VKL_NOTIFICATION(zu_settings_app_status_bar_entry_changed);
+VKL_NOTIFICATION(zu_settings_show_icon_thumb_min_size_changed);
+VKL_NOTIFICATION(zu_settings_show_icon_thumb_media_changed);
+VKL_NOTIFICATION(zu_settings_current_view_border_visible_changed);
+VKL_NOTIFICATION(zu_settings_show_item_brief_info_changed);
+VKL_NOTIFICATION(zu_settings_calculate_all_sizes_changed);
+VKL_NOTIFICATION(zu_settings_bottom_statusbar_changed);
+VKL_NOTIFICATION(zu_settings_spaceview_columns_changed);
+VKL_NOTIFICATION(zu_settings_column_extra_info_type_changed);
+VKL_NOTIFICATION(zu_settings_sidebar_show_locations_changed);
+VKL_NOTIFICATION(zu_settings_custom_hotkey_changed);
+VKL_NOTIFICATION(zu_cached_favorite_urls_changed);
+VKL_NOTIFICATION(zu_cached_pin_home_urls_changed);
+VKL_NOTIFICATION(zu_cached_pin_icloud_paths_changed);
+VKL_NOTIFICATION(zu_cached_pin_tags_changed);
+VKL_NOTIFICATION(zu_cached_sidebar_ignore_locations_changed);
+VKL_NOTIFICATION(zu_cached_security_scoped_updated);
+VKL_NOTIFICATION(zu_mounted_volumes_changed);
+VKL_NOTIFICATION(zu_pasteboard_changed);
+VKL_NOTIFICATION(zu_tags_changed);
+VKL_NOTIFICATION(zu_file_moved);
+VKL_NOTIFICATION(zu_file_changed);
+VKL_NOTIFICATION(zu_file_tags_changed);
+VKL_NOTIFICATION(zu_file_size_calculated);
+VKL_NOTIFICATION(zu_file_entry_changed);
+VKL_NOTIFICATION(zu_file_operation_started);
+VKL_NOTIFICATION(zu_file_progress);
+VKL_NOTIFICATION(zu_file_finished);
+VKL_NOTIFICATION(zu_quick_launchers_changed);
+// Posted when a scan of the installed applications has finished; nothing observes it.
+VKL_NOTIFICATION(appindexes_update);
+
+#undef VKL_NOTIFICATION
+
+} // namespace VKLNotificationName
+
+// Keys of a notification's user info.
+namespace VKLUserInfoKey {
+inline const QString path = QStringLiteral("path");     // a path string
+inline const QString source = QStringLiteral("source"); // former or source path
+inline const QString target = QStringLiteral("target"); // new or target path
+inline const QString url = QStringLiteral("url");       // a file URL (QUrl)
+inline const QString tags = QStringLiteral("tags");     // QStringList, empty when none
+inline const QString urls = QStringLiteral("urls");     // list of QUrl
+inline const QString total = QStringLiteral("total");   // quint64 byte count
+inline const QString current = QStringLiteral("current"); // quint64 byte count
+} // namespace VKLUserInfoKey
+
+// Clipboard and drag formats (MIME types). File URLs travel as "text/uri-list"; a web link's
+// title comes with "text/x-moz-url" (URL, newline, title), as browsers on Linux send it.
+namespace VKLPasteboardType {
+inline const QString fileURLCompat = QStringLiteral("text/uri-list");
+inline const QString urlCompat = QStringLiteral("text/uri-list");
+inline const QString fileTag = QStringLiteral("application/x-tarnix-file-tag");
+inline const QString urlName = QStringLiteral("text/x-moz-url");
+// Beside cut file URLs this holds "cut"; anything else (or nothing) means copied files.
+inline const QString action = QStringLiteral("application/x-tarnix-action");
+inline const QString cutMarker = QStringLiteral("cut");
+} // namespace VKLPasteboardType
