@@ -51,13 +51,13 @@ VKL_NOTIFICATION(appindexes_update);
 
 // Keys of a notification's user info.
 namespace VKLUserInfoKey {
-inline const QString path = QStringLiteral("path");     // a path string
-inline const QString source = QStringLiteral("source"); // former or source path
-inline const QString target = QStringLiteral("target"); // new or target path
-inline const QString url = QStringLiteral("url");       // a file URL (QUrl)
-inline const QString tags = QStringLiteral("tags");     // QStringList, empty when none
-inline const QString urls = QStringLiteral("urls");     // list of QUrl
-inline const QString total = QStringLiteral("total");   // quint64 byte count
+inline const QString path = QStringLiteral("path");       // a path string
+inline const QString source = QStringLiteral("source");   // former or source path
+inline const QString target = QStringLiteral("target");   // new or target path
+inline const QString url = QStringLiteral("url");         // a file URL (QUrl)
+inline const QString tags = QStringLiteral("tags");       // QStringList, empty when none
+inline const QString urls = QStringLiteral("urls");       // list of QUrl
+inline const QString total = QStringLiteral("total");     // quint64 byte count
 inline const QString current = QStringLiteral("current"); // quint64 byte count
 } // namespace VKLUserInfoKey
 

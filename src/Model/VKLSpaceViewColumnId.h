@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The columns of a pane's list and the keys its folders sort by. Settings and workspace files
+// store a column by its raw value.
+enum class VKLSpaceViewColumnId {
+    name,
+    modified,
+    size,
+    kind,
+    lastOpened,
+    added,
+    created,
+    tags,
+    dimensions,
+    duration,
+};
+
+inline constexpr std::array kAllSpaceViewColumnIds{
+    VKLSpaceViewColumnId::name,       VKLSpaceViewColumnId::modified,
+    VKLSpaceViewColumnId::size,       VKLSpaceViewColumnId::kind,
+    VKLSpaceViewColumnId::lastOpened, VKLSpaceViewColumnId::added,
+    VKLSpaceViewColumnId::created,    VKLSpaceViewColumnId::tags,
+    VKLSpaceViewColumnId::dimensions, VKLSpaceViewColumnId::duration,
+};
+
+// "Name", "Date Modified", "Size", "Kind", "Date Last Opened", "Date Added", "Date Created",
+// "Tags", "Dimensions", "Duration".
+QString rawValue(VKLSpaceViewColumnId column);
+// The column with that raw value (exact match); none for any other text.
+std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw);
