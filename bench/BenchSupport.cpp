@@ -3,12 +3,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-
 #include <unistd.h>
 
 namespace bench {

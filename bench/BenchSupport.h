@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // Small helpers shared by the benchmarks: wall-clock timing of our code and of a reference

@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <cstdio>
 
 int main(int argc, char** argv)

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-std::optional<qint64> jsonInteger(const QJsonValue& value) {
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
@@ -15,14 +16,17 @@ std::optional<qint64> jsonInteger(const QJsonValue& value) {
 
 JsonFieldReader::JsonFieldReader(const QJsonObject& object, QString context)
     : m_object(object)
-    , m_context(std::move(context)) {}
+    , m_context(std::move(context))
+{}
 
-void JsonFieldReader::fail(const QString& message) {
+void JsonFieldReader::fail(const QString& message)
+{
     if (m_error.isEmpty())
         m_error = message;
 }
 
-std::optional<QJsonValue> JsonFieldReader::member(const QString& key, bool required) {
+std::optional<QJsonValue> JsonFieldReader::member(const QString& key, bool required)
+{
     if (!ok())
         return std::nullopt;
     const QJsonValue value = m_object.value(key);
@@ -35,12 +39,14 @@ std::optional<QJsonValue> JsonFieldReader::member(const QString& key, bool requi
     return value;
 }
 
-void JsonFieldReader::wrongType(const QString& key, const char* expected) {
+void JsonFieldReader::wrongType(const QString& key, const char* expected)
+{
     fail(QStringLiteral("The data couldn’t be read because “%1” in %2 is not %3.")
              .arg(key, m_context, QLatin1String(expected)));
 }
 
-std::optional<qint64> JsonFieldReader::integer(const QString& key, bool required) {
+std::optional<qint64> JsonFieldReader::integer(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;
@@ -50,7 +56,8 @@ std::optional<qint64> JsonFieldReader::integer(const QString& key, bool required
     return result;
 }
 
-std::optional<double> JsonFieldReader::number(const QString& key, bool required) {
+std::optional<double> JsonFieldReader::number(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;
@@ -61,7 +68,8 @@ std::optional<double> JsonFieldReader::number(const QString& key, bool required)
     return value->toDouble();
 }
 
-std::optional<bool> JsonFieldReader::boolean(const QString& key, bool required) {
+std::optional<bool> JsonFieldReader::boolean(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;
@@ -72,7 +80,8 @@ std::optional<bool> JsonFieldReader::boolean(const QString& key, bool required) 
     return value->toBool();
 }
 
-std::optional<QString> JsonFieldReader::string(const QString& key, bool required) {
+std::optional<QString> JsonFieldReader::string(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;
@@ -83,7 +92,8 @@ std::optional<QString> JsonFieldReader::string(const QString& key, bool required
     return value->toString();
 }
 
-std::optional<QStringList> JsonFieldReader::strings(const QString& key, bool required) {
+std::optional<QStringList> JsonFieldReader::strings(const QString& key, bool required)
+{
     auto value = array(key, required);
     if (!value)
         return std::nullopt;
@@ -98,7 +108,8 @@ std::optional<QStringList> JsonFieldReader::strings(const QString& key, bool req
     return list;
 }
 
-std::optional<QList<double>> JsonFieldReader::numbers(const QString& key, bool required) {
+std::optional<QList<double>> JsonFieldReader::numbers(const QString& key, bool required)
+{
     auto value = array(key, required);
     if (!value)
         return std::nullopt;
@@ -113,7 +124,8 @@ std::optional<QList<double>> JsonFieldReader::numbers(const QString& key, bool r
     return list;
 }
 
-std::optional<QJsonObject> JsonFieldReader::object(const QString& key, bool required) {
+std::optional<QJsonObject> JsonFieldReader::object(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;
@@ -124,7 +136,8 @@ std::optional<QJsonObject> JsonFieldReader::object(const QString& key, bool requ
     return value->toObject();
 }
 
-std::optional<QJsonArray> JsonFieldReader::array(const QString& key, bool required) {
+std::optional<QJsonArray> JsonFieldReader::array(const QString& key, bool required)
+{
     auto value = member(key, required);
     if (!value)
         return std::nullopt;

@@ -6,23 +6,27 @@
 
 namespace {
 
-QJsonArray toArray(const QStringList& list) {
+QJsonArray toArray(const QStringList& list)
+{
     return QJsonArray::fromStringList(list);
 }
 
 } // namespace
 
-std::optional<VKLSpaceViewType> VKLSpaceData::validViewType() const {
+std::optional<VKLSpaceViewType> VKLSpaceData::validViewType() const
+{
     return spaceViewTypeFromRawValue(viewType);
 }
 
-std::optional<qsizetype> VKLSpaceData::validHistoryIndex() const {
+std::optional<qsizetype> VKLSpaceData::validHistoryIndex() const
+{
     if (historyIndex < 0 || historyIndex >= histories.size())
         return std::nullopt;
     return static_cast<qsizetype>(historyIndex);
 }
 
-QJsonObject VKLSpaceData::toJson() const {
+QJsonObject VKLSpaceData::toJson() const
+{
     QJsonObject o{
         {QStringLiteral("viewType"), viewType},
         {QStringLiteral("histories"), toArray(histories)},
@@ -55,7 +59,8 @@ QJsonObject VKLSpaceData::toJson() const {
 }
 
 std::optional<VKLSpaceData> VKLSpaceData::fromJson(const QJsonObject& object,
-                                                   const QString& context, QString* error) {
+                                                   const QString& context, QString* error)
+{
     JsonFieldReader in(object, context);
     VKLSpaceData d;
     d.viewType = in.integer(QStringLiteral("viewType"), true).value_or(0);

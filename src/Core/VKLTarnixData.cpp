@@ -7,15 +7,18 @@
 
 namespace {
 
-QString paneKey(int index) {
+QString paneKey(int index)
+{
     return QStringLiteral("vd%1").arg(index + 1);
 }
 
-QJsonArray frameToJson(const QRectF& r) {
+QJsonArray frameToJson(const QRectF& r)
+{
     return QJsonArray{QJsonArray{r.x(), r.y()}, QJsonArray{r.width(), r.height()}};
 }
 
-std::optional<QRectF> frameFromJson(const QJsonArray& a) {
+std::optional<QRectF> frameFromJson(const QJsonArray& a)
+{
     if (a.size() != 2 || !a[0].isArray() || !a[1].isArray())
         return std::nullopt;
     const QJsonArray origin = a[0].toArray();
@@ -32,7 +35,8 @@ std::optional<QRectF> frameFromJson(const QJsonArray& a) {
 
 } // namespace
 
-QStringList VKLTarnixData::rootPaths() const {
+QStringList VKLTarnixData::rootPaths() const
+{
     QStringList roots;
     for (const auto& pane : panes) {
         if (pane)
@@ -41,13 +45,15 @@ QStringList VKLTarnixData::rootPaths() const {
     return roots;
 }
 
-std::optional<int> VKLTarnixData::validLayoutId() const {
+std::optional<int> VKLTarnixData::validLayoutId() const
+{
     if (!layoutId || *layoutId < 0 || *layoutId >= kLayoutCount)
         return std::nullopt;
     return static_cast<int>(*layoutId);
 }
 
-QByteArray VKLTarnixData::encode() const {
+QByteArray VKLTarnixData::encode() const
+{
     QJsonObject o{{QStringLiteral("frame"), frameToJson(frame)}};
     if (hotkey)
         o.insert(QStringLiteral("hotkey"), *hotkey);
@@ -74,7 +80,8 @@ QByteArray VKLTarnixData::encode() const {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-std::optional<VKLTarnixData> VKLTarnixData::decode(const QByteArray& json, QString* error) {
+std::optional<VKLTarnixData> VKLTarnixData::decode(const QByteArray& json, QString* error)
+{
     auto failed = [error](const QString& message) -> std::optional<VKLTarnixData> {
         if (error)
             *error = message;

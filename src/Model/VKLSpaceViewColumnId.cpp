@@ -1,6 +1,7 @@
 #include "VKLSpaceViewColumnId.h"
 
-QString rawValue(VKLSpaceViewColumnId column) {
+QString rawValue(VKLSpaceViewColumnId column)
+{
     switch (column) {
     case VKLSpaceViewColumnId::name:
         return QStringLiteral("Name");
@@ -26,7 +27,8 @@ QString rawValue(VKLSpaceViewColumnId column) {
     return {};
 }
 
-std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw) {
+std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw)
+{
     for (VKLSpaceViewColumnId column : kAllSpaceViewColumnIds) {
         if (rawValue(column) == raw)
             return column;

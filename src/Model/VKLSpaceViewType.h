@@ -6,7 +6,8 @@
 enum class VKLSpaceViewType { none = 0, icons = 1, list = 2, columns = 3 };
 
 // The view type of a stored number; none for a number that names no view type.
-inline std::optional<VKLSpaceViewType> spaceViewTypeFromRawValue(long long raw) {
+inline std::optional<VKLSpaceViewType> spaceViewTypeFromRawValue(long long raw)
+{
     if (raw < 0 || raw > 3)
         return std::nullopt;
     return static_cast<VKLSpaceViewType>(raw);

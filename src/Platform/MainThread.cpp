@@ -29,8 +29,7 @@ void runOnMainThread(const QObject* context, std::function<void()> work)
         return;
     }
     // invokeMethod with a context object drops the call when the context dies first.
-    QMetaObject::invokeMethod(const_cast<QObject*>(context), std::move(work),
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(const_cast<QObject*>(context), std::move(work), Qt::QueuedConnection);
 }
 
 void runOnMainThreadAfter(int milliseconds, const QObject* context, std::function<void()> work)

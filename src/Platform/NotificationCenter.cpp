@@ -59,8 +59,7 @@ private:
 ObserverToken::ObserverToken(std::weak_ptr<NotificationRegistry> registry, quint64 id)
     : m_registry(std::move(registry))
     , m_id(id)
-{
-}
+{}
 
 ObserverToken::~ObserverToken()
 {
@@ -70,8 +69,7 @@ ObserverToken::~ObserverToken()
 ObserverToken::ObserverToken(ObserverToken&& other) noexcept
     : m_registry(std::move(other.m_registry))
     , m_id(std::exchange(other.m_id, 0))
-{
-}
+{}
 
 ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept
 {
@@ -95,8 +93,7 @@ void ObserverToken::reset()
 
 NotificationCenter::NotificationCenter()
     : m_registry(std::make_shared<NotificationRegistry>())
-{
-}
+{}
 
 NotificationCenter::~NotificationCenter() = default;
 

@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
-
 #include <cstdio>
 #include <mutex>
 

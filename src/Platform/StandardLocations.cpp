@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
 #include <mutex>
-#include <vector>
-
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-VKLTarnixData fullRecord() {
+VKLTarnixData fullRecord()
+{
     VKLSpaceData pane;
     pane.viewType = 3;
     pane.lod = 2;
@@ -37,7 +38,8 @@ VKLTarnixData fullRecord() {
 
 } // namespace
 
-TEST(VKLTarnixDataTest, AFullRecordSurvivesARoundTripInCompactJson) {
+TEST(VKLTarnixDataTest, AFullRecordSurvivesARoundTripInCompactJson)
+{
     const VKLTarnixData data = fullRecord();
     const QByteArray json = data.encode();
     EXPECT_FALSE(json.contains('\n'));
@@ -50,7 +52,8 @@ TEST(VKLTarnixDataTest, AFullRecordSurvivesARoundTripInCompactJson) {
     EXPECT_EQ(decoded->rootPaths(), (QStringList{"/home/u/Documents", "tag:Red"}));
 }
 
-TEST(VKLTarnixDataTest, DamagedFilesAreUnreadableAsAWhole) {
+TEST(VKLTarnixDataTest, DamagedFilesAreUnreadableAsAWhole)
+{
     const char* frameOnly = R"({"frame":[[0,0],[0,0]]})";
     const struct {
         const char* json;
@@ -88,7 +91,8 @@ TEST(VKLTarnixDataTest, DamagedFilesAreUnreadableAsAWhole) {
     EXPECT_FALSE(onlyFrame->hiddenVisible.has_value());
 }
 
-TEST(VKLTarnixDataTest, OutOfRangeNumbersStayReadableButNeverIndex) {
+TEST(VKLTarnixDataTest, OutOfRangeNumbersStayReadableButNeverIndex)
+{
     VKLTarnixData data;
     VKLSpaceData pane;
     pane.histories = {"/a"};

@@ -10,7 +10,7 @@ TEST(CollationTest, NamesSortAsAFileBrowserShowsThem)
         int sign;
     } cases[] = {
         {"file2", "file10", -1}, {"File2", "file10", -1}, {"abc", "ABC", 0},
-        {"a", "b", -1},          {"b10", "b9", 1},         {"x", "x", 0},
+        {"a", "b", -1},          {"b10", "b9", 1},        {"x", "x", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

@@ -1,10 +1,10 @@
 #include "Platform/NotificationCenter.h"
+
 #include "Platform/SerialQueue.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>
 #include <QTest>
-
 #include <atomic>
 
 using platform::NotificationCenter;
@@ -14,9 +14,8 @@ TEST(NotificationCenterTest, DeliversByNameInOrderUntilTheTokenGoes)
 {
     NotificationCenter center;
     QStringList seen;
-    ObserverToken first = center.observe("a", [&](const auto& n) {
-        seen << "first:" + n.userInfo.value("path").toString();
-    });
+    ObserverToken first = center.observe(
+        "a", [&](const auto& n) { seen << "first:" + n.userInfo.value("path").toString(); });
     {
         ObserverToken second = center.observe("a", [&](const auto&) { seen << "second"; });
         ObserverToken other = center.observe("b", [&](const auto&) { seen << "other"; });

@@ -1,7 +1,6 @@
 #include "Platform/SerialQueue.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 TEST(SerialQueueTest, RunsWorkInOrderOnItsOwnThreadAndDrainsOnDestruction)

@@ -1,4 +1,5 @@
 #include "Platform/SettingsStore.h"
+
 #include "Support/TarnixTest.h"
 
 #include <QDateTime>

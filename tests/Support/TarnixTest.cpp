@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <functional>
 
 namespace tarnix::test {
@@ -30,8 +29,7 @@ void redirectHomeInto(const QString& base)
         qputenv(folder.variable, QFile::encodeName(folder.path));
     }
     QFile::setPermissions(base + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     platform::setRealHomeDirectoryForTesting(home);
 }
 
