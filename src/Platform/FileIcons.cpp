@@ -45,7 +45,7 @@ QImage FileIcons::image(const QStringList& names, const QSize& size) {
     for (const QString& name : names) {
         if (!QIcon::hasThemeIcon(name))
             continue;
-        const QImage image = QIcon::fromTheme(name).pixmap(size).toImage();
+        const QImage image = QIcon::fromTheme(name).pixmap(size, 1.0).toImage();
         if (image.isNull())
             continue;
         // A theme without a large enough picture answers a smaller one.

@@ -57,13 +57,13 @@ public:
     std::optional<int> colorIndex(const QString& tagName) const;
     std::optional<QColor> color(const QString& tagName) const;
     // The dot image of the tag: that of its label, or of label 0 when it has no colour. Null
-    // before start().
+    // before start(). Main thread.
     QImage icon(const QString& tagName) const;
 
     // Fill and ring colours by label index; label 0 has a transparent fill.
     static const std::array<QColor, labelCount>& colors();
     static const std::array<QColor, labelCount>& borderColors();
-    // One dot image per label index, drawn by start(); empty before.
+    // One dot image per label index, drawn by start(); empty before. Main thread.
     const QList<QImage>& icons() const { return m_icons; }
     // Label index -> name of the colour tag: "None", "Gray", "Green", "Purple", "Blue",
     // "Yellow", "Red", "Orange".

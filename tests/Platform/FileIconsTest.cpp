@@ -61,5 +61,7 @@ TEST_F(FileIconsTest, TheFirstNameTheThemeHasIsUsed) {
 
     const QImage image = FileIcons::image(FileIcons::iconNames(path("notes.txt")), {32, 32});
     EXPECT_EQ(image.size(), QSize(32, 32));
+    // The theme has nothing larger than 48 pixels; the answer still has the asked size.
+    EXPECT_EQ(FileIcons::image({"folder"}, {96, 96}).size(), QSize(96, 96));
     EXPECT_EQ(FileIcons::image({"no-such-icon-anywhere"}, {32, 32}).isNull(), true);
 }
