@@ -6,11 +6,13 @@
 
 namespace platform {
 
-QStringList FileIcons::iconNames(const QString& path) {
+QStringList FileIcons::iconNames(const QString& path)
+{
     return namesFor(QMimeDatabase().mimeTypeForFile(path));
 }
 
-QStringList FileIcons::iconNamesForType(const QString& typeText) {
+QStringList FileIcons::iconNamesForType(const QString& typeText)
+{
     QMimeDatabase database;
     QMimeType type = database.mimeTypeForName(typeText);
     if (!type.isValid())
@@ -19,7 +21,8 @@ QStringList FileIcons::iconNamesForType(const QString& typeText) {
     return namesFor(type);
 }
 
-QStringList FileIcons::namesFor(const QMimeType& type) {
+QStringList FileIcons::namesFor(const QMimeType& type)
+{
     QStringList names{type.iconName(), type.genericIconName()};
     if (type.inherits(QStringLiteral("inode/directory")))
         names << QStringLiteral("folder") << QStringLiteral("inode-directory");
@@ -30,7 +33,8 @@ QStringList FileIcons::namesFor(const QMimeType& type) {
     return names;
 }
 
-QString FileIcons::iconName(const QString& path) {
+QString FileIcons::iconName(const QString& path)
+{
     const QStringList names = iconNames(path);
     for (const QString& name : names) {
         if (QIcon::hasThemeIcon(name))
@@ -39,7 +43,8 @@ QString FileIcons::iconName(const QString& path) {
     return names.value(0);
 }
 
-QImage FileIcons::image(const QStringList& names, const QSize& size) {
+QImage FileIcons::image(const QStringList& names, const QSize& size)
+{
     if (size.isEmpty())
         return {};
     for (const QString& name : names) {

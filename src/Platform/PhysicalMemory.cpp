@@ -4,7 +4,8 @@
 
 namespace platform {
 
-quint64 physicalMemory() {
+quint64 physicalMemory()
+{
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
@@ -12,7 +13,8 @@ quint64 physicalMemory() {
     return quint64(pages) * quint64(pageSize);
 }
 
-int thumbnailCacheCount(quint64 physicalMemoryBytes) {
+int thumbnailCacheCount(quint64 physicalMemoryBytes)
+{
     constexpr quint64 gib = quint64(1) << 30;
     if (physicalMemoryBytes < 4 * gib)
         return 50;

@@ -27,7 +27,8 @@ constexpr std::array<CacheFolder, 4> kCacheFolders = {{
     {1024, "xx-large"},
 }};
 
-std::optional<struct stat> statOf(const QString& path) {
+std::optional<struct stat> statOf(const QString& path)
+{
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
@@ -35,13 +36,15 @@ std::optional<struct stat> statOf(const QString& path) {
 }
 
 // `size` shrunk to fit inside `box` with its aspect ratio kept; never enlarged.
-QSize fittingSize(const QSize& size, const QSize& box) {
+QSize fittingSize(const QSize& size, const QSize& box)
+{
     if (size.width() <= box.width() && size.height() <= box.height())
         return size;
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QImage shrunkToFit(const QImage& image, const QSize& box) {
+QImage shrunkToFit(const QImage& image, const QSize& box)
+{
     if (image.isNull())
         return {};
     const QSize target = fittingSize(image.size(), box);
@@ -50,7 +53,8 @@ QImage shrunkToFit(const QImage& image, const QSize& box) {
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-bool isUnreservedInPath(char c) {
+bool isUnreservedInPath(char c)
+{
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     return c != '\0' && std::strchr("-_.!~*'()/:@&=+$,", c) != nullptr;
@@ -58,7 +62,8 @@ bool isUnreservedInPath(char c) {
 
 // The cache names a file by the MD5 of its URI. Desktop libraries do not escape quite the
 // same characters, so both common spellings are tried; the "Thumb::URI" test decides.
-QList<QByteArray> candidateUris(const QString& path) {
+QList<QByteArray> candidateUris(const QString& path)
+{
     QList<QByteArray> uris{ThumbnailSource::fileUri(path)};
     const QByteArray qtForm = QUrl::fromLocalFile(path).toEncoded();
     if (!uris.contains(qtForm))
@@ -66,7 +71,8 @@ QList<QByteArray> candidateUris(const QString& path) {
     return uris;
 }
 
-bool namesFile(const QString& uriText, const QString& path) {
+bool namesFile(const QString& uriText, const QString& path)
+{
     const QByteArray uri = uriText.toUtf8();
     const QByteArray prefix("file://");
     if (!uri.startsWith(prefix))
@@ -76,7 +82,8 @@ bool namesFile(const QString& uriText, const QString& path) {
 
 // The size folders to look in, best first: the smallest that is at least as large as the
 // wanted size and those above it, then the smaller ones from the largest down.
-QList<const CacheFolder*> foldersFor(const QSize& maxSize) {
+QList<const CacheFolder*> foldersFor(const QSize& maxSize)
+{
     const int wanted = std::max(maxSize.width(), maxSize.height());
     std::size_t first = 0;
     while (first + 1 < kCacheFolders.size() && kCacheFolders[first].size < wanted)
@@ -91,14 +98,16 @@ QList<const CacheFolder*> foldersFor(const QSize& maxSize) {
 
 } // namespace
 
-QImage ThumbnailSource::thumbnail(const QString& path, const QSize& maxSize) {
+QImage ThumbnailSource::thumbnail(const QString& path, const QSize& maxSize)
+{
     QImage image = imageThumbnail(path, maxSize);
     if (image.isNull())
         image = cachedThumbnail(path, maxSize);
     return image;
 }
 
-QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize) {
+QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize)
+{
     // Only regular files: opening a pipe or a device could block the worker for good.
     const auto info = statOf(path);
     if (maxSize.isEmpty() || !info || !S_ISREG(info->st_mode))
@@ -122,7 +131,8 @@ QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize
     return shrunkToFit(reader.read(), maxSize);
 }
 
-QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSize) {
+QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSize)
+{
     const auto info = statOf(path);
     if (maxSize.isEmpty() || !info || !QDir::isAbsolutePath(path))
         return {};
@@ -149,12 +159,14 @@ QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSiz
     return {};
 }
 
-QString ThumbnailSource::cacheFolder() {
+QString ThumbnailSource::cacheFolder()
+{
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/thumbnails");
 }
 
-QByteArray ThumbnailSource::fileUri(const QString& path) {
+QByteArray ThumbnailSource::fileUri(const QString& path)
+{
     static const char hex[] = "0123456789ABCDEF";
     QByteArray uri("file://");
     for (char c : QFile::encodeName(path)) {

@@ -4,11 +4,13 @@
 #include "VKLTagFileParser.h"
 
 VKLFavoriteTags::VKLFavoriteTags(QString filePath)
-    : m_file(std::move(filePath)) {
+    : m_file(std::move(filePath))
+{
     m_file.watch([this] { reload(); });
 }
 
-void VKLFavoriteTags::reload() {
+void VKLFavoriteTags::reload()
+{
     const quint64 stamp = m_file.changeStamp();
     if (stamp == m_stamp && !tags().isEmpty())
         return;
@@ -24,17 +26,20 @@ void VKLFavoriteTags::reload() {
         setTags(std::move(*names));
 }
 
-QStringList VKLFavoriteTags::tags() const {
+QStringList VKLFavoriteTags::tags() const
+{
     std::lock_guard lock(m_mutex);
     return m_tags;
 }
 
-void VKLFavoriteTags::setTags(QStringList tags) {
+void VKLFavoriteTags::setTags(QStringList tags)
+{
     std::lock_guard lock(m_mutex);
     m_tags = std::move(tags);
 }
 
-QStringList VKLFavoriteTags::defaultTags() {
+QStringList VKLFavoriteTags::defaultTags()
+{
     const QStringList labels = VKLFileTagManager::labelNames();
     QStringList names;
     for (int label : {6, 7, 5, 2, 4, 3, 1})

@@ -14,7 +14,8 @@
 
 namespace {
 
-QString inConfigFolder(const QString& name) {
+QString inConfigFolder(const QString& name)
+{
     return platform::configFolder() + QLatin1Char('/') + name;
 }
 
@@ -23,23 +24,26 @@ QString inConfigFolder(const QString& name) {
 VKLFileTagManager::VKLFileTagManager()
     : m_file(inConfigFolder(QStringLiteral("tags.json")))
     , m_favoriteTags(
-          std::make_unique<VKLFavoriteTags>(inConfigFolder(QStringLiteral("favorite_tags.json")))) {
-}
+          std::make_unique<VKLFavoriteTags>(inConfigFolder(QStringLiteral("favorite_tags.json"))))
+{}
 
 VKLFileTagManager::~VKLFileTagManager() = default;
 
-VKLFileTagManager& VKLFileTagManager::shared() {
+VKLFileTagManager& VKLFileTagManager::shared()
+{
     static platform::SharedInstance<VKLFileTagManager> instance;
     return instance.get();
 }
 
-void VKLFileTagManager::start() {
+void VKLFileTagManager::start()
+{
     reloadTags();
     m_icons = drawIcons();
     m_file.watch([this] { reloadTags(); });
 }
 
-void VKLFileTagManager::reloadTags() {
+void VKLFileTagManager::reloadTags()
+{
     m_favoriteTags->reload();
     const quint64 stamp = m_file.changeStamp();
     if (stamp == m_stamp && !tagColorIndexes().isEmpty())
@@ -61,7 +65,8 @@ void VKLFileTagManager::reloadTags() {
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_tags_changed);
 }
 
-QStringList VKLFileTagManager::tagPaths() const {
+QStringList VKLFileTagManager::tagPaths() const
+{
     QStringList names = tagColorIndexes().keys();
     sortTagNamesInPlace(names);
     for (QString& name : names)
@@ -69,23 +74,27 @@ QStringList VKLFileTagManager::tagPaths() const {
     return names;
 }
 
-void VKLFileTagManager::sortTagNamesInPlace(QStringList& names) {
+void VKLFileTagManager::sortTagNamesInPlace(QStringList& names)
+{
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return platform::localizedStandardCompare(a, b) < 0;
     });
 }
 
-QHash<QString, qint64> VKLFileTagManager::tagColorIndexes() const {
+QHash<QString, qint64> VKLFileTagManager::tagColorIndexes() const
+{
     std::lock_guard lock(m_mutex);
     return m_tagColorIndexes;
 }
 
-void VKLFileTagManager::setTagColorIndexes(QHash<QString, qint64> indexes) {
+void VKLFileTagManager::setTagColorIndexes(QHash<QString, qint64> indexes)
+{
     std::lock_guard lock(m_mutex);
     m_tagColorIndexes = std::move(indexes);
 }
 
-std::optional<int> VKLFileTagManager::colorIndex(const QString& tagName) const {
+std::optional<int> VKLFileTagManager::colorIndex(const QString& tagName) const
+{
     std::lock_guard lock(m_mutex);
     const auto it = m_tagColorIndexes.constFind(tagName);
     if (it == m_tagColorIndexes.constEnd() || it.value() < 1 || it.value() > labelCount - 1)
@@ -93,19 +102,22 @@ std::optional<int> VKLFileTagManager::colorIndex(const QString& tagName) const {
     return int(it.value());
 }
 
-std::optional<QColor> VKLFileTagManager::color(const QString& tagName) const {
+std::optional<QColor> VKLFileTagManager::color(const QString& tagName) const
+{
     if (const auto index = colorIndex(tagName))
         return colors()[*index];
     return std::nullopt;
 }
 
-QImage VKLFileTagManager::icon(const QString& tagName) const {
+QImage VKLFileTagManager::icon(const QString& tagName) const
+{
     if (m_icons.isEmpty())
         return {};
     return m_icons.at(colorIndex(tagName).value_or(0));
 }
 
-const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::colors() {
+const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::colors()
+{
     static const std::array<QColor, labelCount> table = {
         QColor(Qt::transparent), QColor(0xA4A4A8), QColor(0x65D76B), QColor(0xB370D5),
         QColor(0x438DF8),        QColor(0xFFD754), QColor(0xFF665C), QColor(0xFFAA4D),
@@ -113,7 +125,8 @@ const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::colo
     return table;
 }
 
-const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::borderColors() {
+const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::borderColors()
+{
     static const std::array<QColor, labelCount> table = {
         QColor(0x808080), QColor(0x8E8E93), QColor(0x29CD41), QColor(0x9F4BC9),
         QColor(0x007AFF), QColor(0xFFCC01), QColor(0xFF3B30), QColor(0xFF9502),
@@ -121,7 +134,8 @@ const std::array<QColor, VKLFileTagManager::labelCount>& VKLFileTagManager::bord
     return table;
 }
 
-const QStringList& VKLFileTagManager::labelNames() {
+const QStringList& VKLFileTagManager::labelNames()
+{
     static const QStringList names = {
         QStringLiteral("None"),   QStringLiteral("Gray"),   QStringLiteral("Green"),
         QStringLiteral("Purple"), QStringLiteral("Blue"),   QStringLiteral("Yellow"),
@@ -130,7 +144,8 @@ const QStringList& VKLFileTagManager::labelNames() {
     return names;
 }
 
-QHash<QString, qint64> VKLFileTagManager::defaultColorIndexes() {
+QHash<QString, qint64> VKLFileTagManager::defaultColorIndexes()
+{
     QHash<QString, qint64> indexes;
     for (int label = 1; label < labelCount; ++label)
         indexes.insert(labelNames().at(label), label);
@@ -138,7 +153,8 @@ QHash<QString, qint64> VKLFileTagManager::defaultColorIndexes() {
 }
 
 // A filled disc with a one-pixel ring inside its edge, drawn at the screen's pixel density.
-QList<QImage> VKLFileTagManager::drawIcons() {
+QList<QImage> VKLFileTagManager::drawIcons()
+{
     const qreal ratio =
         qGuiApp ? std::max<qreal>(1.0, std::ceil(qGuiApp->devicePixelRatio())) : 1.0;
     const int pixels = int(iconSize * ratio);

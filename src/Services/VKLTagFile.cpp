@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 
 VKLTagFile::VKLTagFile(QString filePath)
-    : m_filePath(std::move(filePath)) {}
+    : m_filePath(std::move(filePath))
+{}
 
 VKLTagFile::~VKLTagFile() = default;
 
-quint64 VKLTagFile::changeStamp() const {
+quint64 VKLTagFile::changeStamp() const
+{
     struct stat info {};
     if (::stat(QFile::encodeName(m_filePath).constData(), &info) != 0)
         return 0;
@@ -29,7 +31,8 @@ quint64 VKLTagFile::changeStamp() const {
     return stamp == 0 ? 1 : stamp;
 }
 
-VKLTagFile::Contents VKLTagFile::read() const {
+VKLTagFile::Contents VKLTagFile::read() const
+{
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         struct stat info {};
@@ -43,7 +46,8 @@ VKLTagFile::Contents VKLTagFile::read() const {
     return contents;
 }
 
-void VKLTagFile::watch(std::function<void()> changed) {
+void VKLTagFile::watch(std::function<void()> changed)
+{
     m_changed = std::move(changed);
     m_watcher = std::make_unique<QFileSystemWatcher>();
     QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(),
@@ -53,7 +57,8 @@ void VKLTagFile::watch(std::function<void()> changed) {
     rearm();
 }
 
-void VKLTagFile::onChange() {
+void VKLTagFile::onChange()
+{
     // A file replaced by rename drops out of the watch; pick up whatever is there now before
     // telling the owner, so the next change is seen too.
     rearm();
@@ -63,7 +68,8 @@ void VKLTagFile::onChange() {
 
 // Watches the file when it exists and the nearest existing folder above it, so that creating
 // the folder, creating the file and replacing the file are all seen.
-void VKLTagFile::rearm() {
+void VKLTagFile::rearm()
+{
     QSet<QString> wanted;
     if (QFileInfo(m_filePath).isFile())
         wanted.insert(m_filePath);

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::optional<QJsonObject> rootObject(const QByteArray& bytes) {
+std::optional<QJsonObject> rootObject(const QByteArray& bytes)
+{
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -18,7 +19,8 @@ std::optional<QJsonObject> rootObject(const QByteArray& bytes) {
 
 // Each step of the path is a lookup in an object; a missing key or a value that is not an
 // object on the way ends the walk.
-std::optional<QJsonValue> valueAtKeyPath(const QJsonObject& root, const QString& keyPath) {
+std::optional<QJsonValue> valueAtKeyPath(const QJsonObject& root, const QString& keyPath)
+{
     const QStringList keys = keyPath.split(QLatin1Char('.'));
     QJsonValue value(root);
     for (const QString& key : keys) {
@@ -34,7 +36,8 @@ std::optional<QJsonValue> valueAtKeyPath(const QJsonObject& root, const QString&
 }
 
 // JSON has one kind of number; an integer is one with a whole value.
-std::optional<qint64> integerValue(const QJsonValue& value) {
+std::optional<qint64> integerValue(const QJsonValue& value)
+{
     if (!value.isDouble())
         return std::nullopt;
     const QVariant variant = value.toVariant();
@@ -50,7 +53,8 @@ std::optional<qint64> integerValue(const QJsonValue& value) {
 } // namespace
 
 std::optional<QHash<QString, qint64>>
-VKLTagFileParser::parseTagColorIndexes(const QByteArray& bytes) {
+VKLTagFileParser::parseTagColorIndexes(const QByteArray& bytes)
+{
     const auto root = rootObject(bytes);
     if (!root)
         return std::nullopt;
@@ -74,7 +78,8 @@ VKLTagFileParser::parseTagColorIndexes(const QByteArray& bytes) {
     return indexes;
 }
 
-std::optional<QStringList> VKLTagFileParser::parseFavoriteTagNames(const QByteArray& bytes) {
+std::optional<QStringList> VKLTagFileParser::parseFavoriteTagNames(const QByteArray& bytes)
+{
     const auto root = rootObject(bytes);
     if (!root)
         return std::nullopt;

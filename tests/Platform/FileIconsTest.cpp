@@ -11,7 +11,8 @@ using tarnix::test::TarnixTest;
 // A tiny icon theme in the test folder with only a generic text icon and a folder icon.
 class FileIconsTest : public TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         m_searchPaths = QIcon::themeSearchPaths();
         m_theme = QIcon::themeName();
@@ -28,7 +29,8 @@ protected:
         QIcon::setThemeName("tarnix-test");
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         QIcon::setThemeSearchPaths(m_searchPaths);
         QIcon::setThemeName(m_theme);
         TarnixTest::TearDown();
@@ -39,7 +41,8 @@ private:
     QString m_theme;
 };
 
-TEST_F(FileIconsTest, NamesGoFromTheTypeToAGenericIcon) {
+TEST_F(FileIconsTest, NamesGoFromTheTypeToAGenericIcon)
+{
     writeFile(path("notes.txt"), "hello");
     makeDir(path("folder"));
     const QStringList text = FileIcons::iconNames(path("notes.txt"));
@@ -53,7 +56,8 @@ TEST_F(FileIconsTest, NamesGoFromTheTypeToAGenericIcon) {
     EXPECT_EQ(FileIcons::iconNamesForType("inode/directory"), folder);
 }
 
-TEST_F(FileIconsTest, TheFirstNameTheThemeHasIsUsed) {
+TEST_F(FileIconsTest, TheFirstNameTheThemeHasIsUsed)
+{
     writeFile(path("notes.txt"), "hello");
     makeDir(path("folder"));
     EXPECT_EQ(FileIcons::iconName(path("notes.txt")), "text-x-generic");

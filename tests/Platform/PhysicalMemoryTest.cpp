@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(PhysicalMemoryTest, ThumbnailCacheCountFollowsTheMemory) {
+TEST(PhysicalMemoryTest, ThumbnailCacheCountFollowsTheMemory)
+{
     constexpr quint64 gib = quint64(1) << 30;
     const struct {
         quint64 bytes;
@@ -15,6 +16,7 @@ TEST(PhysicalMemoryTest, ThumbnailCacheCountFollowsTheMemory) {
         EXPECT_EQ(platform::thumbnailCacheCount(c.bytes), c.count) << c.bytes;
 }
 
-TEST(PhysicalMemoryTest, TheMachineHasSomeMemory) {
+TEST(PhysicalMemoryTest, TheMachineHasSomeMemory)
+{
     EXPECT_GT(platform::physicalMemory(), quint64(64) << 20);
 }

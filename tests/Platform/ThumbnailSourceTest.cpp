@@ -16,7 +16,8 @@ using tarnix::test::TarnixTest;
 class ThumbnailSourceTest : public TarnixTest {
 protected:
     // An image whose left half is red and right half blue, so a turn shows in the result.
-    QString writeImage(const QString& name, QSize size, const char* format) {
+    QString writeImage(const QString& name, QSize size, const char* format)
+    {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::blue);
         for (int y = 0; y < size.height(); ++y)
@@ -30,7 +31,8 @@ protected:
     // A cache entry as other programs write it, filed under the MD5 of `uri`; a null mtime
     // leaves that field out.
     void writeCacheEntry(const QString& folder, const QByteArray& uri, const QString& mtime,
-                         QSize size = {128, 96}, QByteArray storedUri = {}) {
+                         QSize size = {128, 96}, QByteArray storedUri = {})
+    {
         QImage thumb(size, QImage::Format_ARGB32);
         thumb.fill(Qt::green);
         thumb.setText("Thumb::URI", QString::fromUtf8(storedUri.isNull() ? uri : storedUri));
@@ -42,12 +44,14 @@ protected:
         ASSERT_TRUE(thumb.save(dir + "/" + QString::fromLatin1(md5) + ".png", "PNG"));
     }
 
-    static QString mtimeOf(const QString& file) {
+    static QString mtimeOf(const QString& file)
+    {
         return QString::number(QFileInfo(file).lastModified().toSecsSinceEpoch());
     }
 };
 
-TEST_F(ThumbnailSourceTest, ImagesAreScaledDownWithTheirAspectKept) {
+TEST_F(ThumbnailSourceTest, ImagesAreScaledDownWithTheirAspectKept)
+{
     const struct {
         const char* name;
         const char* format;
@@ -68,7 +72,8 @@ TEST_F(ThumbnailSourceTest, ImagesAreScaledDownWithTheirAspectKept) {
 }
 
 // The JPEG says "turn 90° clockwise to view" (orientation 6): stored 200×100, shown 100×200.
-TEST_F(ThumbnailSourceTest, ImagesComeUprightAsTheirOrientationSays) {
+TEST_F(ThumbnailSourceTest, ImagesComeUprightAsTheirOrientationSays)
+{
     const QString file = writeImage("turned.jpg", {200, 100}, "JPEG");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -93,7 +98,8 @@ TEST_F(ThumbnailSourceTest, ImagesComeUprightAsTheirOrientationSays) {
     EXPECT_GT(thumb.pixelColor(16, 56).blue(), 200);
 }
 
-TEST_F(ThumbnailSourceTest, CacheEntryIsUsedOnlyWhenCurrentAndForThisFile) {
+TEST_F(ThumbnailSourceTest, CacheEntryIsUsedOnlyWhenCurrentAndForThisFile)
+{
     const QString file = path("my notes;1.txt");
     writeFile(file, "just text");
     const QByteArray uri = "file://" + QFile::encodeName(root()) + "/my%20notes%3B1.txt";
@@ -122,7 +128,8 @@ TEST_F(ThumbnailSourceTest, CacheEntryIsUsedOnlyWhenCurrentAndForThisFile) {
     }
 }
 
-TEST_F(ThumbnailSourceTest, CacheSizeFoldersArePickedByTheWantedSize) {
+TEST_F(ThumbnailSourceTest, CacheSizeFoldersArePickedByTheWantedSize)
+{
     const QString file = path("film.mkv");
     writeFile(file, "not really a film");
     const QByteArray uri = ThumbnailSource::fileUri(file);
@@ -135,7 +142,8 @@ TEST_F(ThumbnailSourceTest, CacheSizeFoldersArePickedByTheWantedSize) {
     EXPECT_EQ(ThumbnailSource::thumbnail(file, {1024, 1024}).size(), QSize(256, 128));
 }
 
-TEST_F(ThumbnailSourceTest, OtherFilesGiveNothing) {
+TEST_F(ThumbnailSourceTest, OtherFilesGiveNothing)
+{
     const QString text = path("plain.txt");
     writeFile(text, "hello");
     EXPECT_TRUE(ThumbnailSource::thumbnail(text, {64, 64}).isNull());

@@ -13,7 +13,8 @@ using tarnix::test::TarnixTest;
 
 namespace {
 
-QByteArray tagList(const QByteArray& items) {
+QByteArray tagList(const QByteArray& items)
+{
     return R"({"values": {"FinderTagDict": {"value": {"FinderTags": [)" + items + "]}}}}";
 }
 
@@ -21,7 +22,8 @@ QByteArray tagList(const QByteArray& items) {
 
 class VKLFileTagManagerTest : public TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         m_token = platform::NotificationCenter::defaultCenter().observe(
             VKLNotificationName::zu_tags_changed, [this](const auto& n) {
@@ -33,7 +35,8 @@ protected:
     VKLFileTagManager& store() { return VKLFileTagManager::shared(); }
 
     // Written the way editors and our own settings are: a new file renamed over the old one.
-    void replaceFile(const QString& name, const QByteArray& content) {
+    void replaceFile(const QString& name, const QByteArray& content)
+    {
         QDir().mkpath(platform::configFolder());
         QSaveFile file(platform::configFolder() + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -49,7 +52,8 @@ private:
     platform::ObserverToken m_token;
 };
 
-TEST_F(VKLFileTagManagerTest, WithoutFilesTheSevenColourTagsAreKnownAndFavourites) {
+TEST_F(VKLFileTagManagerTest, WithoutFilesTheSevenColourTagsAreKnownAndFavourites)
+{
     store().reloadTags();
     const QHash<QString, qint64> expected{{"Gray", 1},   {"Green", 2}, {"Purple", 3}, {"Blue", 4},
                                           {"Yellow", 5}, {"Red", 6},   {"Orange", 7}};
@@ -64,7 +68,8 @@ TEST_F(VKLFileTagManagerTest, WithoutFilesTheSevenColourTagsAreKnownAndFavourite
     EXPECT_EQ(posts, 1) << "nothing changed, nothing re-read";
 }
 
-TEST_F(VKLFileTagManagerTest, ItemsFollowTheTypeRules) {
+TEST_F(VKLFileTagManagerTest, ItemsFollowTheTypeRules)
+{
     writeTags(tagList(R"(
         {"n": "Work"},
         {"l": 2},
@@ -89,7 +94,8 @@ TEST_F(VKLFileTagManagerTest, ItemsFollowTheTypeRules) {
         EXPECT_FALSE(store().color(colourless).has_value()) << colourless;
 }
 
-TEST_F(VKLFileTagManagerTest, DamagedTagListLeavesTheTableEmptyAndPostsNothing) {
+TEST_F(VKLFileTagManagerTest, DamagedTagListLeavesTheTableEmptyAndPostsNothing)
+{
     const struct {
         const char* what;
         QByteArray content;
@@ -115,14 +121,16 @@ TEST_F(VKLFileTagManagerTest, DamagedTagListLeavesTheTableEmptyAndPostsNothing) 
     }
 }
 
-TEST_F(VKLFileTagManagerTest, UnreadableTagListGivesAnEmptyTable) {
+TEST_F(VKLFileTagManagerTest, UnreadableTagListGivesAnEmptyTable)
+{
     makeDir(platform::configFolder() + "/tags.json");
     store().reloadTags();
     EXPECT_TRUE(store().tagColorIndexes().isEmpty());
     EXPECT_EQ(posts, 0);
 }
 
-TEST_F(VKLFileTagManagerTest, AnEmptyTableIsReadAgainEvenWithoutAChange) {
+TEST_F(VKLFileTagManagerTest, AnEmptyTableIsReadAgainEvenWithoutAChange)
+{
     writeTags(tagList(""));
     store().reloadTags();
     store().reloadTags();
@@ -135,7 +143,8 @@ TEST_F(VKLFileTagManagerTest, AnEmptyTableIsReadAgainEvenWithoutAChange) {
     EXPECT_EQ(posts, 3);
 }
 
-TEST_F(VKLFileTagManagerTest, FavouritesDropEmptyNamesAndSurviveADamagedFile) {
+TEST_F(VKLFileTagManagerTest, FavouritesDropEmptyNamesAndSurviveADamagedFile)
+{
     writeFavorites(R"({"FavoriteTagNames": ["Work", "", "Red"]})");
     store().reloadTags();
     EXPECT_EQ(store().favoriteTags().tags(), (QStringList{"Work", "Red"}));
@@ -154,13 +163,15 @@ TEST_F(VKLFileTagManagerTest, FavouritesDropEmptyNamesAndSurviveADamagedFile) {
     EXPECT_EQ(store().favoriteTags().tags(), QStringList{"Blue"});
 }
 
-TEST_F(VKLFileTagManagerTest, TagPathsAreSortedAsPeopleExpect) {
+TEST_F(VKLFileTagManagerTest, TagPathsAreSortedAsPeopleExpect)
+{
     writeTags(tagList(R"({"n": "b", "l": 1}, {"n": "A10", "l": 2}, {"n": "A2"})"));
     store().reloadTags();
     EXPECT_EQ(store().tagPaths(), (QStringList{"tag:A2", "tag:A10", "tag:b"}));
 }
 
-TEST_F(VKLFileTagManagerTest, StartDrawsOneDotPerLabel) {
+TEST_F(VKLFileTagManagerTest, StartDrawsOneDotPerLabel)
+{
     EXPECT_TRUE(store().icons().isEmpty());
     writeTags(tagList(R"({"n": "Red", "l": 6}, {"n": "Plain"}, {"n": "Nine", "l": 9})"));
     store().start();
@@ -178,7 +189,8 @@ TEST_F(VKLFileTagManagerTest, StartDrawsOneDotPerLabel) {
     }
 }
 
-TEST_F(VKLFileTagManagerTest, ChangesToTheFilesAreReadAndAnnounced) {
+TEST_F(VKLFileTagManagerTest, ChangesToTheFilesAreReadAndAnnounced)
+{
     // Neither the files nor our configuration folder exist yet.
     ASSERT_FALSE(QDir(platform::configFolder()).exists());
     store().start();
