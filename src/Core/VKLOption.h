@@ -25,23 +25,22 @@
 // Anything else reads as "nothing usable", and the option falls back to its default.
 template <class T> struct VKLOptionValue;
 
-template <> struct VKLOptionValue<bool> {
-    static std::optional<bool> fromStored(const QVariant& v) {
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool();
+// A value accepted only when stored as exactly its own kind.
+template <class T, int StoredKind> struct VKLExactOptionValue {
+    static std::optional<T> fromStored(const QVariant& v) {
+        if (v.typeId() == StoredKind)
+            return v.value<T>();
         return std::nullopt;
     }
-    static QVariant toStored(bool value) { return value; }
+    static QVariant toStored(const T& value) { return QVariant::fromValue(value); }
 };
 
-template <> struct VKLOptionValue<qlonglong> {
-    static std::optional<qlonglong> fromStored(const QVariant& v) {
-        if (v.typeId() == QMetaType::LongLong)
-            return v.toLongLong();
-        return std::nullopt;
-    }
-    static QVariant toStored(qlonglong value) { return value; }
-};
+template <> struct VKLOptionValue<bool> : VKLExactOptionValue<bool, QMetaType::Bool> {};
+template <>
+struct VKLOptionValue<qlonglong> : VKLExactOptionValue<qlonglong, QMetaType::LongLong> {};
+template <> struct VKLOptionValue<QString> : VKLExactOptionValue<QString, QMetaType::QString> {};
+template <>
+struct VKLOptionValue<QDateTime> : VKLExactOptionValue<QDateTime, QMetaType::QDateTime> {};
 
 template <> struct VKLOptionValue<double> {
     static std::optional<double> fromStored(const QVariant& v) {
@@ -50,24 +49,6 @@ template <> struct VKLOptionValue<double> {
         return std::nullopt;
     }
     static QVariant toStored(double value) { return value; }
-};
-
-template <> struct VKLOptionValue<QString> {
-    static std::optional<QString> fromStored(const QVariant& v) {
-        if (v.typeId() == QMetaType::QString)
-            return v.toString();
-        return std::nullopt;
-    }
-    static QVariant toStored(const QString& value) { return value; }
-};
-
-template <> struct VKLOptionValue<QDateTime> {
-    static std::optional<QDateTime> fromStored(const QVariant& v) {
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime();
-        return std::nullopt;
-    }
-    static QVariant toStored(const QDateTime& value) { return value; }
 };
 
 template <class E> struct VKLOptionValue<QList<E>> {
