@@ -1,0 +1,24 @@
+#include "Clipboard.h"
+
+#include "QtClipboard.h"
+#include "SharedInstance.h"
+
+namespace platform {
+
+namespace {
+SharedInstance<Clipboard>& generalInstance() {
+    static SharedInstance<Clipboard> instance;
+    return instance;
+}
+} // namespace
+
+Clipboard& Clipboard::general() {
+    return generalInstance().get([] { return std::make_unique<QtClipboard>(); });
+}
+
+void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard) {
+    generalInstance().reset();
+    generalInstance().get([&] { return std::move(clipboard); });
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "QtClipboard.h"
+
+#include "Core/VKLNotificationNames.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace platform {
+
+QtClipboard::QtClipboard() {
+    m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                                    [this] { ++m_changeCount; });
+}
+
+QtClipboard::~QtClipboard() {
+    QObject::disconnect(m_connection);
+}
+
+QString QtClipboard::string(const QString& mimeType) const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? QString::fromUtf8(data->data(mimeType)) : QString();
+}
+
+QList<QUrl> QtClipboard::fileUrls() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QList<QUrl> urls;
+    if (!data)
+        return urls;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            urls.append(url);
+    }
+    return urls;
+}
+
+void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    if (cut)
+        data->setData(VKLPasteboardType::action, VKLPasteboardType::cutMarker.toUtf8());
+    // The clipboard takes ownership of the data.
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+} // namespace platform

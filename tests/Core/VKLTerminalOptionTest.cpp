@@ -1,0 +1,70 @@
+#include "Core/VKLConf.h"
+#include "Platform/SettingsStore.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+
+using tarnix::test::TarnixTest;
+
+// Puts PATH into the test's folder for the life of the object.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString& path)
+        : m_saved(qgetenv("PATH")) {
+        qputenv("PATH", QFile::encodeName(path));
+    }
+    ~ScopedPath() { qputenv("PATH", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+class VKLTerminalOptionTest : public TarnixTest {
+protected:
+    // A folder on PATH holding an executable "x-terminal-emulator", or none.
+    QString installDefaultTerminal() {
+        const QString program = path("bin/x-terminal-emulator");
+        writeFile(program, "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        return program;
+    }
+};
+
+TEST_F(VKLTerminalOptionTest, TheDefaultTerminalsNamesReadAsItsPathOnThisSystem) {
+    const QString systemTerminal = installDefaultTerminal();
+    ScopedPath onPath(path("bin"));
+    const struct {
+        std::optional<QString> stored;
+        QString expected;
+    } cases[] = {
+        {std::nullopt, systemTerminal},
+        {QString("x-terminal-emulator"), systemTerminal},
+        {QString("/usr/bin/x-terminal-emulator"), systemTerminal},
+        {QString("/usr/bin/konsole"), "/usr/bin/konsole"},
+        {QString("/usr/bin/X-Terminal-Emulator"), "/usr/bin/X-Terminal-Emulator"},
+        {QString(""), ""}, // the user chose no terminal
+    };
+    const auto& option = VKLConf::terminalApp();
+    EXPECT_EQ(option.key(), "settings_terminal_app");
+    EXPECT_EQ(option.def(), systemTerminal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.stored.value_or("(nothing)")));
+        if (c.stored)
+            option.set(*c.stored);
+        else
+            option.reset();
+        EXPECT_EQ(option.value(), c.expected);
+    }
+    platform::SettingsStore::shared().setObject(option.key(), 7);
+    EXPECT_EQ(option.value(), systemTerminal);
+}
+
+TEST_F(VKLTerminalOptionTest, WithoutADefaultTerminalOnPathItsUsualPlaceIsUsed) {
+    makeDir(path("empty"));
+    ScopedPath onPath(path("empty"));
+    const auto& option = VKLConf::terminalApp();
+    EXPECT_EQ(option.value(), "/usr/bin/x-terminal-emulator");
+    option.set("x-terminal-emulator");
+    EXPECT_EQ(option.value(), "/usr/bin/x-terminal-emulator");
+    EXPECT_EQ(VKLConf::terminalApps().first(), "/usr/bin/x-terminal-emulator");
+}
