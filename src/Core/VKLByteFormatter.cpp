@@ -1,6 +1,7 @@
 #include "VKLByteFormatter.h"
 
-QString fileSizeText(quint64 bytes) {
+QString fileSizeText(quint64 bytes)
+{
     if (bytes == VKLUnknownFileSize)
         return QStringLiteral("--");
     if (bytes <= 999)

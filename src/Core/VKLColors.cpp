@@ -5,7 +5,8 @@
 
 namespace {
 
-int hexDigit(QChar c) {
+int hexDigit(QChar c)
+{
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
@@ -18,7 +19,8 @@ int hexDigit(QChar c) {
 
 } // namespace
 
-QColor colorFromHex(const QString& hex) {
+QColor colorFromHex(const QString& hex)
+{
     // Read like a hexadecimal scanner: leading white space and an optional "0x" are skipped,
     // reading stops at the first other character, and a number too large saturates.
     qsizetype i = hex.startsWith(QLatin1Char('#')) ? 1 : 0;
@@ -33,12 +35,14 @@ QColor colorFromHex(const QString& hex) {
     return QColor::fromRgb(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
 }
 
-const QColor& accentBlueColor() {
+const QColor& accentBlueColor()
+{
     static const QColor color = colorFromHex(QStringLiteral("00A0F0"));
     return color;
 }
 
-const QColor& lightSlateGrayColor() {
+const QColor& lightSlateGrayColor()
+{
     static const QColor color = colorFromHex(QStringLiteral("B2B9BD"));
     return color;
 }

@@ -14,13 +14,15 @@ namespace {
 
 using MimeSubtypes = QMap<QString, QStringList>;
 
-QString localized(const char* text) {
+QString localized(const char* text)
+{
     return QCoreApplication::translate("VKLConf", text);
 }
 
 // The real home folder, "/" unless it already ends with one, then the relative path (whose
 // own trailing "/" is kept).
-QString homeJoined(const QString& relative) {
+QString homeJoined(const QString& relative)
+{
     QString path = VKLUtils::realHomeDirectory();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
@@ -28,7 +30,8 @@ QString homeJoined(const QString& relative) {
 }
 
 // The file-URL string of a folder, ending in "/" like every bookmark string.
-QString folderUrlString(QString path) {
+QString folderUrlString(QString path)
+{
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
@@ -39,7 +42,8 @@ QString folderUrlString(QString path) {
 // Each static lives in a SharedInstance: made once on first use, thread-safe, and dropped only
 // when a test resets the shared instances (so a computed default follows the test's home).
 #define VKL_STATIC(Type, Name, ...)                                                                \
-    const Type& VKLConf::Name() {                                                                  \
+    const Type& VKLConf::Name()                                                                    \
+    {                                                                                              \
         static platform::SharedInstance<Type> instance;                                            \
         return instance.get([] { return std::make_unique<Type>(__VA_ARGS__); });                   \
     }
@@ -195,13 +199,15 @@ VKL_STATIC(QUrl, dropsURL, QUrl::fromLocalFile(platform::runtimeFolder() + QStri
 #undef VKL_OPTION
 #undef VKL_STATIC
 
-QFont VKLConf::pathFont() {
+QFont VKLConf::pathFont()
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(13);
     return font;
 }
 
-QStringList VKLConf::defaultPinnedHomeURLs() {
+QStringList VKLConf::defaultPinnedHomeURLs()
+{
     const QStandardPaths::StandardLocation places[] = {
         QStandardPaths::DesktopLocation,   QStandardPaths::DownloadLocation,
         QStandardPaths::DocumentsLocation, QStandardPaths::MoviesLocation,

@@ -4,19 +4,22 @@
 #include <stdexcept>
 
 namespace {
-QString unknownError() {
+QString unknownError()
+{
     return QCoreApplication::translate("VKLOpenFileError", "Unknown error.");
 }
 } // namespace
 
-QString openFileErrorMessage(const VKLOpenFileError& error) {
+QString openFileErrorMessage(const VKLOpenFileError& error)
+{
     if (error.code == VKLOpenFileError::unsupportedFileType)
         return QCoreApplication::translate("VKLOpenFileError",
                                            "Application does not support this type of file.");
     return error.description;
 }
 
-QString throwOpenFileError(std::exception_ptr error) {
+QString throwOpenFileError(std::exception_ptr error)
+{
     if (!error)
         return unknownError();
     try {

@@ -27,7 +27,8 @@ template <class T> struct VKLOptionValue;
 
 // A value accepted only when stored as exactly its own kind.
 template <class T, int StoredKind> struct VKLExactOptionValue {
-    static std::optional<T> fromStored(const QVariant& v) {
+    static std::optional<T> fromStored(const QVariant& v)
+    {
         if (v.typeId() == StoredKind)
             return v.value<T>();
         return std::nullopt;
@@ -43,7 +44,8 @@ template <>
 struct VKLOptionValue<QDateTime> : VKLExactOptionValue<QDateTime, QMetaType::QDateTime> {};
 
 template <> struct VKLOptionValue<double> {
-    static std::optional<double> fromStored(const QVariant& v) {
+    static std::optional<double> fromStored(const QVariant& v)
+    {
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
             return v.toDouble();
         return std::nullopt;
@@ -52,7 +54,8 @@ template <> struct VKLOptionValue<double> {
 };
 
 template <class E> struct VKLOptionValue<QList<E>> {
-    static std::optional<QList<E>> fromStored(const QVariant& v) {
+    static std::optional<QList<E>> fromStored(const QVariant& v)
+    {
         if (v.typeId() != QMetaType::QVariantList)
             return std::nullopt;
         const QVariantList stored = v.toList();
@@ -66,7 +69,8 @@ template <class E> struct VKLOptionValue<QList<E>> {
         }
         return list;
     }
-    static QVariant toStored(const QList<E>& value) {
+    static QVariant toStored(const QList<E>& value)
+    {
         QVariantList list;
         list.reserve(value.size());
         for (const E& element : value)
@@ -76,7 +80,8 @@ template <class E> struct VKLOptionValue<QList<E>> {
 };
 
 template <> struct VKLOptionValue<QMap<QString, QString>> {
-    static std::optional<QMap<QString, QString>> fromStored(const QVariant& v) {
+    static std::optional<QMap<QString, QString>> fromStored(const QVariant& v)
+    {
         if (v.typeId() != QMetaType::QVariantMap)
             return std::nullopt;
         const QVariantMap stored = v.toMap();
@@ -88,7 +93,8 @@ template <> struct VKLOptionValue<QMap<QString, QString>> {
         }
         return map;
     }
-    static QVariant toStored(const QMap<QString, QString>& value) {
+    static QVariant toStored(const QMap<QString, QString>& value)
+    {
         QVariantMap map;
         for (auto it = value.begin(); it != value.end(); ++it)
             map.insert(it.key(), it.value());
@@ -106,14 +112,16 @@ template <class T> class VKLOption {
 public:
     VKLOption(QString key, T def)
         : m_key(std::move(key))
-        , m_def(std::move(def)) {}
+        , m_def(std::move(def))
+    {}
 
     const QString& key() const { return m_key; }
     const T& def() const { return m_def; }
 
     // The stored value when it is of a usable kind, else the default. A stored value of the
     // wrong kind is left as it is.
-    T value() const {
+    T value() const
+    {
         if (auto stored = platform::SettingsStore::shared().object(m_key)) {
             if (auto converted = VKLOptionValue<T>::fromStored(*stored))
                 return std::move(*converted);
@@ -121,7 +129,8 @@ public:
         return m_def;
     }
 
-    void set(const T& value) const {
+    void set(const T& value) const
+    {
         platform::SettingsStore::shared().setObject(m_key, VKLOptionValue<T>::toStored(value));
     }
 

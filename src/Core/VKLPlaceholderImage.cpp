@@ -4,7 +4,8 @@
 
 namespace {
 
-QImage drawPlaceholder() {
+QImage drawPlaceholder()
+{
     // A light rounded square on transparency: reads as "picture to come" on light and dark
     // backgrounds alike, and scales down to any cell size.
     constexpr int side = 128;
@@ -20,7 +21,8 @@ QImage drawPlaceholder() {
 
 } // namespace
 
-const QImage& placeholderImage() {
+const QImage& placeholderImage()
+{
     static const QImage image = drawPlaceholder();
     return image;
 }

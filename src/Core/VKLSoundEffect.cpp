@@ -1,6 +1,7 @@
 #include "VKLSoundEffect.h"
 
-QString rawValue(VKLSoundEffect effect) {
+QString rawValue(VKLSoundEffect effect)
+{
     switch (effect) {
     case VKLSoundEffect::silence:
         break;

@@ -3,16 +3,19 @@
 #include "Platform/SharedInstance.h"
 #include "VKLConf.h"
 
-VKLSoundManager& VKLSoundManager::shared() {
+VKLSoundManager& VKLSoundManager::shared()
+{
     static platform::SharedInstance<VKLSoundManager> instance;
     return instance.get();
 }
 
-void VKLSoundManager::setPlayer(Player player) {
+void VKLSoundManager::setPlayer(Player player)
+{
     m_player = std::move(player);
 }
 
-bool VKLSoundManager::play(VKLSoundEffect effect) const {
+bool VKLSoundManager::play(VKLSoundEffect effect) const
+{
     const QString name = rawValue(effect);
     if (name.isEmpty())
         return false;

@@ -2,11 +2,13 @@
 
 #include <QSet>
 
-QStringList uniqued(const QStringList& list) {
+QStringList uniqued(const QStringList& list)
+{
     return uniqued(list, {});
 }
 
-QStringList uniqued(const QStringList& list, const QStringList& keeping) {
+QStringList uniqued(const QStringList& list, const QStringList& keeping)
+{
     QStringList result;
     QSet<QString> seen;
     for (const QString& item : list) {

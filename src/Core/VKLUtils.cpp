@@ -2,6 +2,7 @@
 
 #include "Platform/StandardLocations.h"
 
-QString VKLUtils::realHomeDirectory() {
+QString VKLUtils::realHomeDirectory()
+{
     return platform::realHomeDirectory();
 }

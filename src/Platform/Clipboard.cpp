@@ -6,17 +6,20 @@
 namespace platform {
 
 namespace {
-SharedInstance<Clipboard>& generalInstance() {
+SharedInstance<Clipboard>& generalInstance()
+{
     static SharedInstance<Clipboard> instance;
     return instance;
 }
 } // namespace
 
-Clipboard& Clipboard::general() {
+Clipboard& Clipboard::general()
+{
     return generalInstance().get([] { return std::make_unique<QtClipboard>(); });
 }
 
-void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard) {
+void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard)
+{
     generalInstance().reset();
     generalInstance().get([&] { return std::move(clipboard); });
 }

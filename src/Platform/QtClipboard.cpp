@@ -8,21 +8,25 @@
 
 namespace platform {
 
-QtClipboard::QtClipboard() {
+QtClipboard::QtClipboard()
+{
     m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
                                     [this] { ++m_changeCount; });
 }
 
-QtClipboard::~QtClipboard() {
+QtClipboard::~QtClipboard()
+{
     QObject::disconnect(m_connection);
 }
 
-QString QtClipboard::string(const QString& mimeType) const {
+QString QtClipboard::string(const QString& mimeType) const
+{
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data ? QString::fromUtf8(data->data(mimeType)) : QString();
 }
 
-QList<QUrl> QtClipboard::fileUrls() const {
+QList<QUrl> QtClipboard::fileUrls() const
+{
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QList<QUrl> urls;
     if (!data)
@@ -34,7 +38,8 @@ QList<QUrl> QtClipboard::fileUrls() const {
     return urls;
 }
 
-void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut) {
+void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
+{
     auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     if (cut)

@@ -15,13 +15,15 @@ using tarnix::test::TarnixTest;
 class VKLConfTest : public TarnixTest {
 protected:
     static SettingsStore& store() { return SettingsStore::shared(); }
-    QString homeUrl(const QString& relative) const {
+    QString homeUrl(const QString& relative) const
+    {
         return QUrl::fromLocalFile(home() + "/" + relative).toString(QUrl::FullyEncoded);
     }
 };
 
 // With nothing stored every option reads its default, under its exact key.
-TEST_F(VKLConfTest, EveryOptionReadsItsDefaultUnderItsKey) {
+TEST_F(VKLConfTest, EveryOptionReadsItsDefaultUnderItsKey)
+{
     const struct {
         const char* key;
         std::function<QString()> optionKey;
@@ -92,7 +94,8 @@ TEST_F(VKLConfTest, EveryOptionReadsItsDefaultUnderItsKey) {
     EXPECT_TRUE(store().keys().isEmpty()) << "reading must not store anything";
 }
 
-TEST_F(VKLConfTest, ContextMenuDefaultHasItsFortyOneIdentifiersAndComesBackAfterReset) {
+TEST_F(VKLConfTest, ContextMenuDefaultHasItsFortyOneIdentifiersAndComesBackAfterReset)
+{
     const auto& option = VKLConf::enabledContextMenuItems();
     const QStringList defaults = option.value();
     ASSERT_EQ(defaults.size(), 41);
@@ -108,7 +111,8 @@ TEST_F(VKLConfTest, ContextMenuDefaultHasItsFortyOneIdentifiersAndComesBackAfter
 }
 
 // A value of the wrong kind reads as the default and stays stored as it was.
-TEST_F(VKLConfTest, AStoredValueOfTheWrongKindReadsAsTheDefaultAndIsLeftInPlace) {
+TEST_F(VKLConfTest, AStoredValueOfTheWrongKindReadsAsTheDefaultAndIsLeftInPlace)
+{
     const struct {
         QString key;
         QVariant stored;
@@ -150,13 +154,15 @@ TEST_F(VKLConfTest, AStoredValueOfTheWrongKindReadsAsTheDefaultAndIsLeftInPlace)
     }
 }
 
-TEST_F(VKLConfTest, AFloatOptionAcceptsAnInteger) {
+TEST_F(VKLConfTest, AFloatOptionAcceptsAnInteger)
+{
     store().setObject("settings_filename_fontsize", 14);
     EXPECT_EQ(VKLConf::filenameFontsize().value(), 14.0);
 }
 
 // set() writes the store's kinds, so the value reads back the same after a restart.
-TEST_F(VKLConfTest, WrittenValuesOfEveryShapeReadBackAfterTheStoreIsReopened) {
+TEST_F(VKLConfTest, WrittenValuesOfEveryShapeReadBackAfterTheStoreIsReopened)
+{
     const QDateTime when = QDateTime::fromString("2025-01-02T03:04:05.006Z", Qt::ISODateWithMs);
     VKLConf::defaultView().set(3);
     VKLConf::keepHiddenVisible().set(true);
@@ -186,7 +192,8 @@ TEST_F(VKLConfTest, WrittenValuesOfEveryShapeReadBackAfterTheStoreIsReopened) {
     EXPECT_EQ(VKLConf::terminalApp().value(), "/usr/bin/konsole");
 }
 
-TEST_F(VKLConfTest, HomeBasedDefaultsFollowTheRealHomeFolder) {
+TEST_F(VKLConfTest, HomeBasedDefaultsFollowTheRealHomeFolder)
+{
     EXPECT_EQ(VKLConf::defaultDirectory().value(), home());
     EXPECT_EQ(VKLConf::mobileDocumentsPath(), home() + "/Library/Mobile Documents/");
     EXPECT_EQ(VKLConf::iCloudDrivePath(),
@@ -203,7 +210,8 @@ TEST_F(VKLConfTest, HomeBasedDefaultsFollowTheRealHomeFolder) {
     EXPECT_EQ(VKLConf::dropsURL(), QUrl::fromLocalFile(root() + "/runtime/Tarnix/Drops"));
 }
 
-TEST_F(VKLConfTest, PinnedHomePlacesAreTheUserFoldersThenHomeThenApplications) {
+TEST_F(VKLConfTest, PinnedHomePlacesAreTheUserFoldersThenHomeThenApplications)
+{
     const QString applications = VKLConf::applicationsURL().toLocalFile();
     ASSERT_FALSE(applications.isEmpty());
     EXPECT_TRUE(applications.endsWith("/applications"));
@@ -213,7 +221,8 @@ TEST_F(VKLConfTest, PinnedHomePlacesAreTheUserFoldersThenHomeThenApplications) {
                            QUrl::fromLocalFile(applications + "/").toString(QUrl::FullyEncoded)}));
 }
 
-TEST_F(VKLConfTest, PinnedHomePlacesFollowTheUsersFolderNames) {
+TEST_F(VKLConfTest, PinnedHomePlacesFollowTheUsersFolderNames)
+{
     writeFile(home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
                                                   "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
     const QStringList urls = VKLConf::pinHomeUrls().value();
@@ -223,7 +232,8 @@ TEST_F(VKLConfTest, PinnedHomePlacesFollowTheUsersFolderNames) {
 }
 
 // A computed default is fixed when the option is first used, not at every read.
-TEST_F(VKLConfTest, DatesAreTakenOnceAtFirstUse) {
+TEST_F(VKLConfTest, DatesAreTakenOnceAtFirstUse)
+{
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const QDateTime review = VKLConf::cachedAppReviewLastTime().value();
     const QDateTime launch = VKLConf::launchDate();
@@ -236,7 +246,8 @@ TEST_F(VKLConfTest, DatesAreTakenOnceAtFirstUse) {
     EXPECT_EQ(&VKLConf::cachedAppReviewLastTime(), &VKLConf::cachedAppReviewLastTime());
 }
 
-TEST_F(VKLConfTest, LocalizedNamesAreTheirKeysWithoutATranslation) {
+TEST_F(VKLConfTest, LocalizedNamesAreTheirKeysWithoutATranslation)
+{
     EXPECT_EQ(VKLConf::defaultSpaceName(), "Default");
     EXPECT_EQ(VKLConf::newSpaceNameFormat(), "My Workspace %d");
     EXPECT_EQ(VKLConf::untitledFileName(), "untitled.txt");

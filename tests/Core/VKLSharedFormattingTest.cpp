@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-TEST(FileSizeText, UnitBoundariesAndTheUnknownMarker) {
+TEST(FileSizeText, UnitBoundariesAndTheUnknownMarker)
+{
     const struct {
         quint64 bytes;
         const char* text;
@@ -33,14 +34,16 @@ TEST(FileSizeText, UnitBoundariesAndTheUnknownMarker) {
         EXPECT_EQ(fileSizeText(c.bytes).toStdString(), c.text) << c.bytes;
 }
 
-TEST(Uniqued, KeepsFirstOccurrencesInOrderExceptForKeptStrings) {
+TEST(Uniqued, KeepsFirstOccurrencesInOrderExceptForKeptStrings)
+{
     const QStringList list{"sep", "a", "b", "sep", "a", "c", "sep"};
     EXPECT_EQ(uniqued(list), (QStringList{"sep", "a", "b", "c"}));
     EXPECT_EQ(uniqued(list, {"sep"}), (QStringList{"sep", "a", "b", "sep", "c", "sep"}));
     EXPECT_EQ(uniqued({}), QStringList());
 }
 
-TEST(ColorFromHex, ReadsRgbFromHexText) {
+TEST(ColorFromHex, ReadsRgbFromHexText)
+{
     const struct {
         const char* hex;
         QColor color;
@@ -64,7 +67,8 @@ TEST(ColorFromHex, ReadsRgbFromHexText) {
     EXPECT_EQ(lightSlateGrayColor(), QColor(178, 185, 189));
 }
 
-TEST(OpenFileError, AnUnsupportedTypeGetsTheFixedTextWhateverItsDescription) {
+TEST(OpenFileError, AnUnsupportedTypeGetsTheFixedTextWhateverItsDescription)
+{
     EXPECT_EQ(openFileErrorMessage({VKLOpenFileError::unsupportedFileType, "Something else"}),
               "Application does not support this type of file.");
     EXPECT_EQ(openFileErrorMessage({2, "No such file"}), "No such file");

@@ -10,7 +10,8 @@ using tarnix::test::TarnixTest;
 class ScopedPath {
 public:
     explicit ScopedPath(const QString& path)
-        : m_saved(qgetenv("PATH")) {
+        : m_saved(qgetenv("PATH"))
+    {
         qputenv("PATH", QFile::encodeName(path));
     }
     ~ScopedPath() { qputenv("PATH", m_saved); }
@@ -22,7 +23,8 @@ private:
 class VKLTerminalOptionTest : public TarnixTest {
 protected:
     // A folder on PATH holding an executable "x-terminal-emulator", or none.
-    QString installDefaultTerminal() {
+    QString installDefaultTerminal()
+    {
         const QString program = path("bin/x-terminal-emulator");
         writeFile(program, "#!/bin/sh\n");
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
@@ -30,7 +32,8 @@ protected:
     }
 };
 
-TEST_F(VKLTerminalOptionTest, TheDefaultTerminalsNamesReadAsItsPathOnThisSystem) {
+TEST_F(VKLTerminalOptionTest, TheDefaultTerminalsNamesReadAsItsPathOnThisSystem)
+{
     const QString systemTerminal = installDefaultTerminal();
     ScopedPath onPath(path("bin"));
     const struct {
@@ -59,7 +62,8 @@ TEST_F(VKLTerminalOptionTest, TheDefaultTerminalsNamesReadAsItsPathOnThisSystem)
     EXPECT_EQ(option.value(), systemTerminal);
 }
 
-TEST_F(VKLTerminalOptionTest, WithoutADefaultTerminalOnPathItsUsualPlaceIsUsed) {
+TEST_F(VKLTerminalOptionTest, WithoutADefaultTerminalOnPathItsUsualPlaceIsUsed)
+{
     makeDir(path("empty"));
     ScopedPath onPath(path("empty"));
     const auto& option = VKLConf::terminalApp();

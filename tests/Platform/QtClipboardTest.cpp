@@ -15,7 +15,8 @@ using tarnix::test::TarnixTest;
 
 class QtClipboardTest : public TarnixTest {};
 
-TEST_F(QtClipboardTest, CutFilesCarryTheMarkerAndCopiedFilesDoNot) {
+TEST_F(QtClipboardTest, CutFilesCarryTheMarkerAndCopiedFilesDoNot)
+{
     QtClipboard clipboard;
     const QList<QUrl> files{QUrl::fromLocalFile(path("a b.txt")), QUrl::fromLocalFile(path("c"))};
 
@@ -31,7 +32,8 @@ TEST_F(QtClipboardTest, CutFilesCarryTheMarkerAndCopiedFilesDoNot) {
     EXPECT_GT(clipboard.changeCount(), afterCut);
 }
 
-TEST_F(QtClipboardTest, AnotherProgramsCopyCountsAsAChangeAndOnlyLocalFilesAreRead) {
+TEST_F(QtClipboardTest, AnotherProgramsCopyCountsAsAChangeAndOnlyLocalFilesAreRead)
+{
     QtClipboard clipboard;
     clipboard.writeFileUrls({QUrl::fromLocalFile(path("x"))}, true);
     const qint64 before = clipboard.changeCount();
@@ -45,7 +47,8 @@ TEST_F(QtClipboardTest, AnotherProgramsCopyCountsAsAChangeAndOnlyLocalFilesAreRe
     EXPECT_EQ(clipboard.string(VKLPasteboardType::action), "");
 }
 
-TEST_F(QtClipboardTest, TestsCanPutAFakeInPlaceOfTheGeneralClipboard) {
+TEST_F(QtClipboardTest, TestsCanPutAFakeInPlaceOfTheGeneralClipboard)
+{
     auto fake = std::make_unique<tarnix::test::FakeClipboard>();
     auto* raw = fake.get();
     Clipboard::setGeneral(std::move(fake));

@@ -4,11 +4,13 @@
 
 namespace tarnix::test {
 
-QString FakeClipboard::string(const QString& mimeType) const {
+QString FakeClipboard::string(const QString& mimeType) const
+{
     return m_strings.value(mimeType);
 }
 
-QList<QUrl> FakeClipboard::fileUrls() const {
+QList<QUrl> FakeClipboard::fileUrls() const
+{
     QList<QUrl> files;
     for (const QUrl& url : m_urls) {
         if (url.isLocalFile())
@@ -17,14 +19,16 @@ QList<QUrl> FakeClipboard::fileUrls() const {
     return files;
 }
 
-void FakeClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut) {
+void FakeClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
+{
     QMap<QString, QString> strings;
     if (cut)
         strings.insert(VKLPasteboardType::action, VKLPasteboardType::cutMarker);
     setContent(urls, strings);
 }
 
-void FakeClipboard::setContent(const QList<QUrl>& urls, const QMap<QString, QString>& strings) {
+void FakeClipboard::setContent(const QList<QUrl>& urls, const QMap<QString, QString>& strings)
+{
     m_urls = urls;
     m_strings = strings;
     ++m_changeCount;
