@@ -38,10 +38,7 @@ protected:
     }
 
     static QStringList listedRoots() {
-        QStringList roots;
-        for (const VKLVolume& volume : *VKLDataCenter::shared().fileVolumes())
-            roots << volume.root;
-        return roots;
+        return tarnix::test::stringsOf(*VKLDataCenter::shared().fileVolumes(), &VKLVolume::root);
     }
 
     QStringList m_roots{"/"};

@@ -3,25 +3,20 @@
 #include "Model/VolumeFixtures.h"
 
 #include <QStringList>
-
 #include <gtest/gtest.h>
 
 using tarnix::test::volumeAt;
 
-namespace {
+using tarnix::test::stringsOf;
 
-QStringList rootsOf(const std::vector<VKLVolume>& volumes) {
-    QStringList roots;
-    for (const VKLVolume& volume : volumes)
-        roots << volume.root;
-    return roots;
-}
+namespace {
 
 TEST(VKLVolumeTest, SortsLongestRootFirstAndKeepsTies) {
     std::vector<VKLVolume> volumes{volumeAt("/"), volumeAt("/Volumes/Data2"),
                                    volumeAt("/Volumes/B"), volumeAt("/Volumes/C")};
     sortVolumesByRootLength(volumes);
-    EXPECT_EQ(rootsOf(volumes), (QStringList{"/Volumes/Data2", "/Volumes/B", "/Volumes/C", "/"}));
+    EXPECT_EQ(stringsOf(volumes, &VKLVolume::root),
+              (QStringList{"/Volumes/Data2", "/Volumes/B", "/Volumes/C", "/"}));
 }
 
 TEST(VKLVolumeTest, SortCountsAnAccentedLetterAsOneCharacter) {
@@ -30,7 +25,7 @@ TEST(VKLVolumeTest, SortCountsAnAccentedLetterAsOneCharacter) {
     const QString longer = QStringLiteral("/Volumes/Cafes");          // 14 characters
     std::vector<VKLVolume> volumes{volumeAt(decomposed), volumeAt(longer), volumeAt(precomposed)};
     sortVolumesByRootLength(volumes);
-    EXPECT_EQ(rootsOf(volumes), (QStringList{longer, decomposed, precomposed}));
+    EXPECT_EQ(stringsOf(volumes, &VKLVolume::root), (QStringList{longer, decomposed, precomposed}));
 }
 
 TEST(VKLVolumeTest, VolumeForPathFindsTheDeepestRootContainingThePath) {
@@ -87,7 +82,7 @@ TEST(VKLVolumeTest, MountedVolumesFromAMountTable) {
         return facts;
     };
     const std::vector<VKLVolume> volumes = mountedVolumes(mountTable, describe);
-    ASSERT_EQ(rootsOf(volumes),
+    ASSERT_EQ(stringsOf(volumes, &VKLVolume::root),
               (QStringList{"/", "/run/media/ann/STICK", "/mnt/My Disk", "/srv/share"}));
 
     const VKLVolume& start = volumes[0];

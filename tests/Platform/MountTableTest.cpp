@@ -1,5 +1,6 @@
 #include "Platform/MountTable.h"
 
+#include "Model/VolumeFixtures.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -8,14 +9,9 @@
 using platform::MountEntry;
 using platform::MountTable;
 
-namespace {
+using tarnix::test::stringsOf;
 
-QStringList mountPointsOf(const std::vector<MountEntry>& entries) {
-    QStringList points;
-    for (const MountEntry& entry : entries)
-        points << entry.mountPoint;
-    return points;
-}
+namespace {
 
 TEST(MountTableTest, ParsesFieldsAndDecodesEscapes) {
     const QByteArray text = "36 35 98:0 /mnt1 /mnt/My\\040Disk rw,noatime master:1 shared:7 - "
@@ -68,7 +64,7 @@ TEST(MountTableTest, VolumeEntriesLeaveOutSystemMountsAndHiddenStacks) {
                             "48 27 7:3 / /snap/core/123 ro - squashfs /dev/loop3 ro\n"
                             "49 27 7:4 / /opt/image ro - squashfs /dev/loop4 ro\n"
                             "50 27 0:36 / /proc/sys/fs/binfmt_misc rw - binfmt_misc b rw\n";
-    EXPECT_EQ(mountPointsOf(MountTable::volumeEntries(text)),
+    EXPECT_EQ(stringsOf(MountTable::volumeEntries(text), &MountEntry::mountPoint),
               (QStringList{"/", "/tmp", "/run/media/ann/STICK", "/boot/efi", "/opt/image"}));
 }
 
