@@ -1,0 +1,104 @@
+#include "FileFacts.h"
+
+#include "Extension/PathString.h"
+#include "Platform/MountTable.h"
+
+#include <QFile>
+#include <cerrno>
+#include <sys/xattr.h>
+
+namespace {
+
+const char tagsAttribute[] = "user.xdg.tags";
+
+std::optional<QByteArray> localPath(const QUrl& url) {
+    if (!url.isLocalFile())
+        return std::nullopt;
+    return QFile::encodeName(url.toLocalFile());
+}
+
+std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name) {
+    // The value may grow between asking its size and reading it; ask again then.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(size, Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), name, value.data(), value.size());
+        if (read >= 0) {
+            value.truncate(read);
+            return value;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QStringList> tagNames(const QUrl& url) {
+    const auto path = localPath(url);
+    if (!path)
+        return std::nullopt;
+    const auto value = readAttribute(*path, tagsAttribute);
+    if (!value)
+        return std::nullopt;
+    return QString::fromUtf8(*value).split(u',', Qt::SkipEmptyParts);
+}
+
+bool isAliasFile(const QUrl& url) {
+    if (!url.isLocalFile())
+        return false;
+    const auto info = lstat(url.toLocalFile());
+    return info && S_ISLNK(info->st_mode);
+}
+
+std::optional<QString> localizedName(const QUrl& url) {
+    if (!url.isLocalFile())
+        return std::nullopt;
+    return localizedName(url.toLocalFile());
+}
+
+std::optional<QString> localizedName(const QString& path) {
+    if (path.isEmpty() || !lstat(path))
+        return std::nullopt;
+    const QString name = lastPathComponent(path);
+    return name.isEmpty() ? QStringLiteral("/") : name;
+}
+
+std::optional<qint64> availableCapacity(const QUrl& url) {
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const auto space = platform::MountTable::space(url.toLocalFile());
+    if (!space)
+        return std::nullopt;
+    return space->availableBytes;
+}
+
+std::optional<QUrl> privacyDesktopFolderSettings() {
+    return std::nullopt;
+}
+
+std::optional<struct stat> withFileStat(StatFunction function, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // An embedded NUL would make the call describe a different, shorter path.
+    if (native.contains('\0'))
+        return std::nullopt;
+    struct stat info {};
+    if (function(native.constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+std::optional<struct stat> stat(const QString& path) {
+    return withFileStat(::stat, path);
+}
+
+std::optional<struct stat> lstat(const QString& path) {
+    return withFileStat(::lstat, path);
+}
+
+QDateTime startOfDay(const QDateTime& date) {
+    return date.toLocalTime().date().startOfDay();
+}
