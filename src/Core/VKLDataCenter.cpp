@@ -5,47 +5,55 @@
 #include "Platform/SharedInstance.h"
 #include "Platform/VolumeMonitor.h"
 
-VKLDataCenter& VKLDataCenter::shared() {
+VKLDataCenter& VKLDataCenter::shared()
+{
     static platform::SharedInstance<VKLDataCenter> instance;
     return instance.get();
 }
 
 VKLDataCenter::VKLDataCenter()
     : m_fileVolumes(std::make_shared<const std::vector<VKLVolume>>())
-    , m_volumeSource{[] { return mountedVolumes(); }, platform::MountTable::defaultPath()} {}
+    , m_volumeSource{[] { return mountedVolumes(); }, platform::MountTable::defaultPath()}
+{}
 
 VKLDataCenter::~VKLDataCenter() = default;
 
-void VKLDataCenter::startVolumeTracking() {
+void VKLDataCenter::startVolumeTracking()
+{
     reloadFileVolumes();
     m_volumeMonitor = std::make_unique<platform::VolumeMonitor>([this] { notifyVolumesChanged(); },
                                                                 m_volumeSource.mountTablePath);
 }
 
-void VKLDataCenter::notifyVolumesChanged() {
+void VKLDataCenter::notifyVolumesChanged()
+{
     reloadFileVolumes();
     platform::NotificationCenter::defaultCenter().post(
         VKLNotificationName::zu_mounted_volumes_changed);
 }
 
-VKLDataCenter::VolumeList VKLDataCenter::reloadFileVolumes() {
+VKLDataCenter::VolumeList VKLDataCenter::reloadFileVolumes()
+{
     setFileVolumes(m_volumeSource.listVolumes());
     return fileVolumes();
 }
 
-VKLDataCenter::VolumeList VKLDataCenter::fileVolumes() const {
+VKLDataCenter::VolumeList VKLDataCenter::fileVolumes() const
+{
     std::lock_guard lock(m_volumesMutex);
     return m_fileVolumes;
 }
 
-void VKLDataCenter::setFileVolumes(std::vector<VKLVolume> volumes) {
+void VKLDataCenter::setFileVolumes(std::vector<VKLVolume> volumes)
+{
     sortVolumesByRootLength(volumes);
     auto list = std::make_shared<const std::vector<VKLVolume>>(std::move(volumes));
     std::lock_guard lock(m_volumesMutex);
     m_fileVolumes = std::move(list);
 }
 
-bool VKLDataCenter::isSameVolume(const QStringList& paths) const {
+bool VKLDataCenter::isSameVolume(const QStringList& paths) const
+{
     if (paths.size() < 2)
         return true;
     const VolumeList volumes = fileVolumes();
@@ -58,13 +66,15 @@ bool VKLDataCenter::isSameVolume(const QStringList& paths) const {
 }
 
 std::optional<VKLVolume> VKLDataCenter::volumeForPath(const QString& path,
-                                                      VolumeLookup lookup) const {
+                                                      VolumeLookup lookup) const
+{
     const VolumeList volumes = fileVolumes();
     if (const VKLVolume* volume = ::volumeForPath(*volumes, path, lookup))
         return *volume;
     return std::nullopt;
 }
 
-void VKLDataCenter::setVolumeSource(VolumeSource source) {
+void VKLDataCenter::setVolumeSource(VolumeSource source)
+{
     m_volumeSource = std::move(source);
 }

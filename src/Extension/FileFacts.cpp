@@ -11,13 +11,15 @@ namespace {
 
 const char tagsAttribute[] = "user.xdg.tags";
 
-std::optional<QByteArray> localPath(const QUrl& url) {
+std::optional<QByteArray> localPath(const QUrl& url)
+{
     if (!url.isLocalFile())
         return std::nullopt;
     return QFile::encodeName(url.toLocalFile());
 }
 
-std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name) {
+std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name)
+{
     // The value may grow between asking its size and reading it; ask again then.
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
@@ -37,7 +39,8 @@ std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name
 
 } // namespace
 
-std::optional<QStringList> tagNames(const QUrl& url) {
+std::optional<QStringList> tagNames(const QUrl& url)
+{
     const auto path = localPath(url);
     if (!path)
         return std::nullopt;
@@ -47,27 +50,31 @@ std::optional<QStringList> tagNames(const QUrl& url) {
     return QString::fromUtf8(*value).split(u',', Qt::SkipEmptyParts);
 }
 
-bool isAliasFile(const QUrl& url) {
+bool isAliasFile(const QUrl& url)
+{
     if (!url.isLocalFile())
         return false;
     const auto info = lstat(url.toLocalFile());
     return info && S_ISLNK(info->st_mode);
 }
 
-std::optional<QString> localizedName(const QUrl& url) {
+std::optional<QString> localizedName(const QUrl& url)
+{
     if (!url.isLocalFile())
         return std::nullopt;
     return localizedName(url.toLocalFile());
 }
 
-std::optional<QString> localizedName(const QString& path) {
+std::optional<QString> localizedName(const QString& path)
+{
     if (path.isEmpty() || !lstat(path))
         return std::nullopt;
     const QString name = lastPathComponent(path);
     return name.isEmpty() ? QStringLiteral("/") : name;
 }
 
-std::optional<qint64> availableCapacity(const QUrl& url) {
+std::optional<qint64> availableCapacity(const QUrl& url)
+{
     if (!url.isLocalFile())
         return std::nullopt;
     const auto space = platform::MountTable::space(url.toLocalFile());
@@ -76,11 +83,13 @@ std::optional<qint64> availableCapacity(const QUrl& url) {
     return space->availableBytes;
 }
 
-std::optional<QUrl> privacyDesktopFolderSettings() {
+std::optional<QUrl> privacyDesktopFolderSettings()
+{
     return std::nullopt;
 }
 
-std::optional<struct stat> withFileStat(StatFunction function, const QString& path) {
+std::optional<struct stat> withFileStat(StatFunction function, const QString& path)
+{
     const QByteArray native = QFile::encodeName(path);
     // An embedded NUL would make the call describe a different, shorter path.
     if (native.contains('\0'))
@@ -91,14 +100,17 @@ std::optional<struct stat> withFileStat(StatFunction function, const QString& pa
     return info;
 }
 
-std::optional<struct stat> stat(const QString& path) {
+std::optional<struct stat> stat(const QString& path)
+{
     return withFileStat(::stat, path);
 }
 
-std::optional<struct stat> lstat(const QString& path) {
+std::optional<struct stat> lstat(const QString& path)
+{
     return withFileStat(::lstat, path);
 }
 
-QDateTime startOfDay(const QDateTime& date) {
+QDateTime startOfDay(const QDateTime& date)
+{
     return date.toLocalTime().date().startOfDay();
 }

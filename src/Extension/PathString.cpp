@@ -14,13 +14,15 @@ namespace {
 const QString tagPrefix = QStringLiteral("tag:");
 const QString placeholderSuffix = QStringLiteral(".icloud");
 
-bool isPlaceholderName(const QString& name) {
+bool isPlaceholderName(const QString& name)
+{
     return startsWithCharacter(name, u'.') && hasCharacterSuffix(name, placeholderSuffix);
 }
 
 // The name inside a placeholder. The bare ".icloud", whose leading "." is also the start of
 // the suffix, has none and counts as an ordinary name.
-std::optional<QString> placeholderInnerName(const QString& name) {
+std::optional<QString> placeholderInnerName(const QString& name)
+{
     const qsizetype frame = 1 + placeholderSuffix.size();
     if (!isPlaceholderName(name) || name.size() < frame)
         return std::nullopt;
@@ -28,20 +30,23 @@ std::optional<QString> placeholderInnerName(const QString& name) {
 }
 
 // Comparisons ignore case only on a listed volume that says so.
-bool ignoresCase(const QString& path) {
+bool ignoresCase(const QString& path)
+{
     const VKLDataCenter::VolumeList volumes = VKLDataCenter::shared().fileVolumes();
     const VKLVolume* volume = volumeForPath(*volumes, path, VolumeLookup::belowRoot);
     return volume && !volume->caseSensitive;
 }
 
 // Paths are compared as folders: "/" appended where missing, the empty path being "/".
-QString asFolder(const QString& path) {
+QString asFolder(const QString& path)
+{
     if (path.isEmpty())
         return QStringLiteral("/");
     return endsWithCharacter(path, u'/') ? path : path + u'/';
 }
 
-std::optional<QString> mimeTypeOfExtension(const QString& extension) {
+std::optional<QString> mimeTypeOfExtension(const QString& extension)
+{
     const QList<QMimeType> types =
         QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
     if (types.isEmpty())
@@ -50,7 +55,8 @@ std::optional<QString> mimeTypeOfExtension(const QString& extension) {
 }
 
 // Special files are named by their kind, never opened: reading a FIFO would block.
-std::optional<QString> mimeTypeOfFile(const QString& path) {
+std::optional<QString> mimeTypeOfFile(const QString& path)
+{
     const auto info = lstat(path);
     if (!info)
         return std::nullopt;
@@ -72,14 +78,16 @@ std::optional<QString> mimeTypeOfFile(const QString& path) {
 
 } // namespace
 
-std::optional<QString> lowercasedPathExtension(const QString& path) {
+std::optional<QString> lowercasedPathExtension(const QString& path)
+{
     const qsizetype dot = lastCharacterIndex(path, u'.', 0, path.size());
     if (dot <= 0)
         return std::nullopt;
     return path.mid(dot + 1).toLower();
 }
 
-QString parentPath(const QString& path, QChar separator, bool includingSeparator) {
+QString parentPath(const QString& path, QChar separator, bool includingSeparator)
+{
     // Neither the first nor the last character is a candidate.
     const qsizetype found =
         lastCharacterIndex(path, separator, firstCharacterEnd(path), lastCharacterStart(path));
@@ -88,24 +96,28 @@ QString parentPath(const QString& path, QChar separator, bool includingSeparator
     return path.left(includingSeparator ? found + 1 : found);
 }
 
-QString lastPathComponent(const QString& path, QChar separator) {
+QString lastPathComponent(const QString& path, QChar separator)
+{
     const QString trimmed = endsWithCharacter(path, separator) ? path.chopped(1) : path;
     const qsizetype found = lastCharacterIndex(trimmed, separator, 0, trimmed.size());
     return found < 0 ? trimmed : trimmed.mid(found + 1);
 }
 
-QString appendingPathComponent(const QString& path, const QString& name) {
+QString appendingPathComponent(const QString& path, const QString& name)
+{
     if (endsWithCharacter(path, u'/') || startsWithCharacter(name, u'/'))
         return path + name;
     return path + u'/' + name;
 }
 
-std::optional<QString> fileExtension(const QString& path) {
+std::optional<QString> fileExtension(const QString& path)
+{
     const QString component = lastPathComponent(path);
     return lowercasedPathExtension(placeholderInnerName(component).value_or(component));
 }
 
-std::optional<QString> typeIdentifier(const QString& path) {
+std::optional<QString> typeIdentifier(const QString& path)
+{
     if (const auto inner = placeholderInnerName(lastPathComponent(path))) {
         const auto extension = lowercasedPathExtension(*inner);
         return extension ? mimeTypeOfExtension(*extension) : std::nullopt;
@@ -113,13 +125,15 @@ std::optional<QString> typeIdentifier(const QString& path) {
     return mimeTypeOfFile(path);
 }
 
-bool isSamePath(const QString& path, const QString& other) {
+bool isSamePath(const QString& path, const QString& other)
+{
     const QString a = asFolder(path);
     const QString b = asFolder(other);
     return ignoresCase(a) ? isCaseInsensitivelyEqual(a, b) : isCanonicallyEqual(a, b);
 }
 
-bool isInDirectory(const QString& path, const QString& directory, bool deep) {
+bool isInDirectory(const QString& path, const QString& directory, bool deep)
+{
     if (directory.isEmpty())
         return false;
     const QString folder = asFolder(directory);
@@ -138,7 +152,8 @@ bool isInDirectory(const QString& path, const QString& directory, bool deep) {
     return characterCount(folder) < characterCount(path) || folder == QStringLiteral("/");
 }
 
-bool isRelatedPath(const QString& path, const QString& other) {
+bool isRelatedPath(const QString& path, const QString& other)
+{
     QString a = asFolder(path);
     QString b = asFolder(other);
     if (ignoresCase(path)) {
@@ -149,7 +164,8 @@ bool isRelatedPath(const QString& path, const QString& other) {
     return hasCharacterPrefix(a, b) || hasCharacterPrefix(b, a);
 }
 
-QString expandingTildeInPath(const QString& path) {
+QString expandingTildeInPath(const QString& path)
+{
     const QString home = platform::realHomeDirectory();
     // Only the current user's home: "~name" is a name in the home folder, not a user.
     if (startsWithCharacter(path, u'~'))
@@ -159,7 +175,8 @@ QString expandingTildeInPath(const QString& path) {
     return appendingPathComponent(home, path);
 }
 
-QString abbreviatingWithTilde(const QString& path) {
+QString abbreviatingWithTilde(const QString& path)
+{
     const QString home = platform::realHomeDirectory();
     if (isSamePath(path, home))
         return QStringLiteral("~");
@@ -168,7 +185,8 @@ QString abbreviatingWithTilde(const QString& path) {
     return path;
 }
 
-QString displayName(const QString& path) {
+QString displayName(const QString& path)
+{
     if (hasCharacterPrefix(path, tagPrefix))
         return path.mid(tagPrefix.size());
     if (startsWithCharacter(path, u'/'))
@@ -179,19 +197,23 @@ QString displayName(const QString& path) {
     return localizedName(url).value_or(lastPathComponent(url.path(QUrl::FullyDecoded)));
 }
 
-bool isHiddenPath(const QString& path) {
+bool isHiddenPath(const QString& path)
+{
     return startsWithCharacter(lastPathComponent(path), u'.');
 }
 
-QString iCloudPlaceholderName(const QString& name) {
+QString iCloudPlaceholderName(const QString& name)
+{
     return isPlaceholderName(name) ? name : u'.' + name + placeholderSuffix;
 }
 
-QString iCloudPlaceholderRealName(const QString& name) {
+QString iCloudPlaceholderRealName(const QString& name)
+{
     return placeholderInnerName(name).value_or(name);
 }
 
-QString capitalizingWords(const QString& text, QChar separator) {
+QString capitalizingWords(const QString& text, QChar separator)
+{
     const QStringList pieces = splitAtCharacter(text, separator);
     if (pieces.isEmpty())
         return text;
@@ -204,7 +226,8 @@ QString capitalizingWords(const QString& text, QChar separator) {
 }
 
 std::optional<QList<QStringList>> regexMatches(const QString& text, const QString& pattern,
-                                               QRegularExpression::PatternOptions options) {
+                                               QRegularExpression::PatternOptions options)
+{
     const QRegularExpression expression(pattern, options);
     if (!expression.isValid())
         return std::nullopt;
@@ -221,6 +244,7 @@ std::optional<QList<QStringList>> regexMatches(const QString& text, const QStrin
     return matches;
 }
 
-qsizetype index(const QString& text, qsizetype offset) {
+qsizetype index(const QString& text, qsizetype offset)
+{
     return characterPosition(text, offset);
 }

@@ -12,9 +12,11 @@ namespace {
 class Boundaries {
 public:
     explicit Boundaries(const QString& text)
-        : m_text(text) {}
+        : m_text(text)
+    {}
 
-    bool at(qsizetype position) {
+    bool at(qsizetype position)
+    {
         if (position <= 0 || position >= m_text.size())
             return true;
         const char16_t before = m_text[position - 1].unicode();
@@ -33,7 +35,8 @@ private:
 };
 
 // Every code unit is a character of its own.
-bool isOneUnitPerCharacter(const QString& text) {
+bool isOneUnitPerCharacter(const QString& text)
+{
     for (QChar c : text) {
         if (c.unicode() >= 0x80 || c == u'\r')
             return false;
@@ -43,11 +46,13 @@ bool isOneUnitPerCharacter(const QString& text) {
 
 } // namespace
 
-bool isCharacterBoundary(const QString& text, qsizetype position) {
+bool isCharacterBoundary(const QString& text, qsizetype position)
+{
     return Boundaries(text).at(position);
 }
 
-qsizetype characterCount(const QString& text) {
+qsizetype characterCount(const QString& text)
+{
     if (isOneUnitPerCharacter(text))
         return text.size();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -57,7 +62,8 @@ qsizetype characterCount(const QString& text) {
     return count;
 }
 
-qsizetype characterPosition(const QString& text, qsizetype offset) {
+qsizetype characterPosition(const QString& text, qsizetype offset)
+{
     if (isOneUnitPerCharacter(text)) {
         const qsizetype position = offset >= 0 ? offset : text.size() + offset;
         return std::clamp<qsizetype>(position, 0, text.size());
@@ -82,19 +88,23 @@ qsizetype characterPosition(const QString& text, qsizetype offset) {
     return position;
 }
 
-QString canonicalForm(const QString& text) {
+QString canonicalForm(const QString& text)
+{
     return text.normalized(QString::NormalizationForm_C);
 }
 
-bool isCanonicallyEqual(const QString& a, const QString& b) {
+bool isCanonicallyEqual(const QString& a, const QString& b)
+{
     return a == b || canonicalForm(a) == canonicalForm(b);
 }
 
-bool isCaseInsensitivelyEqual(const QString& a, const QString& b) {
+bool isCaseInsensitivelyEqual(const QString& a, const QString& b)
+{
     return QString::compare(canonicalForm(a), canonicalForm(b), Qt::CaseInsensitive) == 0;
 }
 
-bool hasCharacterPrefix(const QString& text, const QString& prefix) {
+bool hasCharacterPrefix(const QString& text, const QString& prefix)
+{
     if (prefix.isEmpty())
         return true;
     const QString t = canonicalForm(text);
@@ -102,7 +112,8 @@ bool hasCharacterPrefix(const QString& text, const QString& prefix) {
     return t.startsWith(p) && isCharacterBoundary(t, p.size());
 }
 
-bool hasCharacterSuffix(const QString& text, const QString& suffix) {
+bool hasCharacterSuffix(const QString& text, const QString& suffix)
+{
     if (suffix.isEmpty())
         return true;
     const QString t = canonicalForm(text);
@@ -110,15 +121,18 @@ bool hasCharacterSuffix(const QString& text, const QString& suffix) {
     return t.endsWith(s) && isCharacterBoundary(t, t.size() - s.size());
 }
 
-bool startsWithCharacter(const QString& text, QChar c) {
+bool startsWithCharacter(const QString& text, QChar c)
+{
     return !text.isEmpty() && text.front() == c && isCharacterBoundary(text, 1);
 }
 
-bool endsWithCharacter(const QString& text, QChar c) {
+bool endsWithCharacter(const QString& text, QChar c)
+{
     return !text.isEmpty() && text.back() == c && isCharacterBoundary(text, text.size() - 1);
 }
 
-qsizetype lastCharacterIndex(const QString& text, QChar c, qsizetype from, qsizetype to) {
+qsizetype lastCharacterIndex(const QString& text, QChar c, qsizetype from, qsizetype to)
+{
     if (to - 1 < from || to - 1 < 0)
         return -1;
     Boundaries boundaries(text);
@@ -130,7 +144,8 @@ qsizetype lastCharacterIndex(const QString& text, QChar c, qsizetype from, qsize
     return -1;
 }
 
-qsizetype lastCharacterStart(const QString& text) {
+qsizetype lastCharacterStart(const QString& text)
+{
     Boundaries boundaries(text);
     qsizetype position = text.size() - 1;
     while (position > 0 && !boundaries.at(position))
@@ -138,7 +153,8 @@ qsizetype lastCharacterStart(const QString& text) {
     return std::max<qsizetype>(position, 0);
 }
 
-qsizetype firstCharacterEnd(const QString& text) {
+qsizetype firstCharacterEnd(const QString& text)
+{
     Boundaries boundaries(text);
     qsizetype position = std::min<qsizetype>(1, text.size());
     while (position < text.size() && !boundaries.at(position))
@@ -146,7 +162,8 @@ qsizetype firstCharacterEnd(const QString& text) {
     return position;
 }
 
-QStringList splitAtCharacter(const QString& text, QChar separator) {
+QStringList splitAtCharacter(const QString& text, QChar separator)
+{
     QStringList pieces;
     Boundaries boundaries(text);
     qsizetype pieceStart = 0;

@@ -27,11 +27,13 @@ VKLVolume::VKLVolume(std::optional<QString> uuid, QString name, QString root, qi
     , isReadOnly(isReadOnly)
     , isInternal(isInternal)
     , isEjectable(isEjectable)
-    , isRemovable(isRemovable) {}
+    , isRemovable(isRemovable)
+{}
 
 namespace {
 
-VKLVolume makeVolume(const platform::MountEntry& entry, const platform::MountFacts& facts) {
+VKLVolume makeVolume(const platform::MountEntry& entry, const platform::MountFacts& facts)
+{
     const QString& root = entry.mountPoint;
     const QString lastComponent = lastPathComponent(root);
     const platform::FileSystemTraits traits = platform::MountTable::traits(entry.fileSystemType);
@@ -47,12 +49,14 @@ VKLVolume makeVolume(const platform::MountEntry& entry, const platform::MountFac
 
 } // namespace
 
-std::vector<VKLVolume> mountedVolumes() {
+std::vector<VKLVolume> mountedVolumes()
+{
     return mountedVolumes(platform::MountTable::read(), platform::MountTable::describer());
 }
 
 std::vector<VKLVolume> mountedVolumes(const QByteArray& mountTable,
-                                      const platform::MountDescriber& describe) {
+                                      const platform::MountDescriber& describe)
+{
     std::vector<VKLVolume> volumes;
     for (const platform::MountEntry& entry : platform::MountTable::volumeEntries(mountTable)) {
         if (const auto facts = describe(entry))
@@ -61,7 +65,8 @@ std::vector<VKLVolume> mountedVolumes(const QByteArray& mountTable,
     return volumes;
 }
 
-void sortVolumesByRootLength(std::vector<VKLVolume>& volumes) {
+void sortVolumesByRootLength(std::vector<VKLVolume>& volumes)
+{
     std::vector<std::pair<qsizetype, VKLVolume>> keyed;
     keyed.reserve(volumes.size());
     for (VKLVolume& volume : volumes)
@@ -74,7 +79,8 @@ void sortVolumesByRootLength(std::vector<VKLVolume>& volumes) {
 }
 
 const VKLVolume* volumeForPath(const std::vector<VKLVolume>& volumes, const QString& path,
-                               VolumeLookup lookup) {
+                               VolumeLookup lookup)
+{
     const QString canonicalPath = canonicalForm(path);
     for (const VKLVolume& volume : volumes) {
         const QString root = canonicalForm(volume.root);

@@ -19,7 +19,8 @@ namespace {
 
 // "\040" and the like stand for bytes that would break the line's fields (space, tab,
 // newline, backslash); any byte may be written so.
-QByteArray decodeEscapes(const QByteArray& field) {
+QByteArray decodeEscapes(const QByteArray& field)
+{
     QByteArray bytes;
     bytes.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -37,7 +38,8 @@ QByteArray decodeEscapes(const QByteArray& field) {
     return bytes;
 }
 
-std::optional<dev_t> parseDevice(const QByteArray& field) {
+std::optional<dev_t> parseDevice(const QByteArray& field)
+{
     const qsizetype colon = field.indexOf(':');
     if (colon <= 0)
         return std::nullopt;
@@ -52,7 +54,8 @@ std::optional<dev_t> parseDevice(const QByteArray& field) {
 
 // mountinfo: ID parentID major:minor root mountPoint options [optional fields...] - type
 // source superOptions
-std::optional<MountEntry> parseLine(const QByteArray& line) {
+std::optional<MountEntry> parseLine(const QByteArray& line)
+{
     const QList<QByteArray> fields = line.split(' ');
     const qsizetype separator = fields.indexOf(QByteArrayLiteral("-"), 6);
     if (separator < 6 || separator + 1 >= fields.size())
@@ -69,11 +72,13 @@ std::optional<MountEntry> parseLine(const QByteArray& line) {
     return entry;
 }
 
-bool liesAtOrBelow(const QString& path, const QString& folder) {
+bool liesAtOrBelow(const QString& path, const QString& folder)
+{
     return path == folder || path.startsWith(folder + u'/');
 }
 
-bool isKernelFileSystem(const QString& type) {
+bool isKernelFileSystem(const QString& type)
+{
     static const QSet<QString> types{
         QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("cgroup"),
         QStringLiteral("cgroup2"),    QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
@@ -86,7 +91,8 @@ bool isKernelFileSystem(const QString& type) {
     return types.contains(type);
 }
 
-QString readSmallFile(const QString& path) {
+QString readSmallFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -101,7 +107,8 @@ struct BlockFacts {
 
 // What sysfs says about the block device under a file system; nothing for file systems
 // that have no block device (tmpfs, overlay, network shares).
-BlockFacts blockFacts(dev_t device) {
+BlockFacts blockFacts(dev_t device)
+{
     BlockFacts facts;
     const QString node =
         QFileInfo(QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)))
@@ -122,7 +129,8 @@ struct UuidLinks {
     std::map<dev_t, QString> byDevice;
     QHash<QString, QString> byDevicePath;
 
-    static UuidLinks read(const QString& folder) {
+    static UuidLinks read(const QString& folder)
+    {
         UuidLinks links;
         const auto entries =
             QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
@@ -140,7 +148,8 @@ struct UuidLinks {
 
     // By device number first; file systems such as btrfs report an anonymous device number
     // in the mount table, so the source path is tried next.
-    std::optional<QString> uuidOf(const MountEntry& entry) const {
+    std::optional<QString> uuidOf(const MountEntry& entry) const
+    {
         if (const auto it = byDevice.find(entry.device); it != byDevice.end())
             return it->second;
         if (!entry.source.startsWith(u'/'))
@@ -153,7 +162,8 @@ struct UuidLinks {
     }
 };
 
-qint64 byteCount(fsblkcnt_t blocks, unsigned long fragmentSize) {
+qint64 byteCount(fsblkcnt_t blocks, unsigned long fragmentSize)
+{
     const unsigned __int128 bytes = static_cast<unsigned __int128>(blocks) * fragmentSize;
     return bytes > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max()
                                                       : static_cast<qint64>(bytes);
@@ -161,18 +171,21 @@ qint64 byteCount(fsblkcnt_t blocks, unsigned long fragmentSize) {
 
 } // namespace
 
-QString MountTable::defaultPath() {
+QString MountTable::defaultPath()
+{
     return QStringLiteral("/proc/self/mountinfo");
 }
 
-QByteArray MountTable::read(const QString& path) {
+QByteArray MountTable::read(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-std::vector<MountEntry> MountTable::parse(const QByteArray& text) {
+std::vector<MountEntry> MountTable::parse(const QByteArray& text)
+{
     std::vector<MountEntry> entries;
     for (const QByteArray& line : text.split('\n')) {
         if (auto entry = parseLine(line))
@@ -181,7 +194,8 @@ std::vector<MountEntry> MountTable::parse(const QByteArray& text) {
     return entries;
 }
 
-std::vector<MountEntry> MountTable::volumeEntries(const QByteArray& text) {
+std::vector<MountEntry> MountTable::volumeEntries(const QByteArray& text)
+{
     const std::vector<MountEntry> all = parse(text);
     std::vector<MountEntry> visible;
     QSet<QString> seen;
@@ -197,7 +211,8 @@ std::vector<MountEntry> MountTable::volumeEntries(const QByteArray& text) {
     return visible;
 }
 
-bool MountTable::isSystemMount(const MountEntry& entry) {
+bool MountTable::isSystemMount(const MountEntry& entry)
+{
     if (isKernelFileSystem(entry.fileSystemType))
         return true;
     const QString& point = entry.mountPoint;
@@ -213,7 +228,8 @@ bool MountTable::isSystemMount(const MountEntry& entry) {
            liesAtOrBelow(point, QStringLiteral("/snap"));
 }
 
-FileSystemTraits MountTable::traits(const QString& type) {
+FileSystemTraits MountTable::traits(const QString& type)
+{
     static const QSet<QString> caseInsensitive{
         QStringLiteral("vfat"), QStringLiteral("msdos"), QStringLiteral("exfat"),
         QStringLiteral("ntfs"), QStringLiteral("ntfs3"), QStringLiteral("iso9660"),
@@ -260,7 +276,8 @@ FileSystemTraits MountTable::traits(const QString& type) {
     return traits;
 }
 
-std::optional<FileSystemSpace> MountTable::space(const QString& path) {
+std::optional<FileSystemSpace> MountTable::space(const QString& path)
+{
     struct statvfs info {};
     if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
@@ -271,7 +288,8 @@ std::optional<FileSystemSpace> MountTable::space(const QString& path) {
     return space;
 }
 
-MountDescriber MountTable::describer(const QString& uuidFolder) {
+MountDescriber MountTable::describer(const QString& uuidFolder)
+{
     return [links =
                 UuidLinks::read(uuidFolder)](const MountEntry& entry) -> std::optional<MountFacts> {
         const QByteArray point = QFile::encodeName(entry.mountPoint);

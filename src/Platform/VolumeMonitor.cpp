@@ -8,7 +8,8 @@
 namespace platform {
 
 VolumeMonitor::VolumeMonitor(std::function<void()> changed, const QString& mountTablePath)
-    : m_changed(std::move(changed)) {
+    : m_changed(std::move(changed))
+{
     m_descriptor = ::open(QFile::encodeName(mountTablePath).constData(), O_RDONLY | O_CLOEXEC);
     if (m_descriptor < 0)
         return;
@@ -22,13 +23,15 @@ VolumeMonitor::VolumeMonitor(std::function<void()> changed, const QString& mount
     });
 }
 
-VolumeMonitor::~VolumeMonitor() {
+VolumeMonitor::~VolumeMonitor()
+{
     m_notifier.reset();
     if (m_descriptor >= 0)
         ::close(m_descriptor);
 }
 
-bool VolumeMonitor::isWatching() const {
+bool VolumeMonitor::isWatching() const
+{
     return m_notifier != nullptr;
 }
 

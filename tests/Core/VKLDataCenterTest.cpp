@@ -14,19 +14,22 @@ namespace {
 
 class VKLDataCenterTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         m_token = platform::NotificationCenter::defaultCenter().observe(
             VKLNotificationName::zu_mounted_volumes_changed, [this](const auto&) { ++m_posts; });
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         m_token.reset();
         TarnixTest::TearDown();
     }
 
     // A volume source whose listing the test changes; counts its readings.
-    void useListing(const QString& mountTablePath = QStringLiteral("/nonexistent/mountinfo")) {
+    void useListing(const QString& mountTablePath = QStringLiteral("/nonexistent/mountinfo"))
+    {
         VKLDataCenter::shared().setVolumeSource({[this] {
                                                      ++m_readings;
                                                      std::vector<VKLVolume> volumes;
@@ -37,7 +40,8 @@ protected:
                                                  mountTablePath});
     }
 
-    static QStringList listedRoots() {
+    static QStringList listedRoots()
+    {
         return tarnix::test::stringsOf(*VKLDataCenter::shared().fileVolumes(), &VKLVolume::root);
     }
 
@@ -47,7 +51,8 @@ protected:
     platform::ObserverToken m_token;
 };
 
-TEST_F(VKLDataCenterTest, IsSameVolume) {
+TEST_F(VKLDataCenterTest, IsSameVolume)
+{
     VKLDataCenter& center = VKLDataCenter::shared();
     center.setFileVolumes({volumeAt("/"), volumeAt("/Volumes/Data")});
     const struct {
@@ -71,7 +76,8 @@ TEST_F(VKLDataCenterTest, IsSameVolume) {
     EXPECT_TRUE(center.isSameVolume({"/Users/a", "/Volumes/Data/b"}));
 }
 
-TEST_F(VKLDataCenterTest, KeepsTheListSortedAndReplacesItWhole) {
+TEST_F(VKLDataCenterTest, KeepsTheListSortedAndReplacesItWhole)
+{
     VKLDataCenter& center = VKLDataCenter::shared();
     EXPECT_TRUE(center.fileVolumes()->empty());
     center.setFileVolumes({volumeAt("/"), volumeAt("/Volumes/Data")});
@@ -83,7 +89,8 @@ TEST_F(VKLDataCenterTest, KeepsTheListSortedAndReplacesItWhole) {
     EXPECT_EQ(center.volumeForPath("/Volumes/Data/x", VolumeLookup::belowRoot)->root, "/");
 }
 
-TEST_F(VKLDataCenterTest, StartReadsSilentlyAndAChangeReadsAgainAndAnnounces) {
+TEST_F(VKLDataCenterTest, StartReadsSilentlyAndAChangeReadsAgainAndAnnounces)
+{
     useListing();
     VKLDataCenter& center = VKLDataCenter::shared();
     center.startVolumeTracking();
@@ -98,7 +105,8 @@ TEST_F(VKLDataCenterTest, StartReadsSilentlyAndAChangeReadsAgainAndAnnounces) {
     EXPECT_EQ(listedRoots(), (QStringList{"/media/STICK", "/"}));
 }
 
-TEST_F(VKLDataCenterTest, AMountSeenByTheMonitorUpdatesTheList) {
+TEST_F(VKLDataCenterTest, AMountSeenByTheMonitorUpdatesTheList)
+{
     makeDir(path("mnt"));
     tarnix::test::PrivateMountNamespace child(path("mnt"));
     if (!child.isReady())

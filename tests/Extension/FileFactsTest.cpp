@@ -13,7 +13,8 @@ protected:
     QUrl url(const QString& relative) const { return QUrl::fromLocalFile(path(relative)); }
 };
 
-TEST_F(FileFactsTest, AMissingFileGivesEmptyAnswers) {
+TEST_F(FileFactsTest, AMissingFileGivesEmptyAnswers)
+{
     const QString missing = path("missing");
     EXPECT_EQ(tagNames(url("missing")), std::nullopt);
     EXPECT_FALSE(isAliasFile(url("missing")));
@@ -24,7 +25,8 @@ TEST_F(FileFactsTest, AMissingFileGivesEmptyAnswers) {
     EXPECT_EQ(availableCapacity(url("missing")), std::nullopt);
 }
 
-TEST_F(FileFactsTest, OnlyLocalFilesAreAsked) {
+TEST_F(FileFactsTest, OnlyLocalFilesAreAsked)
+{
     const QUrl remote(QStringLiteral("https://example.com") + root());
     EXPECT_EQ(tagNames(remote), std::nullopt);
     EXPECT_EQ(localizedName(remote), std::nullopt);
@@ -32,7 +34,8 @@ TEST_F(FileFactsTest, OnlyLocalFilesAreAsked) {
     EXPECT_FALSE(isAliasFile(remote));
 }
 
-TEST_F(FileFactsTest, StatFollowsLinksAndLstatDescribesThem) {
+TEST_F(FileFactsTest, StatFollowsLinksAndLstatDescribesThem)
+{
     writeFile(path("target"), "12345");
     ASSERT_TRUE(QFile::link(path("target"), path("link")));
     ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling")));
@@ -56,12 +59,14 @@ TEST_F(FileFactsTest, StatFollowsLinksAndLstatDescribesThem) {
     EXPECT_EQ(localizedName(path("dangling")), QStringLiteral("dangling"));
 }
 
-TEST_F(FileFactsTest, APathWithAnEmbeddedNulDescribesNothing) {
+TEST_F(FileFactsTest, APathWithAnEmbeddedNulDescribesNothing)
+{
     makeDir(path("dir"));
     EXPECT_FALSE(stat(path("dir") + QChar(0) + QStringLiteral("ignored")).has_value());
 }
 
-TEST_F(FileFactsTest, TagNamesComeFromTheTagsAttribute) {
+TEST_F(FileFactsTest, TagNamesComeFromTheTagsAttribute)
+{
     writeFile(path("tagged"));
     writeFile(path("plain"));
     const QByteArray native = QFile::encodeName(path("tagged"));
@@ -74,7 +79,8 @@ TEST_F(FileFactsTest, TagNamesComeFromTheTagsAttribute) {
     EXPECT_EQ(tagNames(url("plain")), std::nullopt);
 }
 
-TEST_F(FileFactsTest, LocalizedNameIsTheFileName) {
+TEST_F(FileFactsTest, LocalizedNameIsTheFileName)
+{
     writeFile(path("Report.pdf"));
     makeDir(path("Folder"));
     EXPECT_EQ(localizedName(url("Report.pdf")), QStringLiteral("Report.pdf"));
@@ -82,13 +88,15 @@ TEST_F(FileFactsTest, LocalizedNameIsTheFileName) {
     EXPECT_EQ(localizedName(QStringLiteral("/")), QStringLiteral("/"));
 }
 
-TEST_F(FileFactsTest, AvailableCapacityOfAnExistingFolder) {
+TEST_F(FileFactsTest, AvailableCapacityOfAnExistingFolder)
+{
     const auto capacity = availableCapacity(QUrl::fromLocalFile(root()));
     ASSERT_TRUE(capacity);
     EXPECT_GE(*capacity, 0);
 }
 
-TEST_F(FileFactsTest, StartOfDayStaysOnTheSameDay) {
+TEST_F(FileFactsTest, StartOfDayStaysOnTheSameDay)
+{
     const QDateTime lateEvening(QDate(2024, 5, 17), QTime(23, 59, 59));
     EXPECT_EQ(startOfDay(lateEvening), QDateTime(QDate(2024, 5, 17), QTime(0, 0)));
     const QDateTime midnight(QDate(2024, 5, 17), QTime(0, 0));

@@ -22,20 +22,23 @@ using Optional = std::optional<QString>;
 
 class PathStringTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         platform::setRealHomeDirectoryForTesting(QStringLiteral("/Users/ann"));
     }
 
     // The start-up volume and a second volume at /Volumes/CS.
-    static void listVolumes(bool csIsCaseSensitive) {
+    static void listVolumes(bool csIsCaseSensitive)
+    {
         VKLDataCenter::shared().setFileVolumes(
             {volumeAt(QStringLiteral("/")),
              volumeAt(QStringLiteral("/Volumes/CS"), csIsCaseSensitive)});
     }
 };
 
-TEST_F(PathStringTest, LowercasedPathExtension) {
+TEST_F(PathStringTest, LowercasedPathExtension)
+{
     const struct {
         QString input;
         Optional expected;
@@ -55,7 +58,8 @@ TEST_F(PathStringTest, LowercasedPathExtension) {
         EXPECT_EQ(lowercasedPathExtension(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, ParentPath) {
+TEST_F(PathStringTest, ParentPath)
+{
     const struct {
         QString input;
         QChar separator;
@@ -86,7 +90,8 @@ TEST_F(PathStringTest, ParentPath) {
     }
 }
 
-TEST_F(PathStringTest, LastPathComponent) {
+TEST_F(PathStringTest, LastPathComponent)
+{
     const struct {
         QString input;
         QString expected;
@@ -103,7 +108,8 @@ TEST_F(PathStringTest, LastPathComponent) {
         EXPECT_EQ(lastPathComponent(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, AppendingPathComponent) {
+TEST_F(PathStringTest, AppendingPathComponent)
+{
     const struct {
         QString path;
         QString name;
@@ -118,7 +124,8 @@ TEST_F(PathStringTest, AppendingPathComponent) {
     }
 }
 
-TEST_F(PathStringTest, FileExtensionLooksThroughPlaceholders) {
+TEST_F(PathStringTest, FileExtensionLooksThroughPlaceholders)
+{
     const struct {
         QString input;
         Optional expected;
@@ -131,7 +138,8 @@ TEST_F(PathStringTest, FileExtensionLooksThroughPlaceholders) {
         EXPECT_EQ(fileExtension(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, IsSamePathFollowsTheVolumesCaseRule) {
+TEST_F(PathStringTest, IsSamePathFollowsTheVolumesCaseRule)
+{
     const struct {
         QString path;
         QString other;
@@ -161,7 +169,8 @@ TEST_F(PathStringTest, IsSamePathFollowsTheVolumesCaseRule) {
     }
 }
 
-TEST_F(PathStringTest, IsInDirectory) {
+TEST_F(PathStringTest, IsInDirectory)
+{
     const struct {
         QString path;
         QString directory;
@@ -179,7 +188,8 @@ TEST_F(PathStringTest, IsInDirectory) {
     }
 }
 
-TEST_F(PathStringTest, IsInDirectoryIgnoresCaseOnlyOnCaseInsensitiveVolumes) {
+TEST_F(PathStringTest, IsInDirectoryIgnoresCaseOnlyOnCaseInsensitiveVolumes)
+{
     listVolumes(false);
     EXPECT_TRUE(isInDirectory("/Volumes/CS/A/b", "/Volumes/CS/a", false));
     EXPECT_TRUE(isInDirectory("/Volumes/CS/A/b/c", "/Volumes/cs/a", true));
@@ -189,7 +199,8 @@ TEST_F(PathStringTest, IsInDirectoryIgnoresCaseOnlyOnCaseInsensitiveVolumes) {
     EXPECT_FALSE(isInDirectory("/Volumes/CS/A/b/c", "/Volumes/cs/a", true));
 }
 
-TEST_F(PathStringTest, IsRelatedPath) {
+TEST_F(PathStringTest, IsRelatedPath)
+{
     const struct {
         QString path;
         QString other;
@@ -213,7 +224,8 @@ TEST_F(PathStringTest, IsRelatedPath) {
     EXPECT_FALSE(isRelatedPath("/Volumes/CS/A", "/Volumes/cs/a/b"));
 }
 
-TEST_F(PathStringTest, HomeFolderExpansionAndAbbreviation) {
+TEST_F(PathStringTest, HomeFolderExpansionAndAbbreviation)
+{
     const struct {
         QString input;
         QString expected;
@@ -243,12 +255,14 @@ TEST_F(PathStringTest, HomeFolderExpansionAndAbbreviation) {
         EXPECT_EQ(abbreviatingWithTilde(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, AbbreviationCountsCharactersOfTheHomeFolder) {
+TEST_F(PathStringTest, AbbreviationCountsCharactersOfTheHomeFolder)
+{
     platform::setRealHomeDirectoryForTesting("/home/" + decomposedE);
     EXPECT_EQ(abbreviatingWithTilde("/home/" + precomposedE + "/Music"), "~/Music");
 }
 
-TEST_F(PathStringTest, PlaceholderNames) {
+TEST_F(PathStringTest, PlaceholderNames)
+{
     const struct {
         QString input;
         QString placeholder;
@@ -267,7 +281,8 @@ TEST_F(PathStringTest, PlaceholderNames) {
     }
 }
 
-TEST_F(PathStringTest, DisplayName) {
+TEST_F(PathStringTest, DisplayName)
+{
     writeFile(path("Notes.txt"));
     const QString missing = path("gone/Old Name");
     const struct {
@@ -288,7 +303,8 @@ TEST_F(PathStringTest, DisplayName) {
         EXPECT_EQ(displayName(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, HiddenPathsByNameOnly) {
+TEST_F(PathStringTest, HiddenPathsByNameOnly)
+{
     EXPECT_TRUE(isHiddenPath("/a/.git"));
     EXPECT_TRUE(isHiddenPath("/d/.Report.pdf.icloud"));
     EXPECT_TRUE(isHiddenPath("/a/.git/"));
@@ -296,7 +312,8 @@ TEST_F(PathStringTest, HiddenPathsByNameOnly) {
     EXPECT_FALSE(isHiddenPath(""));
 }
 
-TEST_F(PathStringTest, TypeIdentifier) {
+TEST_F(PathStringTest, TypeIdentifier)
+{
     writeFile(path("note.txt"), "hello\n");
     makeDir(path("folder"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
@@ -318,7 +335,8 @@ TEST_F(PathStringTest, TypeIdentifier) {
         EXPECT_EQ(typeIdentifier(c.input), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, CapitalizingWords) {
+TEST_F(PathStringTest, CapitalizingWords)
+{
     const struct {
         QString input;
         QString expected;
@@ -334,7 +352,8 @@ TEST_F(PathStringTest, CapitalizingWords) {
         EXPECT_EQ(capitalizingWords(c.input, u' '), c.expected) << c.input.toStdString();
 }
 
-TEST_F(PathStringTest, RegexMatches) {
+TEST_F(PathStringTest, RegexMatches)
+{
     const QString pattern = QStringLiteral("^(.*)( [1-9](\\d)*)$");
     using Matches = QList<QStringList>;
     EXPECT_EQ(regexMatches("Report 12", pattern), (Matches{{"Report 12", "Report", " 12", "2"}}));
@@ -346,7 +365,8 @@ TEST_F(PathStringTest, RegexMatches) {
               (Matches{{"B"}}));
 }
 
-TEST_F(PathStringTest, IndexStepsOverCharacters) {
+TEST_F(PathStringTest, IndexStepsOverCharacters)
+{
     const QString text = "a" + decomposedE + "b";
     EXPECT_EQ(index(text, 0), 0);
     EXPECT_EQ(index(text, 2), 3);

@@ -11,7 +11,8 @@ using tarnix::test::stringsOf;
 
 namespace {
 
-TEST(VKLVolumeTest, SortsLongestRootFirstAndKeepsTies) {
+TEST(VKLVolumeTest, SortsLongestRootFirstAndKeepsTies)
+{
     std::vector<VKLVolume> volumes{volumeAt("/"), volumeAt("/Volumes/Data2"),
                                    volumeAt("/Volumes/B"), volumeAt("/Volumes/C")};
     sortVolumesByRootLength(volumes);
@@ -19,7 +20,8 @@ TEST(VKLVolumeTest, SortsLongestRootFirstAndKeepsTies) {
               (QStringList{"/Volumes/Data2", "/Volumes/B", "/Volumes/C", "/"}));
 }
 
-TEST(VKLVolumeTest, SortCountsAnAccentedLetterAsOneCharacter) {
+TEST(VKLVolumeTest, SortCountsAnAccentedLetterAsOneCharacter)
+{
     const QString decomposed = QStringLiteral("/Volumes/Cafe\u0301"); // 13 characters
     const QString precomposed = QStringLiteral("/Volumes/Caf\u00e9"); // 13 characters
     const QString longer = QStringLiteral("/Volumes/Cafes");          // 14 characters
@@ -28,7 +30,8 @@ TEST(VKLVolumeTest, SortCountsAnAccentedLetterAsOneCharacter) {
     EXPECT_EQ(stringsOf(volumes, &VKLVolume::root), (QStringList{longer, decomposed, precomposed}));
 }
 
-TEST(VKLVolumeTest, VolumeForPathFindsTheDeepestRootContainingThePath) {
+TEST(VKLVolumeTest, VolumeForPathFindsTheDeepestRootContainingThePath)
+{
     std::vector<VKLVolume> volumes{volumeAt("/"), volumeAt("/Volumes/Data2"),
                                    volumeAt(QStringLiteral("/Volumes/Caf\u00e9"))};
     sortVolumesByRootLength(volumes);
@@ -68,7 +71,8 @@ const QByteArray mountTable = R"(21 27 0:20 / /proc rw,relatime - proc proc rw
 32 27 8:49 / /mnt/gone rw - ext4 /dev/sdd1 rw
 )";
 
-TEST(VKLVolumeTest, MountedVolumesFromAMountTable) {
+TEST(VKLVolumeTest, MountedVolumesFromAMountTable)
+{
     const platform::MountDescriber describe =
         [](const platform::MountEntry& entry) -> std::optional<platform::MountFacts> {
         if (entry.mountPoint == QStringLiteral("/mnt/gone"))

@@ -13,7 +13,8 @@ using tarnix::test::stringsOf;
 
 namespace {
 
-TEST(MountTableTest, ParsesFieldsAndDecodesEscapes) {
+TEST(MountTableTest, ParsesFieldsAndDecodesEscapes)
+{
     const QByteArray text = "36 35 98:0 /mnt1 /mnt/My\\040Disk rw,noatime master:1 shared:7 - "
                             "ext3 /dev/root rw,errors=continue\n"
                             "37 35 8:1 / /mnt/tab\\011back\\134slash rw - fuse.sshfs "
@@ -38,14 +39,16 @@ TEST(MountTableTest, ParsesFieldsAndDecodesEscapes) {
     EXPECT_EQ(entries[2].mountPoint, QStringLiteral("/mnt/plain"));
 }
 
-TEST(MountTableTest, MountPointNamesAreUtf8) {
+TEST(MountTableTest, MountPointNamesAreUtf8)
+{
     const QByteArray text = "40 35 8:5 / /media/Caf\xc3\xa9 rw - vfat /dev/sde1 rw\n";
     const auto entries = MountTable::parse(text);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].mountPoint, QStringLiteral("/media/Caf\u00e9"));
 }
 
-TEST(MountTableTest, VolumeEntriesLeaveOutSystemMountsAndHiddenStacks) {
+TEST(MountTableTest, VolumeEntriesLeaveOutSystemMountsAndHiddenStacks)
+{
     const QByteArray text = "21 27 0:20 / /proc rw - proc proc rw\n"
                             "22 27 0:21 / /sys rw - sysfs sysfs rw\n"
                             "31 22 0:28 / /sys/fs/cgroup rw - tmpfs tmpfs rw\n"
@@ -68,7 +71,8 @@ TEST(MountTableTest, VolumeEntriesLeaveOutSystemMountsAndHiddenStacks) {
               (QStringList{"/", "/tmp", "/run/media/ann/STICK", "/boot/efi", "/opt/image"}));
 }
 
-TEST(MountTableTest, CaseSensitivityAndLocalityByType) {
+TEST(MountTableTest, CaseSensitivityAndLocalityByType)
+{
     for (const char* type : {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "iso9660"})
         EXPECT_FALSE(MountTable::traits(QString::fromLatin1(type)).caseSensitive) << type;
     for (const char* type : {"ext4", "btrfs", "xfs", "tmpfs", "overlay", "fuseblk"})
@@ -80,7 +84,8 @@ TEST(MountTableTest, CaseSensitivityAndLocalityByType) {
 
 class MountDescriberTest : public tarnix::test::TarnixTest {};
 
-TEST_F(MountDescriberTest, DescribesFoldersOnlyAndFindsTheUuidLink) {
+TEST_F(MountDescriberTest, DescribesFoldersOnlyAndFindsTheUuidLink)
+{
     makeDir(path("mnt/disk"));
     writeFile(path("mnt/file"));
     writeFile(path("dev/sdz1"));

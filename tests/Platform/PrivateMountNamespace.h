@@ -13,7 +13,8 @@ namespace tarnix::test {
 class PrivateMountNamespace {
 public:
     // `mountPoint` must be an existing folder.
-    explicit PrivateMountNamespace(const QString& mountPoint) {
+    explicit PrivateMountNamespace(const QString& mountPoint)
+    {
         const QString script = QStringLiteral(
             "echo ready; read line; mount -t tmpfs tarnix-test \"$1\" && echo mounted; read line");
         m_shell.start(QStringLiteral("unshare"),
@@ -23,7 +24,8 @@ public:
         m_ready = m_shell.waitForStarted(5000) && waitForLine("ready");
     }
 
-    ~PrivateMountNamespace() {
+    ~PrivateMountNamespace()
+    {
         m_shell.closeWriteChannel();
         if (!m_shell.waitForFinished(5000))
             m_shell.kill();
@@ -33,17 +35,20 @@ public:
     // False where the system allows no unprivileged namespaces (or has no unshare).
     bool isReady() const { return m_ready; }
 
-    QString mountTablePath() const {
+    QString mountTablePath() const
+    {
         return QStringLiteral("/proc/%1/mountinfo").arg(m_shell.processId());
     }
 
-    bool mount() {
+    bool mount()
+    {
         m_shell.write("go\n");
         return waitForLine("mounted");
     }
 
 private:
-    bool waitForLine(const char* expected) {
+    bool waitForLine(const char* expected)
+    {
         while (!m_shell.canReadLine()) {
             if (!m_shell.waitForReadyRead(5000))
                 return false;

@@ -13,7 +13,8 @@ namespace {
 
 class VolumeMonitorTest : public tarnix::test::TarnixTest {};
 
-TEST_F(VolumeMonitorTest, ReportsAMountOnTheMainThread) {
+TEST_F(VolumeMonitorTest, ReportsAMountOnTheMainThread)
+{
     makeDir(path("mnt"));
     tarnix::test::PrivateMountNamespace child(path("mnt"));
     if (!child.isReady())
@@ -38,7 +39,8 @@ TEST_F(VolumeMonitorTest, ReportsAMountOnTheMainThread) {
     EXPECT_TRUE(onMainThread);
 }
 
-TEST_F(VolumeMonitorTest, AnUnreadableTableIsNotWatched) {
+TEST_F(VolumeMonitorTest, AnUnreadableTableIsNotWatched)
+{
     VolumeMonitor monitor([] {}, path("no-such-table"));
     EXPECT_FALSE(monitor.isWatching());
 }
