@@ -1,6 +1,7 @@
 #include "FileFacts.h"
 
 #include "Extension/PathString.h"
+#include "Platform/FileName.h"
 #include "Platform/MountTable.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ std::optional<QByteArray> localPath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    return QFile::encodeName(url.toLocalFile());
+    return platform::encodeFileName(url.toLocalFile());
 }
 
 std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name)
@@ -90,7 +91,7 @@ std::optional<QUrl> privacyDesktopFolderSettings()
 
 std::optional<struct stat> withFileStat(StatFunction function, const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = platform::encodeFileName(path);
     // An embedded NUL would make the call describe a different, shorter path.
     if (native.contains('\0'))
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "MountTable.h"
 
+#include "Platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,10 +66,10 @@ std::optional<MountEntry> parseLine(const QByteArray& line)
     if (!device || fields[4].isEmpty() || fields[separator + 1].isEmpty())
         return std::nullopt;
     MountEntry entry;
-    entry.mountPoint = QFile::decodeName(decodeEscapes(fields[4]));
+    entry.mountPoint = platform::decodeFileName(decodeEscapes(fields[4]));
     entry.fileSystemType = QString::fromUtf8(decodeEscapes(fields[separator + 1]));
     if (separator + 2 < fields.size())
-        entry.source = QFile::decodeName(decodeEscapes(fields[separator + 2]));
+        entry.source = platform::decodeFileName(decodeEscapes(fields[separator + 2]));
     entry.device = *device;
     return entry;
 }
@@ -140,7 +142,8 @@ struct UuidLinks {
                 continue;
             links.byDevicePath.insert(target, link.fileName());
             struct stat st {};
-            if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISBLK(st.st_mode))
+            if (::stat(platform::encodeFileName(target).constData(), &st) == 0 &&
+                S_ISBLK(st.st_mode))
                 links.byDevice.emplace(st.st_rdev, link.fileName());
         }
         return links;
@@ -279,7 +282,7 @@ FileSystemTraits MountTable::traits(const QString& type)
 std::optional<FileSystemSpace> MountTable::space(const QString& path)
 {
     struct statvfs info {};
-    if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
+    if (::statvfs(platform::encodeFileName(path).constData(), &info) != 0)
         return std::nullopt;
     FileSystemSpace space;
     space.totalBytes = byteCount(info.f_blocks, info.f_frsize);
@@ -292,7 +295,7 @@ MountDescriber MountTable::describer(const QString& uuidFolder)
 {
     return [links =
                 UuidLinks::read(uuidFolder)](const MountEntry& entry) -> std::optional<MountFacts> {
-        const QByteArray point = QFile::encodeName(entry.mountPoint);
+        const QByteArray point = platform::encodeFileName(entry.mountPoint);
         struct stat st {};
         if (::stat(point.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "StandardLocations.h"
 
+#include "Platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -31,7 +33,7 @@ QString accountHome()
     passwd* result = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
         result->pw_dir && *result->pw_dir)
-        return QFile::decodeName(result->pw_dir);
+        return platform::decodeFileName(result->pw_dir);
     return QDir::homePath();
 }
 
@@ -76,7 +78,7 @@ QString runtimeFolder()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
-        return QFile::decodeName(runtime) + QStringLiteral("/Tarnix");
+        return platform::decodeFileName(runtime) + QStringLiteral("/Tarnix");
     return QDir::tempPath() + QStringLiteral("/tarnix-") + QString::number(getuid());
 }
 

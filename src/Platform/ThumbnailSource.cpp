@@ -1,5 +1,7 @@
 #include "ThumbnailSource.h"
 
+#include "Platform/FileName.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,7 @@ constexpr std::array<CacheFolder, 4> kCacheFolders = {{
 std::optional<struct stat> statOf(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(platform::encodeFileName(path).constData(), &info) != 0)
         return std::nullopt;
     return info;
 }
@@ -77,7 +79,8 @@ bool namesFile(const QString& uriText, const QString& path)
     const QByteArray prefix("file://");
     if (!uri.startsWith(prefix))
         return false;
-    return QByteArray::fromPercentEncoding(uri.mid(prefix.size())) == QFile::encodeName(path);
+    return QByteArray::fromPercentEncoding(uri.mid(prefix.size())) ==
+           platform::encodeFileName(path);
 }
 
 // The size folders to look in, best first: the smallest that is at least as large as the
@@ -169,7 +172,7 @@ QByteArray ThumbnailSource::fileUri(const QString& path)
 {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray uri("file://");
-    for (char c : QFile::encodeName(path)) {
+    for (char c : platform::encodeFileName(path)) {
         if (isUnreservedInPath(c)) {
             uri.append(c);
         } else {

@@ -1,5 +1,7 @@
 #include "VolumeMonitor.h"
 
+#include "Platform/FileName.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <fcntl.h>
@@ -10,7 +12,8 @@ namespace platform {
 VolumeMonitor::VolumeMonitor(std::function<void()> changed, const QString& mountTablePath)
     : m_changed(std::move(changed))
 {
-    m_descriptor = ::open(QFile::encodeName(mountTablePath).constData(), O_RDONLY | O_CLOEXEC);
+    m_descriptor =
+        ::open(platform::encodeFileName(mountTablePath).constData(), O_RDONLY | O_CLOEXEC);
     if (m_descriptor < 0)
         return;
     // The kernel remembers the table's state at open and flags the descriptor when it

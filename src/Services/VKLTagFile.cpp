@@ -1,5 +1,7 @@
 #include "VKLTagFile.h"
 
+#include "Platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ VKLTagFile::~VKLTagFile() = default;
 quint64 VKLTagFile::changeStamp() const
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(m_filePath).constData(), &info) != 0)
+    if (::stat(platform::encodeFileName(m_filePath).constData(), &info) != 0)
         return 0;
     quint64 stamp = 1469598103934665603ULL;
     const quint64 parts[] = {
@@ -36,7 +38,7 @@ VKLTagFile::Contents VKLTagFile::read() const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         struct stat info {};
-        const bool absent = ::lstat(QFile::encodeName(m_filePath).constData(), &info) != 0 &&
+        const bool absent = ::lstat(platform::encodeFileName(m_filePath).constData(), &info) != 0 &&
                             (errno == ENOENT || errno == ENOTDIR);
         return {absent ? ReadStatus::missing : ReadStatus::failed, {}};
     }

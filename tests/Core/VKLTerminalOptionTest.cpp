@@ -1,4 +1,5 @@
 #include "Core/VKLConf.h"
+#include "Platform/FileName.h"
 #include "Platform/SettingsStore.h"
 #include "Support/TarnixTest.h"
 
@@ -12,7 +13,7 @@ public:
     explicit ScopedPath(const QString& path)
         : m_saved(qgetenv("PATH"))
     {
-        qputenv("PATH", QFile::encodeName(path));
+        qputenv("PATH", platform::encodeFileName(path));
     }
     ~ScopedPath() { qputenv("PATH", m_saved); }
 

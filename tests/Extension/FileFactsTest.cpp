@@ -1,5 +1,6 @@
 #include "Extension/FileFacts.h"
 
+#include "Platform/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ TEST_F(FileFactsTest, TagNamesComeFromTheTagsAttribute)
 {
     writeFile(path("tagged"));
     writeFile(path("plain"));
-    const QByteArray native = QFile::encodeName(path("tagged"));
+    const QByteArray native = platform::encodeFileName(path("tagged"));
     const QByteArray value = QStringLiteral("Red,Work,Caf\u00e9").toUtf8();
     if (::setxattr(native.constData(), "user.xdg.tags", value.constData(), value.size(), 0) != 0)
         GTEST_SKIP() << "the temporary folder's file system keeps no user attributes (errno "

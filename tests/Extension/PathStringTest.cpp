@@ -2,6 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Model/VolumeFixtures.h"
+#include "Platform/FileName.h"
 #include "Platform/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
@@ -316,7 +317,7 @@ TEST_F(PathStringTest, TypeIdentifier)
 {
     writeFile(path("note.txt"), "hello\n");
     makeDir(path("folder"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(platform::encodeFileName(path("pipe")).constData(), 0600), 0);
     const struct {
         QString input;
         Optional expected;

@@ -1,5 +1,6 @@
 #include "Platform/ThumbnailSource.h"
 
+#include "Platform/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <QCryptographicHash>
@@ -102,7 +103,7 @@ TEST_F(ThumbnailSourceTest, CacheEntryIsUsedOnlyWhenCurrentAndForThisFile)
 {
     const QString file = path("my notes;1.txt");
     writeFile(file, "just text");
-    const QByteArray uri = "file://" + QFile::encodeName(root()) + "/my%20notes%3B1.txt";
+    const QByteArray uri = "file://" + platform::encodeFileName(root()) + "/my%20notes%3B1.txt";
     ASSERT_EQ(ThumbnailSource::fileUri(file), uri);
 
     const struct {
@@ -151,7 +152,7 @@ TEST_F(ThumbnailSourceTest, OtherFilesGiveNothing)
     EXPECT_TRUE(ThumbnailSource::thumbnail(root(), {64, 64}).isNull());
     // A pipe must not block the reader.
     const QString fifo = path("pipe.png");
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(platform::encodeFileName(fifo).constData(), 0600), 0);
     EXPECT_TRUE(ThumbnailSource::thumbnail(fifo, {64, 64}).isNull());
     // A damaged image with nothing in the cache.
     const QString broken = path("broken.png");

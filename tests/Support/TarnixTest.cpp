@@ -1,5 +1,6 @@
 #include "TarnixTest.h"
 
+#include "Platform/FileName.h"
 #include "Platform/SharedInstance.h"
 #include "Platform/StandardLocations.h"
 
@@ -26,7 +27,7 @@ void redirectHomeInto(const QString& base)
     };
     for (const auto& folder : folders) {
         QDir().mkpath(folder.path);
-        qputenv(folder.variable, QFile::encodeName(folder.path));
+        qputenv(folder.variable, platform::encodeFileName(folder.path));
     }
     QFile::setPermissions(base + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

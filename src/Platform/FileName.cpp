@@ -1,0 +1,116 @@
+#include "FileName.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool isEscape(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+// Length of the valid UTF-8 sequence that starts at `p` (1 to 4), or 0 when the bytes there
+// are not one (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF or cut
+// off by the end).
+int validSequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char b = *p;
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool isPlainAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString decodeFileName(const QByteArray& bytes)
+{
+    if (isPlainAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QString result;
+    result.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const int length = validSequenceLength(p, end);
+        if (length == 0) {
+            result.append(QChar(char16_t(kEscapeBase + *p)));
+            ++p;
+            continue;
+        }
+        result.append(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
+        p += length;
+    }
+    return result;
+}
+
+QString decodeFileName(const char* bytes)
+{
+    return decodeFileName(QByteArray::fromRawData(bytes, qsizetype(std::strlen(bytes))));
+}
+
+QByteArray encodeFileName(const QString& name)
+{
+    bool escaped = false;
+    for (QChar c : name) {
+        if (isEscape(c.unicode())) {
+            escaped = true;
+            break;
+        }
+    }
+    if (!escaped)
+        return name.toUtf8();
+    QByteArray result;
+    result.reserve(name.size() * 3);
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool pairedLow = i > 0 && name.at(i - 1).isHighSurrogate();
+        if (isEscape(c) && !pairedLow) {
+            result.append(char(c - kEscapeBase));
+            continue;
+        }
+        // Copy the run up to the next escape in one go (keeps surrogate pairs together).
+        qsizetype j = i + 1;
+        while (j < n && !(isEscape(name.at(j).unicode()) && !name.at(j - 1).isHighSurrogate()))
+            ++j;
+        result.append(QStringView(name).mid(i, j - i).toUtf8());
+        i = j - 1;
+    }
+    return result;
+}
+
+} // namespace platform
