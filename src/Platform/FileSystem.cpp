@@ -213,9 +213,8 @@ void FileSystem::moveItem(const QString& source, const QString& target) {
     if (liesInside(to, from))
         throw FileError(FileErrorCode::other, EINVAL, from,
                         quotedAction("Could not move “%1” into itself.", from));
-    int error = injectedFault(Step::move, from);
-    if (!error)
-        error = posix::renameNoReplace(encodePath(from), encodePath(to));
+    const int error =
+        posix::renameNoReplace(encodePath(from), encodePath(to), injectedFault(Step::move, from));
     if (error)
         throwErrno(error, from, action);
 }

@@ -82,7 +82,8 @@ public:
     std::unique_ptr<AtomicFileWriter> createWriter(const QString& target) const;
 
     // Fault injection for tests: before the system call of a step the hook may answer an
-    // errno, which the step then reports as if the system had. `path` is the source of a move,
+    // errno, which the step then takes as the system's answer (a move thus still takes its
+    // fallback for EINVAL). `path` is the source of a move,
     // the first item of an exchange, the file read or the target written. Set it before the
     // file system is used from other threads.
     enum class Step { move, exchange, read, write };

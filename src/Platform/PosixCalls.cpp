@@ -70,10 +70,11 @@ int moveFolderOverClaim(const char* from, const char* to) {
 
 } // namespace
 
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedError) {
+    if (!simulatedError &&
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    const int error = errno;
+    const int error = simulatedError ? simulatedError : errno;
     if (error != EINVAL && error != ENOSYS)
         return error;
     struct stat facts {};

@@ -40,7 +40,8 @@ private:
 // rename that never replaces an existing item. Where the file system refuses RENAME_NOREPLACE,
 // a file moves by link + unlink and a folder by claiming the target with mkdir and renaming
 // over that empty folder; both fail instead of replacing.
-int renameNoReplace(const QByteArray& from, const QByteArray& to);
+// `simulatedError`, when not 0, stands for the answer of renameat2 itself (fault injection).
+int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedError = 0);
 int renameExchange(const QByteArray& a, const QByteArray& b);
 
 // Writes all bytes (short writes continued). 0 or errno.

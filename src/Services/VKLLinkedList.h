@@ -109,7 +109,7 @@ public:
     void append(T value) { append(std::make_shared<LinkedListNode>(std::move(value))); }
 
     // Links the node after the last one; the node's own next link is left as it is.
-    void append(const Node& node) {
+    void append(Node node) {
         if (Node tail = last()) {
             node->previous = tail;
             tail->next = node;
@@ -129,7 +129,7 @@ public:
     }
 
     // index may equal count() (append) but not exceed it.
-    void insert(const Node& node, int index) {
+    void insert(Node node, int index) {
         if (index == 0) {
             node->next = head;
             if (head)
@@ -169,7 +169,7 @@ public:
             next->previous = tail;
     }
 
-    T remove(const Node& node) {
+    T remove(Node node) {
         const Node previous = node->previous.lock();
         const Node next = node->next;
         if (previous)
