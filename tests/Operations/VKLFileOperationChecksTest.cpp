@@ -2,6 +2,7 @@
 
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
+#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -127,9 +128,7 @@ TEST_F(VKLFileOperationChecksTest, PlainPathsAreLockedByTheImmutableAttribute) {
         QString path;
         ~Unlock() { setImmutable(path, false); }
     } unlock{path("fixed")};
-    ASSERT_EQ(::symlink(QFile::encodeName(path("fixed")).constData(),
-                        QFile::encodeName(path("link")).constData()),
-              0);
+    ASSERT_TRUE(tarnix::test::makeLink(path("fixed"), path("link")));
     EXPECT_EQ(checkPathsAvailable({path("plain"), path("fixed")}), kLocked.arg("fixed"));
     EXPECT_EQ(checkPathsAvailable({path("link")}), std::nullopt); // the link itself is not locked
 }

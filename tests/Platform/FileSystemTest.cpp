@@ -2,6 +2,7 @@
 
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/FileError.h"
+#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>
@@ -16,40 +17,9 @@ using platform::FileError;
 using platform::FileErrorCode;
 using platform::FileSystem;
 using platform::ItemType;
+using namespace tarnix::test;
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The text stored in a link, as written; empty when the item is no link.
-QString linkTargetOf(const QString& path) {
-    char buffer[4096];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
-    return length < 0 ? QString() : QFile::decodeName(QByteArray(buffer, length));
-}
-
-void makeLink(const QString& target, const QString& link) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
-              0);
-}
-
-FileError errorOf(const std::function<void()>& change) {
-    try {
-        change();
-    } catch (const FileError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error was thrown";
-    return FileError(FileErrorCode::other, 0, {}, {});
-}
-
-QStringList namesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 // The fallback taken where a file system refuses RENAME_NOREPLACE.
 void refuseNoReplace(FileSystem& fs) {
@@ -71,7 +41,7 @@ TEST_F(FileSystemTest, AMoveNeverReplacesAnExistingItem) {
         writeFile(base + "/other", "other");
         makeDir(base + "/empty");
         writeFile(base + "/folder/inside", "inside");
-        makeLink(base + "/nowhere", base + "/dangling");
+        ASSERT_TRUE(makeLink(base + "/nowhere", base + "/dangling"));
         if (fallback)
             refuseNoReplace(fs());
 
@@ -131,9 +101,9 @@ TEST_F(FileSystemTest, ACopyKeepsLinksAsLinksAndTheSourcesAttributes) {
     writeFile(path("outside/secret"), "secret");
     writeFile(path("src/file"), "content");
     writeFile(path("src/sub/inner"), "inner");
-    makeLink("file", path("src/to-file"));
-    makeLink(path("outside"), path("src/to-folder"));
-    makeLink("gone", path("src/dangling"));
+    ASSERT_TRUE(makeLink("file", path("src/to-file")));
+    ASSERT_TRUE(makeLink(path("outside"), path("src/to-folder")));
+    ASSERT_TRUE(makeLink("gone", path("src/dangling")));
     ASSERT_EQ(::chmod(QFile::encodeName(path("src/file")).constData(), 0640), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path("src/sub")).constData(), 0750), 0);
     const timespec old{1'000'000'000, 123'000'000};
@@ -172,9 +142,9 @@ TEST_F(FileSystemTest, ACopyKeepsLinksAsLinksAndTheSourcesAttributes) {
 TEST_F(FileSystemTest, RemovalNeverFollowsLinks) {
     writeFile(path("outside/keep"), "keep");
     writeFile(path("folder/own"), "own");
-    makeLink(path("outside"), path("folder/to-folder"));
-    makeLink(path("outside/keep"), path("folder/to-file"));
-    makeLink(path("outside"), path("lone-link"));
+    ASSERT_TRUE(makeLink(path("outside"), path("folder/to-folder")));
+    ASSERT_TRUE(makeLink(path("outside/keep"), path("folder/to-file")));
+    ASSERT_TRUE(makeLink(path("outside"), path("lone-link")));
 
     fs().removeItem(path("folder"));
     fs().removeItem(path("lone-link"));
@@ -244,7 +214,7 @@ TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces) {
     EXPECT_EQ(errorOf([&] { fs().createFile(path("dir/new"), "other"); }).code(),
               FileErrorCode::alreadyExists);
     EXPECT_EQ(contentsOf(path("dir/new")), "abc");
-    makeLink(path("dir/through-link"), path("dir/link"));
+    ASSERT_TRUE(makeLink(path("dir/through-link"), path("dir/link")));
     EXPECT_EQ(errorOf([&] { fs().createFile(path("dir/link"), "x"); }).code(),
               FileErrorCode::alreadyExists);
     EXPECT_FALSE(fs().itemExists(path("dir/through-link")));
@@ -284,7 +254,7 @@ TEST_F(FileSystemTest, TheTreeListsFoldersBeforeTheirContentsWithoutFollowingLin
     writeFile(path("t/b/file"), "12345");
     writeFile(path("t/a"), "1");
     writeFile(path("outside/x"));
-    makeLink(path("outside"), path("t/link"));
+    ASSERT_TRUE(makeLink(path("outside"), path("t/link")));
     std::vector<std::pair<QString, ItemType>> seen;
     quint64 fileSize = 0;
     for (const auto& entry : fs().listTree(path("t"))) {

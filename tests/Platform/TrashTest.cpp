@@ -2,6 +2,7 @@
 
 #include "Platform/FileError.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>
@@ -16,18 +17,9 @@ using platform::FileError;
 using platform::FileErrorCode;
 using platform::FileSystem;
 using platform::Trash;
+using namespace tarnix::test;
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList namesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 QString uid() {
     return QString::number(::getuid());
@@ -127,9 +119,7 @@ TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
 
     // A shared trash without the sticky bit, or one that is a link, is not used.
     makeDir(path("elsewhere"));
-    ASSERT_EQ(::symlink(QFile::encodeName(path("elsewhere")).constData(),
-                        QFile::encodeName(shared).constData()),
-              0);
+    ASSERT_TRUE(makeLink(path("elsewhere"), shared));
     ASSERT_EQ(::chmod(QFile::encodeName(path("elsewhere")).constData(), 01777), 0);
     writeFile(volume + "/two", "2");
     EXPECT_EQ(trash.trashItem(volume + "/two"), perUser + "/files/two");
@@ -155,9 +145,7 @@ TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
 TEST_F(TrashTest, LinksAreTrashedAsLinks) {
     Trash trash(fs());
     writeFile(path("target/keep"), "keep");
-    ASSERT_EQ(::symlink(QFile::encodeName(path("target")).constData(),
-                        QFile::encodeName(path("link")).constData()),
-              0);
+    ASSERT_TRUE(makeLink(path("target"), path("link")));
     const QString trashed = trash.trashItem(path("link"));
     EXPECT_EQ(fs().attributesOfItem(trashed)->type, platform::ItemType::symlink);
     EXPECT_EQ(contentsOf(path("target/keep")), "keep");

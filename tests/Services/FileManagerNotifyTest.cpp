@@ -3,6 +3,7 @@
 #include "Core/VKLNotificationNames.h"
 #include "Platform/FileError.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileTestHelpers.h"
 #include "Platform/MainThread.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SerialQueue.h"
@@ -20,27 +21,12 @@
 using platform::FileError;
 using platform::FileErrorCode;
 using platform::FileSystem;
+using namespace tarnix::test;
 
 namespace {
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList namesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
 FileErrorCode codeOf(const std::function<void()>& change) {
-    try {
-        change();
-    } catch (const FileError& error) {
-        return error.code();
-    }
-    ADD_FAILURE() << "no error was thrown";
-    return FileErrorCode::other;
+    return errorOf(change).code();
 }
 
 // Records the change announcements as "changed <path>" and "moved <source> -> <target>".
