@@ -210,7 +210,8 @@ void FileSystem::moveItem(const QString& source, const QString& target) {
     const QString from = cleaned(source);
     const QString to = cleaned(target);
     const QString action = quotedAction("Could not move “%1” to “%2”", from, to);
-    if (liesInside(to, from))
+    const auto facts = attributesOfItem(from);
+    if (facts && facts->type == ItemType::directory && liesInside(to, from))
         throw FileError(FileErrorCode::other, EINVAL, from,
                         quotedAction("Could not move “%1” into itself.", from));
     const int error =

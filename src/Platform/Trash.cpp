@@ -118,7 +118,9 @@ Trash::Trash(FileSystem& fileSystem, MountPointOf mountPointOf)
     : m_fileSystem(fileSystem)
     , m_mountPointOf(std::move(mountPointOf)) {
     if (!m_mountPointOf)
-        m_mountPointOf = [this](const QString& path) { return m_fileSystem.mountPointOf(path); };
+        m_mountPointOf = [fileSystem = &fileSystem](const QString& path) {
+            return fileSystem->mountPointOf(path);
+        };
 }
 
 QString Trash::homeTrashFolder() const {

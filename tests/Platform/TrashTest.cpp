@@ -69,6 +69,7 @@ TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack) {
     trash.putBack(first, original);
     EXPECT_EQ(contentsOf(original), "first");
     EXPECT_EQ(namesIn(homeTrash() + "/info"), QStringList{"a b%ü 2.txt.trashinfo"});
+    writeFile(homeTrash() + "/info/a b%ü.txt.trashinfo", "stale: describes nothing");
     trash.trashItemTo(original, first);
     EXPECT_EQ(contentsOf(first), "first");
     expectInfo(homeTrash() + "/info/a b%ü.txt.trashinfo", original);
