@@ -1,0 +1,8 @@
+#include "VKLBusyCheckSources.h"
+
+#include "Platform/SharedInstance.h"
+
+VKLBusyCheckSources& VKLBusyCheckSources::shared() {
+    static platform::SharedInstance<VKLBusyCheckSources> instance;
+    return instance.get();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// One recorded item of an operation: the path it had and the path the operation produced
+// (none for an item the task skipped).
+struct VKLFileOperationRecord {
+    VKLFileOperationRecord(QString source, std::optional<QString> target,
+                           QDateTime time = QDateTime::currentDateTime())
+        : source(std::move(source))
+        , target(std::move(target))
+        , time(std::move(time)) {}
+
+    QString source;
+    std::optional<QString> target;
+    QDateTime time;
+};

@@ -1,0 +1,79 @@
+#include "AtomicFileWriter.h"
+
+#include "FileError.h"
+#include "FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+AtomicFileWriter::AtomicFileWriter(const FileSystem& fileSystem, QString target,
+                                   QString temporaryPath, posix::UniqueFd fd)
+    : m_fileSystem(fileSystem)
+    , m_target(std::move(target))
+    , m_temporaryPath(std::move(temporaryPath))
+    , m_fd(std::move(fd)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+void AtomicFileWriter::discard() {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_fd.closeChecked();
+    ::unlink(posix::encodePath(m_temporaryPath).constData());
+}
+
+void AtomicFileWriter::fail(int error, const QString& action) {
+    discard();
+    throw FileError::fromErrno(error, m_target, action);
+}
+
+void AtomicFileWriter::write(const char* data, qint64 size) {
+    if (!m_open)
+        throw FileError(FileErrorCode::other, EBADF, m_target,
+                        quotedAction("Could not write “%1”: the file is closed.", m_target));
+    int error = m_fileSystem.injectedFault(FileSystem::Step::write, m_target);
+    if (!error)
+        error = posix::writeAll(m_fd.get(), data, size);
+    if (error)
+        fail(error, quotedAction("Could not write “%1”", m_target));
+}
+
+void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing) {
+    if (!m_open)
+        throw FileError(FileErrorCode::other, EBADF, m_target,
+                        quotedAction("Could not write “%1”: the file is closed.", m_target));
+    const int fd = m_fd.get();
+    if (attributes) {
+        // Owner first: changing it clears set-user-ID bits that the mode below restores. It is
+        // kept only where the user may give the file away (as root).
+        if (::fchown(fd, attributes->owner, attributes->group) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), attributes->group);
+        if (::fchmod(fd, attributes->permissions()) != 0)
+            fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
+        const timespec times[2] = {attributes->accessTime, attributes->modificationTime};
+        if (::futimens(fd, times) != 0)
+            fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
+    } else if (::fchmod(fd, 0666 & ~posix::currentUmask()) != 0) {
+        fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
+    }
+    if (const int error = m_fd.closeChecked())
+        fail(error, quotedAction("Could not write “%1”", m_target));
+
+    const QByteArray from = posix::encodePath(m_temporaryPath);
+    const QByteArray to = posix::encodePath(m_target);
+    const int error = existing == Existing::keep
+                          ? posix::renameNoReplace(from, to)
+                          : (::rename(from.constData(), to.constData()) ? errno : 0);
+    if (error)
+        fail(error, quotedAction("Could not create “%1”", m_target));
+    m_open = false;
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FileAttributes.h"
+#include "PosixCalls.h"
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+class FileSystem;
+
+// Writes a new file under a hidden temporary name beside its target and gives it the target's
+// name only in commit(), once every byte is written and the attributes are set. A writer that
+// is destroyed, discarded or fails removes its temporary file, so an interrupted or failed
+// write never leaves a partial file under the target's name.
+class AtomicFileWriter {
+public:
+    // Made by FileSystem::createWriter().
+    AtomicFileWriter(const FileSystem& fileSystem, QString target, QString temporaryPath,
+                     posix::UniqueFd fd);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    const QString& target() const { return m_target; }
+    const QString& temporaryPath() const { return m_temporaryPath; }
+
+    // Writes all bytes or throws FileError (ENOSPC, EIO, ...).
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& data) { write(data.constData(), data.size()); }
+
+    enum class Existing { keep, replace };
+    // Sets the attributes (permissions and times; owner and group where permitted; without
+    // attributes the permissions a new file gets under the umask), closes the file and moves
+    // it to the target. With Existing::keep an item at the target makes the commit fail with
+    // "already exists"; with Existing::replace an existing file is replaced atomically.
+    void commit(const std::optional<FileAttributes>& attributes,
+                Existing existing = Existing::keep);
+    void discard();
+
+private:
+    [[noreturn]] void fail(int error, const QString& action);
+
+    const FileSystem& m_fileSystem;
+    QString m_target;
+    QString m_temporaryPath;
+    posix::UniqueFd m_fd;
+    bool m_open = true;
+};
+
+} // namespace platform

@@ -1,0 +1,269 @@
+#include "Trash.h"
+
+#include "FileError.h"
+#include "FileSystem.h"
+#include "PosixCalls.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+struct Trash::Place {
+    QString folder;       // the trash folder, holding "files" and "info"
+    QString topDirectory; // the volume's top folder; empty for the home trash
+
+    QString filesPath(const QString& name) const {
+        return folder + QStringLiteral("/files/") + name;
+    }
+    QString infoPath(const QString& name) const {
+        return folder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+    }
+};
+
+namespace {
+
+using posix::encodePath;
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString& path) {
+    return path.section(QLatin1Char('/'), -1);
+}
+
+QString userId() {
+    return QString::number(::getuid());
+}
+
+// A folder of ours that is really a folder: not a link (which could lead anywhere), owned by
+// the user. Made with mode 0700 when missing.
+bool ensurePrivateFolder(const QString& path) {
+    const QByteArray folder = encodePath(path);
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat facts {};
+    return ::lstat(folder.constData(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
+           facts.st_uid == ::getuid();
+}
+
+bool isStickyFolder(const QString& path) {
+    struct stat facts {};
+    return ::lstat(encodePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
+           (facts.st_mode & S_ISVTX);
+}
+
+QString candidateName(const QString& name, int counter) {
+    if (counter == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    return QStringLiteral("%1 %2%3").arg(stem).arg(counter).arg(extension);
+}
+
+QByteArray infoContents(const QString& originalPath, const QString& topDirectory) {
+    QString stored = originalPath;
+    if (!topDirectory.isEmpty()) {
+        const QString prefix = topDirectory.endsWith(QLatin1Char('/'))
+                                   ? topDirectory
+                                   : topDirectory + QLatin1Char('/');
+        if (stored.startsWith(prefix))
+            stored = stored.mid(prefix.size());
+    }
+    const QByteArray date =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1();
+    return QByteArray("[Trash Info]\nPath=") + QUrl::toPercentEncoding(encodePath(stored), "/") +
+           "\nDeletionDate=" + date + "\n";
+}
+
+// Creates the .trashinfo exclusively; 0 or errno (EEXIST when the name is taken).
+int createInfo(const QString& infoPath, const QByteArray& contents) {
+    const QByteArray info = encodePath(infoPath);
+    posix::UniqueFd fd(
+        ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid())
+        return errno;
+    int error = posix::writeAll(fd.get(), contents.constData(), contents.size());
+    if (const int closeError = fd.closeChecked(); !error)
+        error = closeError;
+    if (error)
+        ::unlink(info.constData());
+    return error;
+}
+
+void removeInfo(const QString& infoPath) {
+    ::unlink(encodePath(infoPath).constData());
+}
+
+bool samePlace(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+Trash::Trash(FileSystem& fileSystem, MountPointOf mountPointOf)
+    : m_fileSystem(fileSystem)
+    , m_mountPointOf(std::move(mountPointOf)) {
+    if (!m_mountPointOf)
+        m_mountPointOf = [fileSystem = &fileSystem](const QString& path) {
+            return fileSystem->mountPointOf(path);
+        };
+}
+
+QString Trash::homeTrashFolder() const {
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Trash"));
+}
+
+Trash::Place Trash::trashFor(const QString& itemPath) const {
+    const QString home = homeTrashFolder();
+    const QString volume = m_mountPointOf(itemPath);
+    int error = 0;
+    auto usable = [&error](const Place& place) {
+        const bool ok = ensurePrivateFolder(place.folder) &&
+                        ensurePrivateFolder(place.folder + QStringLiteral("/files")) &&
+                        ensurePrivateFolder(place.folder + QStringLiteral("/info"));
+        if (!ok)
+            error = errno ? errno : EPERM;
+        return ok;
+    };
+    if (volume == m_mountPointOf(home)) {
+        QDir().mkpath(parentOf(home));
+        if (Place place{home, {}}; usable(place))
+            return place;
+    } else {
+        const QString shared = QDir(volume).filePath(QStringLiteral(".Trash"));
+        if (isStickyFolder(shared)) {
+            if (Place place{shared + QLatin1Char('/') + userId(), volume}; usable(place))
+                return place;
+        }
+        if (Place place{QDir(volume).filePath(QStringLiteral(".Trash-") + userId()), volume};
+            usable(place))
+            return place;
+    }
+    throw FileError(FileErrorCode::notSupported, error, itemPath,
+                    quotedAction("“%1” can’t be moved to the Trash: its volume has no usable "
+                                 "trash folder.",
+                                 itemPath));
+}
+
+QString Trash::trashItem(const QString& path) {
+    const QString item = QDir::cleanPath(path);
+    if (!m_fileSystem.itemExists(item))
+        throw FileError::fromErrno(ENOENT, item,
+                                   quotedAction("Could not move “%1” to the Trash", item));
+    const Place place = trashFor(item);
+    if (place.folder.startsWith(item + QLatin1Char('/')))
+        throw FileError(FileErrorCode::other, EINVAL, item,
+                        quotedAction("“%1” can’t be moved to the Trash because it holds the "
+                                     "Trash.",
+                                     item));
+    const QByteArray contents = infoContents(item, place.topDirectory);
+    for (int counter = 1;; ++counter) {
+        const QString name = candidateName(nameOf(item), counter);
+        if (const int error = createInfo(place.infoPath(name), contents)) {
+            if (error == EEXIST)
+                continue;
+            throw FileError::fromErrno(error, item,
+                                       quotedAction("Could not move “%1” to the Trash", item));
+        }
+        if (m_fileSystem.itemExists(place.filesPath(name))) {
+            removeInfo(place.infoPath(name)); // a trashed item without its info: leave it be
+            continue;
+        }
+        try {
+            m_fileSystem.moveItem(item, place.filesPath(name));
+        } catch (const FileError&) {
+            removeInfo(place.infoPath(name));
+            throw;
+        }
+        return place.filesPath(name);
+    }
+}
+
+void Trash::putBack(const QString& trashedPath, const QString& destination) {
+    m_fileSystem.moveItem(trashedPath, destination);
+    if (const auto info = infoPathFor(trashedPath))
+        removeInfo(*info);
+}
+
+void Trash::trashItemTo(const QString& path, const QString& trashedPath) {
+    const auto place = placeOf(trashedPath);
+    if (!place)
+        throw FileError(FileErrorCode::other, EINVAL, trashedPath,
+                        quotedAction("“%1” is not a place in the Trash.", trashedPath));
+    const QString item = QDir::cleanPath(path);
+    const QString name = nameOf(QDir::cleanPath(trashedPath));
+    const QString infoPath = place->infoPath(name);
+    ensurePrivateFolder(place->folder + QStringLiteral("/files"));
+    ensurePrivateFolder(place->folder + QStringLiteral("/info"));
+    const QByteArray contents = infoContents(item, place->topDirectory);
+    int error = createInfo(infoPath, contents);
+    if (error == EEXIST && !m_fileSystem.itemExists(trashedPath)) {
+        // Info of an item that is no longer there describes nothing; it gives way.
+        removeInfo(infoPath);
+        error = createInfo(infoPath, contents);
+    }
+    if (error)
+        throw FileError::fromErrno(error, item,
+                                   quotedAction("Could not move “%1” to the Trash", item));
+    try {
+        m_fileSystem.moveItem(item, trashedPath);
+    } catch (const FileError&) {
+        removeInfo(infoPath);
+        throw;
+    }
+}
+
+void Trash::moveItem(const QString& source, const QString& target) {
+    const bool fromTrash = placeOf(source).has_value();
+    const bool intoTrash = placeOf(target).has_value();
+    if (fromTrash && !intoTrash)
+        return putBack(source, target);
+    if (intoTrash && !fromTrash)
+        return trashItemTo(source, target);
+    m_fileSystem.moveItem(source, target);
+}
+
+void Trash::removeItem(const QString& path) {
+    m_fileSystem.removeItem(path);
+    if (const auto info = infoPathFor(path))
+        removeInfo(*info);
+}
+
+std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const {
+    const auto place = placeOf(trashedPath);
+    if (!place)
+        return std::nullopt;
+    return place->infoPath(nameOf(QDir::cleanPath(trashedPath)));
+}
+
+std::optional<Trash::Place> Trash::placeOf(const QString& trashedPath) const {
+    const QString item = QDir::cleanPath(trashedPath);
+    const QString files = parentOf(item);
+    if (nameOf(item).isEmpty() || nameOf(files) != QLatin1String("files"))
+        return std::nullopt;
+    const QString folder = parentOf(files);
+    if (samePlace(folder, homeTrashFolder()))
+        return Place{folder, {}};
+    if (nameOf(folder) == QStringLiteral(".Trash-") + userId())
+        return Place{folder, parentOf(folder)};
+    if (nameOf(folder) == userId() && nameOf(parentOf(folder)) == QLatin1String(".Trash"))
+        return Place{folder, parentOf(parentOf(folder))};
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+class FileSystem;
+
+// The Trash as the freedesktop.org Trash specification lays it out: items of the home file
+// system go to "$XDG_DATA_HOME/Trash", items elsewhere to "$topdir/.Trash/$uid" (when
+// "$topdir/.Trash" is a real folder with the sticky bit) or "$topdir/.Trash-$uid". Each trashed
+// item lies in the trash's "files" folder beside its "info/NAME.trashinfo", which is written
+// (with O_EXCL) before the item moves and removed again when the move fails. Failures throw
+// FileError.
+class Trash {
+public:
+    // Where a path's file system is mounted; FileSystem::mountPointOf by default.
+    using MountPointOf = std::function<QString(const QString& path)>;
+
+    explicit Trash(FileSystem& fileSystem, MountPointOf mountPointOf = {});
+
+    QString homeTrashFolder() const;
+
+    // Moves the item into the trash of its file system under a free name; returns its path
+    // there ("<trash>/files/<name>").
+    QString trashItem(const QString& path);
+    // Moves a trashed item to `destination` (never replacing) and removes its .trashinfo.
+    void putBack(const QString& trashedPath, const QString& destination);
+    // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>"),
+    // writing its .trashinfo again.
+    void trashItemTo(const QString& path, const QString& trashedPath);
+    // A move that keeps the Trash's records: out of a trash it is putBack(), into a known
+    // place in a trash trashItemTo(), otherwise a plain FileSystem::moveItem().
+    void moveItem(const QString& source, const QString& target);
+    // FileSystem::removeItem(); an item removed from a trash takes its .trashinfo along.
+    void removeItem(const QString& path);
+
+    // The .trashinfo of an item that lies directly in a trash's "files" folder; none for any
+    // other path.
+    std::optional<QString> infoPathFor(const QString& trashedPath) const;
+
+private:
+    struct Place;
+    std::optional<Place> placeOf(const QString& trashedPath) const;
+    Place trashFor(const QString& itemPath) const;
+
+    FileSystem& m_fileSystem;
+    MountPointOf m_mountPointOf;
+};
+
+} // namespace platform

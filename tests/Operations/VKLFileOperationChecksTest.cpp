@@ -1,0 +1,136 @@
+#include "Operations/VKLFileOperationChecks.h"
+
+#include "Operations/VKLBusyCheckSources.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Platform/FileTestHelpers.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+using Items = std::vector<std::shared_ptr<const VKLFileOperationItem>>;
+
+const QString kBusy = QStringLiteral("The operation can’t be completed because “%1” is busy.");
+const QString kLocked = QStringLiteral("The operation can’t be completed because “%1” is locked.");
+
+// Sets or clears the immutable attribute; false where the file system or the user cannot.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+class VKLFileOperationChecksTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override {
+        TarnixTest::SetUp();
+        auto& sources = VKLBusyCheckSources::shared();
+        sources.runningItems = [this] { return items; };
+        sources.isCaseSensitive = [this](const QString& p) { return !p.startsWith(caseless); };
+    }
+
+    std::shared_ptr<VKLFileOperationItem> run(const QString& from,
+                                              std::optional<QString> target = std::nullopt) {
+        auto item = std::make_shared<VKLFileOperationItem>(VKLFileOperation::copy, from, target);
+        item->setTarget(target);
+        items.push_back(item);
+        return item;
+    }
+
+    static VKLCheckedFile file(const QString& path, bool locked = false) {
+        return {path, path.section('/', -1), locked};
+    }
+
+    Items items;
+    QString caseless = QStringLiteral("/Caseless/");
+};
+
+TEST_F(VKLFileOperationChecksTest, AFileIsBusyWhileARunningItemWorksOnItOrInsideIt) {
+    run("/a/b");
+    run("/src/x", QString("/dst/copy"));
+    const struct {
+        const char* path;
+        bool busy;
+    } cases[] = {
+        {"/a/b", true},         // the source itself
+        {"/a/b/", true},        // a trailing "/" changes nothing
+        {"/a/b/c/d", true},     // inside a folder being copied
+        {"/a", true},           // a folder holding the source
+        {"/dst", true},         // a folder holding the target
+        {"/dst/copy/in", true}, // inside the target
+        {"/a/bc", false},       // names that merely begin alike
+        {"/A/b", false},        // case counts on this volume
+        {"/", true},
+        {"/other", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkFilesNotBusy({file(c.path)}),
+                  c.busy ? std::optional(kBusy.arg(QString(c.path).section('/', -1)))
+                         : std::nullopt)
+            << c.path;
+    EXPECT_EQ(checkFilesNotBusy({}), std::nullopt);
+}
+
+TEST_F(VKLFileOperationChecksTest, OnlyUnfinishedItemsAndKnownTargetsCount) {
+    auto done = run("/done");
+    done->finished = true;
+    auto waiting = run("/waiting"); // not yet prepared: no target
+    EXPECT_EQ(checkFilesNotBusy({file("/done")}), std::nullopt);
+    EXPECT_EQ(checkFilesNotBusy({file("/waiting")}), kBusy.arg("waiting"));
+    EXPECT_EQ(checkFilesNotBusy({file("/later-target")}), std::nullopt);
+    waiting->setTarget(QString("/later-target"));
+    EXPECT_EQ(checkFilesNotBusy({file("/later-target")}), kBusy.arg("later-target"));
+}
+
+TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile) {
+    run("/Caseless/x/doc/a.txt");
+    run("/elsewhere/Upper/a.txt");
+    EXPECT_EQ(checkFilesNotBusy({file("/Caseless/x/Doc")}), kBusy.arg("Doc"));
+    EXPECT_EQ(checkFilesNotBusy({file("/Caseless/x/doc")}), kBusy.arg("doc"));
+    EXPECT_EQ(checkFilesNotBusy({file("/elsewhere/upper")}), std::nullopt);
+    caseless = "/elsewhere/";
+    // Lowercased with the file's volume even though the item lies on another one.
+    EXPECT_EQ(checkFilesNotBusy({file("/elsewhere/upper")}), kBusy.arg("upper"));
+}
+
+TEST_F(VKLFileOperationChecksTest, TheFirstFileInTheWayDecidesAndLockedComesFirst) {
+    run("/busy");
+    const auto lockedAndBusy = file("/busy", true);
+    const auto locked = file("/locked", true);
+    EXPECT_EQ(checkFilesAvailable({lockedAndBusy}), kLocked.arg("busy"));
+    EXPECT_EQ(checkFilesAvailable({file("/busy"), locked}), kBusy.arg("busy"));
+    EXPECT_EQ(checkFilesAvailable({file("/free"), locked}), kLocked.arg("locked"));
+    EXPECT_EQ(checkFilesNotBusy({locked, file("/free")}), std::nullopt);
+    EXPECT_EQ(checkFilesAvailable({file("/free")}), std::nullopt);
+}
+
+TEST_F(VKLFileOperationChecksTest, PlainPathsAreLockedByTheImmutableAttribute) {
+    writeFile(path("plain"));
+    writeFile(path("fixed"));
+    run(path("gone"));
+    EXPECT_EQ(checkPathsAvailable({path("plain"), path("missing")}), std::nullopt);
+    EXPECT_EQ(checkPathsAvailable({path("gone/")}), kBusy.arg("gone")); // missing yet busy
+
+    if (::geteuid() != 0 || !setImmutable(path("fixed"), true))
+        GTEST_SKIP() << "setting the immutable attribute needs root and a file system with it";
+    struct Unlock {
+        QString path;
+        ~Unlock() { setImmutable(path, false); }
+    } unlock{path("fixed")};
+    ASSERT_TRUE(tarnix::test::makeLink(path("fixed"), path("link")));
+    EXPECT_EQ(checkPathsAvailable({path("plain"), path("fixed")}), kLocked.arg("fixed"));
+    EXPECT_EQ(checkPathsAvailable({path("link")}), std::nullopt); // the link itself is not locked
+}
+
+} // namespace
