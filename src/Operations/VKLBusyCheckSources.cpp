@@ -2,7 +2,8 @@
 
 #include "Platform/SharedInstance.h"
 
-VKLBusyCheckSources& VKLBusyCheckSources::shared() {
+VKLBusyCheckSources& VKLBusyCheckSources::shared()
+{
     static platform::SharedInstance<VKLBusyCheckSources> instance;
     return instance.get();
 }

@@ -2,7 +2,8 @@
 
 namespace {
 
-template <class E> std::optional<E> fromRaw(int rawValue, E last) {
+template <class E> std::optional<E> fromRaw(int rawValue, E last)
+{
     if (rawValue < 0 || rawValue > static_cast<int>(last))
         return std::nullopt;
     return static_cast<E>(rawValue);
@@ -10,14 +11,17 @@ template <class E> std::optional<E> fromRaw(int rawValue, E last) {
 
 } // namespace
 
-std::optional<VKLFileOperation> fileOperationFromRawValue(int rawValue) {
+std::optional<VKLFileOperation> fileOperationFromRawValue(int rawValue)
+{
     return fromRaw(rawValue, VKLFileOperation::remove);
 }
 
-std::optional<VKLFileOperationConflictAction> conflictActionFromRawValue(int rawValue) {
+std::optional<VKLFileOperationConflictAction> conflictActionFromRawValue(int rawValue)
+{
     return fromRaw(rawValue, VKLFileOperationConflictAction::stop);
 }
 
-std::optional<VKLFileCopyItemType> copyItemTypeFromRawValue(int rawValue) {
+std::optional<VKLFileCopyItemType> copyItemTypeFromRawValue(int rawValue)
+{
     return fromRaw(rawValue, VKLFileCopyItemType::others);
 }

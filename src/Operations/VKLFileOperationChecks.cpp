@@ -8,12 +8,14 @@
 
 namespace {
 
-QString withSlash(const QString& path) {
+QString withSlash(const QString& path)
+{
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 // One path equals the other or lies inside it; the case rule comes from the volume of `path`.
-bool isRelatedPath(const QString& path, const QString& other, bool caseSensitive) {
+bool isRelatedPath(const QString& path, const QString& other, bool caseSensitive)
+{
     QString p = withSlash(path);
     QString q = withSlash(other);
     if (!caseSensitive) {
@@ -23,7 +25,8 @@ bool isRelatedPath(const QString& path, const QString& other, bool caseSensitive
     return p.size() < q.size() ? q.startsWith(p) : p.startsWith(q);
 }
 
-bool isBusy(const QString& path) {
+bool isBusy(const QString& path)
+{
     const auto& sources = VKLBusyCheckSources::shared();
     if (!sources.runningItems)
         return false;
@@ -40,19 +43,22 @@ bool isBusy(const QString& path) {
     return false;
 }
 
-QString lockedMessage(const QString& name) {
+QString lockedMessage(const QString& name)
+{
     return QCoreApplication::translate("VKLFileOperationChecks",
                                        "The operation can’t be completed because “%1” is locked.")
         .arg(name);
 }
 
-QString busyMessage(const QString& name) {
+QString busyMessage(const QString& name)
+{
     return QCoreApplication::translate("VKLFileOperationChecks",
                                        "The operation can’t be completed because “%1” is busy.")
         .arg(name);
 }
 
-std::optional<QString> check(const std::vector<VKLCheckedFile>& files, bool testLocked) {
+std::optional<QString> check(const std::vector<VKLCheckedFile>& files, bool testLocked)
+{
     for (const VKLCheckedFile& file : files) {
         if (testLocked && file.locked)
             return lockedMessage(file.name);
@@ -63,7 +69,8 @@ std::optional<QString> check(const std::vector<VKLCheckedFile>& files, bool test
 }
 
 // The text after the last "/", a trailing "/" dropped first.
-QString lastPathComponent(QString path) {
+QString lastPathComponent(QString path)
+{
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -71,15 +78,18 @@ QString lastPathComponent(QString path) {
 
 } // namespace
 
-std::optional<QString> checkFilesAvailable(const std::vector<VKLCheckedFile>& files) {
+std::optional<QString> checkFilesAvailable(const std::vector<VKLCheckedFile>& files)
+{
     return check(files, true);
 }
 
-std::optional<QString> checkFilesNotBusy(const std::vector<VKLCheckedFile>& files) {
+std::optional<QString> checkFilesNotBusy(const std::vector<VKLCheckedFile>& files)
+{
     return check(files, false);
 }
 
-std::optional<QString> checkPathsAvailable(const QStringList& paths) {
+std::optional<QString> checkPathsAvailable(const QStringList& paths)
+{
     std::vector<VKLCheckedFile> files;
     for (const QString& path : paths)
         files.push_back(

@@ -11,7 +11,8 @@ struct VKLFileOperationRecord {
                            QDateTime time = QDateTime::currentDateTime())
         : source(std::move(source))
         , target(std::move(target))
-        , time(std::move(time)) {}
+        , time(std::move(time))
+    {}
 
     QString source;
     std::optional<QString> target;

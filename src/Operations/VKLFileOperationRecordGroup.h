@@ -13,7 +13,8 @@ public:
     VKLFileOperationRecordGroup(VKLFileOperation action,
                                 std::vector<VKLFileOperationRecord> records)
         : action(action)
-        , records(std::move(records)) {}
+        , records(std::move(records))
+    {}
 
     VKLFileOperation action;
     std::vector<VKLFileOperationRecord> records;

@@ -15,13 +15,16 @@ AtomicFileWriter::AtomicFileWriter(const FileSystem& fileSystem, QString target,
     : m_fileSystem(fileSystem)
     , m_target(std::move(target))
     , m_temporaryPath(std::move(temporaryPath))
-    , m_fd(std::move(fd)) {}
+    , m_fd(std::move(fd))
+{}
 
-AtomicFileWriter::~AtomicFileWriter() {
+AtomicFileWriter::~AtomicFileWriter()
+{
     discard();
 }
 
-void AtomicFileWriter::discard() {
+void AtomicFileWriter::discard()
+{
     if (!m_open)
         return;
     m_open = false;
@@ -29,12 +32,14 @@ void AtomicFileWriter::discard() {
     ::unlink(posix::encodePath(m_temporaryPath).constData());
 }
 
-void AtomicFileWriter::fail(int error, const QString& action) {
+void AtomicFileWriter::fail(int error, const QString& action)
+{
     discard();
     throw FileError::fromErrno(error, m_target, action);
 }
 
-void AtomicFileWriter::write(const char* data, qint64 size) {
+void AtomicFileWriter::write(const char* data, qint64 size)
+{
     if (!m_open)
         throw FileError(FileErrorCode::other, EBADF, m_target,
                         quotedAction("Could not write “%1”: the file is closed.", m_target));
@@ -45,7 +50,8 @@ void AtomicFileWriter::write(const char* data, qint64 size) {
         fail(error, quotedAction("Could not write “%1”", m_target));
 }
 
-void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing) {
+void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing)
+{
     if (!m_open)
         throw FileError(FileErrorCode::other, EBADF, m_target,
                         quotedAction("Could not write “%1”: the file is closed.", m_target));

@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-QString reasonFor(FileErrorCode code, int errnoValue) {
+QString reasonFor(FileErrorCode code, int errnoValue)
+{
     switch (code) {
     case FileErrorCode::alreadyExists:
         return QCoreApplication::translate("FileError", "an item with that name already exists");
@@ -38,9 +39,11 @@ FileError::FileError(FileErrorCode code, int errnoValue, QString path, QString d
     , m_errno(errnoValue)
     , m_path(std::move(path))
     , m_description(std::move(description))
-    , m_utf8(m_description.toUtf8()) {}
+    , m_utf8(m_description.toUtf8())
+{}
 
-FileErrorCode FileError::codeForErrno(int errnoValue) {
+FileErrorCode FileError::codeForErrno(int errnoValue)
+{
     switch (errnoValue) {
     case EEXIST:
     case ENOTEMPTY:
@@ -68,17 +71,20 @@ FileErrorCode FileError::codeForErrno(int errnoValue) {
     }
 }
 
-FileError FileError::fromErrno(int errnoValue, const QString& path, const QString& action) {
+FileError FileError::fromErrno(int errnoValue, const QString& path, const QString& action)
+{
     const FileErrorCode code = codeForErrno(errnoValue);
     return FileError(code, errnoValue, path,
                      QStringLiteral("%1: %2.").arg(action, reasonFor(code, errnoValue)));
 }
 
-QString quotedAction(const char* format, const QString& path) {
+QString quotedAction(const char* format, const QString& path)
+{
     return QCoreApplication::translate("FileError", format).arg(path);
 }
 
-QString quotedAction(const char* format, const QString& path, const QString& otherPath) {
+QString quotedAction(const char* format, const QString& path, const QString& otherPath)
+{
     return QCoreApplication::translate("FileError", format).arg(path, otherPath);
 }
 

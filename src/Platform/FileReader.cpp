@@ -8,9 +8,11 @@ namespace platform {
 FileReader::FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd)
     : m_fileSystem(fileSystem)
     , m_path(std::move(path))
-    , m_fd(std::move(fd)) {}
+    , m_fd(std::move(fd))
+{}
 
-QByteArray FileReader::read(qint64 maxSize) {
+QByteArray FileReader::read(qint64 maxSize)
+{
     QByteArray buffer(maxSize, Qt::Uninitialized);
     int error = m_fileSystem.injectedFault(FileSystem::Step::read, m_path);
     const qint64 got = error ? -1 : posix::readFull(m_fd.get(), buffer.data(), maxSize, error);

@@ -3,6 +3,7 @@
 #include "AtomicFileWriter.h"
 #include "FileError.h"
 #include "FileReader.h"
+#include "Platform/FileName.h"
 #include "PosixCalls.h"
 #include "SharedInstance.h"
 
@@ -28,20 +29,24 @@ constexpr qint64 kCopyChunk = 1 << 20;
 using posix::encodePath;
 using posix::UniqueFd;
 
-QString cleaned(const QString& path) {
+QString cleaned(const QString& path)
+{
     return QDir::cleanPath(path);
 }
 
-QString parentOf(const QString& path) {
+QString parentOf(const QString& path)
+{
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString joined(const QString& folder, const QString& name) {
+QString joined(const QString& folder, const QString& name)
+{
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-ItemType typeOf(mode_t mode) {
+ItemType typeOf(mode_t mode)
+{
     if (S_ISREG(mode))
         return ItemType::regular;
     if (S_ISDIR(mode))
@@ -51,7 +56,8 @@ ItemType typeOf(mode_t mode) {
     return ItemType::other;
 }
 
-FileAttributes attributesFrom(const struct stat& facts) {
+FileAttributes attributesFrom(const struct stat& facts)
+{
     FileAttributes attributes;
     attributes.type = typeOf(facts.st_mode);
     attributes.mode = facts.st_mode;
@@ -65,11 +71,13 @@ FileAttributes attributesFrom(const struct stat& facts) {
     return attributes;
 }
 
-[[noreturn]] void throwErrno(int error, const QString& path, const QString& action) {
+[[noreturn]] void throwErrno(int error, const QString& path, const QString& action)
+{
     throw FileError::fromErrno(error, path, action);
 }
 
-FileAttributes lstatOrThrow(const QString& path, const char* actionFormat) {
+FileAttributes lstatOrThrow(const QString& path, const char* actionFormat)
+{
     struct stat facts {};
     if (::lstat(encodePath(path).constData(), &facts) != 0)
         throwErrno(errno, path, quotedAction(actionFormat, path));
@@ -82,7 +90,8 @@ struct DirCloser {
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 // The names in an open folder, in byte order.
-std::vector<QByteArray> namesIn(DIR* dir, const QString& path) {
+std::vector<QByteArray> namesIn(DIR* dir, const QString& path)
+{
     std::vector<QByteArray> names;
     for (;;) {
         errno = 0;
@@ -100,7 +109,8 @@ std::vector<QByteArray> namesIn(DIR* dir, const QString& path) {
     return names;
 }
 
-std::vector<QByteArray> namesIn(const QString& path) {
+std::vector<QByteArray> namesIn(const QString& path)
+{
     DirHandle dir(::opendir(encodePath(path).constData()));
     if (!dir)
         throwErrno(errno, path, quotedAction("Could not list “%1”", path));
@@ -109,7 +119,8 @@ std::vector<QByteArray> namesIn(const QString& path) {
 
 // Removes `name` in the open folder dirFd; a folder's contents first. Works on descriptors, so
 // a link put in place of a folder meanwhile is removed, not followed.
-void removeAt(int dirFd, const QByteArray& name, const QString& path) {
+void removeAt(int dirFd, const QByteArray& name, const QString& path)
+{
     struct stat facts {};
     if (::fstatat(dirFd, name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
         throwErrno(errno, path, quotedAction("Could not remove “%1”", path));
@@ -125,25 +136,28 @@ void removeAt(int dirFd, const QByteArray& name, const QString& path) {
             throwErrno(error, path, quotedAction("Could not remove “%1”", path));
         }
         for (const QByteArray& child : namesIn(dir.get(), path))
-            removeAt(::dirfd(dir.get()), child, joined(path, QFile::decodeName(child)));
+            removeAt(::dirfd(dir.get()), child, joined(path, platform::decodeFileName(child)));
     }
     const int flags = S_ISDIR(facts.st_mode) ? AT_REMOVEDIR : 0;
     if (::unlinkat(dirFd, name.constData(), flags) != 0)
         throwErrno(errno, path, quotedAction("Could not remove “%1”", path));
 }
 
-QString canonicalOrSelf(const QString& path) {
+QString canonicalOrSelf(const QString& path)
+{
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
 }
 
-bool liesInside(const QString& path, const QString& folder) {
+bool liesInside(const QString& path, const QString& folder)
+{
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-void listInto(const QString& folder, std::vector<TreeEntry>& entries) {
+void listInto(const QString& folder, std::vector<TreeEntry>& entries)
+{
     for (const QByteArray& name : namesIn(folder)) {
-        const QString path = joined(folder, QFile::decodeName(name));
+        const QString path = joined(folder, platform::decodeFileName(name));
         const FileAttributes facts = lstatOrThrow(path, "Could not list “%1”");
         entries.push_back({path, facts.type, facts.size});
         if (facts.type == ItemType::directory)
@@ -156,29 +170,34 @@ void listInto(const QString& folder, std::vector<TreeEntry>& entries) {
 FileSystem::FileSystem() = default;
 FileSystem::~FileSystem() = default;
 
-FileSystem& FileSystem::shared() {
+FileSystem& FileSystem::shared()
+{
     static SharedInstance<FileSystem> instance;
     return instance.get();
 }
 
-std::optional<FileAttributes> FileSystem::attributesOfItem(const QString& path) const {
+std::optional<FileAttributes> FileSystem::attributesOfItem(const QString& path) const
+{
     struct stat facts {};
     if (::lstat(encodePath(path).constData(), &facts) != 0)
         return std::nullopt;
     return attributesFrom(facts);
 }
 
-bool FileSystem::itemExists(const QString& path) const {
+bool FileSystem::itemExists(const QString& path) const
+{
     struct stat facts {};
     return ::lstat(encodePath(path).constData(), &facts) == 0;
 }
 
-bool FileSystem::fileExists(const QString& path) const {
+bool FileSystem::fileExists(const QString& path) const
+{
     struct stat facts {};
     return ::stat(encodePath(path).constData(), &facts) == 0;
 }
 
-bool FileSystem::isImmutable(const QString& path) const {
+bool FileSystem::isImmutable(const QString& path) const
+{
     const auto facts = attributesOfItem(path);
     // Only files and folders are opened: opening a device or a FIFO could block or act.
     if (!facts || (facts->type != ItemType::regular && facts->type != ItemType::directory))
@@ -191,7 +210,8 @@ bool FileSystem::isImmutable(const QString& path) const {
     return (flags & FS_IMMUTABLE_FL) != 0;
 }
 
-QString FileSystem::mountPointOf(const QString& path) const {
+QString FileSystem::mountPointOf(const QString& path) const
+{
     QString current = cleaned(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
     struct stat facts {};
     while (::lstat(encodePath(current).constData(), &facts) != 0 && current != QLatin1String("/"))
@@ -206,7 +226,8 @@ QString FileSystem::mountPointOf(const QString& path) const {
     return current;
 }
 
-void FileSystem::moveItem(const QString& source, const QString& target) {
+void FileSystem::moveItem(const QString& source, const QString& target)
+{
     const QString from = cleaned(source);
     const QString to = cleaned(target);
     const QString action = quotedAction("Could not move “%1” to “%2”", from, to);
@@ -220,7 +241,8 @@ void FileSystem::moveItem(const QString& source, const QString& target) {
         throwErrno(error, from, action);
 }
 
-void FileSystem::exchangeItems(const QString& first, const QString& second) {
+void FileSystem::exchangeItems(const QString& first, const QString& second)
+{
     int error = injectedFault(Step::exchange, first);
     if (!error)
         error = posix::renameExchange(encodePath(first), encodePath(second));
@@ -228,7 +250,8 @@ void FileSystem::exchangeItems(const QString& first, const QString& second) {
         throwErrno(error, first, quotedAction("Could not exchange “%1” and “%2”", first, second));
 }
 
-void FileSystem::copyItem(const QString& source, const QString& target) {
+void FileSystem::copyItem(const QString& source, const QString& target)
+{
     const QString from = cleaned(source);
     const QString to = cleaned(target);
     const FileAttributes facts = lstatOrThrow(from, "Could not copy “%1”");
@@ -244,7 +267,8 @@ void FileSystem::copyItem(const QString& source, const QString& target) {
     copyAny(from, to);
 }
 
-void FileSystem::copyAny(const QString& source, const QString& target) {
+void FileSystem::copyAny(const QString& source, const QString& target)
+{
     const FileAttributes facts = lstatOrThrow(source, "Could not copy “%1”");
     switch (facts.type) {
     case ItemType::regular:
@@ -264,8 +288,8 @@ void FileSystem::copyAny(const QString& source, const QString& target) {
     setAttributes(target, facts);
 }
 
-void FileSystem::copyFile(const QString& source, const QString& target,
-                          const FileAttributes& facts) {
+void FileSystem::copyFile(const QString& source, const QString& target, const FileAttributes& facts)
+{
     const auto reader = openForReading(source);
     const auto writer = createWriter(target);
     for (;;) {
@@ -277,8 +301,8 @@ void FileSystem::copyFile(const QString& source, const QString& target,
     writer->commit(facts);
 }
 
-void FileSystem::copyLink(const QString& source, const QString& target,
-                          const FileAttributes& facts) {
+void FileSystem::copyLink(const QString& source, const QString& target, const FileAttributes& facts)
+{
     const QByteArray from = encodePath(source);
     QByteArray linkTarget(256, Qt::Uninitialized);
     for (;;) {
@@ -301,12 +325,13 @@ void FileSystem::copyLink(const QString& source, const QString& target,
 }
 
 void FileSystem::copyFolder(const QString& source, const QString& target,
-                            const FileAttributes& facts) {
+                            const FileAttributes& facts)
+{
     if (::mkdir(encodePath(target).constData(), 0700) != 0)
         throwErrno(errno, target, quotedAction("Could not copy “%1” to “%2”", source, target));
     try {
         for (const QByteArray& name : namesIn(source)) {
-            const QString child = QFile::decodeName(name);
+            const QString child = platform::decodeFileName(name);
             copyAny(joined(source, child), joined(target, child));
         }
         // Last, so that a read-only folder can still be filled and its date stays the source's.
@@ -320,7 +345,8 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
     }
 }
 
-void FileSystem::removeItem(const QString& path) {
+void FileSystem::removeItem(const QString& path)
+{
     const QString item = cleaned(path);
     const QString name = item.section(QLatin1Char('/'), -1);
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
@@ -333,7 +359,8 @@ void FileSystem::removeItem(const QString& path) {
 }
 
 void FileSystem::createDirectory(const QString& path, bool withIntermediateDirectories,
-                                 const std::optional<FileAttributes>& attributes) {
+                                 const std::optional<FileAttributes>& attributes)
+{
     const QString folder = cleaned(path);
     const mode_t mode = attributes ? 0700 : 0777;
     auto makeOne = [&](const QString& one) {
@@ -361,13 +388,15 @@ void FileSystem::createDirectory(const QString& path, bool withIntermediateDirec
 }
 
 void FileSystem::createFile(const QString& path, const QByteArray& contents,
-                            const std::optional<FileAttributes>& attributes) {
+                            const std::optional<FileAttributes>& attributes)
+{
     const auto writer = createWriter(cleaned(path));
     writer->write(contents);
     writer->commit(attributes);
 }
 
-void FileSystem::setAttributes(const QString& path, const FileAttributes& attributes) {
+void FileSystem::setAttributes(const QString& path, const FileAttributes& attributes)
+{
     const QByteArray item = encodePath(path);
     const FileAttributes facts = lstatOrThrow(path, "Could not set the attributes of “%1”");
     const QString action = quotedAction("Could not set the attributes of “%1”", path);
@@ -383,19 +412,22 @@ void FileSystem::setAttributes(const QString& path, const FileAttributes& attrib
         throwErrno(errno, path, action);
 }
 
-void FileSystem::setModificationTime(const QString& path, const timespec& time) {
+void FileSystem::setModificationTime(const QString& path, const timespec& time)
+{
     const timespec times[2] = {{0, UTIME_OMIT}, time};
     if (::utimensat(AT_FDCWD, encodePath(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         throwErrno(errno, path, quotedAction("Could not set the attributes of “%1”", path));
 }
 
-std::vector<TreeEntry> FileSystem::listTree(const QString& folder) const {
+std::vector<TreeEntry> FileSystem::listTree(const QString& folder) const
+{
     std::vector<TreeEntry> entries;
     listInto(cleaned(folder), entries);
     return entries;
 }
 
-std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) const {
+std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) const
+{
     // O_NONBLOCK keeps a FIFO put in the file's place from blocking; it does nothing to files.
     UniqueFd fd(::open(encodePath(path).constData(),
                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -408,7 +440,8 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
     return std::make_unique<FileReader>(*this, path, std::move(fd));
 }
 
-std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const {
+std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const
+{
     const QString folder = parentOf(cleaned(target));
     for (;;) {
         const QString temporary = joined(
@@ -423,12 +456,14 @@ std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target
     }
 }
 
-void FileSystem::setFaultHook(FaultHook hook) {
+void FileSystem::setFaultHook(FaultHook hook)
+{
     std::lock_guard lock(m_hookMutex);
     m_hook = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
 }
 
-int FileSystem::injectedFault(Step step, const QString& path) const {
+int FileSystem::injectedFault(Step step, const QString& path) const
+{
     std::shared_ptr<const FaultHook> hook;
     {
         std::lock_guard lock(m_hookMutex);

@@ -1,5 +1,7 @@
 #include "PosixCalls.h"
 
+#include "Platform/FileName.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -10,16 +12,19 @@
 
 namespace platform::posix {
 
-QByteArray encodePath(const QString& path) {
-    return QFile::encodeName(path);
+QByteArray encodePath(const QString& path)
+{
+    return platform::encodeFileName(path);
 }
 
-UniqueFd::~UniqueFd() {
+UniqueFd::~UniqueFd()
+{
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
+{
     if (this != &other) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -28,13 +33,15 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     return *this;
 }
 
-int UniqueFd::release() {
+int UniqueFd::release()
+{
     const int fd = m_fd;
     m_fd = -1;
     return fd;
 }
 
-int UniqueFd::closeChecked() {
+int UniqueFd::closeChecked()
+{
     const int fd = release();
     if (fd < 0)
         return 0;
@@ -44,7 +51,8 @@ int UniqueFd::closeChecked() {
 
 namespace {
 
-int moveFileByLink(const char* from, const char* to) {
+int moveFileByLink(const char* from, const char* to)
+{
     if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) != 0)
         return errno == EPERM ? EOPNOTSUPP : errno; // EPERM: the file system has no hard links
     if (::unlink(from) != 0) {
@@ -55,7 +63,8 @@ int moveFileByLink(const char* from, const char* to) {
     return 0;
 }
 
-int moveFolderOverClaim(const char* from, const char* to) {
+int moveFolderOverClaim(const char* from, const char* to)
+{
     if (::mkdir(to, 0700) != 0)
         return errno;
     // rename may replace only an empty folder, and this one is ours; should anything appear
@@ -70,7 +79,8 @@ int moveFolderOverClaim(const char* from, const char* to) {
 
 } // namespace
 
-int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedError) {
+int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedError)
+{
     if (!simulatedError &&
         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -84,13 +94,15 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedE
                                   : moveFileByLink(from.constData(), to.constData());
 }
 
-int renameExchange(const QByteArray& a, const QByteArray& b) {
+int renameExchange(const QByteArray& a, const QByteArray& b)
+{
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
         return 0;
     return errno == EINVAL || errno == ENOSYS ? EOPNOTSUPP : errno;
 }
 
-int writeAll(int fd, const char* data, qint64 size) {
+int writeAll(int fd, const char* data, qint64 size)
+{
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
         if (written < 0) {
@@ -106,7 +118,8 @@ int writeAll(int fd, const char* data, qint64 size) {
     return 0;
 }
 
-qint64 readFull(int fd, char* buffer, qint64 size, int& error) {
+qint64 readFull(int fd, char* buffer, qint64 size, int& error)
+{
     qint64 total = 0;
     while (total < size) {
         const ssize_t got = ::read(fd, buffer + total, static_cast<size_t>(size - total));
@@ -123,7 +136,8 @@ qint64 readFull(int fd, char* buffer, qint64 size, int& error) {
     return total;
 }
 
-mode_t currentUmask() {
+mode_t currentUmask()
+{
     // umask() can only be read by setting it, which would race with other threads; the kernel
     // shows it in /proc instead.
     QFile status(QStringLiteral("/proc/self/status"));

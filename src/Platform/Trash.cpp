@@ -20,10 +20,12 @@ struct Trash::Place {
     QString folder;       // the trash folder, holding "files" and "info"
     QString topDirectory; // the volume's top folder; empty for the home trash
 
-    QString filesPath(const QString& name) const {
+    QString filesPath(const QString& name) const
+    {
         return folder + QStringLiteral("/files/") + name;
     }
-    QString infoPath(const QString& name) const {
+    QString infoPath(const QString& name) const
+    {
         return folder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
     }
 };
@@ -32,22 +34,26 @@ namespace {
 
 using posix::encodePath;
 
-QString parentOf(const QString& path) {
+QString parentOf(const QString& path)
+{
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString nameOf(const QString& path) {
+QString nameOf(const QString& path)
+{
     return path.section(QLatin1Char('/'), -1);
 }
 
-QString userId() {
+QString userId()
+{
     return QString::number(::getuid());
 }
 
 // A folder of ours that is really a folder: not a link (which could lead anywhere), owned by
 // the user. Made with mode 0700 when missing.
-bool ensurePrivateFolder(const QString& path) {
+bool ensurePrivateFolder(const QString& path)
+{
     const QByteArray folder = encodePath(path);
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
         return false;
@@ -56,13 +62,15 @@ bool ensurePrivateFolder(const QString& path) {
            facts.st_uid == ::getuid();
 }
 
-bool isStickyFolder(const QString& path) {
+bool isStickyFolder(const QString& path)
+{
     struct stat facts {};
     return ::lstat(encodePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
            (facts.st_mode & S_ISVTX);
 }
 
-QString candidateName(const QString& name, int counter) {
+QString candidateName(const QString& name, int counter)
+{
     if (counter == 1)
         return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -71,7 +79,8 @@ QString candidateName(const QString& name, int counter) {
     return QStringLiteral("%1 %2%3").arg(stem).arg(counter).arg(extension);
 }
 
-QByteArray infoContents(const QString& originalPath, const QString& topDirectory) {
+QByteArray infoContents(const QString& originalPath, const QString& topDirectory)
+{
     QString stored = originalPath;
     if (!topDirectory.isEmpty()) {
         const QString prefix = topDirectory.endsWith(QLatin1Char('/'))
@@ -87,7 +96,8 @@ QByteArray infoContents(const QString& originalPath, const QString& topDirectory
 }
 
 // Creates the .trashinfo exclusively; 0 or errno (EEXIST when the name is taken).
-int createInfo(const QString& infoPath, const QByteArray& contents) {
+int createInfo(const QString& infoPath, const QByteArray& contents)
+{
     const QByteArray info = encodePath(infoPath);
     posix::UniqueFd fd(
         ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -101,11 +111,13 @@ int createInfo(const QString& infoPath, const QByteArray& contents) {
     return error;
 }
 
-void removeInfo(const QString& infoPath) {
+void removeInfo(const QString& infoPath)
+{
     ::unlink(encodePath(infoPath).constData());
 }
 
-bool samePlace(const QString& a, const QString& b) {
+bool samePlace(const QString& a, const QString& b)
+{
     if (a == b)
         return true;
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -116,19 +128,22 @@ bool samePlace(const QString& a, const QString& b) {
 
 Trash::Trash(FileSystem& fileSystem, MountPointOf mountPointOf)
     : m_fileSystem(fileSystem)
-    , m_mountPointOf(std::move(mountPointOf)) {
+    , m_mountPointOf(std::move(mountPointOf))
+{
     if (!m_mountPointOf)
         m_mountPointOf = [fileSystem = &fileSystem](const QString& path) {
             return fileSystem->mountPointOf(path);
         };
 }
 
-QString Trash::homeTrashFolder() const {
+QString Trash::homeTrashFolder() const
+{
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/Trash"));
 }
 
-Trash::Place Trash::trashFor(const QString& itemPath) const {
+Trash::Place Trash::trashFor(const QString& itemPath) const
+{
     const QString home = homeTrashFolder();
     const QString volume = m_mountPointOf(itemPath);
     int error = 0;
@@ -160,7 +175,8 @@ Trash::Place Trash::trashFor(const QString& itemPath) const {
                                  itemPath));
 }
 
-QString Trash::trashItem(const QString& path) {
+QString Trash::trashItem(const QString& path)
+{
     const QString item = QDir::cleanPath(path);
     if (!m_fileSystem.itemExists(item))
         throw FileError::fromErrno(ENOENT, item,
@@ -194,13 +210,15 @@ QString Trash::trashItem(const QString& path) {
     }
 }
 
-void Trash::putBack(const QString& trashedPath, const QString& destination) {
+void Trash::putBack(const QString& trashedPath, const QString& destination)
+{
     m_fileSystem.moveItem(trashedPath, destination);
     if (const auto info = infoPathFor(trashedPath))
         removeInfo(*info);
 }
 
-void Trash::trashItemTo(const QString& path, const QString& trashedPath) {
+void Trash::trashItemTo(const QString& path, const QString& trashedPath)
+{
     const auto place = placeOf(trashedPath);
     if (!place)
         throw FileError(FileErrorCode::other, EINVAL, trashedPath,
@@ -228,7 +246,8 @@ void Trash::trashItemTo(const QString& path, const QString& trashedPath) {
     }
 }
 
-void Trash::moveItem(const QString& source, const QString& target) {
+void Trash::moveItem(const QString& source, const QString& target)
+{
     const bool fromTrash = placeOf(source).has_value();
     const bool intoTrash = placeOf(target).has_value();
     if (fromTrash && !intoTrash)
@@ -238,20 +257,23 @@ void Trash::moveItem(const QString& source, const QString& target) {
     m_fileSystem.moveItem(source, target);
 }
 
-void Trash::removeItem(const QString& path) {
+void Trash::removeItem(const QString& path)
+{
     m_fileSystem.removeItem(path);
     if (const auto info = infoPathFor(path))
         removeInfo(*info);
 }
 
-std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const {
+std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const
+{
     const auto place = placeOf(trashedPath);
     if (!place)
         return std::nullopt;
     return place->infoPath(nameOf(QDir::cleanPath(trashedPath)));
 }
 
-std::optional<Trash::Place> Trash::placeOf(const QString& trashedPath) const {
+std::optional<Trash::Place> Trash::placeOf(const QString& trashedPath) const
+{
     const QString item = QDir::cleanPath(trashedPath);
     const QString files = parentOf(item);
     if (nameOf(item).isEmpty() || nameOf(files) != QLatin1String("files"))

@@ -14,17 +14,20 @@ namespace {
 
 const QString kTemporarySuffix = QStringLiteral(".tarnix-temp");
 
-void queueFileChanged(const QString& path) {
+void queueFileChanged(const QString& path)
+{
     platform::runOnMainThread([path] { postFileChanged(path); });
 }
 
-void queueFileMoved(const QString& source, const QString& target) {
+void queueFileMoved(const QString& source, const QString& target)
+{
     platform::runOnMainThread([source, target] { postFileMoved(source, target); });
 }
 
 // A move that crosses file systems becomes a copy and a removal of the source. Should the
 // removal fail, the item is in place and its source stays too: nothing is lost.
-void moveOrCopy(platform::FileSystem& fileManager, const QString& source, const QString& target) {
+void moveOrCopy(platform::FileSystem& fileManager, const QString& source, const QString& target)
+{
     try {
         fileManager.moveItem(source, target);
     } catch (const FileError& error) {
@@ -39,7 +42,8 @@ void moveOrCopy(platform::FileSystem& fileManager, const QString& source, const 
 }
 
 // Moves itemPath aside to the first free temporary name; returns that name.
-QString moveAside(platform::FileSystem& fileManager, const QString& itemPath) {
+QString moveAside(platform::FileSystem& fileManager, const QString& itemPath)
+{
     for (int counter = 1;; ++counter) {
         const QString temporary =
             itemPath + kTemporarySuffix + (counter > 1 ? QString::number(counter) : QString());
@@ -55,18 +59,21 @@ QString moveAside(platform::FileSystem& fileManager, const QString& itemPath) {
 
 } // namespace
 
-void postFileChanged(const QString& path) {
+void postFileChanged(const QString& path)
+{
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_changed,
                                                        {{VKLUserInfoKey::path, path}});
 }
 
-void postFileMoved(const QString& source, const QString& target) {
+void postFileMoved(const QString& source, const QString& target)
+{
     platform::NotificationCenter::defaultCenter().post(
         VKLNotificationName::zu_file_moved,
         {{VKLUserInfoKey::source, source}, {VKLUserInfoKey::target, target}});
 }
 
-QString trashItemAndNotify(platform::FileSystem& fileManager, const QString& path) {
+QString trashItemAndNotify(platform::FileSystem& fileManager, const QString& path)
+{
     const QString trashed = platform::Trash(fileManager).trashItem(path);
     queueFileChanged(path);
     return trashed;
@@ -74,13 +81,15 @@ QString trashItemAndNotify(platform::FileSystem& fileManager, const QString& pat
 
 void createDirectoryAndNotify(platform::FileSystem& fileManager, const QString& path,
                               bool withIntermediateDirectories,
-                              const std::optional<platform::FileAttributes>& attributes) {
+                              const std::optional<platform::FileAttributes>& attributes)
+{
     fileManager.createDirectory(path, withIntermediateDirectories, attributes);
     queueFileChanged(path);
 }
 
 void replaceItemSafely(platform::FileSystem& fileManager, const QString& itemPath,
-                       const QString& newItemPath) {
+                       const QString& newItemPath)
+{
     if (!fileManager.itemExists(itemPath)) {
         moveOrCopy(fileManager, newItemPath, itemPath);
     } else {
@@ -101,26 +110,30 @@ void replaceItemSafely(platform::FileSystem& fileManager, const QString& itemPat
     queueFileMoved(newItemPath, itemPath);
 }
 
-void removeItemAndNotify(platform::FileSystem& fileManager, const QString& path) {
+void removeItemAndNotify(platform::FileSystem& fileManager, const QString& path)
+{
     platform::Trash(fileManager).removeItem(path);
     queueFileChanged(path);
 }
 
 void moveItemAndNotify(platform::FileSystem& fileManager, const QString& source,
-                       const QString& target) {
+                       const QString& target)
+{
     platform::Trash(fileManager).moveItem(source, target);
     queueFileMoved(source, target);
 }
 
 void copyItemAndNotify(platform::FileSystem& fileManager, const QString& source,
-                       const QString& target) {
+                       const QString& target)
+{
     fileManager.copyItem(source, target);
     queueFileChanged(target);
 }
 
 bool createFileAndNotify(platform::FileSystem& fileManager, const QString& path,
                          const std::optional<QByteArray>& contents,
-                         const std::optional<platform::FileAttributes>& attributes) {
+                         const std::optional<platform::FileAttributes>& attributes)
+{
     bool created = true;
     try {
         fileManager.createFile(path, contents.value_or(QByteArray()), attributes);
@@ -132,7 +145,8 @@ bool createFileAndNotify(platform::FileSystem& fileManager, const QString& path,
 }
 
 void replaceViaTemporaryName(platform::FileSystem& fileManager, const QString& itemPath,
-                             const QString& newItemPath, bool move) {
+                             const QString& newItemPath, bool move)
+{
     const QString temporary = moveAside(fileManager, itemPath);
     try {
         if (move)

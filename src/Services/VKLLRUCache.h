@@ -11,12 +11,14 @@
 template <class Key, class Value, class Hash = std::hash<Key>> class VKLLRUCache {
 public:
     explicit VKLLRUCache(int maxSize)
-        : maxSize(maxSize) {}
+        : maxSize(maxSize)
+    {}
     VKLLRUCache() = delete;
 
     const int maxSize;
 
-    std::optional<Value> get(const Key& key) {
+    std::optional<Value> get(const Key& key)
+    {
         const auto found = cache.find(key);
         if (found == cache.end())
             return std::nullopt;
@@ -26,7 +28,8 @@ public:
         return value;
     }
 
-    void set(const Key& key, Value value) {
+    void set(const Key& key, Value value)
+    {
         if (cache.contains(key)) {
             remove(key);
         } else if (!priority.isEmpty() && priority.count() >= maxSize) {
@@ -42,7 +45,8 @@ public:
 private:
     using Node = typename VKLLinkedList<Key>::Node;
 
-    void remove(const Key& key) {
+    void remove(const Key& key)
+    {
         cache.erase(key);
         const auto found = key2node.find(key);
         if (found != key2node.end()) {
@@ -52,7 +56,8 @@ private:
         }
     }
 
-    void insert(const Key& key, Value value) {
+    void insert(const Key& key, Value value)
+    {
         cache.insert_or_assign(key, std::move(value));
         priority.insert(key, 0);
         key2node.insert_or_assign(key, priority.head);

@@ -15,7 +15,8 @@ public:
     class LinkedListNode {
     public:
         explicit LinkedListNode(T value)
-            : value(std::move(value)) {}
+            : value(std::move(value))
+        {}
         T value;
         std::shared_ptr<LinkedListNode> next;
         std::weak_ptr<LinkedListNode> previous;
@@ -40,14 +41,17 @@ public:
 
         Iterator() = default;
         explicit Iterator(LinkedListNode* node)
-            : m_node(node) {}
+            : m_node(node)
+        {}
         const T& operator*() const { return m_node->value; }
         const T* operator->() const { return &m_node->value; }
-        Iterator& operator++() {
+        Iterator& operator++()
+        {
             m_node = m_node->next.get();
             return *this;
         }
-        Iterator operator++(int) {
+        Iterator operator++(int)
+        {
             Iterator old = *this;
             ++*this;
             return old;
@@ -59,14 +63,16 @@ public:
     };
 
     VKLLinkedList() = default;
-    VKLLinkedList(std::initializer_list<T> values) {
+    VKLLinkedList(std::initializer_list<T> values)
+    {
         for (const T& value : values)
             append(value);
     }
     VKLLinkedList(const VKLLinkedList&) = delete;
     VKLLinkedList& operator=(const VKLLinkedList&) = delete;
     VKLLinkedList(VKLLinkedList&&) noexcept = default;
-    VKLLinkedList& operator=(VKLLinkedList&& other) noexcept {
+    VKLLinkedList& operator=(VKLLinkedList&& other) noexcept
+    {
         removeAll();
         head = std::move(other.head);
         return *this;
@@ -77,21 +83,24 @@ public:
 
     bool isEmpty() const { return !head; }
 
-    int count() const {
+    int count() const
+    {
         int n = 0;
         for (LinkedListNode* node = head.get(); node; node = node->next.get())
             ++n;
         return n;
     }
 
-    Node last() const {
+    Node last() const
+    {
         Node node = head;
         while (node && node->next)
             node = node->next;
         return node;
     }
 
-    Node node(int index) const {
+    Node node(int index) const
+    {
         require(index >= 0, "index out of range");
         Node node = head;
         for (int i = 0; node && i < index; ++i)
@@ -101,7 +110,8 @@ public:
     }
 
     const T& operator[](int index) const { return node(index)->value; }
-    const T& operator[](const Index& index) const {
+    const T& operator[](const Index& index) const
+    {
         require(index.node != nullptr, "the end index has no value");
         return index.node->value;
     }
@@ -109,7 +119,8 @@ public:
     void append(T value) { append(std::make_shared<LinkedListNode>(std::move(value))); }
 
     // Links the node after the last one; the node's own next link is left as it is.
-    void append(Node node) {
+    void append(Node node)
+    {
         if (Node tail = last()) {
             node->previous = tail;
             tail->next = node;
@@ -119,17 +130,20 @@ public:
     }
 
     // Appends copies of the other list's values; the other list is unchanged.
-    void append(const VKLLinkedList& other) {
+    void append(const VKLLinkedList& other)
+    {
         for (const T& value : other)
             append(value);
     }
 
-    void insert(T value, int index) {
+    void insert(T value, int index)
+    {
         insert(std::make_shared<LinkedListNode>(std::move(value)), index);
     }
 
     // index may equal count() (append) but not exceed it.
-    void insert(Node node, int index) {
+    void insert(Node node, int index)
+    {
         if (index == 0) {
             node->next = head;
             if (head)
@@ -147,7 +161,8 @@ public:
     }
 
     // Splices the other list's own nodes in at index; the other list is left empty.
-    void insert(VKLLinkedList&& other, int index) {
+    void insert(VKLLinkedList&& other, int index)
+    {
         if (other.isEmpty())
             return;
         const Node first = other.head;
@@ -169,7 +184,8 @@ public:
             next->previous = tail;
     }
 
-    T remove(Node node) {
+    T remove(Node node)
+    {
         const Node previous = node->previous.lock();
         const Node next = node->next;
         if (previous)
@@ -185,19 +201,22 @@ public:
 
     T remove(int index) { return remove(node(index)); }
 
-    T removeLast() {
+    T removeLast()
+    {
         require(!isEmpty(), "removeLast() of an empty list");
         return remove(last());
     }
 
-    void removeAll() {
+    void removeAll()
+    {
         // Unlinked one by one, so that a long list does not free itself recursively.
         Node node = std::move(head);
         while (node && node.use_count() == 1)
             node = std::move(node->next);
     }
 
-    void reverse() {
+    void reverse()
+    {
         Node node = head;
         while (node) {
             Node next = node->next;
@@ -208,14 +227,16 @@ public:
         }
     }
 
-    template <class F> auto map(F transform) const {
+    template <class F> auto map(F transform) const
+    {
         VKLLinkedList<std::invoke_result_t<F, const T&>> result;
         for (const T& value : *this)
             result.append(transform(value));
         return result;
     }
 
-    template <class P> VKLLinkedList filter(P predicate) const {
+    template <class P> VKLLinkedList filter(P predicate) const
+    {
         VKLLinkedList result;
         for (const T& value : *this) {
             if (predicate(value))
@@ -224,7 +245,8 @@ public:
         return result;
     }
 
-    QString description() const {
+    QString description() const
+    {
         QString text;
         {
             // QDebug writes into the text when it goes out of scope.
@@ -244,7 +266,8 @@ public:
 
     Index startIndex() const { return {head, 0}; }
     Index endIndex() const { return isEmpty() ? Index{nullptr, 0} : Index{head, count()}; }
-    Index index(const Index& after) const {
+    Index index(const Index& after) const
+    {
         return {after.node ? after.node->next : nullptr, after.tag + 1};
     }
 
@@ -252,7 +275,8 @@ public:
     Iterator end() const { return Iterator(); }
 
 private:
-    static void require(bool condition, const char* what) {
+    static void require(bool condition, const char* what)
+    {
         if (!condition)
             qFatal("VKLLinkedList: %s", what);
     }

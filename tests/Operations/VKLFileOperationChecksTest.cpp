@@ -2,6 +2,7 @@
 
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
+#include "Platform/FileName.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
@@ -19,8 +20,9 @@ const QString kBusy = QStringLiteral("The operation can’t be completed because
 const QString kLocked = QStringLiteral("The operation can’t be completed because “%1” is locked.");
 
 // Sets or clears the immutable attribute; false where the file system or the user cannot.
-bool setImmutable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -33,7 +35,8 @@ bool setImmutable(const QString& path, bool on) {
 
 class VKLFileOperationChecksTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         auto& sources = VKLBusyCheckSources::shared();
         sources.runningItems = [this] { return items; };
@@ -41,14 +44,16 @@ protected:
     }
 
     std::shared_ptr<VKLFileOperationItem> run(const QString& from,
-                                              std::optional<QString> target = std::nullopt) {
+                                              std::optional<QString> target = std::nullopt)
+    {
         auto item = std::make_shared<VKLFileOperationItem>(VKLFileOperation::copy, from, target);
         item->setTarget(target);
         items.push_back(item);
         return item;
     }
 
-    static VKLCheckedFile file(const QString& path, bool locked = false) {
+    static VKLCheckedFile file(const QString& path, bool locked = false)
+    {
         return {path, path.section('/', -1), locked};
     }
 
@@ -56,7 +61,8 @@ protected:
     QString caseless = QStringLiteral("/Caseless/");
 };
 
-TEST_F(VKLFileOperationChecksTest, AFileIsBusyWhileARunningItemWorksOnItOrInsideIt) {
+TEST_F(VKLFileOperationChecksTest, AFileIsBusyWhileARunningItemWorksOnItOrInsideIt)
+{
     run("/a/b");
     run("/src/x", QString("/dst/copy"));
     const struct {
@@ -82,7 +88,8 @@ TEST_F(VKLFileOperationChecksTest, AFileIsBusyWhileARunningItemWorksOnItOrInside
     EXPECT_EQ(checkFilesNotBusy({}), std::nullopt);
 }
 
-TEST_F(VKLFileOperationChecksTest, OnlyUnfinishedItemsAndKnownTargetsCount) {
+TEST_F(VKLFileOperationChecksTest, OnlyUnfinishedItemsAndKnownTargetsCount)
+{
     auto done = run("/done");
     done->finished = true;
     auto waiting = run("/waiting"); // not yet prepared: no target
@@ -93,7 +100,8 @@ TEST_F(VKLFileOperationChecksTest, OnlyUnfinishedItemsAndKnownTargetsCount) {
     EXPECT_EQ(checkFilesNotBusy({file("/later-target")}), kBusy.arg("later-target"));
 }
 
-TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile) {
+TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile)
+{
     run("/Caseless/x/doc/a.txt");
     run("/elsewhere/Upper/a.txt");
     EXPECT_EQ(checkFilesNotBusy({file("/Caseless/x/Doc")}), kBusy.arg("Doc"));
@@ -104,7 +112,8 @@ TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile) {
     EXPECT_EQ(checkFilesNotBusy({file("/elsewhere/upper")}), kBusy.arg("upper"));
 }
 
-TEST_F(VKLFileOperationChecksTest, TheFirstFileInTheWayDecidesAndLockedComesFirst) {
+TEST_F(VKLFileOperationChecksTest, TheFirstFileInTheWayDecidesAndLockedComesFirst)
+{
     run("/busy");
     const auto lockedAndBusy = file("/busy", true);
     const auto locked = file("/locked", true);
@@ -115,7 +124,8 @@ TEST_F(VKLFileOperationChecksTest, TheFirstFileInTheWayDecidesAndLockedComesFirs
     EXPECT_EQ(checkFilesAvailable({file("/free")}), std::nullopt);
 }
 
-TEST_F(VKLFileOperationChecksTest, PlainPathsAreLockedByTheImmutableAttribute) {
+TEST_F(VKLFileOperationChecksTest, PlainPathsAreLockedByTheImmutableAttribute)
+{
     writeFile(path("plain"));
     writeFile(path("fixed"));
     run(path("gone"));

@@ -5,7 +5,8 @@
 
 namespace {
 
-TEST(VKLFileOperationModelTest, RawValuesAreExactlyTheDefinedOnes) {
+TEST(VKLFileOperationModelTest, RawValuesAreExactlyTheDefinedOnes)
+{
     EXPECT_EQ(fileOperationFromRawValue(0), VKLFileOperation::rename);
     EXPECT_EQ(fileOperationFromRawValue(2), VKLFileOperation::create_file);
     EXPECT_EQ(fileOperationFromRawValue(7), VKLFileOperation::remove);
@@ -21,7 +22,8 @@ TEST(VKLFileOperationModelTest, RawValuesAreExactlyTheDefinedOnes) {
         EXPECT_FALSE(copyItemTypeFromRawValue(raw)) << raw;
 }
 
-TEST(VKLFileOperationModelTest, ANewItemHasNothingDoneYet) {
+TEST(VKLFileOperationModelTest, ANewItemHasNothingDoneYet)
+{
     const VKLFileOperationItem item(VKLFileOperation::copy, "/a/x", QString("/b/x"));
     EXPECT_EQ(item.action, VKLFileOperation::copy);
     EXPECT_EQ(item.from, "/a/x");

@@ -4,17 +4,20 @@
 
 namespace {
 
-std::shared_ptr<VKLFileOperationRecordGroup> group(int n) {
+std::shared_ptr<VKLFileOperationRecordGroup> group(int n)
+{
     return std::make_shared<VKLFileOperationRecordGroup>(
         VKLFileOperation::copy, std::vector<VKLFileOperationRecord>{
                                     {QString("/src/%1").arg(n), QString("/dst/%1").arg(n)}});
 }
 
-int numberOf(const std::shared_ptr<VKLFileOperationRecordGroup>& g) {
+int numberOf(const std::shared_ptr<VKLFileOperationRecordGroup>& g)
+{
     return g ? g->records.front().source.section('/', -1).toInt() : -1;
 }
 
-std::vector<int> numbersIn(const VKLFileOperationRecorder& recorder) {
+std::vector<int> numbersIn(const VKLFileOperationRecorder& recorder)
+{
     std::vector<int> numbers;
     for (const auto& g : recorder.records)
         numbers.push_back(numberOf(g));
@@ -26,7 +29,8 @@ protected:
     VKLFileOperationRecorder& recorder() { return VKLFileOperationRecorder::shared(); }
 };
 
-TEST_F(VKLFileOperationRecorderTest, KeepsTheTenNewestGroups) {
+TEST_F(VKLFileOperationRecorderTest, KeepsTheTenNewestGroups)
+{
     EXPECT_FALSE(recorder().canUndo());
     EXPECT_FALSE(recorder().canRedo());
     EXPECT_EQ(recorder().recordIndex, -1);
@@ -39,7 +43,8 @@ TEST_F(VKLFileOperationRecorderTest, KeepsTheTenNewestGroups) {
     EXPECT_FALSE(recorder().redoGroup());
 }
 
-TEST_F(VKLFileOperationRecorderTest, RecordingDropsTheRedoTail) {
+TEST_F(VKLFileOperationRecorderTest, RecordingDropsTheRedoTail)
+{
     for (int i = 1; i <= 5; ++i)
         recorder().record(group(i));
     recorder().recordIndex -= 2; // two groups undone

@@ -2,6 +2,7 @@
 
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/FileError.h"
+#include "Platform/FileName.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
@@ -22,7 +23,8 @@ using namespace tarnix::test;
 namespace {
 
 // The fallback taken where a file system refuses RENAME_NOREPLACE.
-void refuseNoReplace(FileSystem& fs) {
+void refuseNoReplace(FileSystem& fs)
+{
     fs.setFaultHook([](FileSystem::Step step, const QString&) {
         return step == FileSystem::Step::move ? EINVAL : 0;
     });
@@ -33,7 +35,8 @@ protected:
     FileSystem& fs() { return FileSystem::shared(); }
 };
 
-TEST_F(FileSystemTest, AMoveNeverReplacesAnExistingItem) {
+TEST_F(FileSystemTest, AMoveNeverReplacesAnExistingItem)
+{
     for (const bool fallback : {false, true}) {
         SCOPED_TRACE(fallback ? "link/mkdir fallback" : "renameat2");
         const QString base = path(fallback ? "fallback" : "native");
@@ -76,7 +79,8 @@ TEST_F(FileSystemTest, AMoveNeverReplacesAnExistingItem) {
     }
 }
 
-TEST_F(FileSystemTest, AMoveAcrossDevicesIsReportedAndMovesNothing) {
+TEST_F(FileSystemTest, AMoveAcrossDevicesIsReportedAndMovesNothing)
+{
     writeFile(path("a/file"), "data");
     makeDir(path("b"));
     fs().setFaultHook([](FileSystem::Step step, const QString&) {
@@ -90,22 +94,24 @@ TEST_F(FileSystemTest, AMoveAcrossDevicesIsReportedAndMovesNothing) {
     EXPECT_FALSE(fs().itemExists(path("b/file")));
 }
 
-TEST_F(FileSystemTest, AFolderCannotGoIntoItself) {
+TEST_F(FileSystemTest, AFolderCannotGoIntoItself)
+{
     writeFile(path("a/file"));
     EXPECT_NE(errorOf([&] { fs().moveItem(path("a"), path("a/sub/a")); }).description(), "");
     EXPECT_NE(errorOf([&] { fs().copyItem(path("a"), path("a/copy")); }).description(), "");
     EXPECT_EQ(namesIn(path("a")), QStringList{"file"});
 }
 
-TEST_F(FileSystemTest, ACopyKeepsLinksAsLinksAndTheSourcesAttributes) {
+TEST_F(FileSystemTest, ACopyKeepsLinksAsLinksAndTheSourcesAttributes)
+{
     writeFile(path("outside/secret"), "secret");
     writeFile(path("src/file"), "content");
     writeFile(path("src/sub/inner"), "inner");
     ASSERT_TRUE(makeLink("file", path("src/to-file")));
     ASSERT_TRUE(makeLink(path("outside"), path("src/to-folder")));
     ASSERT_TRUE(makeLink("gone", path("src/dangling")));
-    ASSERT_EQ(::chmod(QFile::encodeName(path("src/file")).constData(), 0640), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(path("src/sub")).constData(), 0750), 0);
+    ASSERT_EQ(::chmod(platform::encodeFileName(path("src/file")).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(platform::encodeFileName(path("src/sub")).constData(), 0750), 0);
     const timespec old{1'000'000'000, 123'000'000};
     fs().setModificationTime(path("src/file"), old);
     fs().setModificationTime(path("src/sub"), old);
@@ -139,7 +145,8 @@ TEST_F(FileSystemTest, ACopyKeepsLinksAsLinksAndTheSourcesAttributes) {
     EXPECT_EQ(contentsOf(path("taken")), "mine");
 }
 
-TEST_F(FileSystemTest, RemovalNeverFollowsLinks) {
+TEST_F(FileSystemTest, RemovalNeverFollowsLinks)
+{
     writeFile(path("outside/keep"), "keep");
     writeFile(path("folder/own"), "own");
     ASSERT_TRUE(makeLink(path("outside"), path("folder/to-folder")));
@@ -159,7 +166,8 @@ TEST_F(FileSystemTest, RemovalNeverFollowsLinks) {
     EXPECT_TRUE(missing.description().contains(path("folder")));
 }
 
-TEST_F(FileSystemTest, AFailedReadOrWriteLeavesNothingUnderTheFinalName) {
+TEST_F(FileSystemTest, AFailedReadOrWriteLeavesNothingUnderTheFinalName)
+{
     const QByteArray big(3 * 1024 * 1024 + 5, 'x');
     writeFile(path("src/big"), big);
     writeFile(path("src/small"), "small");
@@ -191,7 +199,8 @@ TEST_F(FileSystemTest, AFailedReadOrWriteLeavesNothingUnderTheFinalName) {
     EXPECT_EQ(contentsOf(path("dst/big")), big);
 }
 
-TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces) {
+TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces)
+{
     makeDir(path("dir"));
     {
         const auto writer = fs().createWriter(path("dir/new"));
@@ -227,7 +236,8 @@ TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces) {
     EXPECT_EQ(contentsOf(path("dir/new")), "replaced");
 }
 
-TEST_F(FileSystemTest, FoldersAreCreatedWithTheirParentsAndAttributes) {
+TEST_F(FileSystemTest, FoldersAreCreatedWithTheirParentsAndAttributes)
+{
     platform::FileAttributes attributes;
     attributes.mode = 0750;
     attributes.owner = ::getuid();
@@ -250,7 +260,8 @@ TEST_F(FileSystemTest, FoldersAreCreatedWithTheirParentsAndAttributes) {
               FileErrorCode::noSuchItem);
 }
 
-TEST_F(FileSystemTest, TheTreeListsFoldersBeforeTheirContentsWithoutFollowingLinks) {
+TEST_F(FileSystemTest, TheTreeListsFoldersBeforeTheirContentsWithoutFollowingLinks)
+{
     writeFile(path("t/b/file"), "12345");
     writeFile(path("t/a"), "1");
     writeFile(path("outside/x"));
@@ -270,7 +281,8 @@ TEST_F(FileSystemTest, TheTreeListsFoldersBeforeTheirContentsWithoutFollowingLin
     EXPECT_EQ(fileSize, 5u);
 }
 
-TEST_F(FileSystemTest, ExchangeSwapsTwoItems) {
+TEST_F(FileSystemTest, ExchangeSwapsTwoItems)
+{
     writeFile(path("one"), "1");
     writeFile(path("two/inside"), "2");
     fs().exchangeItems(path("one"), path("two"));

@@ -1,6 +1,7 @@
 #include "Platform/Trash.h"
 
 #include "Platform/FileError.h"
+#include "Platform/FileName.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
@@ -21,7 +22,8 @@ using namespace tarnix::test;
 
 namespace {
 
-QString uid() {
+QString uid()
+{
     return QString::number(::getuid());
 }
 
@@ -32,12 +34,13 @@ protected:
     QString homeTrash() const { return home() + "/.local/share/Trash"; }
 
     // The lines of a .trashinfo, checking the parts every one must have.
-    void expectInfo(const QString& infoPath, const QString& storedPath) {
+    void expectInfo(const QString& infoPath, const QString& storedPath)
+    {
         const QStringList lines = QString::fromUtf8(contentsOf(infoPath)).split('\n');
         ASSERT_GE(lines.size(), 3) << qPrintable(infoPath);
         EXPECT_EQ(lines[0], "[Trash Info]");
         EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(
-                                          QFile::encodeName(storedPath), "/")));
+                                          platform::encodeFileName(storedPath), "/")));
         EXPECT_TRUE(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
                         .match(lines[2])
                         .hasMatch())
@@ -45,7 +48,8 @@ protected:
     }
 };
 
-TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack) {
+TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack)
+{
     Trash trash(fs());
     const QString original = path("docs/a b%ü.txt");
     writeFile(original, "first");
@@ -79,7 +83,8 @@ TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack) {
     EXPECT_EQ(namesIn(homeTrash() + "/info"), QStringList{"a b%ü 2.txt.trashinfo"});
 }
 
-TEST_F(TrashTest, AMoveThatFailsLeavesTheItemAndNoRecord) {
+TEST_F(TrashTest, AMoveThatFailsLeavesTheItemAndNoRecord)
+{
     Trash trash(fs());
     writeFile(path("item"), "data");
     fs().setFaultHook([](FileSystem::Step step, const QString&) {
@@ -104,7 +109,8 @@ TEST_F(TrashTest, AMoveThatFailsLeavesTheItemAndNoRecord) {
     }
 }
 
-TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
+TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume)
+{
     const QString volume = path("volume");
     Trash trash(fs(), [&](const QString& p) {
         return p.startsWith(volume + "/") || p == volume ? volume : QStringLiteral("/");
@@ -121,7 +127,7 @@ TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
     // A shared trash without the sticky bit, or one that is a link, is not used.
     makeDir(path("elsewhere"));
     ASSERT_TRUE(makeLink(path("elsewhere"), shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(path("elsewhere")).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(platform::encodeFileName(path("elsewhere")).constData(), 01777), 0);
     writeFile(volume + "/two", "2");
     EXPECT_EQ(trash.trashItem(volume + "/two"), perUser + "/files/two");
     fs().removeItem(shared);
@@ -131,7 +137,7 @@ TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
     EXPECT_TRUE(namesIn(path("elsewhere")).isEmpty());
 
     // A sticky shared trash holds a folder per user.
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(platform::encodeFileName(shared).constData(), 01777), 0);
     writeFile(volume + "/four", "4");
     const QString four = trash.trashItem(volume + "/four");
     EXPECT_EQ(four, shared + "/" + uid() + "/files/four");
@@ -143,7 +149,8 @@ TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume) {
     EXPECT_TRUE(namesIn(homeTrash()).isEmpty());
 }
 
-TEST_F(TrashTest, LinksAreTrashedAsLinks) {
+TEST_F(TrashTest, LinksAreTrashedAsLinks)
+{
     Trash trash(fs());
     writeFile(path("target/keep"), "keep");
     ASSERT_TRUE(makeLink(path("target"), path("link")));

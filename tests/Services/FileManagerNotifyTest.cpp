@@ -2,6 +2,7 @@
 
 #include "Core/VKLNotificationNames.h"
 #include "Platform/FileError.h"
+#include "Platform/FileName.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/MainThread.h"
@@ -25,14 +26,16 @@ using namespace tarnix::test;
 
 namespace {
 
-FileErrorCode codeOf(const std::function<void()>& change) {
+FileErrorCode codeOf(const std::function<void()>& change)
+{
     return errorOf(change).code();
 }
 
 // Records the change announcements as "changed <path>" and "moved <source> -> <target>".
 class FileManagerNotifyTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         auto& center = platform::NotificationCenter::defaultCenter();
         m_changed = center.observe(VKLNotificationName::zu_file_changed, [this](const auto& n) {
@@ -49,7 +52,8 @@ protected:
     FileSystem& fs() { return FileSystem::shared(); }
 
     // Everything queued on the main thread so far has run once this returns.
-    void drainMainQueue() {
+    void drainMainQueue()
+    {
         bool reached = false;
         platform::runOnMainThread([&] { reached = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, 5000));
@@ -63,7 +67,8 @@ private:
     platform::ObserverToken m_moved;
 };
 
-TEST_F(FileManagerNotifyTest, EachChangeIsAnnouncedOnTheMainThreadAfterTheCallReturned) {
+TEST_F(FileManagerNotifyTest, EachChangeIsAnnouncedOnTheMainThreadAfterTheCallReturned)
+{
     writeFile(path("a/file"), "data");
     writeFile(path("taken"), "taken");
     QString trashed;
@@ -97,7 +102,8 @@ TEST_F(FileManagerNotifyTest, EachChangeIsAnnouncedOnTheMainThreadAfterTheCallRe
                            "changed " + r + "/new/folder"}));
 }
 
-TEST_F(FileManagerNotifyTest, AFailedChangeAnnouncesNothing) {
+TEST_F(FileManagerNotifyTest, AFailedChangeAnnouncesNothing)
+{
     writeFile(path("a"), "a");
     writeFile(path("b"), "b");
     EXPECT_EQ(codeOf([&] { moveItemAndNotify(fs(), path("a"), path("b")); }),
@@ -113,7 +119,8 @@ TEST_F(FileManagerNotifyTest, AFailedChangeAnnouncesNothing) {
     EXPECT_EQ(contentsOf(path("b")), "b");
 }
 
-TEST_F(FileManagerNotifyTest, ReplacingPutsTheNewItemInPlaceByEveryRoute) {
+TEST_F(FileManagerNotifyTest, ReplacingPutsTheNewItemInPlaceByEveryRoute)
+{
     const struct {
         const char* name;
         bool itemExists;
@@ -147,7 +154,8 @@ TEST_F(FileManagerNotifyTest, ReplacingPutsTheNewItemInPlaceByEveryRoute) {
     }
 }
 
-TEST_F(FileManagerNotifyTest, AReplacementThatCannotPutTheNewItemInPlaceRestoresTheOldOne) {
+TEST_F(FileManagerNotifyTest, AReplacementThatCannotPutTheNewItemInPlaceRestoresTheOldOne)
+{
     writeFile(path("item"), "old");
     writeFile(path("new"), "new");
     writeFile(path("item.tarnix-temp"), "left over from an earlier run");
@@ -173,7 +181,8 @@ TEST_F(FileManagerNotifyTest, AReplacementThatCannotPutTheNewItemInPlaceRestores
     EXPECT_EQ(contentsOf(path("item.tarnix-temp")), "left over from an earlier run");
 }
 
-TEST_F(FileManagerNotifyTest, MovingOutOfAndBackIntoTheTrashKeepsItsRecords) {
+TEST_F(FileManagerNotifyTest, MovingOutOfAndBackIntoTheTrashKeepsItsRecords)
+{
     writeFile(path("doc.txt"), "doc");
     const QString trashed = trashItemAndNotify(fs(), path("doc.txt"));
     const QString info = *platform::Trash(fs()).infoPathFor(trashed);
@@ -185,7 +194,7 @@ TEST_F(FileManagerNotifyTest, MovingOutOfAndBackIntoTheTrashKeepsItsRecords) {
 
     moveItemAndNotify(fs(), path("doc.txt"), trashed); // redo
     EXPECT_EQ(contentsOf(trashed), "doc");
-    EXPECT_TRUE(contentsOf(info).contains("Path=" + QFile::encodeName(path("doc.txt"))));
+    EXPECT_TRUE(contentsOf(info).contains("Path=" + platform::encodeFileName(path("doc.txt"))));
 
     removeItemAndNotify(fs(), trashed);
     EXPECT_FALSE(QFile::exists(info));

@@ -7,11 +7,13 @@ namespace {
 
 using Cache = VKLLRUCache<QString, quint64>;
 
-QString key(int i) {
+QString key(int i)
+{
     return QStringLiteral("/folder/%1").arg(i);
 }
 
-TEST(VKLLRUCacheTest, TheLeastRecentlyUsedKeyGoesFirst) {
+TEST(VKLLRUCacheTest, TheLeastRecentlyUsedKeyGoesFirst)
+{
     for (const bool readOldest : {false, true}) {
         SCOPED_TRACE(readOldest ? "oldest read before the 51st key" : "no reads");
         Cache cache(50);
@@ -27,7 +29,8 @@ TEST(VKLLRUCacheTest, TheLeastRecentlyUsedKeyGoesFirst) {
     }
 }
 
-TEST(VKLLRUCacheTest, SettingAnExistingKeyReplacesItWithoutEvicting) {
+TEST(VKLLRUCacheTest, SettingAnExistingKeyReplacesItWithoutEvicting)
+{
     Cache cache(3);
     cache.set(key(1), 1);
     cache.set(key(2), 2);

@@ -7,13 +7,15 @@ namespace {
 
 using List = VKLLinkedList<int>;
 
-std::vector<int> valuesOf(const List& list) {
+std::vector<int> valuesOf(const List& list)
+{
     return std::vector<int>(list.begin(), list.end());
 }
 
 // Every forward link has its matching backward link, the head has none before it, and walking
 // backwards from the last node gives the values in reverse.
-void expectLinks(const List& list) {
+void expectLinks(const List& list)
+{
     if (list.isEmpty())
         return;
     EXPECT_FALSE(list.head->previous.lock());
@@ -26,7 +28,8 @@ void expectLinks(const List& list) {
     EXPECT_EQ(backwards, valuesOf(list));
 }
 
-TEST(VKLLinkedListTest, AnEmptyListHasNothingToWalk) {
+TEST(VKLLinkedListTest, AnEmptyListHasNothingToWalk)
+{
     const List list;
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(list.count(), 0);
@@ -36,7 +39,8 @@ TEST(VKLLinkedListTest, AnEmptyListHasNothingToWalk) {
     EXPECT_EQ(list.begin(), list.end());
 }
 
-TEST(VKLLinkedListTest, InsertingAndRemovingKeepsBothDirectionsLinked) {
+TEST(VKLLinkedListTest, InsertingAndRemovingKeepsBothDirectionsLinked)
+{
     List list{1, 2, 3};
     list.insert(4, list.count()); // at count: appends
     list.insert(0, 0);
@@ -66,7 +70,8 @@ TEST(VKLLinkedListTest, InsertingAndRemovingKeepsBothDirectionsLinked) {
     EXPECT_FALSE(single.last());
 }
 
-TEST(VKLLinkedListTest, ReversingTurnsEveryLinkAround) {
+TEST(VKLLinkedListTest, ReversingTurnsEveryLinkAround)
+{
     List one{1};
     one.reverse();
     EXPECT_EQ(valuesOf(one), std::vector<int>{1});
@@ -78,7 +83,8 @@ TEST(VKLLinkedListTest, ReversingTurnsEveryLinkAround) {
     expectLinks(three);
 }
 
-TEST(VKLLinkedListTest, CopiesMapsFiltersAndDescribes) {
+TEST(VKLLinkedListTest, CopiesMapsFiltersAndDescribes)
+{
     List list{1, 2};
     List other{3, 4};
     list.append(other);
