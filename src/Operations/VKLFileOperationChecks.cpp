@@ -1,5 +1,6 @@
 #include "VKLFileOperationChecks.h"
 
+#include "Extension/PathString.h"
 #include "Platform/FileSystem.h"
 #include "VKLBusyCheckSources.h"
 #include "VKLFileOperationItem.h"
@@ -8,36 +9,17 @@
 
 namespace {
 
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
-// One path equals the other or lies inside it; the case rule comes from the volume of `path`.
-bool isRelatedPath(const QString& path, const QString& other, bool caseSensitive)
-{
-    QString p = withSlash(path);
-    QString q = withSlash(other);
-    if (!caseSensitive) {
-        p = p.toLower();
-        q = q.toLower();
-    }
-    return p.size() < q.size() ? q.startsWith(p) : p.startsWith(q);
-}
-
 bool isBusy(const QString& path)
 {
     const auto& sources = VKLBusyCheckSources::shared();
     if (!sources.runningItems)
         return false;
-    const bool caseSensitive = !sources.isCaseSensitive || sources.isCaseSensitive(path);
     for (const auto& item : sources.runningItems()) {
         if (item->finished)
             continue;
-        if (isRelatedPath(path, item->from, caseSensitive))
+        if (isRelatedPath(path, item->from))
             return true;
-        if (const auto target = item->target();
-            target && isRelatedPath(path, *target, caseSensitive))
+        if (const auto target = item->target(); target && isRelatedPath(path, *target))
             return true;
     }
     return false;
@@ -66,14 +48,6 @@ std::optional<QString> check(const std::vector<VKLCheckedFile>& files, bool test
             return busyMessage(file.name);
     }
     return std::nullopt;
-}
-
-// The text after the last "/", a trailing "/" dropped first.
-QString lastPathComponent(QString path)
-{
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Operations/VKLFileOperationChecks.h"
 
+#include "Core/VKLDataCenter.h"
+#include "Model/VolumeFixtures.h"
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileName.h"
@@ -40,7 +42,8 @@ protected:
         TarnixTest::SetUp();
         auto& sources = VKLBusyCheckSources::shared();
         sources.runningItems = [this] { return items; };
-        sources.isCaseSensitive = [this](const QString& p) { return !p.startsWith(caseless); };
+        VKLDataCenter::shared().setFileVolumes(
+            {tarnix::test::volumeAt("/"), tarnix::test::volumeAt("/Caseless", false)});
     }
 
     std::shared_ptr<VKLFileOperationItem> run(const QString& from,
@@ -58,7 +61,6 @@ protected:
     }
 
     Items items;
-    QString caseless = QStringLiteral("/Caseless/");
 };
 
 TEST_F(VKLFileOperationChecksTest, AFileIsBusyWhileARunningItemWorksOnItOrInsideIt)
@@ -107,7 +109,8 @@ TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile)
     EXPECT_EQ(checkFilesNotBusy({file("/Caseless/x/Doc")}), kBusy.arg("Doc"));
     EXPECT_EQ(checkFilesNotBusy({file("/Caseless/x/doc")}), kBusy.arg("doc"));
     EXPECT_EQ(checkFilesNotBusy({file("/elsewhere/upper")}), std::nullopt);
-    caseless = "/elsewhere/";
+    VKLDataCenter::shared().setFileVolumes(
+        {tarnix::test::volumeAt("/"), tarnix::test::volumeAt("/elsewhere", false)});
     // Lowercased with the file's volume even though the item lies on another one.
     EXPECT_EQ(checkFilesNotBusy({file("/elsewhere/upper")}), kBusy.arg("upper"));
 }
