@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Model/VKLVolume.h"
+#include "Platform/NotificationCenter.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,7 +17,8 @@ namespace platform {
 class VolumeMonitor;
 }
 
-// The single data centre: the state several windows share.
+// The single data centre: the data folders and the state several windows share (mounted
+// volumes, the files cut to the clipboard, the update-check bookkeeping).
 class VKLDataCenter {
 public:
     // An immutable snapshot: the list is replaced whole, never changed in place, so a reader
@@ -34,7 +38,45 @@ public:
     VKLDataCenter(const VKLDataCenter&) = delete;
     VKLDataCenter& operator=(const VKLDataCenter&) = delete;
 
-    // Volumes. ------------------------------------------------------------------------------
+    // Start and folders. ---------------------------------------------------------------------
+
+    // Once at launch, on the main thread: creates the workspace and template folders, reads the
+    // volumes and follows their changes, follows the clipboard, and runs the update check.
+    void start();
+    // The workspace folder (data folder + "/guest/spaces") and the new-file templates folder
+    // (data folder + "/newfile.templates"), fixed when the data centre is made.
+    const QString& spacePath() const { return m_spacePath; }
+    const QString& newfileTemplatePath() const { return m_newfileTemplatePath; }
+
+    // Puts a copy of the source file in the templates folder under the template's name. A name
+    // that is not a plain file name, or a source that is the template itself, changes nothing;
+    // the old template is replaced only once the copy is complete. Errors are dropped.
+    void replaceTemplate(const QString& name, const QString& sourcePath);
+
+    // Cut files. -------------------------------------------------------------------------------
+
+    // The paths of the items cut to the clipboard. Main thread.
+    QSet<QString> cuttingFiles() const { return m_cuttingFiles; }
+    // Re-reads the cut files from the clipboard ("zu_pasteboard_changed"). Main thread.
+    void notifyPasteboardChanged();
+    // Replaces the cut set and, when cut items are marked, announces the paths that joined or
+    // left it with "zu_file_entry_changed". Main thread.
+    void updateCuttingFiles(const QSet<QString>& paths);
+    // Announces every cut path again (after the mark-cut-files setting changed).
+    void postCuttingFilesChanged() const;
+
+    // Update check. ----------------------------------------------------------------------------
+
+    // Runs the update request unless one ran less than 600 seconds ago (a time in the future
+    // counts as recent). The request itself belongs to the application shell, which installs
+    // it with setUpdateRequest; without one nothing is sent.
+    void checkUpdate();
+    void setUpdateRequest(std::function<void()> request) { m_updateRequest = std::move(request); }
+    std::optional<QDateTime> lastCheckedTime() const { return m_lastCheckedTime; }
+    bool longTermServices() const { return m_longTermServices; }
+    void setLongTermServices(bool on) { m_longTermServices = on; }
+
+    // Volumes. ---------------------------------------------------------------------------------
 
     // Reads the volumes once, without announcing them, and from then on follows mounts,
     // unmounts and renames. Main thread, once at launch.
@@ -58,6 +100,16 @@ public:
     void setVolumeSource(VolumeSource source);
 
 private:
+    void postEntryChanged(const QString& path) const;
+
+    QString m_spacePath;
+    QString m_newfileTemplatePath;
+    QSet<QString> m_cuttingFiles;
+    bool m_longTermServices = false;
+    std::optional<QDateTime> m_lastCheckedTime;
+    std::function<void()> m_updateRequest;
+    platform::ObserverToken m_pasteboardObserver;
+
     mutable std::mutex m_volumesMutex;
     VolumeList m_fileVolumes;
     VolumeSource m_volumeSource;
