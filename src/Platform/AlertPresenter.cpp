@@ -1,7 +1,5 @@
 #include "AlertPresenter.h"
 
-#include "Injectable.h"
-
 #include <cstdio>
 
 namespace platform {
@@ -26,23 +24,12 @@ public:
     }
 };
 
-Injectable<AlertPresenter>& instance() {
-    static Injectable<AlertPresenter> presenter([]() -> std::unique_ptr<AlertPresenter> {
-        return std::make_unique<PrintingAlertPresenter>();
-    });
-    return presenter;
-}
-
 } // namespace
 
 AlertPresenter::~AlertPresenter() = default;
 
-AlertPresenter& AlertPresenter::shared() {
-    return instance().get();
-}
-
-void AlertPresenter::setShared(std::unique_ptr<AlertPresenter> presenter) {
-    instance().set(std::move(presenter));
+std::unique_ptr<AlertPresenter> AlertPresenter::makeDefault() {
+    return std::make_unique<PrintingAlertPresenter>();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Injectable.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -27,9 +29,9 @@ struct AlertQuestion {
 };
 
 // Shows alerts without ever blocking the caller: the answer comes later through a callback, so
-// no nested event loop runs and tests answer at will. The UI installs the widget presenter at
-// start; until then messages are printed and questions refused.
-class AlertPresenter {
+// no nested event loop runs and tests answer at will. The UI installs the widget presenter with
+// setShared() at start; until then shared() prints messages and refuses questions.
+class AlertPresenter : public InjectableService<AlertPresenter> {
 public:
     virtual ~AlertPresenter();
 
@@ -38,8 +40,9 @@ public:
     // Asks the question modally; `answer` receives true for the first answer.
     virtual void ask(const AlertQuestion& question, std::function<void(bool accepted)> answer) = 0;
 
-    static AlertPresenter& shared();
-    static void setShared(std::unique_ptr<AlertPresenter> presenter);
+private:
+    friend class InjectableService<AlertPresenter>;
+    static std::unique_ptr<AlertPresenter> makeDefault();
 };
 
 } // namespace platform

@@ -61,4 +61,20 @@ private:
     bool m_registered = false;
 };
 
+// Base of a service interface with one application-wide instance: gives the interface its
+// static shared() and setShared(). The interface declares
+// `static std::unique_ptr<Interface> makeDefault();` (the real implementation) and befriends
+// this base when it keeps that private.
+template <class Interface> class InjectableService {
+public:
+    static Interface& shared() { return slot().get(); }
+    static void setShared(std::unique_ptr<Interface> service) { slot().set(std::move(service)); }
+
+private:
+    static Injectable<Interface>& slot() {
+        static Injectable<Interface> instance(&Interface::makeDefault);
+        return instance;
+    }
+};
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Injectable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,9 @@ struct ProcessResult {
 };
 
 // Starts other programs. Everything that leaves the program as a process goes through the
-// shared runner, so tests put a recording one in its place and check the argument lists.
-class ProcessRunner {
+// shared runner (shared(): one on QProcess unless setShared() put another in its place), so
+// tests put a recording one there and check the argument lists.
+class ProcessRunner : public InjectableService<ProcessRunner> {
 public:
     virtual ~ProcessRunner();
 
@@ -39,9 +42,9 @@ public:
     // helper still running after `timeoutMilliseconds` is killed. Blocks the calling thread.
     virtual ProcessResult run(const LaunchCommand& command, int timeoutMilliseconds) = 0;
 
-    // The application's runner: one on QProcess unless another was set.
-    static ProcessRunner& shared();
-    static void setShared(std::unique_ptr<ProcessRunner> runner);
+private:
+    friend class InjectableService<ProcessRunner>;
+    static std::unique_ptr<ProcessRunner> makeDefault();
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Injectable.h"
+
 #include <QList>
 #include <QUrl>
 #include <functional>
@@ -9,8 +11,8 @@ namespace platform {
 
 // What the desktop around the program does for it: open a URL with the user's handler for it
 // and show items in the system's file browser. Behind an interface so tests never open
-// anything; they put a recording desktop in its place.
-class SystemDesktop {
+// anything: shared() is the real desktop unless setShared() put a recording one in its place.
+class SystemDesktop : public InjectableService<SystemDesktop> {
 public:
     virtual ~SystemDesktop();
 
@@ -22,9 +24,9 @@ public:
     // thread; it is dropped when this object goes first.
     virtual void showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) = 0;
 
-    // The application's desktop: the real one unless another was set.
-    static SystemDesktop& shared();
-    static void setShared(std::unique_ptr<SystemDesktop> desktop);
+private:
+    friend class InjectableService<SystemDesktop>;
+    static std::unique_ptr<SystemDesktop> makeDefault();
 };
 
 } // namespace platform
