@@ -33,6 +33,18 @@ QString shellQuoted(QString value) {
 
 std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
     ExecCommand command;
+    if (!split(exec, command.m_words) || command.m_words.empty())
+        return std::nullopt;
+    for (const Piece& piece : command.m_words.front()) {
+        if (!piece.field.isNull())
+            return std::nullopt;
+    }
+    if (command.program().isEmpty())
+        return std::nullopt;
+    return command;
+}
+
+bool ExecCommand::split(const QString& exec, std::vector<Word>& words) {
     Word word;
     QString literal;
     bool inWord = false;
@@ -46,7 +58,7 @@ std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
     auto endWord = [&] {
         flushLiteral();
         if (inWord)
-            command.m_words.push_back(std::move(word));
+            words.push_back(std::move(word));
         word.clear();
         inWord = false;
     };
@@ -79,16 +91,9 @@ std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
         }
     }
     if (inQuotes)
-        return std::nullopt;
+        return false;
     endWord();
-
-    if (command.m_words.empty())
-        return std::nullopt;
-    for (const Piece& piece : command.m_words.front()) {
-        if (!piece.field.isNull())
-            return std::nullopt;
-    }
-    return command;
+    return true;
 }
 
 QString ExecCommand::program() const {

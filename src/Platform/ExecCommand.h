@@ -20,8 +20,8 @@ struct ExecContext {
 // here goes through a shell: every file name stays exactly one argument, whatever it holds.
 class ExecCommand {
 public:
-    // Absent when the line is empty, has an unterminated quote, or names its program through a
-    // field code (a file name must never decide which program runs).
+    // Absent when the line names no program, has an unterminated quote, or names its program
+    // through a field code (a file name must never decide which program runs).
     static std::optional<ExecCommand> parse(const QString& exec);
 
     QString program() const;
@@ -48,6 +48,8 @@ private:
     };
     using Word = std::vector<Piece>;
 
+    // Undoes the quoting and splits the line into words; false on an unterminated quote.
+    static bool split(const QString& exec, std::vector<Word>& words);
     static bool isAlone(const Word& word) { return word.size() == 1 && !word[0].field.isNull(); }
     QStringList expandRun(const QStringList& files, const ExecContext& context) const;
 

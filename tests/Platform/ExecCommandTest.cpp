@@ -63,7 +63,8 @@ TEST(ExecCommandTest, ACodeInsideALongerQuotedArgumentBecomesOneShellWord) {
 }
 
 TEST(ExecCommandTest, RefusesMalformedLinesAndProgramsMadeOfFieldCodes) {
-    for (const char* exec : {"", "   ", R"(viewer "unterminated)", "%f", "%F --x", "\"%f\""}) {
+    for (const char* exec :
+         {"", "   ", R"(viewer "unterminated)", "%f", "%F --x", "\"%f\"", "\"\" %f"}) {
         SCOPED_TRACE(exec);
         EXPECT_FALSE(ExecCommand::parse(QString::fromUtf8(exec)).has_value());
     }
