@@ -35,8 +35,8 @@ std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
     ExecCommand command;
     if (!split(exec, command.m_words) || command.m_words.empty())
         return std::nullopt;
-    for (const Piece& piece : command.m_words.front()) {
-        if (!piece.field.isNull())
+    for (const Fragment& fragment : command.m_words.front()) {
+        if (!fragment.field.isNull())
             return std::nullopt;
     }
     if (command.program().isEmpty())
@@ -98,15 +98,15 @@ bool ExecCommand::split(const QString& exec, std::vector<Word>& words) {
 
 QString ExecCommand::program() const {
     QString text;
-    for (const Piece& piece : m_words.front())
-        text += piece.text;
+    for (const Fragment& fragment : m_words.front())
+        text += fragment.text;
     return text;
 }
 
 bool ExecCommand::takesFiles() const {
     for (const Word& word : m_words) {
-        for (const Piece& piece : word) {
-            if (isFileField(piece.field))
+        for (const Fragment& fragment : word) {
+            if (isFileField(fragment.field))
                 return true;
         }
     }
@@ -118,11 +118,12 @@ std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
     bool takesList = false;
     bool takesOne = false;
     for (const Word& word : m_words) {
-        for (const Piece& piece : word) {
-            const bool list = piece.field == QLatin1Char('F') || piece.field == QLatin1Char('U');
+        for (const Fragment& fragment : word) {
+            const bool list =
+                fragment.field == QLatin1Char('F') || fragment.field == QLatin1Char('U');
             if (list && isAlone(word))
                 takesList = true;
-            else if (isFileField(piece.field))
+            else if (isFileField(fragment.field))
                 takesOne = true;
         }
     }
@@ -161,12 +162,12 @@ QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& 
     for (const Word& word : m_words) {
         if (!isAlone(word)) {
             QString argument;
-            for (const Piece& piece : word) {
-                if (piece.field.isNull())
-                    argument += piece.text;
+            for (const Fragment& fragment : word) {
+                if (fragment.field.isNull())
+                    argument += fragment.text;
                 else
-                    argument +=
-                        piece.quoted ? shellQuoted(single(piece.field)) : single(piece.field);
+                    argument += fragment.quoted ? shellQuoted(single(fragment.field))
+                                                : single(fragment.field);
             }
             arguments.append(argument);
             continue;

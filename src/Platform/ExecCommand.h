@@ -41,12 +41,12 @@ public:
                                     const ExecContext& context = {}) const;
 
 private:
-    struct Piece {
+    struct Fragment {
         QString text; // literal text, when `field` is null
         QChar field;  // the letter of a field code
         bool quoted = false;
     };
-    using Word = std::vector<Piece>;
+    using Word = std::vector<Fragment>;
 
     // Undoes the quoting and splits the line into words; false on an unterminated quote.
     static bool split(const QString& exec, std::vector<Word>& words);
