@@ -1,0 +1,49 @@
+#include "ApplicationLauncher.h"
+
+#include "ExecCommand.h"
+#include "TerminalCommand.h"
+
+namespace platform {
+
+ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner& runner)
+    : m_terminal(std::move(terminalProgram))
+    , m_runner(runner) {}
+
+std::optional<std::vector<LaunchCommand>>
+ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& paths,
+                              const QString& actionId) const {
+    QString exec = entry.exec;
+    if (!actionId.isEmpty()) {
+        const auto action = entry.action(actionId);
+        if (!action)
+            return std::nullopt;
+        exec = action->exec;
+    }
+    const auto command = ExecCommand::parse(exec);
+    if (!command || (entry.terminal && m_terminal.isEmpty()))
+        return std::nullopt;
+
+    const ExecContext context{entry.name, entry.icon, entry.filePath};
+    std::vector<LaunchCommand> result;
+    for (const QStringList& arguments : command->expand(paths, context)) {
+        if (entry.terminal) {
+            result.push_back(terminalCommandRunning(m_terminal, arguments, entry.workingDirectory));
+        } else {
+            result.push_back({arguments.first(), arguments.mid(1), entry.workingDirectory});
+        }
+    }
+    return result;
+}
+
+bool ApplicationLauncher::launch(const DesktopEntry& entry, const QStringList& paths,
+                                 const QString& actionId) const {
+    const auto list = commands(entry, paths, actionId);
+    if (!list)
+        return false;
+    bool allStarted = true;
+    for (const LaunchCommand& command : *list)
+        allStarted = m_runner.startDetached(command) && allStarted;
+    return allStarted;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DesktopEntry.h"
+#include "ProcessRunner.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// Starts applications from their desktop entries, handing them files. Each start is a
+// detached process through the process runner; an entry that asks for a terminal runs inside
+// the given terminal program.
+class ApplicationLauncher {
+public:
+    explicit ApplicationLauncher(QString terminalProgram,
+                                 ProcessRunner& runner = ProcessRunner::shared());
+
+    // The processes that opening `paths` (absolute paths) with the entry, or with its action
+    // `actionId` when one is named, would start. Absent when the command line (or the action)
+    // is missing or malformed, or when it needs a terminal and none is known.
+    std::optional<std::vector<LaunchCommand>> commands(const DesktopEntry& entry,
+                                                       const QStringList& paths,
+                                                       const QString& actionId = {}) const;
+    // Starts them; true when every process started.
+    bool launch(const DesktopEntry& entry, const QStringList& paths,
+                const QString& actionId = {}) const;
+
+private:
+    QString m_terminal;
+    ProcessRunner& m_runner;
+};
+
+} // namespace platform

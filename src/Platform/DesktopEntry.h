@@ -1,0 +1,58 @@
+#pragma once
+
+#include "XdgKeyFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// One "[Desktop Action …]" group of an application: a second command it offers, such as
+// "New Window" or "Open in Private Mode".
+struct DesktopAction {
+    QString id; // the name after "Desktop Action "
+    QString name;
+    QString icon;
+    QString exec;
+};
+
+// An application as its desktop entry describes it (the freedesktop Desktop Entry format).
+// Localized keys are read for the locale given at load time.
+struct DesktopEntry {
+    QString id;       // desktop-file ID ("org.example.Viewer.desktop"); empty outside a folder
+    QString filePath; // where it was read from
+    QString type;     // "Application", "Link", "Directory"
+    QString name;
+    QString genericName;
+    QString comment;
+    QString icon; // a theme icon name or an absolute path
+    QString exec; // string escapes undone; quoting and field codes still in place
+    QString tryExec;
+    QString workingDirectory; // the "Path" key
+    bool terminal = false;
+    bool noDisplay = false;
+    bool hidden = false;
+    QStringList mimeTypes;
+    QStringList categories;
+    std::vector<DesktopAction> actions; // those listed in "Actions" that have a group, in order
+
+    // Absent when the data has no "[Desktop Entry]" group.
+    static std::optional<DesktopEntry> parse(const QByteArray& data, const QString& filePath = {},
+                                             const QString& id = {},
+                                             const QString& locale = messagesLocale());
+    // Absent when the file cannot be read or is no desktop entry.
+    static std::optional<DesktopEntry> load(const QString& filePath, const QString& id = {},
+                                            const QString& locale = messagesLocale());
+
+    bool isApplication() const;
+    // An application that can be started here: not hidden, with a command, and with its
+    // TryExec program (when named) present and executable.
+    bool isLaunchable() const;
+    // The program of the Exec line, unquoted; empty when the line does not parse.
+    QString executable() const;
+    std::optional<DesktopAction> action(const QString& actionId) const;
+};
+
+} // namespace platform

@@ -1,0 +1,206 @@
+#include "ExecCommand.h"
+
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+bool isSpace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+bool isQuotedEscape(QChar c) {
+    return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+           c == QLatin1Char('\\');
+}
+
+bool isFileField(QChar field) {
+    return field == QLatin1Char('f') || field == QLatin1Char('F') || field == QLatin1Char('u') ||
+           field == QLatin1Char('U');
+}
+
+QString urlOf(const QString& path) {
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+QString shellQuoted(QString value) {
+    value.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+} // namespace
+
+std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
+    ExecCommand command;
+    if (!split(exec, command.m_words) || command.m_words.empty())
+        return std::nullopt;
+    for (const Fragment& fragment : command.m_words.front()) {
+        if (!fragment.field.isNull())
+            return std::nullopt;
+    }
+    if (command.program().isEmpty())
+        return std::nullopt;
+    return command;
+}
+
+bool ExecCommand::split(const QString& exec, std::vector<Word>& words) {
+    Word word;
+    QString literal;
+    bool inWord = false;
+    bool inQuotes = false;
+
+    auto flushLiteral = [&] {
+        if (!literal.isEmpty())
+            word.push_back({literal, QChar(), false});
+        literal.clear();
+    };
+    auto endWord = [&] {
+        flushLiteral();
+        if (inWord)
+            words.push_back(std::move(word));
+        word.clear();
+        inWord = false;
+    };
+
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        const bool hasNext = i + 1 < exec.size();
+        if (!inQuotes && isSpace(c)) {
+            endWord();
+            continue;
+        }
+        inWord = true;
+        if (c == QLatin1Char('"')) {
+            flushLiteral();
+            inQuotes = !inQuotes;
+        } else if (c == QLatin1Char('\\') && hasNext &&
+                   (!inQuotes || isQuotedEscape(exec[i + 1]))) {
+            literal.append(exec[++i]);
+        } else if (c == QLatin1Char('%') && hasNext &&
+                   (exec[i + 1].isLetter() || exec[i + 1] == QLatin1Char('%'))) {
+            const QChar field = exec[++i];
+            if (field == QLatin1Char('%')) {
+                literal.append(field);
+            } else {
+                flushLiteral();
+                word.push_back({QString(), field, inQuotes});
+            }
+        } else {
+            literal.append(c);
+        }
+    }
+    if (inQuotes)
+        return false;
+    endWord();
+    return true;
+}
+
+QString ExecCommand::program() const {
+    QString text;
+    for (const Fragment& fragment : m_words.front())
+        text += fragment.text;
+    return text;
+}
+
+bool ExecCommand::takesFiles() const {
+    for (const Word& word : m_words) {
+        for (const Fragment& fragment : word) {
+            if (isFileField(fragment.field))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
+                                             const ExecContext& context) const {
+    bool takesList = false;
+    bool takesOne = false;
+    for (const Word& word : m_words) {
+        for (const Fragment& fragment : word) {
+            const bool list =
+                fragment.field == QLatin1Char('F') || fragment.field == QLatin1Char('U');
+            if (list && isAlone(word))
+                takesList = true;
+            else if (isFileField(fragment.field))
+                takesOne = true;
+        }
+    }
+
+    std::vector<QStringList> runs;
+    if (takesList || !takesOne || paths.size() <= 1) {
+        runs.push_back(expandRun(takesList || takesOne ? paths : QStringList(), context));
+        return runs;
+    }
+    for (const QString& path : paths)
+        runs.push_back(expandRun({path}, context));
+    return runs;
+}
+
+QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& context) const {
+    auto single = [&](QChar field) -> QString {
+        switch (field.unicode()) {
+        case 'f':
+        case 'F':
+            return files.value(0);
+        case 'u':
+        case 'U':
+            return files.isEmpty() ? QString() : urlOf(files.first());
+        case 'c':
+            return context.name;
+        case 'k':
+            return context.desktopFilePath;
+        case 'i':
+            return context.icon;
+        default:
+            return QString();
+        }
+    };
+
+    QStringList arguments;
+    for (const Word& word : m_words) {
+        if (!isAlone(word)) {
+            QString argument;
+            for (const Fragment& fragment : word) {
+                if (fragment.field.isNull())
+                    argument += fragment.text;
+                else
+                    argument += fragment.quoted ? shellQuoted(single(fragment.field))
+                                                : single(fragment.field);
+            }
+            arguments.append(argument);
+            continue;
+        }
+        switch (word[0].field.unicode()) {
+        case 'f':
+        case 'u':
+            if (!files.isEmpty())
+                arguments.append(single(word[0].field));
+            break;
+        case 'F':
+            arguments.append(files);
+            break;
+        case 'U':
+            for (const QString& file : files)
+                arguments.append(urlOf(file));
+            break;
+        case 'i':
+            if (!context.icon.isEmpty())
+                arguments << QStringLiteral("--icon") << context.icon;
+            break;
+        case 'c':
+            arguments.append(context.name);
+            break;
+        case 'k':
+            if (!context.desktopFilePath.isEmpty())
+                arguments.append(context.desktopFilePath);
+            break;
+        default:
+            break;
+        }
+    }
+    return arguments;
+}
+
+} // namespace platform

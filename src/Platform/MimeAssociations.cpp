@@ -1,0 +1,162 @@
+#include "MimeAssociations.h"
+
+#include <QMimeDatabase>
+#include <QSet>
+
+namespace platform {
+
+namespace {
+
+QString canonicalType(const QMimeDatabase& db, const QString& name) {
+    const QMimeType type = db.mimeTypeForName(name);
+    return type.isValid() ? type.name() : name;
+}
+
+// The lists of one group, keyed by MIME type; an alias counts as the type it stands for.
+QHash<QString, QStringList> readGroup(const XdgKeyFile& file, const QString& group,
+                                      const QMimeDatabase& db) {
+    QHash<QString, QStringList> result;
+    for (const QString& key : file.keys(group))
+        result[canonicalType(db, key)].append(file.stringList(group, key));
+    return result;
+}
+
+} // namespace
+
+MimeAssociations::MimeAssociations(DesktopEntryIndex index, const QStringList& configFolders,
+                                   const QStringList& desktops)
+    : m_index(std::move(index)) {
+    auto readFolder = [&](const QString& folder, int folderIndex) {
+        for (const QString& desktop : desktops)
+            read(folder + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list"),
+                 folderIndex);
+        read(folder + QStringLiteral("/mimeapps.list"), folderIndex);
+    };
+    for (const QString& folder : configFolders)
+        readFolder(folder, -1);
+    for (int i = 0; i < m_index.folders().size(); ++i)
+        readFolder(m_index.folders()[i], i);
+}
+
+void MimeAssociations::read(const QString& path, int folder) {
+    const auto file = XdgKeyFile::load(path);
+    if (!file)
+        return;
+    const QMimeDatabase db;
+    m_lists.push_back({folder, readGroup(*file, QStringLiteral("Default Applications"), db),
+                       readGroup(*file, QStringLiteral("Added Associations"), db),
+                       readGroup(*file, QStringLiteral("Removed Associations"), db)});
+}
+
+QStringList MimeAssociations::typeChain(const QString& mimeType) const {
+    const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForName(mimeType);
+    if (!type.isValid())
+        return {mimeType};
+    // Every type is a kind of application/octet-stream; counting that would let a hex editor
+    // set as default for raw data take over every type without a default of its own.
+    QStringList chain{type.name()};
+    for (const QString& ancestor : type.allAncestors()) {
+        if (ancestor != QLatin1String("application/octet-stream"))
+            chain.append(ancestor);
+    }
+    return chain;
+}
+
+std::optional<QString> MimeAssociations::explicitDefault(const QString& type) const {
+    for (const ListFile& list : m_lists) {
+        for (const QString& id : list.defaults.value(type)) {
+            if (m_index.contains(id))
+                return id;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList MimeAssociations::associated(const QString& type) const {
+    // Names under which an entry may list the type.
+    QSet<QString> names{type};
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
+    for (const QString& alias : mime.aliases())
+        names.insert(alias);
+
+    QStringList ids;
+    QSet<QString> removed;
+    auto consider = [&](const QString& id) {
+        if (!removed.contains(id) && !ids.contains(id) && m_index.contains(id))
+            ids.append(id);
+    };
+    // A list changes what lies below it: the lists of the configuration folders come first,
+    // then each applications folder with its lists before its entries.
+    auto applyLists = [&](int folder) {
+        for (const ListFile& list : m_lists) {
+            if (list.folder != folder)
+                continue;
+            for (const QString& id : list.added.value(type))
+                consider(id);
+            for (const QString& id : list.removed.value(type))
+                removed.insert(id);
+        }
+    };
+    applyLists(-1);
+    for (int folder = 0; folder < m_index.folders().size(); ++folder) {
+        applyLists(folder);
+        for (const DesktopEntry& entry : m_index.applications()) {
+            if (m_index.folderIndex(entry.id) != folder)
+                continue;
+            for (const QString& listed : entry.mimeTypes) {
+                if (names.contains(listed)) {
+                    consider(entry.id);
+                    break;
+                }
+            }
+        }
+    }
+    return ids;
+}
+
+std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) const {
+    std::vector<DesktopEntry> result;
+    for (const QString& id : ids) {
+        if (auto entry = m_index.application(id))
+            result.push_back(std::move(*entry));
+    }
+    return result;
+}
+
+std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& mimeType) const {
+    const QStringList chain = typeChain(mimeType);
+    for (const QString& type : chain) {
+        if (const auto id = explicitDefault(type))
+            return m_index.application(*id);
+    }
+    for (const QString& type : chain) {
+        const QStringList ids = associated(type);
+        if (!ids.isEmpty())
+            return m_index.application(ids.first());
+    }
+    return std::nullopt;
+}
+
+std::vector<DesktopEntry> MimeAssociations::applicationsForMimeType(const QString& mimeType) const {
+    QStringList ids;
+    if (const auto preferred = defaultApplication(mimeType))
+        ids.append(preferred->id);
+    for (const QString& type : typeChain(mimeType)) {
+        for (const QString& id : associated(type)) {
+            if (!ids.contains(id))
+                ids.append(id);
+        }
+    }
+    return entries(ids);
+}
+
+std::optional<DesktopEntry> MimeAssociations::defaultApplicationForFile(const QString& path) const {
+    return defaultApplication(QMimeDatabase().mimeTypeForFile(path).name());
+}
+
+std::vector<DesktopEntry> MimeAssociations::applicationsForFile(const QString& path) const {
+    return applicationsForMimeType(QMimeDatabase().mimeTypeForFile(path).name());
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#include "QtSystemDesktop.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QStringList>
+
+namespace platform {
+
+QtSystemDesktop::QtSystemDesktop()
+    : m_calls(std::make_unique<QObject>()) {}
+
+QtSystemDesktop::~QtSystemDesktop() = default;
+
+bool QtSystemDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (items.isEmpty() || !bus.isConnected()) {
+        done(false);
+        return;
+    }
+    QStringList uris;
+    for (const QUrl& item : items)
+        uris.append(item.toString(QUrl::FullyEncoded));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << uris << QString();
+    // Owned by m_calls until it answers.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), m_calls.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_calls.get(),
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(!watcher->isError());
+                     });
+}
+
+} // namespace platform

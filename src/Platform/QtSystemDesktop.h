@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SystemDesktop.h"
+
+#include <QObject>
+#include <memory>
+
+namespace platform {
+
+// The real desktop: URLs through QDesktopServices (xdg-open on most desktops), items shown
+// through the session bus's org.freedesktop.FileManager1 "ShowItems" call, which the common
+// file browsers answer.
+class QtSystemDesktop : public SystemDesktop {
+public:
+    QtSystemDesktop();
+    ~QtSystemDesktop() override;
+
+    bool openUrl(const QUrl& url) override;
+    void showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) override;
+
+private:
+    // Owns the pending bus calls, so their answers die with this object.
+    std::unique_ptr<QObject> m_calls;
+};
+
+} // namespace platform

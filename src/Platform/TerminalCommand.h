@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ProcessRunner.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The terminal to use when the settings name none: Debian's "x-terminal-emulator" when it is
+// installed, else the first known terminal found in $PATH; empty when there is none. The
+// result is the program's full path.
+QString defaultTerminalProgram();
+
+// Starts `terminal` (a path or a program name) with a shell in `folder`. Terminals that ignore
+// the folder they are started in get their own option for it as well.
+LaunchCommand terminalCommandAt(const QString& terminal, const QString& folder);
+
+// Starts `terminal` running `command` (program first, arguments as they are), in `folder`
+// when one is given: how an application whose desktop entry asks for a terminal is run.
+LaunchCommand terminalCommandRunning(const QString& terminal, const QStringList& command,
+                                     const QString& folder = {});
+
+} // namespace platform

@@ -1,0 +1,229 @@
+#include "XdgKeyFile.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace platform {
+
+namespace {
+
+// Decodes the escape after a backslash; absent for one the string escapes do not define.
+std::optional<QChar> escaped(QChar c) {
+    switch (c.unicode()) {
+    case 's':
+        return QLatin1Char(' ');
+    case 'n':
+        return QLatin1Char('\n');
+    case 't':
+        return QLatin1Char('\t');
+    case 'r':
+        return QLatin1Char('\r');
+    case '\\':
+        return QLatin1Char('\\');
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString messagesLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = QString::fromLocal8Bit(qgetenv(variable));
+        if (!value.isEmpty())
+            return value;
+    }
+    return QLocale::system().name();
+}
+
+QStringList localeCandidates(const QString& locale) {
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0)
+        rest.truncate(dot);
+    QString language = rest;
+    QString country;
+    if (const qsizetype underscore = rest.indexOf(QLatin1Char('_')); underscore >= 0) {
+        language = rest.left(underscore);
+        country = rest.mid(underscore + 1);
+    }
+    if (language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX"))
+        return {};
+
+    QStringList result;
+    const QString withCountry = language + QLatin1Char('_') + country;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        result.append(withCountry + QLatin1Char('@') + modifier);
+    if (!country.isEmpty())
+        result.append(withCountry);
+    if (!modifier.isEmpty())
+        result.append(language + QLatin1Char('@') + modifier);
+    result.append(language);
+    return result;
+}
+
+XdgKeyFile XdgKeyFile::parse(const QByteArray& data) {
+    XdgKeyFile file;
+    Group* current = nullptr;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+            const QString name = QString::fromUtf8(trimmed.mid(1, trimmed.size() - 2));
+            current = nullptr;
+            for (Group& g : file.m_groups) {
+                if (g.name == name)
+                    current = &g;
+            }
+            if (!current) {
+                file.m_groups.push_back({name, {}});
+                current = &file.m_groups.back();
+            }
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!current || equals <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(equals).trimmed());
+        if (key.isEmpty())
+            continue;
+        QString value = QString::fromUtf8(line.mid(equals + 1));
+        qsizetype start = 0;
+        while (start < value.size() &&
+               (value[start] == QLatin1Char(' ') || value[start] == QLatin1Char('\t')))
+            ++start;
+        current->values.insert(key, value.mid(start));
+    }
+    return file;
+}
+
+std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(file.readAll());
+}
+
+const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const {
+    for (const Group& g : m_groups) {
+        if (g.name == name)
+            return &g;
+    }
+    return nullptr;
+}
+
+QStringList XdgKeyFile::groups() const {
+    QStringList names;
+    for (const Group& g : m_groups)
+        names.append(g.name);
+    return names;
+}
+
+bool XdgKeyFile::hasGroup(const QString& name) const {
+    return group(name) != nullptr;
+}
+
+bool XdgKeyFile::hasKey(const QString& groupName, const QString& key) const {
+    return rawValue(groupName, key).has_value();
+}
+
+QStringList XdgKeyFile::keys(const QString& groupName) const {
+    const Group* g = group(groupName);
+    return g ? QStringList(g->values.keys()) : QStringList();
+}
+
+std::optional<QString> XdgKeyFile::rawValue(const QString& groupName, const QString& key) const {
+    const Group* g = group(groupName);
+    if (!g)
+        return std::nullopt;
+    const auto it = g->values.constFind(key);
+    if (it == g->values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString XdgKeyFile::string(const QString& groupName, const QString& key) const {
+    return unescape(rawValue(groupName, key).value_or(QString()));
+}
+
+QString XdgKeyFile::localeString(const QString& groupName, const QString& key,
+                                 const QString& locale) const {
+    for (const QString& candidate : localeCandidates(locale)) {
+        if (auto value = rawValue(groupName, key + QLatin1Char('[') + candidate + QLatin1Char(']')))
+            return unescape(*value);
+    }
+    return string(groupName, key);
+}
+
+QStringList XdgKeyFile::stringList(const QString& groupName, const QString& key) const {
+    return splitList(rawValue(groupName, key).value_or(QString()));
+}
+
+bool XdgKeyFile::boolean(const QString& groupName, const QString& key, bool fallback) const {
+    const auto value = rawValue(groupName, key);
+    if (!value)
+        return fallback;
+    const QString v = value->trimmed();
+    if (v == QLatin1String("true") || v == QLatin1String("1"))
+        return true;
+    if (v == QLatin1String("false") || v == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+QString XdgKeyFile::unescape(const QString& raw) {
+    QString result;
+    result.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == QLatin1Char('\\') && i + 1 < raw.size()) {
+            if (const auto c = escaped(raw[i + 1])) {
+                result.append(*c);
+                ++i;
+                continue;
+            }
+        }
+        result.append(raw[i]);
+    }
+    return result;
+}
+
+QStringList XdgKeyFile::splitList(const QString& raw) {
+    QStringList items;
+    QString item;
+    auto finish = [&] {
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+        item.clear();
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('\\') && i + 1 < raw.size()) {
+            const QChar next = raw[i + 1];
+            if (next == QLatin1Char(';')) {
+                item.append(next);
+                ++i;
+                continue;
+            }
+            if (const auto decoded = escaped(next)) {
+                item.append(*decoded);
+                ++i;
+                continue;
+            }
+        }
+        if (c == QLatin1Char(';'))
+            finish();
+        else
+            item.append(c);
+    }
+    finish();
+    return items;
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#include "QtAlertPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon iconFor(AlertStyle style) {
+    switch (style) {
+    case AlertStyle::Informational:
+        return QMessageBox::Information;
+    case AlertStyle::Warning:
+        return QMessageBox::Warning;
+    case AlertStyle::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
+                                       const QString& informativeText) {
+    // Owned by the active window when there is one; either way it deletes itself when closed.
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(iconFor(style));
+    box->setWindowTitle(QApplication::applicationDisplayName());
+    box->setText(text);
+    box->setInformativeText(informativeText);
+    return box;
+}
+
+void QtAlertPresenter::showMessage(const AlertMessage& message, std::function<void()> dismissed) {
+    QMessageBox* box = makeBox(message.style, message.text, message.informativeText);
+    QPushButton* ok = box->addButton(message.buttonTitle, QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)] {
+        if (dismissed)
+            dismissed();
+    });
+    box->open();
+}
+
+void QtAlertPresenter::ask(const AlertQuestion& question,
+                           std::function<void(bool accepted)> answer) {
+    QMessageBox* box = makeBox(question.style, question.text, question.informativeText);
+    QPushButton* accept = box->addButton(question.acceptTitle, QMessageBox::AcceptRole);
+    QPushButton* reject = box->addButton(question.rejectTitle, QMessageBox::RejectRole);
+    box->setDefaultButton(accept);
+    box->setEscapeButton(reject);
+    QObject::connect(box, &QMessageBox::finished, box, [box, accept, answer = std::move(answer)] {
+        if (answer)
+            answer(box->clickedButton() == accept);
+    });
+    box->open();
+}
+
+} // namespace platform

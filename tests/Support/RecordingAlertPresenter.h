@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/AlertPresenter.h"
+
+#include <functional>
+#include <vector>
+
+namespace tarnix::test {
+
+// An alert presenter that shows nothing: it keeps every message and question. Messages count
+// as confirmed at once; questions wait until the test answers them with answer().
+class RecordingAlertPresenter : public platform::AlertPresenter {
+public:
+    void showMessage(const platform::AlertMessage& message,
+                     std::function<void()> dismissed = {}) override;
+    void ask(const platform::AlertQuestion& question,
+             std::function<void(bool accepted)> answer) override;
+
+    // Answers the oldest open question; false when none is open.
+    bool answer(bool accepted);
+
+    std::vector<platform::AlertMessage> messages;
+    std::vector<platform::AlertQuestion> questions;
+
+private:
+    std::vector<std::function<void(bool)>> m_pending;
+};
+
+} // namespace tarnix::test

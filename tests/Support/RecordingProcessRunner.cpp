@@ -1,0 +1,16 @@
+#include "RecordingProcessRunner.h"
+
+namespace tarnix::test {
+
+bool RecordingProcessRunner::startDetached(const platform::LaunchCommand& command) {
+    detached.push_back(command);
+    return startSucceeds;
+}
+
+platform::ProcessResult RecordingProcessRunner::run(const platform::LaunchCommand& command,
+                                                    int timeoutMilliseconds) {
+    ran.push_back(command);
+    return runResult;
+}
+
+} // namespace tarnix::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/SystemDesktop.h"
+
+#include <QList>
+#include <QUrl>
+#include <vector>
+
+namespace tarnix::test {
+
+// A desktop that opens nothing: it records the URLs it was asked to open and the items it was
+// asked to show, and answers "shown" as the test chose, at once.
+class RecordingSystemDesktop : public platform::SystemDesktop {
+public:
+    bool openUrl(const QUrl& url) override;
+    void showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) override;
+
+    QList<QUrl> openedUrls;
+    std::vector<QList<QUrl>> shownItems;
+    bool openSucceeds = true;
+    bool fileBrowserAnswers = true;
+};
+
+} // namespace tarnix::test

@@ -1,0 +1,68 @@
+#include "UI/Basic/QtAlertPresenter.h"
+
+#include "Support/TarnixTest.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using platform::AlertStyle;
+using platform::QtAlertPresenter;
+
+namespace {
+
+QMessageBox* openBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+QPushButton* button(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == title)
+            return qobject_cast<QPushButton*>(b);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class QtAlertPresenterTest : public tarnix::test::TarnixTest {};
+
+TEST_F(QtAlertPresenterTest, AMessageReturnsAtOnceAndReportsItsDismissal) {
+    bool dismissed = false;
+    QtAlertPresenter().showMessage({AlertStyle::Critical, "Could not rename", "details", "OK"},
+                                   [&] { dismissed = true; });
+    QPointer<QMessageBox> box = openBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), "Could not rename");
+    EXPECT_EQ(box->informativeText(), "details");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_FALSE(dismissed);
+
+    QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }));
+}
+
+TEST_F(QtAlertPresenterTest, AQuestionIsAnsweredByItsButtonsAndEscapeRefuses) {
+    QtAlertPresenter presenter;
+    std::vector<bool> answers;
+    auto record = [&](bool accepted) { answers.push_back(accepted); };
+
+    presenter.ask({AlertStyle::Warning, "Delete?", "", "Delete", "Cancel"}, record);
+    QMessageBox* box = openBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->defaultButton(), button(box, "Delete"));
+    QTest::mouseClick(button(box, "Delete"), Qt::LeftButton);
+
+    presenter.ask({AlertStyle::Warning, "Delete?", "", "Delete", "Cancel"}, record);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openBox() != nullptr; }));
+    QTest::keyClick(openBox(), Qt::Key_Escape);
+
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
