@@ -13,11 +13,13 @@ const char* const sizes[] = {"512x512", "256x256", "192x192", "128x128", "96x96"
                              "48x48",   "36x36",   "32x32",   "24x24",   "22x22", "16x16"};
 const char* const bitmapExtensions[] = {".png", ".xpm"};
 
-bool isFile(const QString& path) {
+bool isFile(const QString& path)
+{
     return QFileInfo(path).isFile();
 }
 
-std::optional<QString> inTheme(const QString& themeFolder, const QString& name) {
+std::optional<QString> inTheme(const QString& themeFolder, const QString& name)
+{
     const QString scalable = themeFolder + QStringLiteral("/scalable/apps/") + name;
     if (isFile(scalable + QStringLiteral(".svg")))
         return scalable + QStringLiteral(".svg");
@@ -34,7 +36,8 @@ std::optional<QString> inTheme(const QString& themeFolder, const QString& name) 
 
 } // namespace
 
-std::optional<QString> iconFilePath(const QString& icon) {
+std::optional<QString> iconFilePath(const QString& icon)
+{
     if (icon.isEmpty())
         return std::nullopt;
     if (QDir::isAbsolutePath(icon))
@@ -65,7 +68,8 @@ std::optional<QString> iconFilePath(const QString& icon) {
     return std::nullopt;
 }
 
-QIcon applicationIcon(const QString& icon) {
+QIcon applicationIcon(const QString& icon)
+{
     if (!icon.isEmpty() && !QDir::isAbsolutePath(icon)) {
         const QIcon themed = QIcon::fromTheme(icon);
         if (!themed.isNull())

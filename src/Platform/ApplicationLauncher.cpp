@@ -7,11 +7,13 @@ namespace platform {
 
 ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner& runner)
     : m_terminal(std::move(terminalProgram))
-    , m_runner(runner) {}
+    , m_runner(runner)
+{}
 
 std::optional<std::vector<LaunchCommand>>
 ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& paths,
-                              const QString& actionId) const {
+                              const QString& actionId) const
+{
     QString exec = entry.exec;
     if (!actionId.isEmpty()) {
         const auto action = entry.action(actionId);
@@ -36,7 +38,8 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 }
 
 bool ApplicationLauncher::launch(const DesktopEntry& entry, const QStringList& paths,
-                                 const QString& actionId) const {
+                                 const QString& actionId) const
+{
     const auto list = commands(entry, paths, actionId);
     if (!list)
         return false;

@@ -5,12 +5,14 @@
 
 namespace platform {
 
-QString parentFolder(const QString& path) {
+QString parentFolder(const QString& path)
+{
     const QString clean = QDir::cleanPath(path);
     return clean == QLatin1String("/") ? clean : QFileInfo(clean).absolutePath();
 }
 
-void revealInFileManager(const QStringList& paths, SystemDesktop& desktop) {
+void revealInFileManager(const QStringList& paths, SystemDesktop& desktop)
+{
     if (paths.isEmpty())
         return;
     QList<QUrl> items;
@@ -30,12 +32,14 @@ void revealInFileManager(const QStringList& paths, SystemDesktop& desktop) {
     });
 }
 
-LaunchCommand printCommand(const QStringList& paths) {
+LaunchCommand printCommand(const QStringList& paths)
+{
     // "--" ends the options, so no file name can be read as one.
     return {QStringLiteral("lp"), QStringList{QStringLiteral("--")} + paths, QString()};
 }
 
-QUrl mailtoUrl(const QString& address, const QString& subject, const QString& body) {
+QUrl mailtoUrl(const QString& address, const QString& subject, const QString& body)
+{
     QString crlfBody = body;
     crlfBody.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     crlfBody.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

@@ -12,7 +12,8 @@ namespace {
 
 const QString mainGroup = QStringLiteral("Desktop Entry");
 
-bool isExecutableProgram(const QString& program) {
+bool isExecutableProgram(const QString& program)
+{
     if (program.contains(QLatin1Char('/'))) {
         const QFileInfo info(program);
         return info.isFile() && info.isExecutable();
@@ -23,7 +24,8 @@ bool isExecutableProgram(const QString& program) {
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
-                                                const QString& id, const QString& locale) {
+                                                const QString& id, const QString& locale)
+{
     const XdgKeyFile file = XdgKeyFile::parse(data);
     if (!file.hasGroup(mainGroup))
         return std::nullopt;
@@ -57,29 +59,34 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
 }
 
 std::optional<DesktopEntry> DesktopEntry::load(const QString& filePath, const QString& id,
-                                               const QString& locale) {
+                                               const QString& locale)
+{
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return parse(file.readAll(), filePath, id, locale);
 }
 
-bool DesktopEntry::isApplication() const {
+bool DesktopEntry::isApplication() const
+{
     return type == QLatin1String("Application");
 }
 
-bool DesktopEntry::isLaunchable() const {
+bool DesktopEntry::isLaunchable() const
+{
     if (!isApplication() || hidden || exec.trimmed().isEmpty())
         return false;
     return tryExec.isEmpty() || isExecutableProgram(tryExec);
 }
 
-QString DesktopEntry::executable() const {
+QString DesktopEntry::executable() const
+{
     const auto command = ExecCommand::parse(exec);
     return command ? command->program() : QString();
 }
 
-std::optional<DesktopAction> DesktopEntry::action(const QString& actionId) const {
+std::optional<DesktopAction> DesktopEntry::action(const QString& actionId) const
+{
     for (const DesktopAction& a : actions) {
         if (a.id == actionId)
             return a;

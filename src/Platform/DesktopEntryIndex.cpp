@@ -8,7 +8,8 @@
 namespace platform {
 
 DesktopEntryIndex::DesktopEntryIndex(const QStringList& applicationFolders, const QString& locale)
-    : m_folders(applicationFolders) {
+    : m_folders(applicationFolders)
+{
     QHash<QString, Found> found;
     QStringList order;
     for (int i = 0; i < m_folders.size(); ++i)
@@ -32,7 +33,8 @@ DesktopEntryIndex::DesktopEntryIndex(const QStringList& applicationFolders, cons
 }
 
 void DesktopEntryIndex::collect(const QString& folder, const QString& prefix, int folderIndex,
-                                QHash<QString, Found>& found, QStringList& order) {
+                                QHash<QString, Found>& found, QStringList& order)
+{
     const QFileInfoList children =
         QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& child : children) {
@@ -54,19 +56,22 @@ void DesktopEntryIndex::collect(const QString& folder, const QString& prefix, in
     }
 }
 
-std::optional<DesktopEntry> DesktopEntryIndex::application(const QString& id) const {
+std::optional<DesktopEntry> DesktopEntryIndex::application(const QString& id) const
+{
     const auto it = m_byId.constFind(id);
     if (it == m_byId.constEnd())
         return std::nullopt;
     return m_applications[*it];
 }
 
-int DesktopEntryIndex::folderIndex(const QString& id) const {
+int DesktopEntryIndex::folderIndex(const QString& id) const
+{
     return m_folderOf.value(id, -1);
 }
 
 std::optional<DesktopEntry>
-DesktopEntryIndex::applicationForExecutable(const QString& program) const {
+DesktopEntryIndex::applicationForExecutable(const QString& program) const
+{
     const bool byPath = program.contains(QLatin1Char('/'));
     const QString wanted = byPath ? QFileInfo(program).canonicalFilePath() : program;
     if (wanted.isEmpty())

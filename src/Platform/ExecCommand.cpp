@@ -6,32 +6,38 @@ namespace platform {
 
 namespace {
 
-bool isSpace(QChar c) {
+bool isSpace(QChar c)
+{
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-bool isQuotedEscape(QChar c) {
+bool isQuotedEscape(QChar c)
+{
     return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
            c == QLatin1Char('\\');
 }
 
-bool isFileField(QChar field) {
+bool isFileField(QChar field)
+{
     return field == QLatin1Char('f') || field == QLatin1Char('F') || field == QLatin1Char('u') ||
            field == QLatin1Char('U');
 }
 
-QString urlOf(const QString& path) {
+QString urlOf(const QString& path)
+{
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-QString shellQuoted(QString value) {
+QString shellQuoted(QString value)
+{
     value.replace(QLatin1Char('\''), QLatin1String("'\\''"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
 } // namespace
 
-std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
+std::optional<ExecCommand> ExecCommand::parse(const QString& exec)
+{
     ExecCommand command;
     if (!split(exec, command.m_words) || command.m_words.empty())
         return std::nullopt;
@@ -44,7 +50,8 @@ std::optional<ExecCommand> ExecCommand::parse(const QString& exec) {
     return command;
 }
 
-bool ExecCommand::split(const QString& exec, std::vector<Word>& words) {
+bool ExecCommand::split(const QString& exec, std::vector<Word>& words)
+{
     Word word;
     QString literal;
     bool inWord = false;
@@ -96,14 +103,16 @@ bool ExecCommand::split(const QString& exec, std::vector<Word>& words) {
     return true;
 }
 
-QString ExecCommand::program() const {
+QString ExecCommand::program() const
+{
     QString text;
     for (const Fragment& fragment : m_words.front())
         text += fragment.text;
     return text;
 }
 
-bool ExecCommand::takesFiles() const {
+bool ExecCommand::takesFiles() const
+{
     for (const Word& word : m_words) {
         for (const Fragment& fragment : word) {
             if (isFileField(fragment.field))
@@ -114,7 +123,8 @@ bool ExecCommand::takesFiles() const {
 }
 
 std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
-                                             const ExecContext& context) const {
+                                             const ExecContext& context) const
+{
     bool takesList = false;
     bool takesOne = false;
     for (const Word& word : m_words) {
@@ -138,7 +148,8 @@ std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
     return runs;
 }
 
-QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& context) const {
+QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& context) const
+{
     auto single = [&](QChar field) -> QString {
         switch (field.unicode()) {
         case 'f':

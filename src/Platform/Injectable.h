@@ -17,9 +17,11 @@ public:
     using Factory = std::unique_ptr<Interface> (*)();
 
     explicit Injectable(Factory makeDefault)
-        : m_makeDefault(makeDefault) {}
+        : m_makeDefault(makeDefault)
+    {}
 
-    Interface& get() {
+    Interface& get()
+    {
         if (Interface* p = m_pointer.load(std::memory_order_acquire))
             return *p;
         std::lock_guard lock(m_mutex);
@@ -28,7 +30,8 @@ public:
         return *m_owner;
     }
 
-    void set(std::unique_ptr<Interface> service) {
+    void set(std::unique_ptr<Interface> service)
+    {
         std::unique_ptr<Interface> old;
         std::lock_guard lock(m_mutex);
         old = std::move(m_owner);
@@ -37,7 +40,8 @@ public:
 
 private:
     // Called with the mutex held.
-    void install(std::unique_ptr<Interface> service) {
+    void install(std::unique_ptr<Interface> service)
+    {
         m_owner = std::move(service);
         m_pointer.store(m_owner.get(), std::memory_order_release);
         if (!m_registered) {
@@ -46,7 +50,8 @@ private:
         }
     }
 
-    void reset() {
+    void reset()
+    {
         std::unique_ptr<Interface> old;
         std::lock_guard lock(m_mutex);
         m_pointer.store(nullptr, std::memory_order_release);
@@ -71,7 +76,8 @@ public:
     static void setShared(std::unique_ptr<Interface> service) { slot().set(std::move(service)); }
 
 private:
-    static Injectable<Interface>& slot() {
+    static Injectable<Interface>& slot()
+    {
         static Injectable<Interface> instance(&Interface::makeDefault);
         return instance;
     }

@@ -11,7 +11,8 @@ namespace {
 // Fixed for the life of the program: changing it changes every installation's identifier.
 constexpr char applicationKey[] = "com.tessalwick.tarnix/device-id/1";
 
-bool isMachineId(const QByteArray& id) {
+bool isMachineId(const QByteArray& id)
+{
     if (id.size() != 32)
         return false;
     for (char c : id) {
@@ -23,11 +24,13 @@ bool isMachineId(const QByteArray& id) {
 
 } // namespace
 
-QStringList machineIdFiles() {
+QStringList machineIdFiles()
+{
     return {QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")};
 }
 
-std::optional<QString> appSpecificMachineId(const QStringList& files) {
+std::optional<QString> appSpecificMachineId(const QStringList& files)
+{
     for (const QString& path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -7,14 +7,16 @@ namespace platform {
 
 namespace {
 
-QString canonicalType(const QMimeDatabase& db, const QString& name) {
+QString canonicalType(const QMimeDatabase& db, const QString& name)
+{
     const QMimeType type = db.mimeTypeForName(name);
     return type.isValid() ? type.name() : name;
 }
 
 // The lists of one group, keyed by MIME type; an alias counts as the type it stands for.
 QHash<QString, QStringList> readGroup(const XdgKeyFile& file, const QString& group,
-                                      const QMimeDatabase& db) {
+                                      const QMimeDatabase& db)
+{
     QHash<QString, QStringList> result;
     for (const QString& key : file.keys(group))
         result[canonicalType(db, key)].append(file.stringList(group, key));
@@ -25,7 +27,8 @@ QHash<QString, QStringList> readGroup(const XdgKeyFile& file, const QString& gro
 
 MimeAssociations::MimeAssociations(DesktopEntryIndex index, const QStringList& configFolders,
                                    const QStringList& desktops)
-    : m_index(std::move(index)) {
+    : m_index(std::move(index))
+{
     auto readFolder = [&](const QString& folder, int folderIndex) {
         for (const QString& desktop : desktops)
             read(folder + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list"),
@@ -38,7 +41,8 @@ MimeAssociations::MimeAssociations(DesktopEntryIndex index, const QStringList& c
         readFolder(m_index.folders()[i], i);
 }
 
-void MimeAssociations::read(const QString& path, int folder) {
+void MimeAssociations::read(const QString& path, int folder)
+{
     const auto file = XdgKeyFile::load(path);
     if (!file)
         return;
@@ -48,7 +52,8 @@ void MimeAssociations::read(const QString& path, int folder) {
                        readGroup(*file, QStringLiteral("Removed Associations"), db)});
 }
 
-QStringList MimeAssociations::typeChain(const QString& mimeType) const {
+QStringList MimeAssociations::typeChain(const QString& mimeType) const
+{
     const QMimeDatabase db;
     const QMimeType type = db.mimeTypeForName(mimeType);
     if (!type.isValid())
@@ -63,7 +68,8 @@ QStringList MimeAssociations::typeChain(const QString& mimeType) const {
     return chain;
 }
 
-std::optional<QString> MimeAssociations::explicitDefault(const QString& type) const {
+std::optional<QString> MimeAssociations::explicitDefault(const QString& type) const
+{
     for (const ListFile& list : m_lists) {
         for (const QString& id : list.defaults.value(type)) {
             if (m_index.contains(id))
@@ -73,7 +79,8 @@ std::optional<QString> MimeAssociations::explicitDefault(const QString& type) co
     return std::nullopt;
 }
 
-QStringList MimeAssociations::associated(const QString& type) const {
+QStringList MimeAssociations::associated(const QString& type) const
+{
     // Names under which an entry may list the type.
     QSet<QString> names{type};
     const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
@@ -115,7 +122,8 @@ QStringList MimeAssociations::associated(const QString& type) const {
     return ids;
 }
 
-std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) const {
+std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) const
+{
     std::vector<DesktopEntry> result;
     for (const QString& id : ids) {
         if (auto entry = m_index.application(id))
@@ -124,7 +132,8 @@ std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) cons
     return result;
 }
 
-std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& mimeType) const {
+std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& mimeType) const
+{
     const QStringList chain = typeChain(mimeType);
     for (const QString& type : chain) {
         if (const auto id = explicitDefault(type))
@@ -138,7 +147,8 @@ std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& 
     return std::nullopt;
 }
 
-std::vector<DesktopEntry> MimeAssociations::applicationsForMimeType(const QString& mimeType) const {
+std::vector<DesktopEntry> MimeAssociations::applicationsForMimeType(const QString& mimeType) const
+{
     QStringList ids;
     if (const auto preferred = defaultApplication(mimeType))
         ids.append(preferred->id);
@@ -151,11 +161,13 @@ std::vector<DesktopEntry> MimeAssociations::applicationsForMimeType(const QStrin
     return entries(ids);
 }
 
-std::optional<DesktopEntry> MimeAssociations::defaultApplicationForFile(const QString& path) const {
+std::optional<DesktopEntry> MimeAssociations::defaultApplicationForFile(const QString& path) const
+{
     return defaultApplication(QMimeDatabase().mimeTypeForFile(path).name());
 }
 
-std::vector<DesktopEntry> MimeAssociations::applicationsForFile(const QString& path) const {
+std::vector<DesktopEntry> MimeAssociations::applicationsForFile(const QString& path) const
+{
     return applicationsForMimeType(QMimeDatabase().mimeTypeForFile(path).name());
 }
 

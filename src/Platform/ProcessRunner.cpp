@@ -6,7 +6,8 @@ namespace platform {
 
 ProcessRunner::~ProcessRunner() = default;
 
-std::unique_ptr<ProcessRunner> ProcessRunner::makeDefault() {
+std::unique_ptr<ProcessRunner> ProcessRunner::makeDefault()
+{
     return std::make_unique<QtProcessRunner>();
 }
 

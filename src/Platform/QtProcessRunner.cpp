@@ -5,7 +5,8 @@
 namespace platform {
 
 namespace {
-void prepare(QProcess& process, const LaunchCommand& command) {
+void prepare(QProcess& process, const LaunchCommand& command)
+{
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     if (!command.workingDirectory.isEmpty())
@@ -13,7 +14,8 @@ void prepare(QProcess& process, const LaunchCommand& command) {
 }
 } // namespace
 
-bool QtProcessRunner::startDetached(const LaunchCommand& command) {
+bool QtProcessRunner::startDetached(const LaunchCommand& command)
+{
     if (command.program.isEmpty())
         return false;
     QProcess process;
@@ -22,7 +24,8 @@ bool QtProcessRunner::startDetached(const LaunchCommand& command) {
     return process.startDetached();
 }
 
-ProcessResult QtProcessRunner::run(const LaunchCommand& command, int timeoutMilliseconds) {
+ProcessResult QtProcessRunner::run(const LaunchCommand& command, int timeoutMilliseconds)
+{
     ProcessResult result;
     if (command.program.isEmpty())
         return result;

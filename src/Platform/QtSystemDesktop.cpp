@@ -9,15 +9,18 @@
 namespace platform {
 
 QtSystemDesktop::QtSystemDesktop()
-    : m_calls(std::make_unique<QObject>()) {}
+    : m_calls(std::make_unique<QObject>())
+{}
 
 QtSystemDesktop::~QtSystemDesktop() = default;
 
-bool QtSystemDesktop::openUrl(const QUrl& url) {
+bool QtSystemDesktop::openUrl(const QUrl& url)
+{
     return QDesktopServices::openUrl(url);
 }
 
-void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) {
+void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(bool shown)> done)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (items.isEmpty() || !bus.isConnected()) {
         done(false);

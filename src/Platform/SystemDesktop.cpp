@@ -6,7 +6,8 @@ namespace platform {
 
 SystemDesktop::~SystemDesktop() = default;
 
-std::unique_ptr<SystemDesktop> SystemDesktop::makeDefault() {
+std::unique_ptr<SystemDesktop> SystemDesktop::makeDefault()
+{
     return std::make_unique<QtSystemDesktop>();
 }
 

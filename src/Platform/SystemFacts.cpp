@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-QString unquote(const QByteArray& raw) {
+QString unquote(const QByteArray& raw)
+{
     const QString value = QString::fromUtf8(raw.trimmed());
     if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
         value.endsWith(QLatin1Char('\'')))
@@ -30,7 +31,8 @@ QString unquote(const QByteArray& raw) {
 
 } // namespace
 
-OsRelease parseOsRelease(const QByteArray& data) {
+OsRelease parseOsRelease(const QByteArray& data)
+{
     OsRelease release;
     for (const QByteArray& line : data.split('\n')) {
         const QByteArray trimmed = line.trimmed();
@@ -53,7 +55,8 @@ OsRelease parseOsRelease(const QByteArray& data) {
     return release;
 }
 
-std::optional<OsRelease> readOsRelease(const QStringList& files) {
+std::optional<OsRelease> readOsRelease(const QStringList& files)
+{
     for (const QString& path : files) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
@@ -62,21 +65,24 @@ std::optional<OsRelease> readOsRelease(const QStringList& files) {
     return std::nullopt;
 }
 
-QString systemName() {
+QString systemName()
+{
     const auto release = readOsRelease();
     if (release && !release->name.isEmpty())
         return release->name;
     return QSysInfo::kernelType();
 }
 
-QString systemVersionText() {
+QString systemVersionText()
+{
     const auto release = readOsRelease();
     if (release && !release->prettyName.isEmpty())
         return release->prettyName;
     return QSysInfo::prettyProductName();
 }
 
-QVersionNumber systemVersion() {
+QVersionNumber systemVersion()
+{
     const auto release = readOsRelease();
     if (release) {
         const QVersionNumber version = QVersionNumber::fromString(release->versionId);
@@ -86,7 +92,8 @@ QVersionNumber systemVersion() {
     return QVersionNumber::fromString(QSysInfo::kernelVersion());
 }
 
-QStringList preferredLanguages() {
+QStringList preferredLanguages()
+{
     QStringList languages;
     for (const QString& language : QLocale::system().uiLanguages()) {
         if (language != QLatin1String("C") && language != QLatin1String("POSIX") &&
@@ -96,7 +103,8 @@ QStringList preferredLanguages() {
     return languages;
 }
 
-std::optional<QSize> primaryScreenSize() {
+std::optional<QSize> primaryScreenSize()
+{
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return std::nullopt;
     const QScreen* screen = QGuiApplication::primaryScreen();

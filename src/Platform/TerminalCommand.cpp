@@ -38,7 +38,8 @@ constexpr TerminalStyle styles[] = {
 };
 constexpr const TerminalStyle& xtermStyle = styles[11];
 
-const TerminalStyle& styleOf(const QString& terminal) {
+const TerminalStyle& styleOf(const QString& terminal)
+{
     const QString name = QFileInfo(terminal).fileName();
     for (const TerminalStyle& style : styles) {
         if (name == QLatin1String(style.name))
@@ -47,7 +48,8 @@ const TerminalStyle& styleOf(const QString& terminal) {
     return xtermStyle;
 }
 
-LaunchCommand commandFor(const QString& terminal, const QString& folder) {
+LaunchCommand commandFor(const QString& terminal, const QString& folder)
+{
     const TerminalStyle& style = styleOf(terminal);
     LaunchCommand command{terminal, {}, folder};
     if (*style.subcommand)
@@ -64,7 +66,8 @@ LaunchCommand commandFor(const QString& terminal, const QString& folder) {
 
 } // namespace
 
-QString defaultTerminalProgram() {
+QString defaultTerminalProgram()
+{
     for (const TerminalStyle& style : styles) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(style.name));
         if (!path.isEmpty())
@@ -73,12 +76,14 @@ QString defaultTerminalProgram() {
     return QString();
 }
 
-LaunchCommand terminalCommandAt(const QString& terminal, const QString& folder) {
+LaunchCommand terminalCommandAt(const QString& terminal, const QString& folder)
+{
     return commandFor(terminal, folder);
 }
 
 LaunchCommand terminalCommandRunning(const QString& terminal, const QStringList& command,
-                                     const QString& folder) {
+                                     const QString& folder)
+{
     LaunchCommand launch = commandFor(terminal, folder);
     const TerminalStyle& style = styleOf(terminal);
     if (*style.executeOption)

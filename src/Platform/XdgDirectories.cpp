@@ -1,5 +1,7 @@
 #include "XdgDirectories.h"
 
+#include "FileName.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,18 +9,21 @@ namespace platform {
 
 namespace {
 
-QString environment(const char* name) {
-    return QFile::decodeName(qgetenv(name));
+QString environment(const char* name)
+{
+    return platform::decodeFileName(qgetenv(name));
 }
 
-QString withoutTrailingSlash(QString path) {
+QString withoutTrailingSlash(QString path)
+{
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
 }
 
 QStringList folders(const char* homeVariable, const QString& homeDefault, const char* listVariable,
-                    const QString& listDefault) {
+                    const QString& listDefault)
+{
     QStringList result;
     auto add = [&result](const QString& path) {
         if (QDir::isAbsolutePath(path) && !result.contains(withoutTrailingSlash(path)))
@@ -36,24 +41,28 @@ QStringList folders(const char* homeVariable, const QString& homeDefault, const 
 
 } // namespace
 
-QStringList xdgDataFolders() {
+QStringList xdgDataFolders()
+{
     return folders("XDG_DATA_HOME", QStringLiteral("/.local/share"), "XDG_DATA_DIRS",
                    QStringLiteral("/usr/local/share:/usr/share"));
 }
 
-QStringList xdgConfigFolders() {
+QStringList xdgConfigFolders()
+{
     return folders("XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS",
                    QStringLiteral("/etc/xdg"));
 }
 
-QStringList xdgApplicationFolders() {
+QStringList xdgApplicationFolders()
+{
     QStringList result;
     for (const QString& folder : xdgDataFolders())
         result.append(folder + QStringLiteral("/applications"));
     return result;
 }
 
-QStringList xdgCurrentDesktops() {
+QStringList xdgCurrentDesktops()
+{
     QStringList result;
     for (const QString& name :
          environment("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))

@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 // Decodes the escape after a backslash; absent for one the string escapes do not define.
-std::optional<QChar> escaped(QChar c) {
+std::optional<QChar> escaped(QChar c)
+{
     switch (c.unicode()) {
     case 's':
         return QLatin1Char(' ');
@@ -27,7 +28,8 @@ std::optional<QChar> escaped(QChar c) {
 
 } // namespace
 
-QString messagesLocale() {
+QString messagesLocale()
+{
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString value = QString::fromLocal8Bit(qgetenv(variable));
         if (!value.isEmpty())
@@ -36,7 +38,8 @@ QString messagesLocale() {
     return QLocale::system().name();
 }
 
-QStringList localeCandidates(const QString& locale) {
+QStringList localeCandidates(const QString& locale)
+{
     QString rest = locale;
     QString modifier;
     if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
@@ -66,7 +69,8 @@ QStringList localeCandidates(const QString& locale) {
     return result;
 }
 
-XdgKeyFile XdgKeyFile::parse(const QByteArray& data) {
+XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
+{
     XdgKeyFile file;
     Group* current = nullptr;
     for (QByteArray line : data.split('\n')) {
@@ -104,14 +108,16 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data) {
     return file;
 }
 
-std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path) {
+std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return parse(file.readAll());
 }
 
-const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const {
+const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const
+{
     for (const Group& g : m_groups) {
         if (g.name == name)
             return &g;
@@ -119,27 +125,32 @@ const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const {
     return nullptr;
 }
 
-QStringList XdgKeyFile::groups() const {
+QStringList XdgKeyFile::groups() const
+{
     QStringList names;
     for (const Group& g : m_groups)
         names.append(g.name);
     return names;
 }
 
-bool XdgKeyFile::hasGroup(const QString& name) const {
+bool XdgKeyFile::hasGroup(const QString& name) const
+{
     return group(name) != nullptr;
 }
 
-bool XdgKeyFile::hasKey(const QString& groupName, const QString& key) const {
+bool XdgKeyFile::hasKey(const QString& groupName, const QString& key) const
+{
     return rawValue(groupName, key).has_value();
 }
 
-QStringList XdgKeyFile::keys(const QString& groupName) const {
+QStringList XdgKeyFile::keys(const QString& groupName) const
+{
     const Group* g = group(groupName);
     return g ? QStringList(g->values.keys()) : QStringList();
 }
 
-std::optional<QString> XdgKeyFile::rawValue(const QString& groupName, const QString& key) const {
+std::optional<QString> XdgKeyFile::rawValue(const QString& groupName, const QString& key) const
+{
     const Group* g = group(groupName);
     if (!g)
         return std::nullopt;
@@ -149,12 +160,14 @@ std::optional<QString> XdgKeyFile::rawValue(const QString& groupName, const QStr
     return *it;
 }
 
-QString XdgKeyFile::string(const QString& groupName, const QString& key) const {
+QString XdgKeyFile::string(const QString& groupName, const QString& key) const
+{
     return unescape(rawValue(groupName, key).value_or(QString()));
 }
 
 QString XdgKeyFile::localeString(const QString& groupName, const QString& key,
-                                 const QString& locale) const {
+                                 const QString& locale) const
+{
     for (const QString& candidate : localeCandidates(locale)) {
         if (auto value = rawValue(groupName, key + QLatin1Char('[') + candidate + QLatin1Char(']')))
             return unescape(*value);
@@ -162,11 +175,13 @@ QString XdgKeyFile::localeString(const QString& groupName, const QString& key,
     return string(groupName, key);
 }
 
-QStringList XdgKeyFile::stringList(const QString& groupName, const QString& key) const {
+QStringList XdgKeyFile::stringList(const QString& groupName, const QString& key) const
+{
     return splitList(rawValue(groupName, key).value_or(QString()));
 }
 
-bool XdgKeyFile::boolean(const QString& groupName, const QString& key, bool fallback) const {
+bool XdgKeyFile::boolean(const QString& groupName, const QString& key, bool fallback) const
+{
     const auto value = rawValue(groupName, key);
     if (!value)
         return fallback;
@@ -178,7 +193,8 @@ bool XdgKeyFile::boolean(const QString& groupName, const QString& key, bool fall
     return fallback;
 }
 
-QString XdgKeyFile::unescape(const QString& raw) {
+QString XdgKeyFile::unescape(const QString& raw)
+{
     QString result;
     result.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -194,7 +210,8 @@ QString XdgKeyFile::unescape(const QString& raw) {
     return result;
 }
 
-QStringList XdgKeyFile::splitList(const QString& raw) {
+QStringList XdgKeyFile::splitList(const QString& raw)
+{
     QStringList items;
     QString item;
     auto finish = [&] {

@@ -10,7 +10,8 @@ using tarnix::test::RecordingAlertPresenter;
 
 class AlertPresenterTest : public tarnix::test::TarnixTest {};
 
-TEST_F(AlertPresenterTest, WithoutWindowsAQuestionGetsTheSafeAnswer) {
+TEST_F(AlertPresenterTest, WithoutWindowsAQuestionGetsTheSafeAnswer)
+{
     std::optional<bool> answer;
     bool dismissed = false;
     AlertPresenter::shared().ask(
@@ -22,7 +23,8 @@ TEST_F(AlertPresenterTest, WithoutWindowsAQuestionGetsTheSafeAnswer) {
     EXPECT_TRUE(dismissed);
 }
 
-TEST_F(AlertPresenterTest, AnInstalledPresenterServesUntilTheNextTest) {
+TEST_F(AlertPresenterTest, AnInstalledPresenterServesUntilTheNextTest)
+{
     auto& fake = tarnix::test::installFake<RecordingAlertPresenter>();
     EXPECT_EQ(&AlertPresenter::shared(), &fake);
 

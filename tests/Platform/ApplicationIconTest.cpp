@@ -6,7 +6,8 @@ using tarnix::test::XdgFoldersTest;
 
 class ApplicationIconTest : public XdgFoldersTest {};
 
-TEST_F(ApplicationIconTest, FindsTheIconFileOfAThemeNameOrAPath) {
+TEST_F(ApplicationIconTest, FindsTheIconFileOfAThemeNameOrAPath)
+{
     const QString user = userShare() + "/icons/hicolor/";
     const QString vendor = vendorShare() + "/icons/hicolor/";
     writeFile(vendor + "48x48/apps/viewer.png", "png");

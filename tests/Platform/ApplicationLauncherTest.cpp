@@ -13,7 +13,8 @@ using tarnix::test::RecordingProcessRunner;
 
 namespace {
 
-DesktopEntry entry(const QByteArray& lines) {
+DesktopEntry entry(const QByteArray& lines)
+{
     return *DesktopEntry::parse("[Desktop Entry]\nType=Application\nName=Viewer\nIcon=viewer\n" +
                                     lines,
                                 "/apps/viewer.desktop", "viewer.desktop", "C");
@@ -23,7 +24,8 @@ DesktopEntry entry(const QByteArray& lines) {
 
 class ApplicationLauncherTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         runner = &installFake<RecordingProcessRunner>();
     }
@@ -31,7 +33,8 @@ protected:
     RecordingProcessRunner* runner = nullptr;
 };
 
-TEST_F(ApplicationLauncherTest, StartsOneProcessForAListCodeAndOnePerFileForASingleCode) {
+TEST_F(ApplicationLauncherTest, StartsOneProcessForAListCodeAndOnePerFileForASingleCode)
+{
     const QString odd = "/home/u/it's a \"test\"; $x.png";
     const ApplicationLauncher launcher("xterm");
 
@@ -45,7 +48,8 @@ TEST_F(ApplicationLauncherTest, StartsOneProcessForAListCodeAndOnePerFileForASin
               (std::vector<LaunchCommand>{{"viewer", {"/a.png"}, ""}, {"viewer", {odd}, ""}}));
 }
 
-TEST_F(ApplicationLauncherTest, RunsTerminalApplicationsInsideTheTerminal) {
+TEST_F(ApplicationLauncherTest, RunsTerminalApplicationsInsideTheTerminal)
+{
     const auto editor = entry("Exec=vim %F\nTerminal=true\n");
     EXPECT_TRUE(ApplicationLauncher("/usr/bin/gnome-terminal").launch(editor, {"/a b.txt"}));
     ASSERT_EQ(runner->detached.size(), 1u);
@@ -58,7 +62,8 @@ TEST_F(ApplicationLauncherTest, RunsTerminalApplicationsInsideTheTerminal) {
     EXPECT_TRUE(runner->detached.empty());
 }
 
-TEST_F(ApplicationLauncherTest, StartsAnActionWithItsOwnCommand) {
+TEST_F(ApplicationLauncherTest, StartsAnActionWithItsOwnCommand)
+{
     const auto browser =
         entry("Exec=browser %u\nActions=private;\n"
               "[Desktop Action private]\nName=Private\nExec=browser --private %U\n");
@@ -72,7 +77,8 @@ TEST_F(ApplicationLauncherTest, StartsAnActionWithItsOwnCommand) {
     EXPECT_EQ(runner->detached.size(), 1u);
 }
 
-TEST_F(ApplicationLauncherTest, ReportsAProcessThatDidNotStart) {
+TEST_F(ApplicationLauncherTest, ReportsAProcessThatDidNotStart)
+{
     runner->startSucceeds = false;
     EXPECT_FALSE(ApplicationLauncher("xterm").launch(entry("Exec=viewer %f\n"), {"/a", "/b"}));
     // Every file was still tried.

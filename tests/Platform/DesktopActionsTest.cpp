@@ -12,7 +12,8 @@ using tarnix::test::RecordingSystemDesktop;
 
 class DesktopActionsTest : public tarnix::test::TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         desktop = &installFake<RecordingSystemDesktop>();
     }
@@ -20,7 +21,8 @@ protected:
     RecordingSystemDesktop* desktop = nullptr;
 };
 
-TEST_F(DesktopActionsTest, RevealAsksTheFileBrowserToSelectTheItems) {
+TEST_F(DesktopActionsTest, RevealAsksTheFileBrowserToSelectTheItems)
+{
     platform::revealInFileManager({"/home/u/a b.txt", "/home/u/dir/"});
     ASSERT_EQ(desktop->shownItems.size(), 1u);
     EXPECT_EQ(desktop->shownItems[0], (QList<QUrl>{QUrl::fromLocalFile("/home/u/a b.txt"),
@@ -31,7 +33,8 @@ TEST_F(DesktopActionsTest, RevealAsksTheFileBrowserToSelectTheItems) {
     EXPECT_EQ(desktop->shownItems.size(), 1u);
 }
 
-TEST_F(DesktopActionsTest, WithoutAFileBrowserEachParentFolderOpensOnce) {
+TEST_F(DesktopActionsTest, WithoutAFileBrowserEachParentFolderOpensOnce)
+{
     desktop->fileBrowserAnswers = false;
     platform::revealInFileManager(
         {"/home/u/b.txt", "/srv/x", "/home/u/a.txt", "/home/u/dir/", "/"});
@@ -40,12 +43,14 @@ TEST_F(DesktopActionsTest, WithoutAFileBrowserEachParentFolderOpensOnce) {
                            QUrl::fromLocalFile("/")}));
 }
 
-TEST(DesktopActionsPrintTest, PrintingPassesTheFilesAfterTheEndOfOptions) {
+TEST(DesktopActionsPrintTest, PrintingPassesTheFilesAfterTheEndOfOptions)
+{
     EXPECT_EQ(platform::printCommand({"/a b.pdf", "-rf"}),
               (platform::LaunchCommand{"lp", {"--", "/a b.pdf", "-rf"}, ""}));
 }
 
-TEST(DesktopActionsMailTest, MailtoKeepsEveryTextIntact) {
+TEST(DesktopActionsMailTest, MailtoKeepsEveryTextIntact)
+{
     const QString subject = "Feedback & ideas = 100% #1? a+b";
     const QString body = "Hello\n\n\nTarnix 1.0 (5) / Debian 12 ünïcode";
     const QUrl url = platform::mailtoUrl("support@example.com", subject, body);

@@ -9,7 +9,8 @@ using tarnix::test::XdgFoldersTest;
 
 namespace {
 
-QStringList idsOf(const DesktopEntryIndex& index) {
+QStringList idsOf(const DesktopEntryIndex& index)
+{
     QStringList ids;
     for (const auto& entry : index.applications())
         ids.append(entry.id);
@@ -20,7 +21,8 @@ QStringList idsOf(const DesktopEntryIndex& index) {
 
 class DesktopEntryIndexTest : public XdgFoldersTest {};
 
-TEST_F(DesktopEntryIndexTest, FindsEntriesInEveryFolderWithIdsFromSubFolders) {
+TEST_F(DesktopEntryIndexTest, FindsEntriesInEveryFolderWithIdsFromSubFolders)
+{
     writeFile(userShare() + "/applications/mine.desktop", application("Mine"));
     writeFile(systemShare() + "/applications/kde/konsole.desktop", application("Konsole"));
     writeFile(vendorShare() + "/applications/org.example.Viewer.desktop", application("Viewer"));
@@ -38,7 +40,8 @@ TEST_F(DesktopEntryIndexTest, FindsEntriesInEveryFolderWithIdsFromSubFolders) {
     EXPECT_FALSE(index.application("konsole.desktop").has_value());
 }
 
-TEST_F(DesktopEntryIndexTest, AnEarlierFolderWinsEvenWhenItHidesTheEntry) {
+TEST_F(DesktopEntryIndexTest, AnEarlierFolderWinsEvenWhenItHidesTheEntry)
+{
     writeFile(userShare() + "/applications/editor.desktop", application("User Editor"));
     writeFile(vendorShare() + "/applications/editor.desktop", application("System Editor"));
     writeFile(userShare() + "/applications/gone.desktop", application("Gone", "Hidden=true\n"));
@@ -56,7 +59,8 @@ TEST_F(DesktopEntryIndexTest, AnEarlierFolderWinsEvenWhenItHidesTheEntry) {
     EXPECT_TRUE(index.contains("quiet.desktop"));
 }
 
-TEST_F(DesktopEntryIndexTest, FindsTheApplicationOfAProgram) {
+TEST_F(DesktopEntryIndexTest, FindsTheApplicationOfAProgram)
+{
     writeFile(vendorShare() + "/applications/helper.desktop",
               application("Shell", "NoDisplay=true\nExec=sh -c true\n"));
     writeFile(vendorShare() + "/applications/shell.desktop",

@@ -41,7 +41,8 @@ const QByteArray viewer = "[Desktop Entry]\n"
 
 } // namespace
 
-TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder) {
+TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
+{
     const auto entry =
         DesktopEntry::parse(viewer, "/x/viewer.desktop", "viewer.desktop", "de_DE.UTF-8");
     ASSERT_TRUE(entry.has_value());
@@ -70,7 +71,8 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder) {
     EXPECT_EQ(entry->action("window")->exec, "viewer --window");
 }
 
-TEST(DesktopEntryTest, OnlyAnApplicationThatCanRunIsLaunchable) {
+TEST(DesktopEntryTest, OnlyAnApplicationThatCanRunIsLaunchable)
+{
     EXPECT_FALSE(DesktopEntry::parse("[Other Group]\nName=x\n").has_value());
 
     const struct {
@@ -97,7 +99,8 @@ TEST(DesktopEntryTest, OnlyAnApplicationThatCanRunIsLaunchable) {
 
 class DesktopEntryFileTest : public TarnixTest {};
 
-TEST_F(DesktopEntryFileTest, LoadsFromAFileAndFailsCleanlyWithoutOne) {
+TEST_F(DesktopEntryFileTest, LoadsFromAFileAndFailsCleanlyWithoutOne)
+{
     writeFile(path("apps/viewer.desktop"), viewer);
     const auto entry = DesktopEntry::load(path("apps/viewer.desktop"), "viewer.desktop", "C");
     ASSERT_TRUE(entry.has_value());

@@ -9,7 +9,8 @@ using platform::ExecCommand;
 
 namespace {
 
-std::vector<QStringList> expand(const QString& exec, const QStringList& paths) {
+std::vector<QStringList> expand(const QString& exec, const QStringList& paths)
+{
     const auto command = ExecCommand::parse(exec);
     EXPECT_TRUE(command.has_value()) << qPrintable(exec);
     if (!command)
@@ -19,7 +20,8 @@ std::vector<QStringList> expand(const QString& exec, const QStringList& paths) {
 
 } // namespace
 
-TEST(ExecCommandTest, ExpandsFieldCodesIntoArgumentLists) {
+TEST(ExecCommandTest, ExpandsFieldCodesIntoArgumentLists)
+{
     const QString spaced = "/home/u/My Files/a b.txt";
     const QString nasty = R"(/tmp/it's "quoted" $HOME; rm -rf ~ `x` \n.txt)";
     const struct {
@@ -55,14 +57,16 @@ TEST(ExecCommandTest, ExpandsFieldCodesIntoArgumentLists) {
     }
 }
 
-TEST(ExecCommandTest, ACodeInsideALongerQuotedArgumentBecomesOneShellWord) {
+TEST(ExecCommandTest, ACodeInsideALongerQuotedArgumentBecomesOneShellWord)
+{
     // sh must see the file name as one quoted word, whatever the name holds.
     const auto runs = expand(R"(sh -c "cat %f | less")", {"/tmp/a'b; rm -rf ~"});
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0], QStringList({"sh", "-c", R"(cat '/tmp/a'\''b; rm -rf ~' | less)"}));
 }
 
-TEST(ExecCommandTest, RefusesMalformedLinesAndProgramsMadeOfFieldCodes) {
+TEST(ExecCommandTest, RefusesMalformedLinesAndProgramsMadeOfFieldCodes)
+{
     for (const char* exec :
          {"", "   ", R"(viewer "unterminated)", "%f", "%F --x", "\"%f\"", "\"\" %f"}) {
         SCOPED_TRACE(exec);

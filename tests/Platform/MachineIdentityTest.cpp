@@ -7,7 +7,8 @@
 
 class MachineIdentityTest : public tarnix::test::TarnixTest {};
 
-TEST_F(MachineIdentityTest, IsAStableKeyedHashThatNeverShowsTheRawId) {
+TEST_F(MachineIdentityTest, IsAStableKeyedHashThatNeverShowsTheRawId)
+{
     const QByteArray raw = "4c4c4544004d3710804cb4c04f4e3732";
     writeFile(path("machine-id"), raw + "\n");
     const auto id = platform::appSpecificMachineId({path("machine-id")});
@@ -27,7 +28,8 @@ TEST_F(MachineIdentityTest, IsAStableKeyedHashThatNeverShowsTheRawId) {
     EXPECT_NE(platform::appSpecificMachineId({path("other-id")}), id);
 }
 
-TEST_F(MachineIdentityTest, FallsBackToTheNextFileAndIsAbsentWithoutAnyValidId) {
+TEST_F(MachineIdentityTest, FallsBackToTheNextFileAndIsAbsentWithoutAnyValidId)
+{
     writeFile(path("empty"), "");
     writeFile(path("uninitialized"), "uninitialized\n");
     writeFile(path("dbus-id"), "0123456789ABCDEF0123456789ABCDEF\n");

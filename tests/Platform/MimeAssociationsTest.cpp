@@ -7,7 +7,8 @@ using tarnix::test::XdgFoldersTest;
 
 namespace {
 
-QStringList idsOf(const std::vector<platform::DesktopEntry>& entries) {
+QStringList idsOf(const std::vector<platform::DesktopEntry>& entries)
+{
     QStringList ids;
     for (const auto& entry : entries)
         ids.append(entry.id);
@@ -18,7 +19,8 @@ QStringList idsOf(const std::vector<platform::DesktopEntry>& entries) {
 
 class MimeAssociationsTest : public XdgFoldersTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         XdgFoldersTest::SetUp();
         const QString apps = vendorShare() + "/applications/";
         writeFile(apps + "textedit.desktop", application("TextEdit", "MimeType=text/plain;\n"));
@@ -32,16 +34,19 @@ protected:
                   application("Local", "MimeType=image/png;\n"));
     }
 
-    QString defaultFor(const QString& type) const {
+    QString defaultFor(const QString& type) const
+    {
         const auto entry = MimeAssociations().defaultApplication(type);
         return entry ? entry->id : QString();
     }
-    QStringList applicationsFor(const QString& type) const {
+    QStringList applicationsFor(const QString& type) const
+    {
         return idsOf(MimeAssociations().applicationsForMimeType(type));
     }
 };
 
-TEST_F(MimeAssociationsTest, WithoutListsEntriesAreAssociatedInFolderOrder) {
+TEST_F(MimeAssociationsTest, WithoutListsEntriesAreAssociatedInFolderOrder)
+{
     EXPECT_EQ(applicationsFor("image/png"),
               QStringList({"local.desktop", "imageview.desktop", "paint.desktop"}));
     EXPECT_EQ(defaultFor("image/png"), "local.desktop");
@@ -49,7 +54,8 @@ TEST_F(MimeAssociationsTest, WithoutListsEntriesAreAssociatedInFolderOrder) {
     EXPECT_EQ(defaultFor("application/x-unknown-thing"), QString());
 }
 
-TEST_F(MimeAssociationsTest, TheFirstInstalledDefaultOfTheMostImportantListWins) {
+TEST_F(MimeAssociationsTest, TheFirstInstalledDefaultOfTheMostImportantListWins)
+{
     writeFile(userConfig() + "/mimeapps.list",
               "[Default Applications]\nimage/png=uninstalled.desktop;paint.desktop;\n");
     writeFile(
@@ -70,7 +76,8 @@ TEST_F(MimeAssociationsTest, TheFirstInstalledDefaultOfTheMostImportantListWins)
     EXPECT_EQ(defaultFor("image/png"), "imageview.desktop");
 }
 
-TEST_F(MimeAssociationsTest, AddedAndRemovedAssociationsChangeOnlyWhatLiesBelowThem) {
+TEST_F(MimeAssociationsTest, AddedAndRemovedAssociationsChangeOnlyWhatLiesBelowThem)
+{
     writeFile(userConfig() + "/mimeapps.list", "[Added Associations]\n"
                                                "image/png=textedit.desktop;\n"
                                                "image/jpeg=imageview.desktop;\n"
@@ -85,7 +92,8 @@ TEST_F(MimeAssociationsTest, AddedAndRemovedAssociationsChangeOnlyWhatLiesBelowT
     EXPECT_EQ(applicationsFor("image/jpeg"), QStringList({"imageview.desktop"}));
 }
 
-TEST_F(MimeAssociationsTest, ATypeFallsBackToTheTypesItIsAKindOf) {
+TEST_F(MimeAssociationsTest, ATypeFallsBackToTheTypesItIsAKindOf)
+{
     EXPECT_EQ(applicationsFor("text/x-csrc"), QStringList({"ide.desktop", "textedit.desktop"}));
     EXPECT_EQ(defaultFor("text/x-csrc"), "ide.desktop");
     // Aliases name the same type, in entries and in the lists alike.
@@ -104,7 +112,8 @@ TEST_F(MimeAssociationsTest, ATypeFallsBackToTheTypesItIsAKindOf) {
     EXPECT_EQ(defaultFor("application/pdf"), "textedit.desktop");
 }
 
-TEST_F(MimeAssociationsTest, AFileIsJudgedByItsType) {
+TEST_F(MimeAssociationsTest, AFileIsJudgedByItsType)
+{
     writeFile(path("notes.txt"), "plain words\n");
     writeFile(path("source.c"), "int main(void) { return 0; }\n");
     const MimeAssociations associations;

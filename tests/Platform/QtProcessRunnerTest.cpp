@@ -11,7 +11,8 @@ using platform::QtProcessRunner;
 
 class QtProcessRunnerTest : public tarnix::test::TarnixTest {};
 
-TEST_F(QtProcessRunnerTest, ArgumentsReachTheProgramUnchanged) {
+TEST_F(QtProcessRunnerTest, ArgumentsReachTheProgramUnchanged)
+{
     const QStringList odd{"a b", "it's", "\"q\"", "$HOME", "; rm -rf ~", "*", ""};
     // The shell script prints its arguments; the arguments themselves never meet a shell.
     const auto result = QtProcessRunner().run(
@@ -21,7 +22,8 @@ TEST_F(QtProcessRunnerTest, ArgumentsReachTheProgramUnchanged) {
               "[a b][it's][\"q\"][$HOME][; rm -rf ~][*][]");
 }
 
-TEST_F(QtProcessRunnerTest, ReportsExitCodesMissingProgramsAndTimeouts) {
+TEST_F(QtProcessRunnerTest, ReportsExitCodesMissingProgramsAndTimeouts)
+{
     QtProcessRunner runner;
     const auto failing = runner.run({"/bin/sh", {"-c", "echo oops >&2; exit 3"}, ""}, 10000);
     EXPECT_TRUE(failing.started);
@@ -41,7 +43,8 @@ TEST_F(QtProcessRunnerTest, ReportsExitCodesMissingProgramsAndTimeouts) {
     EXPECT_FALSE(slow.succeeded());
 }
 
-TEST_F(QtProcessRunnerTest, ADetachedProcessRunsInItsWorkingDirectory) {
+TEST_F(QtProcessRunnerTest, ADetachedProcessRunsInItsWorkingDirectory)
+{
     makeDir(path("work dir"));
     ASSERT_TRUE(QtProcessRunner().startDetached(
         {"/bin/sh", {"-c", "pwd > out.tmp && mv out.tmp out.txt"}, path("work dir")}));

@@ -6,7 +6,8 @@
 
 class QtSystemDesktopTest : public tarnix::test::TarnixTest {};
 
-TEST_F(QtSystemDesktopTest, WithoutASessionBusNoFileBrowserTakesTheItems) {
+TEST_F(QtSystemDesktopTest, WithoutASessionBusNoFileBrowserTakesTheItems)
+{
     // Each test runs in its own process, so the bus connection is made here, to nowhere.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path("no-bus").toUtf8());
     int answers = 0;

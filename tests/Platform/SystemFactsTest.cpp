@@ -3,7 +3,8 @@
 #include "QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
-TEST(SystemFactsTest, ReadsOsReleaseValuesInEveryQuotingStyle) {
+TEST(SystemFactsTest, ReadsOsReleaseValuesInEveryQuotingStyle)
+{
     const auto release = platform::parseOsRelease("# a comment\n"
                                                   "PRETTY_NAME=\"Example \\\"Linux\\\" 2 \\$x\"\n"
                                                   "NAME='Example Linux'\n"
@@ -20,14 +21,16 @@ TEST(SystemFactsTest, ReadsOsReleaseValuesInEveryQuotingStyle) {
 
 class SystemFactsFileTest : public tarnix::test::TarnixTest {};
 
-TEST_F(SystemFactsFileTest, ReadsTheFirstOsReleaseFileThatExists) {
+TEST_F(SystemFactsFileTest, ReadsTheFirstOsReleaseFileThatExists)
+{
     writeFile(path("usr-lib-os-release"), "NAME=Fallback\n");
     EXPECT_EQ(platform::readOsRelease({path("missing"), path("usr-lib-os-release")})->name,
               "Fallback");
     EXPECT_FALSE(platform::readOsRelease({path("missing")}).has_value());
 }
 
-TEST(SystemFactsTest, TheRunningSystemHasANameAVersionAndAScreen) {
+TEST(SystemFactsTest, TheRunningSystemHasANameAVersionAndAScreen)
+{
     EXPECT_FALSE(platform::systemName().isEmpty());
     EXPECT_FALSE(platform::systemVersionText().isEmpty());
     EXPECT_FALSE(platform::systemVersion().isNull());

@@ -7,7 +7,8 @@
 
 using platform::LaunchCommand;
 
-TEST(TerminalCommandTest, EachTerminalGetsTheFolderAndTheCommandItsOwnWay) {
+TEST(TerminalCommandTest, EachTerminalGetsTheFolderAndTheCommandItsOwnWay)
+{
     const QString folder = "/home/u/My Files";
     const QStringList run{"vim", "/a b.txt"};
     const struct {
@@ -44,11 +45,13 @@ TEST(TerminalCommandTest, EachTerminalGetsTheFolderAndTheCommandItsOwnWay) {
 
 class TerminalDefaultTest : public tarnix::test::TarnixTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         qputenv("PATH", m_path);
         TarnixTest::TearDown();
     }
-    void installProgram(const QString& name) {
+    void installProgram(const QString& name)
+    {
         writeFile(path("bin/" + name), "#!/bin/sh\n");
         QFile::setPermissions(path("bin/" + name), QFile::ReadOwner | QFile::ExeOwner);
     }
@@ -56,7 +59,8 @@ protected:
     QByteArray m_path = qgetenv("PATH");
 };
 
-TEST_F(TerminalDefaultTest, PrefersDebiansTerminalThenAKnownOne) {
+TEST_F(TerminalDefaultTest, PrefersDebiansTerminalThenAKnownOne)
+{
     makeDir(path("bin"));
     qputenv("PATH", path("bin").toUtf8());
     EXPECT_EQ(platform::defaultTerminalProgram(), QString());

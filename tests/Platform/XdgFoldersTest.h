@@ -13,7 +13,8 @@ namespace tarnix::test {
 // machine's installed applications, icons and mimeapps.list never take part.
 class XdgFoldersTest : public TarnixTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TarnixTest::SetUp();
         for (const char* variable : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"}) {
             m_saved.append({variable, qgetenv(variable), qEnvironmentVariableIsSet(variable)});
@@ -26,7 +27,8 @@ protected:
         QFile::link(QStringLiteral("/usr/share/mime"), vendorShare() + QStringLiteral("/mime"));
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const Saved& saved : m_saved) {
             if (saved.wasSet)
                 qputenv(saved.variable, saved.value);
@@ -43,7 +45,8 @@ protected:
     QString systemConfig() const { return path(QStringLiteral("system/xdg")); }
 
     // A minimal application entry; `extra` lines are appended to its main group.
-    static QByteArray application(const QByteArray& name, const QByteArray& extra = {}) {
+    static QByteArray application(const QByteArray& name, const QByteArray& extra = {})
+    {
         return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + name.toLower() +
                " %F\n" + extra;
     }

@@ -6,7 +6,8 @@
 
 using platform::XdgKeyFile;
 
-TEST(XdgKeyFileTest, ReadsGroupsKeysAndSkipsWhatIsNotALine) {
+TEST(XdgKeyFileTest, ReadsGroupsKeysAndSkipsWhatIsNotALine)
+{
     const XdgKeyFile file = XdgKeyFile::parse("Stray=before any group\n"
                                               "# a comment\n"
                                               "[Desktop Entry]\r\n"
@@ -29,7 +30,8 @@ TEST(XdgKeyFileTest, ReadsGroupsKeysAndSkipsWhatIsNotALine) {
     EXPECT_FALSE(file.rawValue("No Group", "Name").has_value());
 }
 
-TEST(XdgKeyFileTest, UndoesStringEscapesButKeepsOthersForTheExecQuoting) {
+TEST(XdgKeyFileTest, UndoesStringEscapesButKeepsOthersForTheExecQuoting)
+{
     const struct {
         const char* raw;
         const char* value;
@@ -47,7 +49,8 @@ TEST(XdgKeyFileTest, UndoesStringEscapesButKeepsOthersForTheExecQuoting) {
     }
 }
 
-TEST(XdgKeyFileTest, SplitsListsAtUnescapedSemicolons) {
+TEST(XdgKeyFileTest, SplitsListsAtUnescapedSemicolons)
+{
     EXPECT_EQ(XdgKeyFile::splitList("text/plain;image/png;"),
               QStringList({"text/plain", "image/png"}));
     EXPECT_EQ(XdgKeyFile::splitList(R"(a\;b;c\sd;;e)"), QStringList({"a;b", "c d", "e"}));
@@ -55,7 +58,8 @@ TEST(XdgKeyFileTest, SplitsListsAtUnescapedSemicolons) {
     EXPECT_TRUE(XdgKeyFile::splitList("").isEmpty());
 }
 
-TEST(XdgKeyFileTest, LocalizedValuesFollowTheLocaleMatchingOrder) {
+TEST(XdgKeyFileTest, LocalizedValuesFollowTheLocaleMatchingOrder)
+{
     const XdgKeyFile file = XdgKeyFile::parse("[G]\n"
                                               "Name=Plain\n"
                                               "Name[de]=Deutsch\n"
@@ -84,7 +88,8 @@ TEST(XdgKeyFileTest, LocalizedValuesFollowTheLocaleMatchingOrder) {
     EXPECT_TRUE(platform::localeCandidates("POSIX").isEmpty());
 }
 
-TEST(XdgKeyFileTest, BooleansAcceptTrueAndTheOldOne) {
+TEST(XdgKeyFileTest, BooleansAcceptTrueAndTheOldOne)
+{
     const XdgKeyFile file = XdgKeyFile::parse("[G]\nA=true\nB=1\nC=false\nD=yes\n");
     EXPECT_TRUE(file.boolean("G", "A"));
     EXPECT_TRUE(file.boolean("G", "B"));

@@ -2,13 +2,15 @@
 
 namespace tarnix::test {
 
-bool RecordingProcessRunner::startDetached(const platform::LaunchCommand& command) {
+bool RecordingProcessRunner::startDetached(const platform::LaunchCommand& command)
+{
     detached.push_back(command);
     return startSucceeds;
 }
 
 platform::ProcessResult RecordingProcessRunner::run(const platform::LaunchCommand& command,
-                                                    int timeoutMilliseconds) {
+                                                    int timeoutMilliseconds)
+{
     ran.push_back(command);
     return runResult;
 }

@@ -2,13 +2,15 @@
 
 namespace tarnix::test {
 
-bool RecordingSystemDesktop::openUrl(const QUrl& url) {
+bool RecordingSystemDesktop::openUrl(const QUrl& url)
+{
     openedUrls.append(url);
     return openSucceeds;
 }
 
 void RecordingSystemDesktop::showItems(const QList<QUrl>& items,
-                                       std::function<void(bool shown)> done) {
+                                       std::function<void(bool shown)> done)
+{
     shownItems.push_back(items);
     done(fileBrowserAnswers);
 }

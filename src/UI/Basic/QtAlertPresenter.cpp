@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-QMessageBox::Icon iconFor(AlertStyle style) {
+QMessageBox::Icon iconFor(AlertStyle style)
+{
     switch (style) {
     case AlertStyle::Informational:
         return QMessageBox::Information;
@@ -23,7 +24,8 @@ QMessageBox::Icon iconFor(AlertStyle style) {
 } // namespace
 
 QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
-                                       const QString& informativeText) {
+                                       const QString& informativeText)
+{
     // Owned by the active window when there is one; either way it deletes itself when closed.
     auto* box = new QMessageBox(QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +36,8 @@ QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
     return box;
 }
 
-void QtAlertPresenter::showMessage(const AlertMessage& message, std::function<void()> dismissed) {
+void QtAlertPresenter::showMessage(const AlertMessage& message, std::function<void()> dismissed)
+{
     QMessageBox* box = makeBox(message.style, message.text, message.informativeText);
     QPushButton* ok = box->addButton(message.buttonTitle, QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
@@ -46,8 +49,8 @@ void QtAlertPresenter::showMessage(const AlertMessage& message, std::function<vo
     box->open();
 }
 
-void QtAlertPresenter::ask(const AlertQuestion& question,
-                           std::function<void(bool accepted)> answer) {
+void QtAlertPresenter::ask(const AlertQuestion& question, std::function<void(bool accepted)> answer)
+{
     QMessageBox* box = makeBox(question.style, question.text, question.informativeText);
     QPushButton* accept = box->addButton(question.acceptTitle, QMessageBox::AcceptRole);
     QPushButton* reject = box->addButton(question.rejectTitle, QMessageBox::RejectRole);

@@ -13,7 +13,8 @@ using platform::QtAlertPresenter;
 
 namespace {
 
-QMessageBox* openBox() {
+QMessageBox* openBox()
+{
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
             return box;
@@ -21,7 +22,8 @@ QMessageBox* openBox() {
     return nullptr;
 }
 
-QPushButton* button(QMessageBox* box, const QString& title) {
+QPushButton* button(QMessageBox* box, const QString& title)
+{
     for (QAbstractButton* b : box->buttons()) {
         if (b->text() == title)
             return qobject_cast<QPushButton*>(b);
@@ -33,7 +35,8 @@ QPushButton* button(QMessageBox* box, const QString& title) {
 
 class QtAlertPresenterTest : public tarnix::test::TarnixTest {};
 
-TEST_F(QtAlertPresenterTest, AMessageReturnsAtOnceAndReportsItsDismissal) {
+TEST_F(QtAlertPresenterTest, AMessageReturnsAtOnceAndReportsItsDismissal)
+{
     bool dismissed = false;
     QtAlertPresenter().showMessage({AlertStyle::Critical, "Could not rename", "details", "OK"},
                                    [&] { dismissed = true; });
@@ -49,7 +52,8 @@ TEST_F(QtAlertPresenterTest, AMessageReturnsAtOnceAndReportsItsDismissal) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }));
 }
 
-TEST_F(QtAlertPresenterTest, AQuestionIsAnsweredByItsButtonsAndEscapeRefuses) {
+TEST_F(QtAlertPresenterTest, AQuestionIsAnsweredByItsButtonsAndEscapeRefuses)
+{
     QtAlertPresenter presenter;
     std::vector<bool> answers;
     auto record = [&](bool accepted) { answers.push_back(accepted); };
