@@ -20,8 +20,7 @@ Clipboard& Clipboard::general()
 
 void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard)
 {
-    generalInstance().reset();
-    generalInstance().get([&] { return std::move(clipboard); });
+    generalInstance().set(std::move(clipboard));
 }
 
 } // namespace platform

@@ -2,9 +2,7 @@
 
 #include "SharedInstance.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
@@ -20,50 +18,12 @@ public:
         : m_makeDefault(makeDefault)
     {}
 
-    Interface& get()
-    {
-        if (Interface* p = m_pointer.load(std::memory_order_acquire))
-            return *p;
-        std::lock_guard lock(m_mutex);
-        if (!m_owner)
-            install(m_makeDefault());
-        return *m_owner;
-    }
-
-    void set(std::unique_ptr<Interface> service)
-    {
-        std::unique_ptr<Interface> old;
-        std::lock_guard lock(m_mutex);
-        old = std::move(m_owner);
-        install(std::move(service));
-    }
+    Interface& get() { return m_instance.get(m_makeDefault); }
+    void set(std::unique_ptr<Interface> service) { m_instance.set(std::move(service)); }
 
 private:
-    // Called with the mutex held.
-    void install(std::unique_ptr<Interface> service)
-    {
-        m_owner = std::move(service);
-        m_pointer.store(m_owner.get(), std::memory_order_release);
-        if (!m_registered) {
-            m_registered = true;
-            registerSharedReset([this] { reset(); });
-        }
-    }
-
-    void reset()
-    {
-        std::unique_ptr<Interface> old;
-        std::lock_guard lock(m_mutex);
-        m_pointer.store(nullptr, std::memory_order_release);
-        old = std::move(m_owner);
-        m_registered = false;
-    }
-
     Factory m_makeDefault;
-    std::atomic<Interface*> m_pointer{nullptr};
-    std::mutex m_mutex;
-    std::unique_ptr<Interface> m_owner;
-    bool m_registered = false;
+    SharedInstance<Interface> m_instance;
 };
 
 // Base of a service interface with one application-wide instance: gives the interface its

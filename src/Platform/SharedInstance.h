@@ -22,17 +22,23 @@ public:
         if (T* p = m_pointer.load(std::memory_order_acquire))
             return *p;
         std::lock_guard lock(m_mutex);
-        if (!m_owner) {
-            m_owner = make();
-            m_pointer.store(m_owner.get(), std::memory_order_release);
-            registerSharedReset([this] { reset(); });
-        }
+        if (!m_owner)
+            install(make());
         return *m_owner;
     }
 
     T& get()
     {
         return get([] { return std::make_unique<T>(); });
+    }
+
+    // Puts another instance in place (a fake in tests, the widget version at start-up).
+    void set(std::unique_ptr<T> instance)
+    {
+        std::unique_ptr<T> old;
+        std::lock_guard lock(m_mutex);
+        old = std::move(m_owner);
+        install(std::move(instance));
     }
 
     void reset()
@@ -42,11 +48,25 @@ public:
             std::lock_guard lock(m_mutex);
             m_pointer.store(nullptr, std::memory_order_release);
             old = std::move(m_owner);
+            m_registered = false;
         }
     }
 
 private:
+    // With the mutex held. Registers the reset once per life of an instance: a reset empties
+    // the registry, so the next instance registers again.
+    void install(std::unique_ptr<T> instance)
+    {
+        m_owner = std::move(instance);
+        m_pointer.store(m_owner.get(), std::memory_order_release);
+        if (!m_registered) {
+            m_registered = true;
+            registerSharedReset([this] { reset(); });
+        }
+    }
+
     std::atomic<T*> m_pointer{nullptr};
+    bool m_registered = false;
     std::mutex m_mutex;
     std::unique_ptr<T> m_owner;
 };
