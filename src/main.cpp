@@ -1,11 +1,47 @@
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLSoundManager.h"
+#include "Platform/FileError.h"
+#include "Platform/FileSystem.h"
+#include "Services/VKLFileTagManager.h"
+#include "UI/Basic/QtAlertPresenter.h"
+
 #include <QApplication>
 #include <cstdio>
+
+namespace {
+
+// Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.
+void recreateDropsFolder()
+{
+    auto& fileSystem = platform::FileSystem::shared();
+    const QString drops = VKLConf::dropsURL().toLocalFile();
+    try {
+        if (fileSystem.itemExists(drops))
+            fileSystem.removeItem(drops);
+        fileSystem.createDirectory(drops, true, std::nullopt);
+    } catch (const platform::FileError& error) {
+        std::printf("%s\n", qPrintable(error.description()));
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));
+
+    platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
+    VKLSoundManager::shared().setPlayer([](const QString&) {
+        QApplication::beep();
+        return true;
+    });
+    recreateDropsFolder();
+    VKLDataCenter::shared().start();
+    VKLFileTagManager::shared().start();
+
     std::printf("Tarnix %s: the workspace window is not built yet.\n", TARNIX_VERSION);
     return 0;
 }
