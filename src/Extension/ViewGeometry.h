@@ -9,7 +9,7 @@
 
 // The divider just before the subview whose leading edge is nearest to `coordinate` (ties keep
 // the earlier subview), 0 at least. `subviewStarts` are the leading edges in order; `limit` is
-// the distance beyond which no subview counts as near (the split view's width).
+// the distance beyond which no subview counts as near (the split view's extent along the axis).
 int dividerIndexNearest(const QList<double>& subviewStarts, double coordinate, double limit);
 
 // The subview sizes after subview `index` got `size`: the neighbour after it (before it, for
