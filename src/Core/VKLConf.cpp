@@ -1,5 +1,9 @@
 #include "VKLConf.h"
 
+#include "Core/VKLNotificationNames.h"
+#include "Extension/FileFacts.h"
+#include "Extension/PathString.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/SharedInstance.h"
 #include "Platform/StandardLocations.h"
 #include "VKLUtils.h"
@@ -218,4 +222,80 @@ QStringList VKLConf::defaultPinnedHomeURLs()
     urls.append(folderUrlString(VKLUtils::realHomeDirectory()));
     urls.append(folderUrlString(applicationsURL().toLocalFile()));
     return urls;
+}
+
+// Bookmarks. ---------------------------------------------------------------------------------
+
+namespace {
+
+const QString kTagPrefix = QStringLiteral("tag:");
+
+QString normalizedBookmark(const QString& bookmark)
+{
+    if (bookmark.startsWith(kTagPrefix) || bookmark.endsWith(QLatin1Char('/')))
+        return bookmark;
+    return bookmark + QLatin1Char('/');
+}
+
+void storeBookmarks(const QStringList& bookmarks)
+{
+    VKLConf::cachedFavoriteUrls().set(bookmarks);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_cached_favorite_urls_changed);
+}
+
+} // namespace
+
+bool VKLConf::toggleFavoriteURL(const QString& bookmark)
+{
+    QStringList bookmarks = cachedFavoriteUrls().value();
+    const QString normalized = normalizedBookmark(bookmark);
+    const qsizetype found = bookmarks.indexOf(normalized);
+    if (found >= 0)
+        bookmarks.removeAt(found);
+    else
+        bookmarks.prepend(normalized);
+    storeBookmarks(bookmarks);
+    return found < 0;
+}
+
+bool VKLConf::isFavoriteURL(const QString& bookmark)
+{
+    return cachedFavoriteUrls().value().contains(normalizedBookmark(bookmark));
+}
+
+void VKLConf::moveFavoriteURL(const QString& oldPath, const QString& newPath)
+{
+    QStringList bookmarks = cachedFavoriteUrls().value();
+    const qsizetype found = bookmarks.indexOf(folderUrlString(oldPath));
+    if (found < 0)
+        return;
+    bookmarks[found] = folderUrlString(newPath);
+    storeBookmarks(bookmarks);
+}
+
+void VKLConf::setFavoriteAlias(const QString& bookmark, const std::optional<QString>& name)
+{
+    QMap<QString, QString> aliases = cachedFavoriteUrlAlias().value();
+    if (name)
+        aliases.insert(bookmark, *name);
+    else
+        aliases.remove(bookmark);
+    cachedFavoriteUrlAlias().set(aliases);
+}
+
+QString VKLConf::favoriteDisplayName(const QString& bookmark)
+{
+    const QMap<QString, QString> aliases = cachedFavoriteUrlAlias().value();
+    if (auto alias = aliases.constFind(bookmark); alias != aliases.constEnd())
+        return *alias;
+    if (bookmark.startsWith(kTagPrefix))
+        return bookmark.mid(kTagPrefix.size());
+    const QUrl url(bookmark, QUrl::StrictMode);
+    if (url.isValid()) {
+        if (auto name = localizedName(url))
+            return *name;
+        return lastPathComponent(url.path(QUrl::FullyDecoded));
+    }
+    return lastPathComponent(bookmark);
 }

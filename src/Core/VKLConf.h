@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 // Every setting of the program as a typed option, and the program's fixed names, paths, sizes
 // and lists. Each static is made on its first use (thread-safe) and then kept, so a computed
@@ -132,6 +133,25 @@ public:
     static const String& cachedAppReviewLastVersion();
     // By default the moment the option was first used.
     static const Date& cachedAppReviewLastTime();
+
+    // --- Bookmarks. ---
+    // A bookmark is the file-URL string of a folder, ending in "/", or "tag:" + a tag's name;
+    // they are kept in cachedFavoriteUrls(), newest first, their display names in
+    // cachedFavoriteUrlAlias(). Main thread.
+
+    // Removes the bookmark when it is present, else adds it at the front; answers whether it
+    // was added. A string without "tag:" gets a final "/" first. Posts
+    // zu_cached_favorite_urls_changed.
+    static bool toggleFavoriteURL(const QString& bookmark);
+    static bool isFavoriteURL(const QString& bookmark);
+    // After an item moved from one plain path to another: the bookmark of the old folder, when
+    // there is one, names the new folder in its place. Posts zu_cached_favorite_urls_changed
+    // only then. A display name is not carried over.
+    static void moveFavoriteURL(const QString& oldPath, const QString& newPath);
+    // Sets or (without a name) removes the display name; nothing is posted.
+    static void setFavoriteAlias(const QString& bookmark, const std::optional<QString>& name);
+    // The display name, else a tag's name, else the folder's name.
+    static QString favoriteDisplayName(const QString& bookmark);
 
     // --- Constants. ---
 

@@ -2,16 +2,27 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Clipboard.h"
+#include "Platform/Collation.h"
 #include "Platform/FileError.h"
+#include "Platform/FileName.h"
 #include "Platform/FileSystem.h"
 #include "Platform/MainThread.h"
 #include "Platform/SharedInstance.h"
 #include "Platform/VolumeMonitor.h"
 #include "Services/FileManagerNotify.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QUuid>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +43,27 @@ bool isPlainFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
+// Failures of our own data files are told as one line on standard output, nothing else.
+void printDataFileError(const QString& description)
+{
+    std::printf("%s\n", description.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool refuse(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// The longest file name, in bytes, that the folder's file system takes.
+long nameLimit(const QString& folder)
+{
+    const long limit = ::pathconf(platform::encodeFileName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
 } // namespace
 
 VKLDataCenter& VKLDataCenter::shared()
@@ -45,6 +77,7 @@ VKLDataCenter::VKLDataCenter()
     , m_newfileTemplatePath(inDataFolder(QStringLiteral("/newfile.templates")))
     , m_fileVolumes(std::make_shared<const std::vector<VKLVolume>>())
     , m_volumeSource{[] { return mountedVolumes(); }, platform::MountTable::defaultPath()}
+    , m_workspaceHotkeys(std::make_unique<VKLWorkspaceHotkeys>())
 {}
 
 VKLDataCenter::~VKLDataCenter() = default;
@@ -100,6 +133,201 @@ void VKLDataCenter::replaceTemplate(const QString& name, const QString& sourcePa
         }
     }
 }
+
+// Workspace files. ----------------------------------------------------------------------------
+
+QString VKLDataCenter::spacePath(const QString& name) const
+{
+    const auto fileName = VKLSpaceFileName::fileName(name);
+    return appendingPathComponent(m_spacePath, fileName.value_or(VKLConf::defaultSpaceName() +
+                                                                 VKLSpaceFileName::extension()));
+}
+
+std::optional<QString> VKLDataCenter::writableSpacePath(const QString& name, QString* error) const
+{
+    if (name.isEmpty()) {
+        refuse(error, QStringLiteral("A workspace needs a name."));
+        return std::nullopt;
+    }
+    const auto fileName = VKLSpaceFileName::fileName(name);
+    if (!fileName) {
+        refuse(error, QStringLiteral("“%1” can’t be the name of a workspace: it is not valid "
+                                     "text.")
+                          .arg(name));
+        return std::nullopt;
+    }
+    // The file name is plain ASCII, one byte per character.
+    const long limit = nameLimit(m_spacePath);
+    if (fileName->size() > limit) {
+        refuse(error, QStringLiteral("The workspace name is too long: its file name would take "
+                                     "%1 bytes, and the file system allows %2.")
+                          .arg(fileName->size())
+                          .arg(limit));
+        return std::nullopt;
+    }
+    return appendingPathComponent(m_spacePath, *fileName);
+}
+
+QStringList VKLDataCenter::spaceNames() const
+{
+    QStringList names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(
+        ::opendir(platform::encodeFileName(m_spacePath).constData()), &::closedir);
+    const auto listingFailed = [this](int error) {
+        printDataFileError(
+            platform::FileError::fromErrno(
+                error, m_spacePath,
+                platform::quotedAction("Could not list the workspaces in “%1”", m_spacePath))
+                .description());
+    };
+    if (!dir) {
+        listingFailed(errno);
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                listingFailed(errno);
+            break;
+        }
+        const QString fileName = platform::decodeFileName(entry->d_name);
+        if (fileName.startsWith(QLatin1Char('.')) ||
+            !fileName.endsWith(VKLSpaceFileName::extension()))
+            continue;
+        if (auto name = VKLSpaceFileName::spaceName(fileName))
+            names.append(*name);
+        else
+            printDataFileError(
+                QStringLiteral("“%1” is left out of the workspaces: its name is not the name of "
+                               "a workspace file.")
+                    .arg(fileName));
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return platform::localizedStandardCompare(a, b) < 0;
+    });
+    return names;
+}
+
+bool VKLDataCenter::saveSpaceData(const VKLTarnixData& data, const QString& name,
+                                  QString* error) const
+{
+    if (name.isEmpty())
+        return refuse(error, QStringLiteral("A workspace needs a name."));
+    QString reason;
+    const auto path = writableSpacePath(name, &reason);
+    const QByteArray bytes = data.encode();
+    if (path && VKLTarnixData::decode(bytes, nullptr) != data) {
+        // JSON has no infinite or undefined numbers (they would be written as null and read
+        // back as missing, or make the file unreadable): keep the file saved before instead.
+        reason = QStringLiteral("The workspace “%1” could not be saved: it holds a number that "
+                                "cannot be written.")
+                     .arg(name);
+    } else if (path) {
+        QSaveFile file(*path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        reason = QStringLiteral("The workspace “%1” could not be saved: %2")
+                     .arg(name, file.errorString());
+    }
+    printDataFileError(reason);
+    return refuse(error, reason);
+}
+
+std::optional<VKLTarnixData> VKLDataCenter::loadSpaceData(const QString& path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        printDataFileError(
+            platform::quotedAction("The workspace file “%1” could not be read", path) +
+            QStringLiteral(": ") + file.errorString());
+        return std::nullopt;
+    }
+    QString reason;
+    auto data = VKLTarnixData::decode(bytes, &reason);
+    if (!data)
+        printDataFileError(reason);
+    return data;
+}
+
+std::optional<VKLTarnixData> VKLDataCenter::loadSpaceData(const QUrl& url)
+{
+    if (!url.isLocalFile()) {
+        printDataFileError(QStringLiteral("The workspace file “%1” could not be read: it is not "
+                                          "a local file.")
+                               .arg(url.toDisplayString()));
+        return std::nullopt;
+    }
+    return loadSpaceData(url.toLocalFile());
+}
+
+std::optional<QString> VKLDataCenter::createSpace(QString* error) const
+{
+    const QStringList names = spaceNames();
+    QString format = VKLConf::newSpaceNameFormat();
+    if (!format.contains(QLatin1String("%d")))
+        format += QLatin1String(" %d"); // a translation without the number would never be free
+    QString name;
+    for (qint64 n = 1;; ++n) {
+        name = QString(format).replace(QLatin1String("%d"), QString::number(n));
+        if (!names.contains(name))
+            break;
+    }
+    VKLTarnixData data;
+    data.frame = QRectF(0, 0, 0, 0);
+    data.fullscreen = false;
+    data.pinTop = false;
+    data.sidebarWidth = VKLConf::sidebarDefaultWidth;
+    data.layoutId = VKLConf::defaultLayout().value();
+    if (!saveSpaceData(data, name, error))
+        return std::nullopt;
+    return name;
+}
+
+bool VKLDataCenter::renameSpace(const QString& from, const QString& to, QString* error)
+{
+    auto& fileSystem = platform::FileSystem::shared();
+    const auto fromFileName = VKLSpaceFileName::fileName(from);
+    const QString source = spacePath(from);
+    if (!fromFileName || !fileSystem.itemExists(source))
+        return refuse(error, QStringLiteral("There is no workspace named “%1”.").arg(from));
+    const auto target = writableSpacePath(to, error);
+    if (!target)
+        return false;
+    // On a volume that ignores case a change of letter case only names the same file.
+    if (fileSystem.itemExists(*target) || isSamePath(*target, source))
+        return refuse(error, QStringLiteral("A workspace named “%1” exists already.").arg(to));
+    try {
+        // Never replaces: a file that turned up at the target meanwhile stays.
+        moveItemAndNotify(fileSystem, source, *target);
+    } catch (const platform::FileError& failure) {
+        return refuse(error, failure.description());
+    }
+    m_workspaceHotkeys->moveHotkey(from, to);
+    return true;
+}
+
+void VKLDataCenter::deleteSpace(const QString& name)
+{
+    if (name.isEmpty() || !VKLSpaceFileName::fileName(name))
+        return; // no file of its own: never act on the file of another workspace
+    m_workspaceHotkeys->removeHotkey(name);
+    try {
+        removeItemAndNotify(platform::FileSystem::shared(), spacePath(name));
+    } catch (const platform::FileError&) {
+    }
+}
+
+void VKLDataCenter::setWorkspaceHotkeys(std::unique_ptr<VKLWorkspaceHotkeys> hotkeys)
+{
+    m_workspaceHotkeys = hotkeys ? std::move(hotkeys) : std::make_unique<VKLWorkspaceHotkeys>();
+}
+
+// Cut files. ---------------------------------------------------------------------------------
 
 void VKLDataCenter::notifyPasteboardChanged()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/VKLTarnixData.h"
+#include "Core/VKLWorkspaceHotkeys.h"
 #include "Model/VKLVolume.h"
 #include "Platform/NotificationCenter.h"
 
@@ -7,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +55,45 @@ public:
     // that is not a plain file name, or a source that is the template itself, changes nothing;
     // the old template is replaced only once the copy is complete. Errors are dropped.
     void replaceTemplate(const QString& name, const QString& sourcePath);
+
+    // Workspace files. ------------------------------------------------------------------------
+    //
+    // One JSON file per workspace in spacePath(), named after the workspace (see
+    // VKLSpaceFileName). Nothing is cached: every call reads the folder afresh. Main thread.
+    //
+    // The operations that create or rename a file answer whether they did, and put the reason
+    // of a refusal or failure into `error` when one is given, ready to be shown: a name that
+    // is empty, not valid text or too long for the file system, an existing target, a failed
+    // write or move.
+
+    // The file of the named workspace. A name that is not valid text (a lone surrogate) has no
+    // file of its own and gives the file of VKLConf::defaultSpaceName(); the operations below
+    // refuse such a name instead of acting on that file.
+    QString spacePath(const QString& name) const;
+    // The names of the saved workspaces, sorted as a file browser sorts names. Hidden files and
+    // files whose name is not the encoding of a workspace name are left out (the latter with
+    // one printed line each).
+    QStringList spaceNames() const;
+    // Writes the record to the workspace's file atomically: a failed or interrupted save leaves
+    // the file as it was. An empty name writes nothing. Failures are also printed.
+    bool saveSpaceData(const VKLTarnixData& data, const QString& name,
+                       QString* error = nullptr) const;
+    // The record in a workspace file; absent (with one printed line) when the file cannot be
+    // read or decoded. The file is only read.
+    static std::optional<VKLTarnixData> loadSpaceData(const QString& path);
+    static std::optional<VKLTarnixData> loadSpaceData(const QUrl& url);
+    // Saves a new empty workspace under the first free "My Workspace N" and answers its name.
+    std::optional<QString> createSpace(QString* error = nullptr) const;
+    // Moves the workspace's file to the new name, and its global shortcut with it. Refused when
+    // the old file is missing or something is at the new one (on a volume that ignores case,
+    // also a change of letter case only); false as well when the move fails, in which case the
+    // shortcut stays where it was.
+    bool renameSpace(const QString& from, const QString& to, QString* error = nullptr);
+    // Drops the workspace's global shortcut and removes its file; errors are dropped.
+    void deleteSpace(const QString& name);
+    // The global shortcuts that follow renames and deletes; none until the hotkey manager
+    // installs its own.
+    void setWorkspaceHotkeys(std::unique_ptr<VKLWorkspaceHotkeys> hotkeys);
 
     // Cut files. -------------------------------------------------------------------------------
 
@@ -101,6 +143,9 @@ public:
 
 private:
     void postEntryChanged(const QString& path) const;
+    // The file of a name that may be written; absent, with the reason in `error`, when the name
+    // is empty, not valid text or too long for the workspace folder's file system.
+    std::optional<QString> writableSpacePath(const QString& name, QString* error) const;
 
     QString m_spacePath;
     QString m_newfileTemplatePath;
@@ -114,4 +159,5 @@ private:
     VolumeList m_fileVolumes;
     VolumeSource m_volumeSource;
     std::unique_ptr<platform::VolumeMonitor> m_volumeMonitor;
+    std::unique_ptr<VKLWorkspaceHotkeys> m_workspaceHotkeys;
 };
