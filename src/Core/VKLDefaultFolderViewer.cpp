@@ -1,8 +1,6 @@
 #include "VKLDefaultFolderViewer.h"
 
-#include "VKLUtils.h"
-
-#include <QStandardPaths>
+#include "Platform/MimeAssociations.h"
 
 const QString& VKLDefaultFolderViewer::ownDesktopEntryId()
 {
@@ -12,15 +10,11 @@ const QString& VKLDefaultFolderViewer::ownDesktopEntryId()
 
 std::optional<QString> VKLDefaultFolderViewer::defaultFolderViewer()
 {
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
+    const auto viewer =
+        platform::MimeAssociations().defaultApplication(QStringLiteral("inode/directory"));
+    if (!viewer)
         return std::nullopt;
-    const auto output =
-        VKLUtils::runTask(xdgMime, QStringList{QStringLiteral("query"), QStringLiteral("default"),
-                                               QStringLiteral("inode/directory")});
-    if (!output)
-        return std::nullopt;
-    return output->trimmed();
+    return viewer->id;
 }
 
 bool VKLDefaultFolderViewer::isDefaultFolderViewer()

@@ -4,10 +4,10 @@
 #include "Extension/PathString.h"
 #include "Extension/StringCharacters.h"
 #include "Platform/FileSystem.h"
+#include "Platform/ProcessRunner.h"
 #include "Platform/StandardLocations.h"
 
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
@@ -156,22 +156,12 @@ QString VKLUtils::temporaryName()
 std::optional<QString> VKLUtils::runTask(const QString& path,
                                          const std::optional<QStringList>& arguments, int timeoutMs)
 {
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments.value_or(QStringList()));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs))
+    const platform::ProcessResult result = platform::ProcessRunner::shared().run(
+        {path, arguments.value_or(QStringList()), QString()}, timeoutMs);
+    if (!result.started || result.timedOut)
         return std::nullopt;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(timeoutMs);
-        return std::nullopt;
-    }
-    const QByteArray output = process.readAllStandardOutput();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(output);
+    const QString text = decoder.decode(result.standardOutput);
     if (decoder.hasError())
         return std::nullopt;
     return text;

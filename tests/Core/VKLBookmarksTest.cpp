@@ -131,6 +131,11 @@ public:
         remember(name);
         qunsetenv(name);
     }
+    void set(const char* name, const QString& value)
+    {
+        remember(name);
+        qputenv(name, value.toUtf8());
+    }
     ~EnvironmentGuard()
     {
         for (const auto& [name, value] : m_saved) {
@@ -153,18 +158,15 @@ private:
 
 TEST_F(VKLBookmarksTest, TheDefaultFolderViewerComesFromTheMimeAppsList)
 {
-    if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
-        GTEST_SKIP() << "xdg-mime is not installed";
     EnvironmentGuard environment;
-    // A desktop session would send xdg-mime to that desktop's own tools.
-    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                             "GNOME_DESKTOP_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.unset(name);
+    // Only the test's own folders: no desktop-specific lists, no system-wide entries.
+    environment.unset("XDG_CURRENT_DESKTOP");
+    environment.set("XDG_CONFIG_DIRS", path("no-config-dirs"));
+    environment.set("XDG_DATA_DIRS", path("no-data-dirs"));
     EXPECT_FALSE(VKLDefaultFolderViewer::isDefaultFolderViewer());
 
     writeFile(home() + "/.config/mimeapps.list",
               "[Default Applications]\ninode/directory=Tarnix.desktop\n");
-    // xdg-mime takes an entry only when its program exists.
     writeFile(home() + "/.local/share/applications/Tarnix.desktop",
               "[Desktop Entry]\nType=Application\nName=Tarnix\nExec=/bin/true %U\n");
     EXPECT_EQ(VKLDefaultFolderViewer::defaultFolderViewer(), QString("Tarnix.desktop"));
