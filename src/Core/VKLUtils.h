@@ -23,9 +23,9 @@ public:
     static QString realHomeDirectory();
 
     // --- Opening, revealing, launching, icons, tags and mail ----------------------------------
-    // (VKLUtilsOpening.cpp, VKLUtilsIcons.cpp). Main thread: alerts go through
-    // platform::AlertPresenter, processes through platform::ProcessRunner (argument lists, never
-    // a shell), URLs and the file browser through platform::SystemDesktop.
+    // (VKLUtilsOpening.cpp, VKLUtilsIcons.cpp, VKLUtilsTags.cpp, VKLUtilsMail.cpp). Main thread:
+    // alerts go through platform::AlertPresenter, processes through platform::ProcessRunner
+    // (argument lists, never a shell), URLs and the file browser through platform::SystemDesktop.
 
     // Puts paths handed over by other programs into workspace windows: all into the workspace
     // of "settings_open_to_workspace" at once when it names one, else into new workspaces of

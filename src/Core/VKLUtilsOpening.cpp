@@ -123,7 +123,7 @@ void VKLUtils::open(const QStringList& paths)
 {
     const platform::MimeAssociations associations;
     std::vector<std::pair<DesktopEntry, QStringList>> byApplication;
-    for (const QString& path : paths) {
+    for (const QString& path : withoutTagPaths(paths)) {
         const auto type = typeIdentifier(path);
         const auto application =
             type ? associations.defaultApplication(*type) : std::optional<DesktopEntry>();

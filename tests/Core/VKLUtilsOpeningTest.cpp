@@ -196,7 +196,7 @@ TEST_F(VKLUtilsOpeningTest, OpenHandsEachFileToItsDefaultApplication)
     writeFile(c, "text");
     writeFile(unknown, QByteArray("\0\1\2\3", 4));
 
-    VKLUtils::open({png, b, odd, unknown, c});
+    VKLUtils::open({png, b, "tag:Red", odd, unknown, c});
     EXPECT_EQ(runner->detached, (std::vector<LaunchCommand>{{"viewer", {png, odd}, ""},
                                                             {"texted", {"--new", b}, ""},
                                                             {"texted", {"--new", c}, ""}}));
