@@ -124,6 +124,7 @@ VKL_OPTION(StringMap, cachedFavoriteUrlAlias, "cached_favorite_url_alias", QMap<
 VKL_OPTION(Integer, cachedAppReviewPromptedCount, "cached_app_review_prompted_count", 0)
 VKL_OPTION(String, cachedAppReviewLastVersion, "cached_app_review_last_version", QString())
 VKL_OPTION(Date, cachedAppReviewLastTime, "cached_app_review_last_time", QDateTime::currentDateTimeUtc())
+VKL_OPTION(String, supportEmail, "settings_support_email", QString())
 
 VKL_STATIC(QString, defaultSpaceName, localized("Default"))
 VKL_STATIC(QString, newSpaceNameFormat, localized("My Workspace %d"))

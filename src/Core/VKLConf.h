@@ -133,6 +133,8 @@ public:
     static const String& cachedAppReviewLastVersion();
     // By default the moment the option was first used.
     static const Date& cachedAppReviewLastTime();
+    // Address the feedback mail goes to; empty (the default) means no mail is composed.
+    static const String& supportEmail();
 
     // --- Bookmarks. ---
     // A bookmark is the file-URL string of a folder, ending in "/", or "tag:" + a tag's name;

@@ -1,10 +1,11 @@
 #include "VKLDefaultFolderViewer.h"
 
 #include "Platform/MimeAssociations.h"
+#include "VKLSysConf.h"
 
 const QString& VKLDefaultFolderViewer::ownDesktopEntryId()
 {
-    static const QString id = QStringLiteral("tarnix.desktop");
+    static const QString id = VKLSysConf::shared().appIdentifier() + QStringLiteral(".desktop");
     return id;
 }
 

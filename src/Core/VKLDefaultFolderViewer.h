@@ -11,7 +11,7 @@ public:
     VKLDefaultFolderViewer() = delete;
 
     // The desktop-entry file name of this program, under which it is registered.
-    static const QString& ownDesktopEntryId(); // "tarnix.desktop"
+    static const QString& ownDesktopEntryId(); // "com.tessalwick.tarnix.desktop"
 
     // The desktop-entry id of the default folder viewer ("org.gnome.Nautilus.desktop"), empty
     // when none is set; nothing when the query fails.

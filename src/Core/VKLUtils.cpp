@@ -153,11 +153,11 @@ QString VKLUtils::temporaryName()
     return QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
 
-std::optional<QString> VKLUtils::runTask(const QString& path,
-                                         const std::optional<QStringList>& arguments, int timeoutMs)
+std::optional<QString> VKLUtils::runTask(const QString& path, const QStringList& arguments,
+                                         int timeoutMs)
 {
-    const platform::ProcessResult result = platform::ProcessRunner::shared().run(
-        {path, arguments.value_or(QStringList()), QString()}, timeoutMs);
+    const platform::ProcessResult result =
+        platform::ProcessRunner::shared().run({path, arguments, QString()}, timeoutMs);
     if (!result.started || result.timedOut)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "VKLDraggingInfo.h"
+#include "VKLSpaceParams.h"
+
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
+
+namespace platform {
+struct DesktopEntry;
+}
 
 // General helpers shared by every subsystem; all static.
 class VKLUtils {
@@ -56,8 +65,59 @@ public:
     // `timeoutMs` for it to finish; answers what it wrote to standard output when that is
     // UTF-8, and nothing when it could not start, took too long (it is then stopped) or wrote
     // something else.
-    static std::optional<QString>
-    runTask(const QString& path, const std::optional<QStringList>& arguments, int timeoutMs = 5000);
+    static std::optional<QString> runTask(const QString& path, const QStringList& arguments = {},
+                                          int timeoutMs = 5000);
+
+    // --- Opening, revealing, launching, icons, tags and mail ----------------------------------
+    // (VKLUtilsOpening.cpp, VKLUtilsIcons.cpp, VKLUtilsTags.cpp, VKLUtilsMail.cpp). Main thread:
+    // alerts go through platform::AlertPresenter, processes through platform::ProcessRunner
+    // (argument lists, never a shell), URLs and the file browser through platform::SystemDesktop.
+
+    // Puts paths handed over by other programs into workspace windows: all into the workspace
+    // of "settings_open_to_workspace" at once when it names one, else into new workspaces of
+    // the default layout, as many requests per workspace as the layout has panes, each new
+    // window made 0.1 s later on the main thread.
+    static void openPaths(const QStringList& paths, bool showFolderAsRoot);
+    // Opens the new workspace's window, narrows its layout to the number of requests and gives
+    // them to its panes.
+    static void showSpaceWindow(const QString& name, const QList<VKLSpaceParams>& requests);
+    // Shows the items selected in their folders: in our own windows when we are the desktop's
+    // folder viewer, else in the system's file browser (their folders opened when it fails).
+    static void reveal(const QStringList& paths);
+    // Each file with the application the user's file associations give its type; files that
+    // go to the same application reach it together. A file without one goes to the desktop.
+    static void open(const QStringList& paths);
+    // The files with a chosen application; false (after an alert) when it cannot be started.
+    static bool openWithApplication(const QStringList& paths,
+                                    const platform::DesktopEntry& application);
+    // The files with the program of "settings_editor_app"; nothing when it names none.
+    static void openInEditor(const QStringList& paths);
+    // Sends the files (folders and "tag:" paths left out) to the default printer.
+    static void print(const QStringList& paths);
+    // A terminal in the folder of each path (the path itself when it is a folder), with the
+    // program of "settings_terminal_app", or the desktop's terminal when that is empty.
+    static void openTerminal(const QStringList& paths);
+    // Runs a desktop action of an application with the paths. The name is "<application>/
+    // <action>", each part the desktop-file ID (with or without ".desktop") or the displayed
+    // name. False for no paths or an unknown action.
+    static bool performService(const QString& name, const QStringList& paths);
+    // Move when the first dragged file lies on the target's volume and the source allows a
+    // move, else copy when allowed; across volumes the other way round.
+    static Qt::DropAction dragOperation(const VKLDraggingInfo& info, const QString& target);
+    // False when the target folder is one of the dragged folders or lies inside one.
+    static bool canDrop(const VKLDraggingInfo& info, const QString& target);
+
+    // The icon file of an application: a desktop entry's file or a program's entry. None when
+    // there is no such application or its icon file is not found.
+    static std::optional<QString> appIconPath(const QString& application);
+    // The application's icon, else the desktop's generic application icon.
+    static QIcon appIcon(const QString& application);
+    // Writes the tags to the file's "user.xdg.tags" attribute (none or an empty list removes
+    // it) and announces them with "zu_file_tags_changed"; on failure an alert and false.
+    static bool setTags(const QUrl& url, const std::optional<QStringList>& tags);
+    // Hands a feedback message to the user's mail program, addressed to the setting
+    // "settings_support_email"; nothing happens while that is empty.
+    static void sendFeedbackMail(const QString& subject, const std::optional<QString>& body = {});
 
 private:
     // The positions of the top-level paths, in sorted order.

@@ -166,10 +166,11 @@ TEST_F(VKLBookmarksTest, TheDefaultFolderViewerComesFromTheMimeAppsList)
     EXPECT_FALSE(VKLDefaultFolderViewer::isDefaultFolderViewer());
 
     writeFile(home() + "/.config/mimeapps.list",
-              "[Default Applications]\ninode/directory=Tarnix.desktop\n");
-    writeFile(home() + "/.local/share/applications/Tarnix.desktop",
+              "[Default Applications]\ninode/directory=com.tessalwick.tarnix.desktop\n");
+    writeFile(home() + "/.local/share/applications/com.tessalwick.tarnix.desktop",
               "[Desktop Entry]\nType=Application\nName=Tarnix\nExec=/bin/true %U\n");
-    EXPECT_EQ(VKLDefaultFolderViewer::defaultFolderViewer(), QString("Tarnix.desktop"));
+    EXPECT_EQ(VKLDefaultFolderViewer::defaultFolderViewer(),
+              QString("com.tessalwick.tarnix.desktop"));
     EXPECT_TRUE(VKLDefaultFolderViewer::isDefaultFolderViewer());
 }
 

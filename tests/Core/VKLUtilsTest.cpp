@@ -126,8 +126,8 @@ TEST_F(VKLUtilsTest, RunTaskAnswersTheOutputOnlyWhenItIsTextAndInTime)
 {
     EXPECT_EQ(VKLUtils::runTask("/bin/echo", QStringList{"héllo", "$HOME; x"}),
               QString("héllo $HOME; x\n"));
-    EXPECT_EQ(VKLUtils::runTask("/bin/true", std::nullopt), QString());
-    EXPECT_FALSE(VKLUtils::runTask(path("no-such-program"), std::nullopt));
+    EXPECT_EQ(VKLUtils::runTask("/bin/true"), QString());
+    EXPECT_FALSE(VKLUtils::runTask(path("no-such-program")));
     EXPECT_FALSE(VKLUtils::runTask("/usr/bin/printf", QStringList{"\\377"}));
     EXPECT_FALSE(VKLUtils::runTask("/bin/sleep", QStringList{"30"}, 50));
 }

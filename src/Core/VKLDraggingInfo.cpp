@@ -1,0 +1,26 @@
+#include "VKLDraggingInfo.h"
+
+#include "VKLOpeningSupport.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+std::optional<QString> VKLDraggingInfo::draggedFilePath() const
+{
+    const QStringList paths = draggedFilePaths();
+    if (paths.isEmpty())
+        return std::nullopt;
+    return paths.first();
+}
+
+QStringList VKLDraggingInfo::draggedFilePaths() const
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isValid() && url.isLocalFile())
+            paths.append(VKLOpeningSupport::localFilePath(url));
+    }
+    return paths;
+}

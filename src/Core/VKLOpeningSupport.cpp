@@ -1,0 +1,81 @@
+#include "VKLOpeningSupport.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLOpenFileError.h"
+#include "Extension/FileFacts.h"
+#include "Platform/AlertPresenter.h"
+#include "Platform/DesktopEntryIndex.h"
+#include "Platform/FileName.h"
+#include "Platform/TerminalCommand.h"
+
+#include <QCoreApplication>
+
+namespace VKLOpeningSupport {
+
+QUrl localFileUrl(const QString& path)
+{
+    const QByteArray encoded = platform::encodeFileName(path).toPercentEncoding("/");
+    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+}
+
+QString localFilePath(const QUrl& url)
+{
+    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+    return platform::decodeFileName(QByteArray::fromPercentEncoding(encoded));
+}
+
+bool isFolder(const QString& path)
+{
+    const auto info = stat(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+bool isRegularFile(const QString& path)
+{
+    const auto info = stat(path);
+    return info && S_ISREG(info->st_mode);
+}
+
+bool isTagPath(const QString& path)
+{
+    return path.startsWith(QLatin1String("tag:"));
+}
+
+std::optional<platform::DesktopEntry> applicationAt(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (path.endsWith(QLatin1String(".desktop")))
+        return platform::DesktopEntry::load(path);
+    return platform::DesktopEntryIndex().applicationForExecutable(path);
+}
+
+platform::ApplicationLauncher applicationLauncher()
+{
+    return platform::ApplicationLauncher(terminalProgram());
+}
+
+QString terminalProgram()
+{
+    const QString chosen = VKLConf::terminalApp().value();
+    return chosen.isEmpty() ? platform::defaultTerminalProgram() : chosen;
+}
+
+void showOpenFileFailure(std::exception_ptr error)
+{
+    platform::AlertMessage alert;
+    alert.style = platform::AlertStyle::Informational;
+    alert.text = throwOpenFileError(error);
+    alert.buttonTitle = QCoreApplication::translate("VKLUtils", "OK");
+    platform::AlertPresenter::shared().showMessage(alert);
+}
+
+void showCouldNotStart(const QString& application)
+{
+    const QString text =
+        QCoreApplication::translate("VKLUtils", "The application “%1” could not be started.")
+            .arg(application);
+    showOpenFileFailure(std::make_exception_ptr(VKLOpenFileError{0, text}));
+}
+
+} // namespace VKLOpeningSupport

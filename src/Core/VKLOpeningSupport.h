@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/ApplicationLauncher.h"
+#include "Platform/DesktopEntry.h"
+
+#include <QString>
+#include <QUrl>
+#include <exception>
+#include <optional>
+
+// Small pieces the opening, icon and tag functions of VKLUtils share.
+namespace VKLOpeningSupport {
+
+// File URLs and paths converted byte for byte, so a name that is not UTF-8 keeps naming the
+// same file on its way through a URL.
+QUrl localFileUrl(const QString& path);
+QString localFilePath(const QUrl& url);
+
+// Following symbolic links, as opening does.
+bool isFolder(const QString& path);
+bool isRegularFile(const QString& path);
+// A "tag:" pseudo-path, which no program can open.
+bool isTagPath(const QString& path);
+
+// The application a setting names: a desktop entry file, or a program whose installed
+// desktop entry runs it. None when neither is found.
+std::optional<platform::DesktopEntry> applicationAt(const QString& path);
+// Starts applications; entries that need a terminal run in the chosen terminal.
+platform::ApplicationLauncher applicationLauncher();
+// The program of "settings_terminal_app", or the desktop's terminal when it names none.
+QString terminalProgram();
+
+// The informational alert of a failure to hand files to an application or to change one:
+// the open-file error message of the error.
+void showOpenFileFailure(std::exception_ptr error);
+// The same for an application that could not be started.
+void showCouldNotStart(const QString& application);
+
+} // namespace VKLOpeningSupport

@@ -1,0 +1,228 @@
+// VKLUtils: handing paths to workspace windows, to applications, the terminal, the printer and
+// the system's file browser.
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLSysConf.h"
+#include "Core/VKLWorkspaceOpener.h"
+#include "Extension/PathString.h"
+#include "Platform/DesktopActions.h"
+#include "Platform/DesktopEntryIndex.h"
+#include "Platform/FileSystem.h"
+#include "Platform/MimeAssociations.h"
+#include "Platform/SystemDesktop.h"
+#include "Platform/TerminalCommand.h"
+#include "VKLDefaultFolderViewer.h"
+#include "VKLOpeningSupport.h"
+#include "VKLUtils.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace VKLOpeningSupport;
+using platform::DesktopEntry;
+
+namespace {
+
+constexpr int newWorkspaceDelayMilliseconds = 100;
+
+void scheduleNewWorkspace(const QList<VKLSpaceParams>& batch)
+{
+    QTimer::singleShot(newWorkspaceDelayMilliseconds, QCoreApplication::instance(), [batch] {
+        VKLUtils::showSpaceWindow(VKLWorkspaceOpener::shared().createSpace(), batch);
+    });
+}
+
+QStringList withoutTagPaths(const QStringList& paths)
+{
+    QStringList kept;
+    for (const QString& path : paths) {
+        if (!isTagPath(path))
+            kept.append(path);
+    }
+    return kept;
+}
+
+bool programExists(const QString& program)
+{
+    return !program.isEmpty() && platform::FileSystem::shared().fileExists(program);
+}
+
+// "<application>/<action>": the application by desktop-file ID (".desktop" optional) or name,
+// the action by its ID or name.
+bool matchesName(const QString& wanted, const QString& id, const QString& name)
+{
+    return wanted == id || wanted == name || wanted + QStringLiteral(".desktop") == id;
+}
+
+} // namespace
+
+void VKLUtils::openPaths(const QStringList& paths, bool showFolderAsRoot)
+{
+    QList<VKLSpaceParams> requests = spaceParamsForPaths(paths, showFolderAsRoot);
+    const QString workspace = VKLConf::openToWorkspace().value();
+    if (!workspace.isEmpty()) {
+        auto* window = VKLWorkspaceOpener::shared().openWorkspaceWindow(workspace, false, false);
+        if (window) {
+            window->openPanes(requests, false);
+            window->showWindow();
+        }
+        return;
+    }
+
+    const auto layout = tarnixLayoutId(VKLConf::defaultLayout().value());
+    const int capacity = paneCount(layout.value_or(VKLTarnixLayoutId::layout_0));
+    QList<VKLSpaceParams> batch;
+    while (!requests.isEmpty()) {
+        batch.append(requests.takeLast());
+        if (batch.size() == capacity) {
+            scheduleNewWorkspace(batch);
+            batch.clear();
+        }
+    }
+    if (!batch.isEmpty())
+        scheduleNewWorkspace(batch);
+}
+
+void VKLUtils::showSpaceWindow(const QString& name, const QList<VKLSpaceParams>& requests)
+{
+    auto* window = VKLWorkspaceOpener::shared().openWorkspaceWindow(name, false, true);
+    if (!window)
+        return;
+    const auto layout = window->layout();
+    const qsizetype capacity = layout ? paneCount(*layout) : 4;
+    // The smallest layout with room for one, two or three panes.
+    static constexpr VKLTarnixLayoutId fitting[] = {
+        VKLTarnixLayoutId::layout_7, VKLTarnixLayoutId::layout_1, VKLTarnixLayoutId::layout_2};
+    if (requests.size() < capacity && requests.size() >= 1 && requests.size() <= 3)
+        window->applyLayout(fitting[requests.size() - 1]);
+    window->openPanes(requests, false);
+    window->showWindow();
+}
+
+void VKLUtils::reveal(const QStringList& paths)
+{
+    if (VKLDefaultFolderViewer::isDefaultFolderViewer())
+        openPaths(paths, false);
+    else
+        platform::revealInFileManager(paths);
+}
+
+void VKLUtils::open(const QStringList& paths)
+{
+    const platform::MimeAssociations associations;
+    std::vector<std::pair<DesktopEntry, QStringList>> byApplication;
+    for (const QString& path : withoutTagPaths(paths)) {
+        const auto type = typeIdentifier(path);
+        const auto application =
+            type ? associations.defaultApplication(*type) : std::optional<DesktopEntry>();
+        if (!application) {
+            platform::SystemDesktop::shared().openUrl(localFileUrl(path));
+            continue;
+        }
+        auto same =
+            std::find_if(byApplication.begin(), byApplication.end(),
+                         [&](const auto& group) { return group.first.id == application->id; });
+        if (same == byApplication.end())
+            byApplication.emplace_back(*application, QStringList{path});
+        else
+            same->second.append(path);
+    }
+    const auto launcher = applicationLauncher();
+    for (const auto& [application, files] : byApplication)
+        launcher.launch(application, files);
+}
+
+bool VKLUtils::openWithApplication(const QStringList& paths, const DesktopEntry& application)
+{
+    if (applicationLauncher().launch(application, paths))
+        return true;
+    showCouldNotStart(application.name);
+    return false;
+}
+
+void VKLUtils::openInEditor(const QStringList& paths)
+{
+    const QString editor = VKLConf::editorApp().value();
+    const QStringList files = withoutTagPaths(paths);
+    if (!programExists(editor) || files.isEmpty())
+        return;
+    if (const auto application = applicationAt(editor)) {
+        openWithApplication(files, *application);
+        return;
+    }
+    if (!platform::ProcessRunner::shared().startDetached({editor, files, QString()}))
+        showCouldNotStart(lastPathComponent(editor));
+}
+
+void VKLUtils::print(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : withoutTagPaths(paths)) {
+        if (isRegularFile(path))
+            files.append(path);
+    }
+    if (!files.isEmpty())
+        platform::ProcessRunner::shared().startDetached(platform::printCommand(files));
+}
+
+void VKLUtils::openTerminal(const QStringList& paths)
+{
+    const QString terminal = terminalProgram();
+    if (!programExists(terminal))
+        return;
+    QStringList folders;
+    for (const QString& path : withoutTagPaths(paths)) {
+        const QString folder = isFolder(path) ? path : platform::parentFolder(path);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString& folder : folders) {
+        if (!platform::ProcessRunner::shared().startDetached(
+                platform::terminalCommandAt(terminal, folder))) {
+            showCouldNotStart(lastPathComponent(terminal));
+            return;
+        }
+    }
+}
+
+bool VKLUtils::performService(const QString& name, const QStringList& paths)
+{
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (paths.isEmpty() || slash < 0)
+        return false;
+    const QString applicationName = name.left(slash);
+    const QString actionName = name.mid(slash + 1);
+    const platform::DesktopEntryIndex index;
+    for (const DesktopEntry& application : index.applications()) {
+        if (!matchesName(applicationName, application.id, application.name))
+            continue;
+        for (const platform::DesktopAction& action : application.actions) {
+            if (action.id == actionName || action.name == actionName)
+                return applicationLauncher().launch(application, paths, action.id);
+        }
+    }
+    return false;
+}
+
+Qt::DropAction VKLUtils::dragOperation(const VKLDraggingInfo& info, const QString& target)
+{
+    const auto source = info.draggedFilePath();
+    const bool mayMove = info.sourceOperationMask.testFlag(Qt::MoveAction);
+    const bool mayCopy = info.sourceOperationMask.testFlag(Qt::CopyAction);
+    if (source && VKLDataCenter::shared().isSameVolume({*source, target}))
+        return mayMove ? Qt::MoveAction : Qt::CopyAction;
+    return mayCopy ? Qt::CopyAction : Qt::MoveAction;
+}
+
+bool VKLUtils::canDrop(const VKLDraggingInfo& info, const QString& target)
+{
+    for (const QString& dragged : info.draggedFilePaths()) {
+        if (isInDirectory(target, dragged, true) || isSamePath(target, dragged))
+            return false;
+    }
+    return true;
+}

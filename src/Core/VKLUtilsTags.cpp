@@ -1,0 +1,52 @@
+// VKLUtils: writing the tags of a file.
+#include "Core/VKLNotificationNames.h"
+#include "Platform/FileError.h"
+#include "Platform/FileName.h"
+#include "Platform/NotificationCenter.h"
+#include "VKLOpeningSupport.h"
+#include "VKLUtils.h"
+
+#include <cerrno>
+#include <sys/xattr.h>
+
+namespace {
+
+const char tagsAttribute[] = "user.xdg.tags";
+
+// Throws platform::FileError.
+void writeTagAttribute(const QUrl& url, const QStringList& names)
+{
+    const QString path = url.isLocalFile() ? VKLOpeningSupport::localFilePath(url) : url.toString();
+    const QString action = platform::quotedAction("Could not set the tags of “%1”", path);
+    if (!url.isLocalFile())
+        throw platform::FileError::fromErrno(ENOTSUP, path, action);
+    const QByteArray file = platform::encodeFileName(path);
+    int result = 0;
+    if (names.isEmpty()) {
+        result = ::removexattr(file.constData(), tagsAttribute);
+        if (result != 0 && errno == ENODATA)
+            result = 0;
+    } else {
+        const QByteArray value = names.join(QLatin1Char(',')).toUtf8();
+        result = ::setxattr(file.constData(), tagsAttribute, value.constData(), value.size(), 0);
+    }
+    if (result != 0)
+        throw platform::FileError::fromErrno(errno, path, action);
+}
+
+} // namespace
+
+bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
+{
+    const QStringList names = tags.value_or(QStringList());
+    try {
+        writeTagAttribute(url, names);
+    } catch (const platform::FileError&) {
+        VKLOpeningSupport::showOpenFileFailure(std::current_exception());
+        return false;
+    }
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_file_tags_changed,
+        {{VKLUserInfoKey::url, url}, {VKLUserInfoKey::tags, names}});
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "VKLWorkspaceWindow.h"
+
+VKLWorkspaceWindow::~VKLWorkspaceWindow() = default;

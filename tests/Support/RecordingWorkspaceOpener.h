@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/VKLWorkspaceOpener.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarnix::test {
+
+// A workspace window that shows nothing: it records the layouts applied, the requests handed
+// to its panes and how often it was shown.
+class RecordingWorkspaceWindow : public VKLWorkspaceWindow {
+public:
+    std::optional<VKLTarnixLayoutId> layout() const override { return currentLayout; }
+    void applyLayout(VKLTarnixLayoutId layout) override;
+    void openPanes(const QList<VKLSpaceParams>& requests, bool adjustLayout) override;
+    void showWindow() override { ++shown; }
+
+    QString name;
+    bool windowed = false;
+    bool cascade = false;
+    std::optional<VKLTarnixLayoutId> currentLayout;
+    std::vector<VKLTarnixLayoutId> appliedLayouts;
+    std::vector<QList<VKLSpaceParams>> openedPanes;
+    std::vector<bool> adjustLayoutFlags;
+    int shown = 0;
+};
+
+// A workspace opener that keeps one recording window per workspace name, each new one with
+// `initialLayout`, and creates workspaces named "My Workspace 1", "My Workspace 2", ...
+class RecordingWorkspaceOpener : public VKLWorkspaceOpener {
+public:
+    VKLWorkspaceWindow* openWorkspaceWindow(const QString& name, bool windowed,
+                                            bool cascade) override;
+    QString createSpace() override;
+
+    RecordingWorkspaceWindow* window(const QString& name) const;
+
+    std::optional<VKLTarnixLayoutId> initialLayout;
+    QStringList createdSpaces;
+    // In the order they were first opened.
+    std::vector<std::unique_ptr<RecordingWorkspaceWindow>> windows;
+};
+
+} // namespace tarnix::test
