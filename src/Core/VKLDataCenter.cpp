@@ -335,7 +335,7 @@ void VKLDataCenter::notifyPasteboardChanged()
     if (clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker) {
         QSet<QString> paths;
         for (const QUrl& url : clipboard.fileUrls()) {
-            QString path = url.toLocalFile();
+            QString path = platform::pathFromFileUrl(url);
             if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
                 path.chop(1);
             if (!path.isEmpty())

@@ -1,5 +1,6 @@
 #include "VKLDraggingInfo.h"
 
+#include "Platform/FileName.h"
 #include "VKLOpeningSupport.h"
 
 #include <QMimeData>
@@ -20,7 +21,7 @@ QStringList VKLDraggingInfo::draggedFilePaths() const
         return paths;
     for (const QUrl& url : data->urls()) {
         if (url.isValid() && url.isLocalFile())
-            paths.append(VKLOpeningSupport::localFilePath(url));
+            paths.append(platform::pathFromFileUrl(url));
     }
     return paths;
 }

@@ -12,18 +12,6 @@
 
 namespace VKLOpeningSupport {
 
-QUrl localFileUrl(const QString& path)
-{
-    const QByteArray encoded = platform::encodeFileName(path).toPercentEncoding("/");
-    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
-}
-
-QString localFilePath(const QUrl& url)
-{
-    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-    return platform::decodeFileName(QByteArray::fromPercentEncoding(encoded));
-}
-
 bool isFolder(const QString& path)
 {
     const auto info = stat(path);

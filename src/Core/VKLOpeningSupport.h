@@ -11,11 +11,6 @@
 // Small pieces the opening, icon and tag functions of VKLUtils share.
 namespace VKLOpeningSupport {
 
-// File URLs and paths converted byte for byte, so a name that is not UTF-8 keeps naming the
-// same file on its way through a URL.
-QUrl localFileUrl(const QString& path);
-QString localFilePath(const QUrl& url);
-
 // Following symbolic links, as opening does.
 bool isFolder(const QString& path);
 bool isRegularFile(const QString& path);

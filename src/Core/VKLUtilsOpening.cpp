@@ -7,6 +7,7 @@
 #include "Extension/PathString.h"
 #include "Platform/DesktopActions.h"
 #include "Platform/DesktopEntryIndex.h"
+#include "Platform/FileName.h"
 #include "Platform/FileSystem.h"
 #include "Platform/MimeAssociations.h"
 #include "Platform/SystemDesktop.h"
@@ -120,7 +121,7 @@ void VKLUtils::open(const QStringList& paths)
         const auto application =
             type ? associations.defaultApplication(*type) : std::optional<DesktopEntry>();
         if (!application) {
-            platform::SystemDesktop::shared().openUrl(localFileUrl(path));
+            platform::SystemDesktop::shared().openUrl(platform::fileUrlFromPath(path));
             continue;
         }
         auto same =

@@ -16,7 +16,7 @@ const char tagsAttribute[] = "user.xdg.tags";
 // Throws platform::FileError.
 void writeTagAttribute(const QUrl& url, const QStringList& names)
 {
-    const QString path = url.isLocalFile() ? VKLOpeningSupport::localFilePath(url) : url.toString();
+    const QString path = url.isLocalFile() ? platform::pathFromFileUrl(url) : url.toString();
     const QString action = platform::quotedAction("Could not set the tags of “%1”", path);
     if (!url.isLocalFile())
         throw platform::FileError::fromErrno(ENOTSUP, path, action);

@@ -16,7 +16,7 @@ std::optional<QByteArray> localPath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    return platform::encodeFileName(url.toLocalFile());
+    return platform::encodeFileName(platform::pathFromFileUrl(url));
 }
 
 std::optional<QByteArray> readAttribute(const QByteArray& path, const char* name)
@@ -55,7 +55,7 @@ bool isAliasFile(const QUrl& url)
 {
     if (!url.isLocalFile())
         return false;
-    const auto info = lstat(url.toLocalFile());
+    const auto info = lstat(platform::pathFromFileUrl(url));
     return info && S_ISLNK(info->st_mode);
 }
 
@@ -63,7 +63,7 @@ std::optional<QString> localizedName(const QUrl& url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    return localizedName(url.toLocalFile());
+    return localizedName(platform::pathFromFileUrl(url));
 }
 
 std::optional<QString> localizedName(const QString& path)
@@ -78,7 +78,7 @@ std::optional<qint64> availableCapacity(const QUrl& url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    const auto space = platform::MountTable::space(url.toLocalFile());
+    const auto space = platform::MountTable::space(platform::pathFromFileUrl(url));
     if (!space)
         return std::nullopt;
     return space->availableBytes;

@@ -113,4 +113,16 @@ QByteArray encodeFileName(const QString& name)
     return result;
 }
 
+QUrl fileUrlFromPath(const QString& path)
+{
+    const QByteArray encoded = encodeFileName(path).toPercentEncoding("/");
+    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+}
+
+QString pathFromFileUrl(const QUrl& url)
+{
+    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+    return decodeFileName(QByteArray::fromPercentEncoding(encoded));
+}
+
 } // namespace platform

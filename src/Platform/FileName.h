@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 namespace platform {
 
@@ -13,5 +14,10 @@ namespace platform {
 QString decodeFileName(const QByteArray& bytes);
 QString decodeFileName(const char* bytes);
 QByteArray encodeFileName(const QString& name);
+
+// File URLs and paths converted byte for byte, so a name that is not UTF-8 keeps naming the
+// same file on its way through a URL (the clipboard, drags, other programs).
+QUrl fileUrlFromPath(const QString& path);
+QString pathFromFileUrl(const QUrl& url);
 
 } // namespace platform

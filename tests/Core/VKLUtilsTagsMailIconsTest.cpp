@@ -76,8 +76,8 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
     ASSERT_GE(fd, 0);
     ::close(fd);
     const auto cleanUp = qScopeGuard([&] { ::unlink(name.constData()); });
-    const QUrl url = VKLOpeningSupport::localFileUrl(file);
-    ASSERT_EQ(VKLOpeningSupport::localFilePath(url), file);
+    const QUrl url = platform::fileUrlFromPath(file);
+    ASSERT_EQ(platform::pathFromFileUrl(url), file);
 
     ASSERT_TRUE(VKLUtils::setTags(url, QStringList{"Red", "Work items"}));
     EXPECT_EQ(storedTags(file), QByteArray("Red,Work items"));
