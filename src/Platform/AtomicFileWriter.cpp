@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 
 #include "FileError.h"
+#include "FileReader.h"
 #include "FileSystem.h"
 
 #include <cerrno>
@@ -48,6 +49,66 @@ void AtomicFileWriter::write(const char* data, qint64 size)
         error = posix::writeAll(m_fd.get(), data, size);
     if (error)
         fail(error, quotedAction("Could not write “%1”", m_target));
+}
+
+namespace {
+
+// Errors after which the kernel's copy is not available for this pair of files, while
+// read and write still are.
+bool kernelCopyUnavailable(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == ENOTSUP;
+}
+
+} // namespace
+
+qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
+{
+    if (!m_open)
+        throw FileError(FileErrorCode::other, EBADF, m_target,
+                        quotedAction("Could not write “%1”: the file is closed.", m_target));
+    if (const int error = m_fileSystem.injectedFault(FileSystem::Step::read, reader.path())) {
+        discard();
+        throw FileError::fromErrno(error, reader.path(),
+                                   quotedAction("Could not read “%1”", reader.path()));
+    }
+    if (const int error = m_fileSystem.injectedFault(FileSystem::Step::write, m_target))
+        fail(error, quotedAction("Could not write “%1”", m_target));
+
+    qint64 copied = 0;
+    while (copied < maxSize && m_kernelCopy) {
+        const ssize_t got = ::copy_file_range(reader.descriptor(), nullptr, m_fd.get(), nullptr,
+                                              size_t(maxSize - copied), 0);
+        if (got > 0) {
+            copied += got;
+            continue;
+        }
+        if (got == 0)
+            return copied;
+        if (errno == EINTR)
+            continue;
+        if (!kernelCopyUnavailable(errno))
+            fail(errno, quotedAction("Could not copy “%1” to “%2”", reader.path(), m_target));
+        m_kernelCopy = false;
+    }
+    if (copied == maxSize)
+        return copied;
+    // Both descriptors share their offsets with the kernel's copy, so read and write go on
+    // exactly where it stopped.
+    const qint64 wanted = maxSize - copied;
+    if (m_buffer.size() < wanted)
+        m_buffer.resize(wanted);
+    int error = 0;
+    const qint64 got = posix::readFull(reader.descriptor(), m_buffer.data(), wanted, error);
+    if (got < 0) {
+        discard();
+        throw FileError::fromErrno(error, reader.path(),
+                                   quotedAction("Could not read “%1”", reader.path()));
+    }
+    if (const int writeError = posix::writeAll(m_fd.get(), m_buffer.constData(), got))
+        fail(writeError, quotedAction("Could not write “%1”", m_target));
+    return copied + got;
 }
 
 void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing)

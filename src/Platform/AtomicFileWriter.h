@@ -3,11 +3,13 @@
 #include "FileAttributes.h"
 #include "PosixCalls.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace platform {
 
+class FileReader;
 class FileSystem;
 
 // Writes a new file under a hidden temporary name beside its target and gives it the target's
@@ -29,6 +31,11 @@ public:
     // Writes all bytes or throws FileError (ENOSPC, EIO, ...).
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    // Copies up to maxSize bytes from the reader's position and answers how many were copied:
+    // fewer only at the end of the source, 0 there. The kernel copies where the file systems
+    // allow (copy_file_range), read and write otherwise. A failure throws FileError and
+    // discards the file, as write() does.
+    qint64 copyFrom(FileReader& reader, qint64 maxSize);
 
     enum class Existing { keep, replace };
     // Sets the attributes (permissions and times; owner and group where permitted; without
@@ -47,6 +54,8 @@ private:
     QString m_temporaryPath;
     posix::UniqueFd m_fd;
     bool m_open = true;
+    bool m_kernelCopy = true;
+    QByteArray m_buffer; // for copies the kernel cannot make
 };
 
 } // namespace platform

@@ -18,6 +18,9 @@ public:
     const QString& path() const { return m_path; }
     // Up to maxSize bytes; empty at the end of the file.
     QByteArray read(qint64 maxSize);
+    // The open file, for a writer that lets the kernel copy from it (AtomicFileWriter).
+    int descriptor() const { return m_fd.get(); }
+    const FileSystem& fileSystem() const { return m_fileSystem; }
 
 private:
     const FileSystem& m_fileSystem;
