@@ -49,17 +49,19 @@ inline QStringList entriesOf(const QString& folder)
 // called. Writing a file counts as a step too when the preparation makes an empty one.
 class Gate {
 public:
-    void hold(platform::FileSystem::Step step, const QString& pathSuffix, int occurrence = 1)
+    // `faults` answers the other steps, as a fault hook would.
+    void hold(platform::FileSystem::Step step, const QString& pathSuffix, int occurrence = 1,
+              platform::FileSystem::FaultHook faults = {})
     {
         platform::FileSystem::shared().setFaultHook(
-            [this, step, pathSuffix, occurrence](platform::FileSystem::Step reached,
-                                                 const QString& path) {
+            [this, step, pathSuffix, occurrence, faults](platform::FileSystem::Step reached,
+                                                         const QString& path) {
                 if (reached == step && path.endsWith(pathSuffix) && ++m_matches == occurrence) {
                     m_reached = true;
                     std::unique_lock lock(m_mutex);
                     m_wake.wait(lock, [this] { return m_open; });
                 }
-                return 0;
+                return faults ? faults(reached, path) : 0;
             });
     }
     bool waitUntilReached() const
