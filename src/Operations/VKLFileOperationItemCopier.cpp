@@ -110,16 +110,13 @@ void VKLFileOperationItemCopier::copyRegular(const VKLFileCopyItem& entry)
     }
     if (m_item.failed)
         return; // the writer removes its hidden file
-    auto existing = platform::AtomicFileWriter::Existing::keep;
-    if (m_placeholder) {
-        // The empty file the preparation put under the name gives way; anything else there
-        // (the user's own file) makes the commit fail instead of being replaced.
-        const auto there = m_fileSystem.attributesOfItem(entry.target);
-        if (there && there->type == platform::ItemType::regular &&
-            VKLFileIdentity{there->device, there->inode} == *m_placeholder)
-            existing = platform::AtomicFileWriter::Existing::replace;
-    }
-    writer->commit(attributesOrThrow(m_fileSystem, entry.source), existing);
+    // The attributes as the file was opened: those of the bytes just copied.
+    if (m_placeholder)
+        writer->commitOverPlaceholder(reader->attributes(), [this](const QString& path) {
+            return VKLFileIdentity::of(path) == m_placeholder;
+        });
+    else
+        writer->commit(reader->attributes());
 }
 
 bool VKLFileOperationItemCopier::copyNextChunk(platform::FileReader& reader,
@@ -130,7 +127,8 @@ bool VKLFileOperationItemCopier::copyNextChunk(platform::FileReader& reader,
     const qint64 copied = writer.copyFrom(reader, chunkLength);
     m_item.currentSize += quint64(copied);
     reportIfDue();
-    return copied > 0;
+    // A short chunk is the end of the file (the writer copies less only there).
+    return copied == chunkLength;
 }
 
 void VKLFileOperationItemCopier::reportIfDue()

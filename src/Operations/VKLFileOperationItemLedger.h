@@ -2,18 +2,12 @@
 
 #include "Platform/FileAttributes.h"
 #include "VKLFileCopyItem.h"
+#include "VKLFileIdentity.h"
 
 #include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
-
-// The identity of an item on disk, to recognise an item the task made itself.
-struct VKLFileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const VKLFileIdentity&) const = default;
-};
 
 // What a task knows of one of its items beyond the item's own fields: what the task made on
 // disk for it, so that the end of the task removes exactly that and nothing the user had.
@@ -25,6 +19,7 @@ struct VKLFileOperationItemLedger {
     bool prepared = false;      // the preparation has dealt with the item
     bool createdTarget = false; // the target is a copy this task made (folder, file, link)
     bool copyRoute = false;     // a move that copies and then removes its source
+    std::optional<VKLFileIdentity> created;     // what it made there, as it was made
     std::optional<VKLFileIdentity> placeholder; // the empty file made under the target's name
     std::optional<QString> displaced; // a replaced destination, kept aside until the item ends
     std::vector<VKLFileCopyItem> copyItems;                  // handed to the item on the main

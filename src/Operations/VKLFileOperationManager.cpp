@@ -14,19 +14,23 @@ VKLFileOperationManager& VKLFileOperationManager::shared()
 }
 
 VKLFileOperationManager::VKLFileOperationManager()
-    : m_tasks(std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>())
+    : m_listing(std::make_shared<Listing>())
 {
-    VKLBusyCheckSources::shared().runningItems = [this] {
+    m_listing->tasks = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>();
+    VKLBusyCheckSources::shared().runningItems = [weak = std::weak_ptr<Listing>(m_listing)] {
         std::vector<std::shared_ptr<const VKLFileOperationItem>> running;
-        for (const auto& task : *tasks())
+        const auto listing = weak.lock();
+        if (!listing)
+            return running;
+        TaskList tasks;
+        {
+            std::lock_guard lock(listing->mutex);
+            tasks = listing->tasks;
+        }
+        for (const auto& task : *tasks)
             running.insert(running.end(), task->items.begin(), task->items.end());
         return running;
     };
-}
-
-VKLFileOperationManager::~VKLFileOperationManager()
-{
-    VKLBusyCheckSources::shared().runningItems = nullptr;
 }
 
 std::shared_ptr<VKLFileOperationTask> VKLFileOperationManager::addTask(
@@ -47,8 +51,8 @@ std::shared_ptr<VKLFileOperationTask> VKLFileOperationManager::addTask(
 
 VKLFileOperationManager::TaskList VKLFileOperationManager::tasks() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_tasks;
+    std::lock_guard lock(m_listing->mutex);
+    return m_listing->tasks;
 }
 
 void VKLFileOperationManager::removeTask(const VKLFileOperationTask& task)
@@ -66,8 +70,8 @@ void VKLFileOperationManager::setTasks(std::vector<std::shared_ptr<VKLFileOperat
 {
     auto snapshot = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>(
         std::move(tasks));
-    std::lock_guard lock(m_mutex);
-    m_tasks = std::move(snapshot);
+    std::lock_guard lock(m_listing->mutex);
+    m_listing->tasks = std::move(snapshot);
 }
 
 void VKLFileOperationManager::setMessageSink(std::shared_ptr<VKLFileOperationMessageSink> sink)

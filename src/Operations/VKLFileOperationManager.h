@@ -23,7 +23,6 @@ public:
 
     // Makes the running items visible to the busy checks.
     VKLFileOperationManager();
-    ~VKLFileOperationManager();
     VKLFileOperationManager(const VKLFileOperationManager&) = delete;
     VKLFileOperationManager& operator=(const VKLFileOperationManager&) = delete;
 
@@ -49,7 +48,11 @@ public:
 private:
     void setTasks(std::vector<std::shared_ptr<VKLFileOperationTask>> tasks);
 
-    mutable std::mutex m_mutex;
-    TaskList m_tasks;
+    // Shared with the busy checks' source, which may outlive the manager.
+    struct Listing {
+        mutable std::mutex mutex;
+        TaskList tasks;
+    };
+    std::shared_ptr<Listing> m_listing;
     std::shared_ptr<VKLFileOperationMessageSink> m_messageSink;
 };

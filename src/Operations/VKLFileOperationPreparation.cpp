@@ -248,24 +248,29 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
     switch (facts->type) {
     case platform::ItemType::directory:
         m_fileSystem.createDirectory(destination, false, whileFilling(*facts));
-        ledger.createdTarget = true;
+        noteCreated(index, destination);
         ledger.folderAttrsMap.insert(withSlash(destination), *facts);
         listFolder(index, destination);
         break;
-    case platform::ItemType::regular: {
+    case platform::ItemType::regular:
         m_fileSystem.createFile(destination, {}, *facts);
-        ledger.createdTarget = true;
-        if (const auto made = m_fileSystem.attributesOfItem(destination))
-            ledger.placeholder = VKLFileIdentity{made->device, made->inode};
+        noteCreated(index, destination);
+        ledger.placeholder = ledger.created;
         ledger.copyItems.push_back(
             {item.from, destination, VKLFileCopyItemType::regular, facts->size});
         break;
-    }
     default:
         m_fileSystem.copyItem(item.from, destination);
-        ledger.createdTarget = true;
+        noteCreated(index, destination);
         break;
     }
+}
+
+void VKLFileOperationPreparation::noteCreated(size_t index, const QString& destination)
+{
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    ledger.createdTarget = true;
+    ledger.created = VKLFileIdentity::of(destination);
 }
 
 void VKLFileOperationPreparation::listFolder(size_t index, const QString& destination)

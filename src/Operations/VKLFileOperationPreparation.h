@@ -51,6 +51,7 @@ private:
     void trashItem(size_t index);
     bool moveInPlace(size_t index, const QString& destination);
     void copyTopItem(size_t index, const QString& destination);
+    void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);
     QString moveAside(const QString& path);
 

@@ -224,7 +224,9 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
     auto& fileSystem = platform::FileSystem::shared();
     const auto target = item.target();
     bool changed = false;
-    if (ledger.createdTarget && target) {
+    // Only what the task made itself goes: an item someone put in its place since stays.
+    const auto there = target ? VKLFileIdentity::of(*target) : std::nullopt;
+    if (ledger.createdTarget && there && ledger.created && there->isSameItem(*ledger.created)) {
         try {
             fileSystem.removeItem(*target);
             changed = true;

@@ -111,7 +111,7 @@ qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
     return copied + got;
 }
 
-void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing)
+void AtomicFileWriter::finishWriting(const std::optional<FileAttributes>& attributes)
 {
     if (!m_open)
         throw FileError(FileErrorCode::other, EBADF, m_target,
@@ -132,7 +132,11 @@ void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, E
     }
     if (const int error = m_fd.closeChecked())
         fail(error, quotedAction("Could not write “%1”", m_target));
+}
 
+void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing)
+{
+    finishWriting(attributes);
     const QByteArray from = posix::encodePath(m_temporaryPath);
     const QByteArray to = posix::encodePath(m_target);
     const int error = existing == Existing::keep
@@ -141,6 +145,52 @@ void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, E
     if (error)
         fail(error, quotedAction("Could not create “%1”", m_target));
     m_open = false;
+}
+
+void AtomicFileWriter::commitOverPlaceholder(
+    const std::optional<FileAttributes>& attributes,
+    const std::function<bool(const QString&)>& isPlaceholder)
+{
+    finishWriting(attributes);
+    const QByteArray from = posix::encodePath(m_temporaryPath);
+    const QByteArray to = posix::encodePath(m_target);
+    int error = 0;
+    const auto before = m_fileSystem.attributesOfItem(m_target);
+    if (!before) {
+        error = posix::renameNoReplace(from, to);
+    } else if (before->type != ItemType::regular || !isPlaceholder(m_target)) {
+        error = EEXIST;
+    } else {
+        // An exchange keeps the name taken throughout, and unlike a rename over the old file it
+        // does not make ext4 write the new file's data out at once.
+        error = posix::renameExchange(from, to);
+        if (error == EOPNOTSUPP)
+            error = ::rename(from.constData(), to.constData()) ? errno : 0;
+        else if (!error)
+            error = dropExchanged(*before);
+    }
+    if (error)
+        fail(error, quotedAction("Could not create “%1”", m_target));
+    m_open = false;
+}
+
+int AtomicFileWriter::dropExchanged(const FileAttributes& placeholder)
+{
+    const QByteArray from = posix::encodePath(m_temporaryPath);
+    const auto now = m_fileSystem.attributesOfItem(m_temporaryPath);
+    if (now && now->device == placeholder.device && now->inode == placeholder.inode) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    // Someone else's item came in between: back it goes, untouched.
+    if (posix::renameExchange(from, posix::encodePath(m_target)) == 0)
+        return EEXIST;
+    // It now lies under our temporary name and is kept there, never removed.
+    m_open = false;
+    throw FileError::fromErrno(EEXIST, m_target,
+                               quotedAction("Could not create “%1”; the item that was there is "
+                                            "now “%2”",
+                                            m_target, m_temporaryPath));
 }
 
 } // namespace platform

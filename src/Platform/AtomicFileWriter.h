@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -44,10 +45,18 @@ public:
     // "already exists"; with Existing::replace an existing file is replaced atomically.
     void commit(const std::optional<FileAttributes>& attributes,
                 Existing existing = Existing::keep);
+    // As commit(), but the file takes the place of the empty file the caller made under the
+    // target's name earlier, which isPlaceholder recognises by its path; the name never stands
+    // free meanwhile. Any other item at the target makes the commit fail with "already exists"
+    // and is left as it is; a free target is simply taken.
+    void commitOverPlaceholder(const std::optional<FileAttributes>& attributes,
+                               const std::function<bool(const QString& path)>& isPlaceholder);
     void discard();
 
 private:
     [[noreturn]] void fail(int error, const QString& action);
+    void finishWriting(const std::optional<FileAttributes>& attributes);
+    int dropExchanged(const FileAttributes& placeholder);
 
     const FileSystem& m_fileSystem;
     QString m_target;

@@ -439,7 +439,7 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
     if (!S_ISREG(facts.st_mode))
         throw FileError(FileErrorCode::other, 0, path,
                         quotedAction("Could not read “%1”: it is not a regular file.", path));
-    return std::make_unique<FileReader>(*this, path, std::move(fd));
+    return std::make_unique<FileReader>(*this, path, std::move(fd), attributesFrom(facts));
 }
 
 std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const

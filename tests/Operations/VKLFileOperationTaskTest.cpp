@@ -95,6 +95,25 @@ TEST_F(VKLFileOperationTaskTest, AnExistingLongerFileIsRewrittenFromItsFirstByte
     EXPECT_TRUE(QFileInfo(path("dst/empty")).isFile());
 }
 
+TEST_F(VKLFileOperationTaskTest, AFileThatTookThePlaceOfTheCopyMeanwhileIsKept)
+{
+    writeFile(path("src/a"), "copied");
+    makeDir(path("dst"));
+    gate.hold(FileSystem::Step::write, "/dst/a", 2); // the first chunk, after the placeholder
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    writeFile(path("saved"), "mine"); // saved by another program, which renames it in place
+    ASSERT_EQ(::rename(QFile::encodeName(path("saved")).constData(),
+                       QFile::encodeName(path("dst/a")).constData()),
+              0);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(readAll(path("dst/a")), "mine");
+    EXPECT_EQ(entriesOf(path("dst")), QStringList{"a"});
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains("exists")) << qPrintable(sink->alerts[0].message);
+}
+
 TEST_F(VKLFileOperationTaskTest, MovesInPlaceOnOneVolumeAndByCopyAcrossVolumes)
 {
     for (const bool acrossVolumes : {false, true}) {
