@@ -1,6 +1,7 @@
 #include "VKLFileOperationItemCopier.h"
 
 #include "Platform/AtomicFileWriter.h"
+#include "Platform/FileName.h"
 #include "Platform/FileReader.h"
 #include "Platform/FileSystem.h"
 #include "VKLFileOperationItem.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FileError;
 using platform::quotedAction;
@@ -58,11 +60,12 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
         m_total += entry.size;
     m_item.currentSize = 0;
     m_lastPost = now();
+    m_copiedSources.assign(m_item.copyItems.size(), std::nullopt);
     try {
-        for (const VKLFileCopyItem& entry : m_item.copyItems) {
+        for (size_t index = 0; index < m_item.copyItems.size(); ++index) {
             if (m_item.failed)
                 return std::nullopt;
-            copyEntry(entry);
+            copyEntry(index);
         }
         if (!m_item.failed)
             restoreFolderAttributes();
@@ -75,16 +78,18 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
     return std::nullopt;
 }
 
-void VKLFileOperationItemCopier::copyEntry(const VKLFileCopyItem& entry)
+void VKLFileOperationItemCopier::copyEntry(size_t index)
 {
+    const VKLFileCopyItem& entry = m_item.copyItems[index];
     switch (entry.type) {
     case VKLFileCopyItemType::directory:
         copyDirectory(entry);
         break;
     case VKLFileCopyItemType::regular:
-        copyRegular(entry);
+        copyRegular(index);
         break;
     case VKLFileCopyItemType::others:
+        m_copiedSources[index] = VKLFileStamp::of(entry.source);
         m_fileSystem.copyItem(entry.source, entry.target);
         m_item.currentSize += entry.size;
         break;
@@ -102,9 +107,14 @@ void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
     registerCreatedPath(entry.target, attributes);
 }
 
-void VKLFileOperationItemCopier::copyRegular(const VKLFileCopyItem& entry)
+void VKLFileOperationItemCopier::copyRegular(size_t index)
 {
+    const VKLFileCopyItem& entry = m_item.copyItems[index];
     const auto reader = m_fileSystem.openForReading(entry.source);
+    const platform::FileAttributes& opened = reader->attributes();
+    m_copiedSources[index] = VKLFileStamp{qint64(opened.modificationTime.tv_sec) * 1000000000 +
+                                              opened.modificationTime.tv_nsec,
+                                          opened.size, opened.device, opened.inode};
     const auto writer = m_fileSystem.createWriter(entry.target);
     while (copyNextChunk(*reader, *writer)) {
     }
@@ -138,6 +148,25 @@ void VKLFileOperationItemCopier::reportIfDue()
         return;
     m_lastPost = current;
     (*m_report)(m_total);
+}
+
+void VKLFileOperationItemCopier::removeCopiedSources(const QString& from)
+{
+    const auto& entries = m_item.copyItems;
+    for (size_t index = entries.size(); index-- > 0;) {
+        const VKLFileCopyItem& entry = entries[index];
+        if (entry.type == VKLFileCopyItemType::directory)
+            ::rmdir(platform::encodeFileName(entry.source).constData());
+        else if (m_copiedSources[index] && VKLFileStamp::of(entry.source) == m_copiedSources[index])
+            ::unlink(platform::encodeFileName(entry.source).constData());
+    }
+    const auto facts = m_fileSystem.attributesOfItem(from);
+    if (!facts)
+        return;
+    if (facts->type == platform::ItemType::directory)
+        ::rmdir(platform::encodeFileName(from).constData());
+    else if (entries.empty()) // copied whole by the preparation (a link, a pipe)
+        ::unlink(platform::encodeFileName(from).constData());
 }
 
 void VKLFileOperationItemCopier::registerCreatedPath(const QString& path,

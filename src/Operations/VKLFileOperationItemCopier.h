@@ -2,11 +2,13 @@
 
 #include "Platform/FileError.h"
 #include "VKLFileOperationItemLedger.h"
+#include "VKLFileStamp.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class AtomicFileWriter;
@@ -36,14 +38,19 @@ public:
     // otherwise.
     std::optional<platform::FileError> copy(const ProgressReport& report);
 
+    // After a complete copy for a move: removes each source entry that was copied and has not
+    // changed since (folders only once empty), then the item itself. Whatever was added to the
+    // source or changed in it meanwhile stays, with the folders that hold it.
+    void removeCopiedSources(const QString& from);
+
     // Tests replace the clock that paces the progress reports; an empty one restores the
     // steady clock. Set it before any copy runs.
     static void setClockForTesting(Clock clock);
 
 private:
-    void copyEntry(const VKLFileCopyItem& entry);
+    void copyEntry(size_t index);
     void copyDirectory(const VKLFileCopyItem& entry);
-    void copyRegular(const VKLFileCopyItem& entry);
+    void copyRegular(size_t index);
     bool copyNextChunk(platform::FileReader& reader, platform::AtomicFileWriter& writer);
     void registerCreatedPath(const QString& path, const platform::FileAttributes& attributes);
     void restoreFolderAttributes();
@@ -52,6 +59,8 @@ private:
     platform::FileSystem& m_fileSystem;
     VKLFileOperationItem& m_item;
     std::optional<VKLFileIdentity> m_placeholder;
+    // Each entry's source as it was copied, to tell later whether it changed since.
+    std::vector<std::optional<VKLFileStamp>> m_copiedSources;
     const ProgressReport* m_report = nullptr;
     quint64 m_total = 0;
     std::chrono::steady_clock::time_point m_lastPost;

@@ -6,6 +6,7 @@
 #include "Platform/MainThread.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SerialQueue.h"
+#include "Platform/Trash.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -15,6 +16,7 @@
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
 
+#include <QFile>
 #include <QThreadPool>
 #include <cstdio>
 
@@ -148,20 +150,26 @@ void VKLFileOperationTask::runItem(size_t index)
     VKLFileOperationItem& item = *items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
     item.delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
-    if (item.failed || item.copyItems.empty()) {
-        if (item.failed)
-            cleanUpItem(index);
-        else
-            completeItem(index);
+    if (item.failed) {
+        cleanUpItem(index);
+        item.finished = true;
+        finishOperationItem(item, std::nullopt);
+        return;
+    }
+    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
+    if (item.copyItems.empty() && !removesSource && !ledger.displaced) {
+        ledger.completed = true;
         item.finished = true;
         finishOperationItem(item, std::nullopt);
         return;
     }
     ledger.copyInFlight = true;
-    m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder]() mutable {
+    m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
+                    removesSource, displaced = ledger.displaced]() mutable {
+        VKLFileOperationItem& item = *self->items[index];
         const std::weak_ptr<VKLFileOperationTask> weak = self;
-        VKLFileOperationItemCopier copier(platform::FileSystem::shared(), *self->items[index],
-                                          placeholder);
+        auto& fileSystem = platform::FileSystem::shared();
+        VKLFileOperationItemCopier copier(fileSystem, item, placeholder);
         auto error = copier.copy([weak, index](quint64 total) {
             platform::runOnMainThread([weak, index, total] {
                 if (const auto task = weak.lock())
@@ -169,23 +177,35 @@ void VKLFileOperationTask::runItem(size_t index)
                                            task->items[index]->currentSize);
             });
         });
+        // With every entry in place come the steps that cannot be taken back; from here on the
+        // item ends well, whatever a stop that comes later says.
+        const bool finalized = !error && !item.failed;
+        if (finalized && removesSource)
+            copier.removeCopiedSources(item.from);
+        if (finalized && displaced) {
+            try {
+                fileSystem.removeItem(*displaced);
+            } catch (const FileError& removal) {
+                std::printf("%s\n", removal.what());
+            }
+        }
         // The report takes the task along, so the last owner never lets go on this queue.
-        platform::runOnMainThread([self = std::move(self), index, error = std::move(error)] {
-            self->copyEnded(index, error);
-        });
+        platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
+                                   finalized] { self->copyEnded(index, error, finalized); });
     });
 }
 
-void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> error)
+void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> error, bool finalized)
 {
     VKLFileOperationItem& item = *items[index];
     m_ledgers[index].copyInFlight = false;
     item.finished = true;
-    if (item.failed) {
+    if (finalized) {
+        item.failed = false;
+        completeItem(index);
+    } else if (item.failed) {
         cleanUpItem(index);
         error.reset();
-    } else if (!error) {
-        completeItem(index);
     }
     finishOperationItem(item, error);
 }
@@ -195,22 +215,15 @@ void VKLFileOperationTask::completeItem(size_t index)
     VKLFileOperationItem& item = *items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
     ledger.completed = true;
-    auto& fileSystem = platform::FileSystem::shared();
-    // Only now, with every entry copied, may the source of a move across volumes go.
+    ledger.displaced.reset();
     if (ledger.copyRoute && ledger.createdTarget) {
-        try {
-            removeItemAndNotify(fileSystem, item.from);
-        } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
+        auto& fileSystem = platform::FileSystem::shared();
+        // An item that left the Trash this way takes its trash record along.
+        if (!fileSystem.itemExists(item.from)) {
+            if (const auto info = platform::Trash(fileSystem).infoPathFor(item.from))
+                QFile::remove(*info);
         }
-    }
-    if (ledger.displaced) {
-        try {
-            fileSystem.removeItem(*ledger.displaced);
-        } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
-        }
-        ledger.displaced.reset();
+        platform::runOnMainThread([path = item.from] { postFileChanged(path); });
     }
 }
 

@@ -92,7 +92,7 @@ private:
     void publishPreparedItems();
     void runItemsFrom(int index);
     void runItem(size_t index);
-    void copyEnded(size_t index, std::optional<platform::FileError> error);
+    void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     void completeItem(size_t index);
     void cleanUpItem(size_t index);
     void fileUndoGroup();

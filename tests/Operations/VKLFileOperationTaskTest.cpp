@@ -142,6 +142,30 @@ TEST_F(VKLFileOperationTaskTest, MovesInPlaceOnOneVolumeAndByCopyAcrossVolumes)
     }
 }
 
+TEST_F(VKLFileOperationTaskTest, AMoveAcrossVolumesKeepsWhatChangedInItsSourceMeanwhile)
+{
+    writeFile(path("src/tree/a"), "a");
+    writeFile(path("src/tree/sub/b"), "b");
+    makeDir(path("dst"));
+    gate.hold(FileSystem::Step::write, "/dst/tree/a", 1, [](FileSystem::Step step, const QString&) {
+        return step == FileSystem::Step::move ? EXDEV : 0;
+    });
+    start({makeItem(VKLFileOperation::move, path("src/tree"), path("dst/tree"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    QFile changed(path("src/tree/a")); // already opened for its copy
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write(" and more");
+    changed.close();
+    writeFile(path("src/tree/sub/new"), "new");
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_EQ(readAll(path("dst/tree/sub/b")), "b");
+    EXPECT_EQ(readAll(path("src/tree/a")), "a and more");
+    EXPECT_EQ(readAll(path("src/tree/sub/new")), "new");
+    EXPECT_FALSE(QFile::exists(path("src/tree/sub/b")));
+}
+
 TEST_F(VKLFileOperationTaskTest, AFullDiskLeavesTheSourceAndNoPartialFile)
 {
     // A move across volumes whose second chunk finds the disk full.
