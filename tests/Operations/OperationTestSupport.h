@@ -9,6 +9,7 @@
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileTestHelpers.h"
 #include "Platform/NotificationCenter.h"
 #include "Support/RecordingConflictPresenter.h"
 #include "Support/RecordingMessageSink.h"
@@ -31,18 +32,6 @@ inline std::shared_ptr<VKLFileOperationItem> makeItem(VKLFileOperation action, c
                                                       std::optional<QString> to = std::nullopt)
 {
     return std::make_shared<VKLFileOperationItem>(action, from, std::move(to));
-}
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-inline QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 // Holds the worker that reaches a matching step (its `occurrence`th time) until open() is

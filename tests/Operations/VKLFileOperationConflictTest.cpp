@@ -26,7 +26,7 @@ protected:
         return items;
     }
 
-    QStringList dstEntries() const { return entriesOf(path("dst")); }
+    QStringList dstEntries() const { return namesIn(path("dst")); }
 };
 
 TEST_F(VKLFileOperationConflictTest, SkipAsksAgainUnlessItHoldsForAll)
@@ -53,7 +53,7 @@ TEST_F(VKLFileOperationConflictTest, SkipAsksAgainUnlessItHoldsForAll)
             EXPECT_TRUE(item->failed);
             EXPECT_FALSE(item->target());
         }
-        EXPECT_EQ(readAll(path("dst/a")), "old a");
+        EXPECT_EQ(contentsOf(path("dst/a")), "old a");
         EXPECT_EQ(dstEntries(), QStringList({"a", "b", "c"}));
         // The last item was left out: no undo group.
         EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
@@ -68,8 +68,8 @@ TEST_F(VKLFileOperationConflictTest, KeepBothForAllGivesEveryItemAFreeName)
     ASSERT_TRUE(waitForTasks());
     EXPECT_EQ(presenter->requests.size(), 0u);
     EXPECT_EQ(dstEntries(), QStringList({"a", "a 2", "b", "b 2", "c", "c 2"}));
-    EXPECT_EQ(readAll(path("dst/b 2")), "new b");
-    EXPECT_EQ(readAll(path("dst/b")), "old b");
+    EXPECT_EQ(contentsOf(path("dst/b 2")), "new b");
+    EXPECT_EQ(contentsOf(path("dst/b")), "old b");
     const auto& group = *VKLFileOperationRecorder::shared().records.back();
     EXPECT_EQ(group.records[2].target, path("dst/c 2"));
 }
@@ -91,15 +91,15 @@ TEST_F(VKLFileOperationConflictTest, ReplaceKeepsTheOldItemUntilTheNewOneIsCompl
         presenter->answerLast(Action::replace);
         ASSERT_TRUE(waitForTasks());
 
-        EXPECT_EQ(entriesOf(base + "/dst"), QStringList{"item"}); // nothing left aside
+        EXPECT_EQ(namesIn(base + "/dst"), QStringList{"item"}); // nothing left aside
         if (diskFull) {
-            EXPECT_EQ(entriesOf(base + "/dst/item"), QStringList{"mine"});
+            EXPECT_EQ(namesIn(base + "/dst/item"), QStringList{"mine"});
             EXPECT_EQ(sink->alerts.size(), 1u);
         } else {
-            EXPECT_EQ(entriesOf(base + "/dst/item"), QStringList{"file"});
-            EXPECT_EQ(readAll(base + "/dst/item/file"), "new");
+            EXPECT_EQ(namesIn(base + "/dst/item"), QStringList{"file"});
+            EXPECT_EQ(contentsOf(base + "/dst/item/file"), "new");
         }
-        EXPECT_EQ(readAll(base + "/src/item/file"), "new");
+        EXPECT_EQ(contentsOf(base + "/src/item/file"), "new");
     }
 }
 
@@ -123,8 +123,8 @@ TEST_F(VKLFileOperationConflictTest, ReplaceRefusesTheSourceOrAFolderHoldingIt)
         ASSERT_EQ(sink->alerts.size(), 1u);
         EXPECT_TRUE(sink->alerts[0].message.contains("can’t be replaced"))
             << qPrintable(sink->alerts[0].message);
-        EXPECT_EQ(readAll(path("folder/a.txt")), "a");
-        EXPECT_EQ(entriesOf(path("folder")), QStringList{"a.txt"});
+        EXPECT_EQ(contentsOf(path("folder/a.txt")), "a");
+        EXPECT_EQ(namesIn(path("folder")), QStringList{"a.txt"});
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(VKLFileOperationConflictTest, AQuestionWithNobodyToAnswerItIsAnsweredWith
         ASSERT_TRUE(waitForTasks());
         EXPECT_TRUE(items[0]->failed && items[2]->finished);
         EXPECT_FALSE(checkPathsAvailable({path("src/a")}));
-        EXPECT_EQ(readAll(path("dst/a")), "old a");
+        EXPECT_EQ(contentsOf(path("dst/a")), "old a");
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(VKLFileOperationConflictTest, ADestinationThatIsALinkConflictsWhateverItP
     ASSERT_TRUE(waitForQuestion());
     presenter->answerLast(Action::keepBoth);
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(readAll(path("dst/a 2")), "a");
+    EXPECT_EQ(contentsOf(path("dst/a 2")), "a");
     EXPECT_EQ(QFile::symLinkTarget(path("dst/a")), path("dst/missing"));
 }
 

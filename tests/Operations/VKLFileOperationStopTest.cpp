@@ -38,7 +38,7 @@ TEST_F(VKLFileOperationStopTest, AnItemStoppedBeforeItsPreparationIsLeftOut)
     EXPECT_TRUE(items[1]->finished && items[1]->failed);
     gate.open();
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"one", "three"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "three"}));
     EXPECT_FALSE(items[1]->target());
     // The last item ended well: the group is filed, the stopped item without a copy.
     ASSERT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
@@ -53,8 +53,8 @@ TEST_F(VKLFileOperationStopTest, AnItemStoppedDuringItsPreparationLeavesNothing)
     task->stop(*items[1]);
     gate.open();
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"one", "three"}));
-    EXPECT_EQ(readAll(path("dst/one/file")), "one");
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "three"}));
+    EXPECT_EQ(contentsOf(path("dst/one/file")), "one");
     EXPECT_TRUE(sink->alerts.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(VKLFileOperationStopTest, AWaitingItemLosesItsPreparedTargetAtOnce)
     EXPECT_FALSE(QFile::exists(path("dst/three")));
     gate.open();
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"one", "two"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "two"}));
     EXPECT_EQ(finishedReports(log.events, path("dst/three")), 1);
     // The last item was stopped: no sound, no group.
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
@@ -95,8 +95,8 @@ TEST_F(VKLFileOperationStopTest, ARunningCopyWindsDownAndReportsOnce)
     gate.open();
     ASSERT_TRUE(waitForTasks());
 
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"three", "two"}));
-    EXPECT_EQ(readAll(path("src/one/file")), "one");
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"three", "two"}));
+    EXPECT_EQ(contentsOf(path("src/one/file")), "one");
     EXPECT_TRUE(sink->alerts.empty());
     for (const QString name : {"one", "two", "three"})
         EXPECT_EQ(finishedReports(log.events, path("dst/" + name)), 1) << qPrintable(name);
@@ -107,7 +107,7 @@ TEST_F(VKLFileOperationStopTest, StoppingAFinishedItemChangesNothing)
     const auto task = run(items);
     task->stop(*items[0]);
     EXPECT_FALSE(items[0]->failed);
-    EXPECT_EQ(readAll(path("dst/one/file")), "one");
+    EXPECT_EQ(contentsOf(path("dst/one/file")), "one");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void setModified(const QString& path, time_t seconds)
 
 bool hasLeftovers(const QString& folder)
 {
-    return !entriesOf(folder).filter(QRegularExpression("^\\.tarnix-|tarnix-replaced")).isEmpty();
+    return !namesIn(folder).filter(QRegularExpression("^\\.tarnix-|tarnix-replaced")).isEmpty();
 }
 
 class VKLFileOperationTaskTest : public OperationTest {};
@@ -54,9 +54,9 @@ TEST_F(VKLFileOperationTaskTest, CopiesFilesFoldersAndLinksWithTheirAttributes)
          makeItem(VKLFileOperation::copy, path("src/toplink"), path("dst/toplink"))});
 
     EXPECT_TRUE(sink->alerts.empty());
-    EXPECT_EQ(readAll(path("dst/a.txt")), "alpha");
-    EXPECT_EQ(readAll(path("dst/tree/sub/b.bin")), QByteArray(5 * 1024 * 1024, 'b'));
-    EXPECT_EQ(readAll(path("dst/tree/.hidden")), "h");
+    EXPECT_EQ(contentsOf(path("dst/a.txt")), "alpha");
+    EXPECT_EQ(contentsOf(path("dst/tree/sub/b.bin")), QByteArray(5 * 1024 * 1024, 'b'));
+    EXPECT_EQ(contentsOf(path("dst/tree/.hidden")), "h");
     EXPECT_TRUE(QFileInfo(path("dst/tree/empty")).isDir());
     EXPECT_EQ(QFileInfo(path("dst/tree/sub/link")).symLinkTarget(), path("dst/tree/.hidden"));
     EXPECT_EQ(QFile::symLinkTarget(path("dst/toplink")), path("dst/nowhere"));
@@ -69,7 +69,7 @@ TEST_F(VKLFileOperationTaskTest, CopiesFilesFoldersAndLinksWithTheirAttributes)
     EXPECT_EQ(lstatOf(path("dst/tree")).st_mtime, 1200000000);
     EXPECT_FALSE(hasLeftovers(path("dst")));
     EXPECT_FALSE(hasLeftovers(path("dst/tree/sub")));
-    EXPECT_EQ(readAll(path("src/a.txt")), "alpha");
+    EXPECT_EQ(contentsOf(path("src/a.txt")), "alpha");
 
     auto& recorder = VKLFileOperationRecorder::shared();
     ASSERT_EQ(recorder.records.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(VKLFileOperationTaskTest, AnExistingLongerFileIsRewrittenFromItsFirstByte
     makeDir(path("dst"));
     run({makeItem(VKLFileOperation::copy, path("src/short"), path("dst/short")),
          makeItem(VKLFileOperation::copy, path("src/empty"), path("dst/empty"))});
-    EXPECT_EQ(readAll(path("dst/short")), "abc");
+    EXPECT_EQ(contentsOf(path("dst/short")), "abc");
     EXPECT_EQ(QFileInfo(path("dst/empty")).size(), 0);
     EXPECT_TRUE(QFileInfo(path("dst/empty")).isFile());
 }
@@ -108,8 +108,8 @@ TEST_F(VKLFileOperationTaskTest, AFileThatTookThePlaceOfTheCopyMeanwhileIsKept)
               0);
     gate.open();
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(readAll(path("dst/a")), "mine");
-    EXPECT_EQ(entriesOf(path("dst")), QStringList{"a"});
+    EXPECT_EQ(contentsOf(path("dst/a")), "mine");
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"a"});
     ASSERT_EQ(sink->alerts.size(), 1u);
     EXPECT_TRUE(sink->alerts[0].message.contains("exists")) << qPrintable(sink->alerts[0].message);
 }
@@ -131,9 +131,9 @@ TEST_F(VKLFileOperationTaskTest, MovesInPlaceOnOneVolumeAndByCopyAcrossVolumes)
              makeItem(VKLFileOperation::move, base + "/src/folder", base + "/dst/folder")});
 
         EXPECT_TRUE(sink->alerts.empty());
-        EXPECT_EQ(entriesOf(base + "/src"), QStringList());
-        EXPECT_EQ(readAll(base + "/dst/file"), "content");
-        EXPECT_EQ(readAll(base + "/dst/folder/inner"), "inner");
+        EXPECT_EQ(namesIn(base + "/src"), QStringList());
+        EXPECT_EQ(contentsOf(base + "/dst/file"), "content");
+        EXPECT_EQ(contentsOf(base + "/dst/folder/inner"), "inner");
         // A move in place keeps the very item; across volumes it is a copy.
         EXPECT_EQ(lstatOf(base + "/dst/file").st_ino == fileInode, !acrossVolumes);
         const auto& group = *VKLFileOperationRecorder::shared().records.back();
@@ -160,9 +160,9 @@ TEST_F(VKLFileOperationTaskTest, AMoveAcrossVolumesKeepsWhatChangedInItsSourceMe
     gate.open();
     ASSERT_TRUE(waitForTasks());
 
-    EXPECT_EQ(readAll(path("dst/tree/sub/b")), "b");
-    EXPECT_EQ(readAll(path("src/tree/a")), "a and more");
-    EXPECT_EQ(readAll(path("src/tree/sub/new")), "new");
+    EXPECT_EQ(contentsOf(path("dst/tree/sub/b")), "b");
+    EXPECT_EQ(contentsOf(path("src/tree/a")), "a and more");
+    EXPECT_EQ(contentsOf(path("src/tree/sub/new")), "new");
     EXPECT_FALSE(QFile::exists(path("src/tree/sub/b")));
 }
 
@@ -189,9 +189,9 @@ TEST_F(VKLFileOperationTaskTest, AFullDiskLeavesTheSourceAndNoPartialFile)
     EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/big")))
         << qPrintable(sink->alerts[0].message);
     EXPECT_EQ(sink->alerts[0].style, VKLAlertStyle::informational);
-    EXPECT_EQ(readAll(path("src/big")), content);
-    EXPECT_EQ(entriesOf(path("dst")), QStringList{"first"});
-    EXPECT_EQ(readAll(path("dst/first")), "first");
+    EXPECT_EQ(contentsOf(path("src/big")), content);
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"first"});
+    EXPECT_EQ(contentsOf(path("dst/first")), "first");
     EXPECT_FALSE(QFile::exists(path("src/first")));
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
 }
@@ -213,8 +213,8 @@ TEST_F(VKLFileOperationTaskTest, AnUnreadableFolderFailsTheItemNamingIt)
     EXPECT_TRUE(sink->alerts[0].message.contains(path("src/tree/closed")))
         << qPrintable(sink->alerts[0].message);
     // The top folder the preparation made is gone again; nothing of the source moved.
-    EXPECT_EQ(entriesOf(path("dst")), QStringList());
-    EXPECT_EQ(readAll(path("src/tree/closed/b")), "b");
+    EXPECT_EQ(namesIn(path("dst")), QStringList());
+    EXPECT_EQ(contentsOf(path("src/tree/closed/b")), "b");
 }
 
 TEST_F(VKLFileOperationTaskTest, DuplicatesTrashesAndRemoves)
@@ -224,13 +224,13 @@ TEST_F(VKLFileOperationTaskTest, DuplicatesTrashesAndRemoves)
     writeFile(path("trashed"), "t");
     run({makeItem(VKLFileOperation::duplicate, path("a.txt")),
          makeItem(VKLFileOperation::duplicate, path("a.txt"))});
-    EXPECT_EQ(readAll(path("a 2.txt")), "a");
-    EXPECT_EQ(readAll(path("a 3.txt")), "a");
+    EXPECT_EQ(contentsOf(path("a 2.txt")), "a");
+    EXPECT_EQ(contentsOf(path("a 3.txt")), "a");
 
     const auto trash = run({makeItem(VKLFileOperation::trash, path("trashed"))});
     const QString trashed = home() + "/.local/share/Trash/files/trashed";
     EXPECT_EQ(trash->items[0]->target(), trashed);
-    EXPECT_EQ(readAll(trashed), "t");
+    EXPECT_EQ(contentsOf(trashed), "t");
     EXPECT_TRUE(QFile::exists(home() + "/.local/share/Trash/info/trashed.trashinfo"));
 
     const size_t groups = VKLFileOperationRecorder::shared().records.size();

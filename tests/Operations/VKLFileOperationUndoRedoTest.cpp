@@ -46,16 +46,16 @@ TEST_F(VKLFileOperationUndoRedoTest, CopiesAndDuplicatesGoToTheTrashAndComeBack)
         const QString made = isCopy ? path("dst/a") : path("src/a 2");
         run({makeItem(kind, path("src/a"),
                       isCopy ? std::optional<QString>(path("dst/a")) : std::nullopt)});
-        ASSERT_EQ(readAll(made), "a");
+        ASSERT_EQ(contentsOf(made), "a");
 
         undo();
         EXPECT_FALSE(QFile::exists(made));
-        EXPECT_EQ(readAll(trashed(isCopy ? "a" : "a 2")), "a"); // not deleted for good
+        EXPECT_EQ(contentsOf(trashed(isCopy ? "a" : "a 2")), "a"); // not deleted for good
         EXPECT_TRUE(recorder().canRedo());
         EXPECT_FALSE(recorder().canUndo());
 
         redo();
-        EXPECT_EQ(readAll(made), "a");
+        EXPECT_EQ(contentsOf(made), "a");
         EXPECT_EQ(recorder().records.back()->records[0].target, made);
         undo();
         EXPECT_FALSE(QFile::exists(made));
@@ -78,7 +78,7 @@ TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyTheUserChangedAndEmptiesTheH
         sink->toasts.clear();
 
         undo();
-        EXPECT_EQ(readAll(base + "/dst/a"), "a and more");
+        EXPECT_EQ(contentsOf(base + "/dst/a"), "a and more");
         EXPECT_TRUE(recorder().records.empty());
         EXPECT_EQ(sink->toasts, messagesOn
                                     ? QStringList{"“a” has changed since, so it was left as it is."}
@@ -98,12 +98,12 @@ TEST_F(VKLFileOperationUndoRedoTest, RedoWritesBackWhereTheCopyWentSoUndoSparesT
     ASSERT_TRUE(waitForQuestion());
     presenter->answerLast(VKLFileOperationConflictAction::keepBoth);
     ASSERT_TRUE(waitForTasks());
-    EXPECT_EQ(readAll(path("dst/a 2")), "a");
+    EXPECT_EQ(contentsOf(path("dst/a 2")), "a");
     EXPECT_EQ(recorder().records[0]->records[0].target, path("dst/a 2"));
 
     undo();
-    EXPECT_EQ(entriesOf(path("dst")), QStringList{"a"});
-    EXPECT_EQ(readAll(path("dst/a")), "mine");
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"a"});
+    EXPECT_EQ(contentsOf(path("dst/a")), "mine");
 }
 
 TEST_F(VKLFileOperationUndoRedoTest, MovesGoBackAndForth)
@@ -114,16 +114,16 @@ TEST_F(VKLFileOperationUndoRedoTest, MovesGoBackAndForth)
     run({makeItem(VKLFileOperation::move, path("src/a"), path("dst/a")),
          makeItem(VKLFileOperation::move, path("src/b"), path("dst/b"))});
     undo();
-    EXPECT_EQ(entriesOf(path("src")), QStringList({"a", "b"}));
-    EXPECT_EQ(entriesOf(path("dst")), QStringList());
+    EXPECT_EQ(namesIn(path("src")), QStringList({"a", "b"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList());
     redo();
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"a", "b"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"a", "b"}));
 
     // The former place of the second item is taken now: nothing moves.
     makeDir(path("src/b"));
     undo();
     EXPECT_EQ(sink->toasts, QStringList{"“b” already exists."});
-    EXPECT_EQ(entriesOf(path("dst")), QStringList({"a", "b"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"a", "b"}));
     EXPECT_TRUE(recorder().records.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(VKLFileOperationUndoRedoTest, ALinkAtTheFormerPlaceTakesIt)
     ASSERT_TRUE(QFile::link(path("nowhere"), path("src/a")));
     undo();
     EXPECT_EQ(sink->toasts, QStringList{"“a” already exists."});
-    EXPECT_EQ(readAll(path("dst/a")), "a");
+    EXPECT_EQ(contentsOf(path("dst/a")), "a");
 }
 
 TEST_F(VKLFileOperationUndoRedoTest, TrashedItemsComeBackAndReturnToTheirPlaceInTheTrash)
@@ -145,10 +145,10 @@ TEST_F(VKLFileOperationUndoRedoTest, TrashedItemsComeBackAndReturnToTheirPlaceIn
     const QString info = home() + "/.local/share/Trash/info/a.trashinfo";
     ASSERT_TRUE(QFile::exists(info));
     undo();
-    EXPECT_EQ(readAll(path("src/a")), "a");
+    EXPECT_EQ(contentsOf(path("src/a")), "a");
     EXPECT_FALSE(QFile::exists(info));
     redo();
-    EXPECT_EQ(readAll(trashed("a")), "a");
+    EXPECT_EQ(contentsOf(trashed("a")), "a");
     EXPECT_TRUE(QFile::exists(info));
     EXPECT_FALSE(QFile::exists(path("src/a")));
 }
@@ -187,7 +187,7 @@ TEST_F(VKLFileOperationUndoRedoTest, NewFoldersGoToTheTrashWhileEmptyAndComeBack
     undo();
     EXPECT_EQ(sink->toasts, QStringList{"“untitled folder 2” has changed since, so it was left "
                                         "as it is."});
-    EXPECT_EQ(readAll(path("parent/untitled folder 2/note")), "kept");
+    EXPECT_EQ(contentsOf(path("parent/untitled folder 2/note")), "kept");
     EXPECT_TRUE(recorder().records.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(VKLFileOperationUndoRedoTest, NewFilesAreMadeAgainFromTheirTemplate)
     EXPECT_EQ(recorder().records[0]->records[0].target, path("parent/made 1"));
     undo();
     EXPECT_FALSE(QFile::exists(path("parent/made 1")));
-    EXPECT_EQ(readAll(trashed("made 1")), "new");
+    EXPECT_EQ(contentsOf(trashed("made 1")), "new");
 }
 
 TEST_F(VKLFileOperationUndoRedoTest, EmptyGroupsSucceedAndRemoveGroupsFail)
