@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VKLFileStamp.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -17,4 +19,6 @@ struct VKLFileOperationRecord {
     QString source;
     std::optional<QString> target;
     QDateTime time;
+    // The target as the operation left it, so that undo can tell whether the user changed it.
+    std::optional<VKLFileStamp> stamp;
 };

@@ -3,11 +3,14 @@
 #include "FileAttributes.h"
 #include "PosixCalls.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
 
+class FileReader;
 class FileSystem;
 
 // Writes a new file under a hidden temporary name beside its target and gives it the target's
@@ -29,6 +32,11 @@ public:
     // Writes all bytes or throws FileError (ENOSPC, EIO, ...).
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    // Copies up to maxSize bytes from the reader's position and answers how many were copied:
+    // fewer only at the end of the source, 0 there. The kernel copies where the file systems
+    // allow (copy_file_range), read and write otherwise. A failure throws FileError and
+    // discards the file, as write() does.
+    qint64 copyFrom(FileReader& reader, qint64 maxSize);
 
     enum class Existing { keep, replace };
     // Sets the attributes (permissions and times; owner and group where permitted; without
@@ -37,16 +45,26 @@ public:
     // "already exists"; with Existing::replace an existing file is replaced atomically.
     void commit(const std::optional<FileAttributes>& attributes,
                 Existing existing = Existing::keep);
+    // As commit(), but the file takes the place of the empty file the caller made under the
+    // target's name earlier, which isPlaceholder recognises by its path; the name never stands
+    // free meanwhile. Any other item at the target makes the commit fail with "already exists"
+    // and is left as it is; a free target is simply taken.
+    void commitOverPlaceholder(const std::optional<FileAttributes>& attributes,
+                               const std::function<bool(const QString& path)>& isPlaceholder);
     void discard();
 
 private:
     [[noreturn]] void fail(int error, const QString& action);
+    void finishWriting(const std::optional<FileAttributes>& attributes);
+    int dropExchanged(const FileAttributes& placeholder);
 
     const FileSystem& m_fileSystem;
     QString m_target;
     QString m_temporaryPath;
     posix::UniqueFd m_fd;
     bool m_open = true;
+    bool m_kernelCopy = true;
+    QByteArray m_buffer; // for copies the kernel cannot make
 };
 
 } // namespace platform

@@ -5,10 +5,12 @@
 
 namespace platform {
 
-FileReader::FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd)
+FileReader::FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd,
+                       const FileAttributes& attributes)
     : m_fileSystem(fileSystem)
     , m_path(std::move(path))
     , m_fd(std::move(fd))
+    , m_attributes(attributes)
 {}
 
 QByteArray FileReader::read(qint64 maxSize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileAttributes.h"
 #include "PosixCalls.h"
 
 #include <QByteArray>
@@ -13,16 +14,22 @@ class FileSystem;
 // unless the file ends, and a failure throws FileError naming the path.
 class FileReader {
 public:
-    FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd);
+    FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd,
+               const FileAttributes& attributes);
 
     const QString& path() const { return m_path; }
+    // The file's attributes when it was opened.
+    const FileAttributes& attributes() const { return m_attributes; }
     // Up to maxSize bytes; empty at the end of the file.
     QByteArray read(qint64 maxSize);
+    // The open file, for a writer that lets the kernel copy from it (AtomicFileWriter).
+    int descriptor() const { return m_fd.get(); }
 
 private:
     const FileSystem& m_fileSystem;
     QString m_path;
     posix::UniqueFd m_fd;
+    FileAttributes m_attributes;
 };
 
 } // namespace platform

@@ -154,14 +154,16 @@ bool liesInside(const QString& path, const QString& folder)
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-void listInto(const QString& folder, std::vector<TreeEntry>& entries)
+void listInto(const FileSystem& fileSystem, const QString& folder, std::vector<TreeEntry>& entries)
 {
+    if (const int error = fileSystem.injectedFault(FileSystem::Step::list, folder))
+        throwErrno(error, folder, quotedAction("Could not list “%1”", folder));
     for (const QByteArray& name : namesIn(folder)) {
         const QString path = joined(folder, platform::decodeFileName(name));
         const FileAttributes facts = lstatOrThrow(path, "Could not list “%1”");
         entries.push_back({path, facts.type, facts.size});
         if (facts.type == ItemType::directory)
-            listInto(path, entries);
+            listInto(fileSystem, path, entries);
     }
 }
 
@@ -422,7 +424,7 @@ void FileSystem::setModificationTime(const QString& path, const timespec& time)
 std::vector<TreeEntry> FileSystem::listTree(const QString& folder) const
 {
     std::vector<TreeEntry> entries;
-    listInto(cleaned(folder), entries);
+    listInto(*this, cleaned(folder), entries);
     return entries;
 }
 
@@ -437,7 +439,7 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
     if (!S_ISREG(facts.st_mode))
         throw FileError(FileErrorCode::other, 0, path,
                         quotedAction("Could not read “%1”: it is not a regular file.", path));
-    return std::make_unique<FileReader>(*this, path, std::move(fd));
+    return std::make_unique<FileReader>(*this, path, std::move(fd), attributesFrom(facts));
 }
 
 std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const

@@ -84,9 +84,9 @@ public:
     // Fault injection for tests: before the system call of a step the hook may answer an
     // errno, which the step then takes as the system's answer (a move thus still takes its
     // fallback for EINVAL). `path` is the source of a move,
-    // the first item of an exchange, the file read or the target written. Set it before the
-    // file system is used from other threads.
-    enum class Step { move, exchange, read, write };
+    // the first item of an exchange, the file read, the target written or the folder listed.
+    // Set it before the file system is used from other threads.
+    enum class Step { move, exchange, read, write, list };
     using FaultHook = std::function<int(Step step, const QString& path)>;
     void setFaultHook(FaultHook hook);
     int injectedFault(Step step, const QString& path) const;

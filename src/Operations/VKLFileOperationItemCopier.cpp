@@ -1,0 +1,193 @@
+#include "VKLFileOperationItemCopier.h"
+
+#include "Platform/AtomicFileWriter.h"
+#include "Platform/FileName.h"
+#include "Platform/FileReader.h"
+#include "Platform/FileSystem.h"
+#include "VKLFileOperationItem.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::FileError;
+using platform::quotedAction;
+
+namespace {
+
+VKLFileOperationItemCopier::Clock& clockOverride()
+{
+    static VKLFileOperationItemCopier::Clock clock;
+    return clock;
+}
+
+std::chrono::steady_clock::time_point now()
+{
+    const auto& clock = clockOverride();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
+platform::FileAttributes attributesOrThrow(platform::FileSystem& fileSystem, const QString& path)
+{
+    const auto attributes = fileSystem.attributesOfItem(path);
+    if (!attributes)
+        throw FileError::fromErrno(ENOENT, path, quotedAction("Could not read “%1”", path));
+    return *attributes;
+}
+
+} // namespace
+
+VKLFileOperationItemCopier::VKLFileOperationItemCopier(platform::FileSystem& fileSystem,
+                                                       VKLFileOperationItem& item,
+                                                       std::optional<VKLFileIdentity> placeholder)
+    : m_fileSystem(fileSystem)
+    , m_item(item)
+    , m_placeholder(placeholder)
+{}
+
+void VKLFileOperationItemCopier::setClockForTesting(Clock clock)
+{
+    clockOverride() = std::move(clock);
+}
+
+std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& report)
+{
+    m_report = &report;
+    m_total = 0;
+    for (const VKLFileCopyItem& entry : m_item.copyItems)
+        m_total += entry.size;
+    m_item.currentSize = 0;
+    m_lastPost = now();
+    m_copiedSources.assign(m_item.copyItems.size(), std::nullopt);
+    try {
+        for (size_t index = 0; index < m_item.copyItems.size(); ++index) {
+            if (m_item.failed)
+                return std::nullopt;
+            copyEntry(index);
+        }
+        if (!m_item.failed)
+            restoreFolderAttributes();
+    } catch (const FileError& error) {
+        // A stopped item winds down without a report of what went wrong meanwhile.
+        if (m_item.failed)
+            return std::nullopt;
+        return error;
+    }
+    return std::nullopt;
+}
+
+void VKLFileOperationItemCopier::copyEntry(size_t index)
+{
+    const VKLFileCopyItem& entry = m_item.copyItems[index];
+    switch (entry.type) {
+    case VKLFileCopyItemType::directory:
+        copyDirectory(entry);
+        break;
+    case VKLFileCopyItemType::regular:
+        copyRegular(index);
+        break;
+    case VKLFileCopyItemType::others:
+        m_copiedSources[index] = VKLFileStamp::of(entry.source);
+        m_fileSystem.copyItem(entry.source, entry.target);
+        m_item.currentSize += entry.size;
+        break;
+    }
+}
+
+void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
+{
+    const platform::FileAttributes attributes = attributesOrThrow(m_fileSystem, entry.source);
+    // Writable for its owner while it is filled; its own permissions return at the end.
+    platform::FileAttributes filling = attributes;
+    filling.mode |= S_IRWXU;
+    m_fileSystem.createDirectory(entry.target, true, filling);
+    m_item.currentSize += entry.size;
+    registerCreatedPath(entry.target, attributes);
+}
+
+void VKLFileOperationItemCopier::copyRegular(size_t index)
+{
+    const VKLFileCopyItem& entry = m_item.copyItems[index];
+    const auto reader = m_fileSystem.openForReading(entry.source);
+    const platform::FileAttributes& opened = reader->attributes();
+    m_copiedSources[index] = VKLFileStamp{qint64(opened.modificationTime.tv_sec) * 1000000000 +
+                                              opened.modificationTime.tv_nsec,
+                                          opened.size, opened.device, opened.inode};
+    const auto writer = m_fileSystem.createWriter(entry.target);
+    while (copyNextChunk(*reader, *writer)) {
+    }
+    if (m_item.failed)
+        return; // the writer removes its hidden file
+    // The attributes as the file was opened: those of the bytes just copied.
+    if (m_placeholder)
+        writer->commitOverPlaceholder(reader->attributes(), [this](const QString& path) {
+            return VKLFileIdentity::of(path) == m_placeholder;
+        });
+    else
+        writer->commit(reader->attributes());
+}
+
+bool VKLFileOperationItemCopier::copyNextChunk(platform::FileReader& reader,
+                                               platform::AtomicFileWriter& writer)
+{
+    if (m_item.failed)
+        return false;
+    const qint64 copied = writer.copyFrom(reader, chunkLength);
+    m_item.currentSize += quint64(copied);
+    reportIfDue();
+    // A short chunk is the end of the file (the writer copies less only there).
+    return copied == chunkLength;
+}
+
+void VKLFileOperationItemCopier::reportIfDue()
+{
+    const auto current = now();
+    if (current - m_lastPost <= progressInterval)
+        return;
+    m_lastPost = current;
+    (*m_report)(m_total);
+}
+
+void VKLFileOperationItemCopier::removeCopiedSources(const QString& from)
+{
+    const auto& entries = m_item.copyItems;
+    for (size_t index = entries.size(); index-- > 0;) {
+        const VKLFileCopyItem& entry = entries[index];
+        if (entry.type == VKLFileCopyItemType::directory)
+            ::rmdir(platform::encodeFileName(entry.source).constData());
+        else if (m_copiedSources[index] && VKLFileStamp::of(entry.source) == m_copiedSources[index])
+            ::unlink(platform::encodeFileName(entry.source).constData());
+    }
+    const auto facts = m_fileSystem.attributesOfItem(from);
+    if (!facts)
+        return;
+    if (facts->type == platform::ItemType::directory)
+        ::rmdir(platform::encodeFileName(from).constData());
+    else if (entries.empty()) // copied whole by the preparation (a link, a pipe)
+        ::unlink(platform::encodeFileName(from).constData());
+}
+
+void VKLFileOperationItemCopier::registerCreatedPath(const QString& path,
+                                                     const platform::FileAttributes& attributes)
+{
+    const QString key = path.endsWith(u'/') ? path : path + u'/';
+    m_item.folderAttrsMap.insert(key, attributes);
+}
+
+void VKLFileOperationItemCopier::restoreFolderAttributes()
+{
+    // Once every entry is in place, each folder the item made gets its source's permissions and
+    // dates back; deepest first, so that a folder closed to writing is set after its contents.
+    QStringList folders = m_item.folderAttrsMap.keys();
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders) {
+        try {
+            const QString path = folder.size() > 1 ? folder.chopped(1) : folder;
+            m_fileSystem.setAttributes(path, m_item.folderAttrsMap.value(folder));
+        } catch (const FileError&) {
+        }
+    }
+}

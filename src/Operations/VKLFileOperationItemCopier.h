@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "VKLFileOperationItemLedger.h"
+#include "VKLFileStamp.h"
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class AtomicFileWriter;
+class FileReader;
+class FileSystem;
+} // namespace platform
+class VKLFileOperationItem;
+struct VKLFileCopyItem;
+
+// The copy of one item's entries, on its task's queue: folders created with their source's
+// attributes, plain files in chunks of 4 MiB, anything else in one call. A file is written under
+// a hidden name and takes its own name only once complete. Progress is offered at most every
+// half second; the item's failed flag (its stop) is looked at before every entry and chunk.
+class VKLFileOperationItemCopier {
+public:
+    static constexpr qint64 chunkLength = 4194304;
+    static constexpr std::chrono::milliseconds progressInterval{500};
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Called on the queue when a progress report is due, with the total of the run.
+    using ProgressReport = std::function<void(quint64 total)>;
+
+    VKLFileOperationItemCopier(platform::FileSystem& fileSystem, VKLFileOperationItem& item,
+                               std::optional<VKLFileIdentity> placeholder);
+
+    // None when every entry was copied or the item was stopped; the error that ended the copy
+    // otherwise.
+    std::optional<platform::FileError> copy(const ProgressReport& report);
+
+    // After a complete copy for a move: removes each source entry that was copied and has not
+    // changed since (folders only once empty), then the item itself. Whatever was added to the
+    // source or changed in it meanwhile stays, with the folders that hold it.
+    void removeCopiedSources(const QString& from);
+
+    // Tests replace the clock that paces the progress reports; an empty one restores the
+    // steady clock. Set it before any copy runs.
+    static void setClockForTesting(Clock clock);
+
+private:
+    void copyEntry(size_t index);
+    void copyDirectory(const VKLFileCopyItem& entry);
+    void copyRegular(size_t index);
+    bool copyNextChunk(platform::FileReader& reader, platform::AtomicFileWriter& writer);
+    void registerCreatedPath(const QString& path, const platform::FileAttributes& attributes);
+    void restoreFolderAttributes();
+    void reportIfDue();
+
+    platform::FileSystem& m_fileSystem;
+    VKLFileOperationItem& m_item;
+    std::optional<VKLFileIdentity> m_placeholder;
+    // Each entry's source as it was copied, to tell later whether it changed since.
+    std::vector<std::optional<VKLFileStamp>> m_copiedSources;
+    const ProgressReport* m_report = nullptr;
+    quint64 m_total = 0;
+    std::chrono::steady_clock::time_point m_lastPost;
+};

@@ -1,0 +1,94 @@
+#include "VKLFileOperationManager.h"
+
+#include "Platform/SharedInstance.h"
+#include "VKLBusyCheckSources.h"
+#include "VKLFileOperationItem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+VKLFileOperationManager& VKLFileOperationManager::shared()
+{
+    static platform::SharedInstance<VKLFileOperationManager> instance;
+    return instance.get();
+}
+
+VKLFileOperationManager::VKLFileOperationManager()
+    : m_listing(std::make_shared<Listing>())
+{
+    m_listing->tasks = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>();
+    VKLBusyCheckSources::shared().runningItems = [weak = std::weak_ptr<Listing>(m_listing)] {
+        std::vector<std::shared_ptr<const VKLFileOperationItem>> running;
+        const auto listing = weak.lock();
+        if (!listing)
+            return running;
+        TaskList tasks;
+        {
+            std::lock_guard lock(listing->mutex);
+            tasks = listing->tasks;
+        }
+        for (const auto& task : *tasks)
+            running.insert(running.end(), task->items.begin(), task->items.end());
+        return running;
+    };
+}
+
+std::shared_ptr<VKLFileOperationTask> VKLFileOperationManager::addTask(
+    VKLFileOperationTask::Items items, VKLSoundEffect sound, bool undoable,
+    std::weak_ptr<VKLFileOperationConflictPresenter> controller,
+    std::weak_ptr<VKLFileOperationDelegate> delegate, VKLFileOperationTask::Completion completion)
+{
+    auto task = std::make_shared<VKLFileOperationTask>(std::move(items), sound, undoable);
+    auto list = *tasks();
+    list.push_back(task);
+    setTasks(std::move(list));
+    task->delegate = std::move(delegate);
+    task->controller = std::move(controller);
+    task->completion = std::move(completion);
+    task->start();
+    return task;
+}
+
+VKLFileOperationManager::TaskList VKLFileOperationManager::tasks() const
+{
+    std::lock_guard lock(m_listing->mutex);
+    return m_listing->tasks;
+}
+
+void VKLFileOperationManager::removeTask(const VKLFileOperationTask& task)
+{
+    auto list = *tasks();
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&task](const auto& listed) { return listed.get() == &task; });
+    if (found == list.end())
+        return;
+    list.erase(found);
+    setTasks(std::move(list));
+}
+
+void VKLFileOperationManager::setTasks(std::vector<std::shared_ptr<VKLFileOperationTask>> tasks)
+{
+    auto snapshot = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>(
+        std::move(tasks));
+    std::lock_guard lock(m_listing->mutex);
+    m_listing->tasks = std::move(snapshot);
+}
+
+void VKLFileOperationManager::setMessageSink(std::shared_ptr<VKLFileOperationMessageSink> sink)
+{
+    m_messageSink = std::move(sink);
+}
+
+void VKLFileOperationManager::showAlert(const QString& message, VKLAlertStyle style) const
+{
+    if (m_messageSink)
+        m_messageSink->showAlert(message, style);
+    else
+        std::printf("%s\n", message.toLocal8Bit().constData());
+}
+
+void VKLFileOperationManager::showToast(const QString& message) const
+{
+    if (m_messageSink)
+        m_messageSink->showToast(message);
+}

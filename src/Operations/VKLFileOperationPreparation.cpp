@@ -1,0 +1,310 @@
+#include "VKLFileOperationPreparation.h"
+
+#include "Core/VKLDataCenter.h"
+#include "Extension/PathString.h"
+#include "Platform/FileSystem.h"
+#include "Services/FileManagerNotify.h"
+#include "VKLFileOperationItem.h"
+#include "VKLFileOperationPaths.h"
+
+#include <QDir>
+#include <cerrno>
+#include <sys/stat.h>
+
+using platform::FileError;
+using platform::FileErrorCode;
+using platform::quotedAction;
+
+namespace {
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+bool isPlaceholderName(const QString& name)
+{
+    return name.startsWith(u'.') && name.endsWith(QLatin1String(".icloud"));
+}
+
+VKLFileCopyItemType copyTypeOf(platform::ItemType type)
+{
+    switch (type) {
+    case platform::ItemType::directory:
+        return VKLFileCopyItemType::directory;
+    case platform::ItemType::regular:
+        return VKLFileCopyItemType::regular;
+    default:
+        return VKLFileCopyItemType::others; // links are copied as links, never followed
+    }
+}
+
+// A folder is made writable for its owner while the copy fills it; its own permissions come
+// back once its contents are complete, so read-only folders can be copied too.
+platform::FileAttributes whileFilling(platform::FileAttributes attributes)
+{
+    attributes.mode |= S_IRWXU;
+    return attributes;
+}
+
+} // namespace
+
+VKLFileOperationPreparation::VKLFileOperationPreparation(
+    platform::FileSystem& fileSystem, const Items& items,
+    std::vector<VKLFileOperationItemLedger>& ledgers,
+    std::atomic<VKLFileOperationConflictAction>& conflictAction,
+    const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex)
+    : m_fileSystem(fileSystem)
+    , m_items(items)
+    , m_ledgers(ledgers)
+    , m_conflictAction(conflictAction)
+    , m_conflictApplyToAll(conflictApplyToAll)
+    , m_preparedIndex(preparedIndex)
+{}
+
+VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
+{
+    Outcome outcome;
+    try {
+        for (size_t index = size_t(m_preparedIndex.load()); index < m_items.size(); ++index) {
+            Step step = Step::next;
+            prepareItem(index, outcome, step);
+            if (step == Step::ask) {
+                outcome.kind = Outcome::Kind::asking;
+                return outcome;
+            }
+            if (step == Step::stop)
+                return outcome;
+        }
+    } catch (const FileError& error) {
+        outcome.kind = Outcome::Kind::failed;
+        outcome.error = error;
+    } catch (const std::exception& error) {
+        outcome.kind = Outcome::Kind::failed;
+        outcome.error =
+            FileError(FileErrorCode::other, 0, {}, QString::fromLocal8Bit(error.what()));
+    }
+    return outcome;
+}
+
+void VKLFileOperationPreparation::prepareItem(size_t index, Outcome& outcome, Step& step)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    if (item.failed) {
+        // Stopped from the task list before its turn: nothing is done for it.
+        item.finished = true;
+        ledger.prepared = true;
+        return;
+    }
+    switch (item.action) {
+    case VKLFileOperation::rename:
+    case VKLFileOperation::create_folder:
+    case VKLFileOperation::create_file:
+        item.finished = true;
+        break;
+    case VKLFileOperation::remove:
+        removeItemAndNotify(m_fileSystem, item.from);
+        item.finished = true;
+        break;
+    case VKLFileOperation::trash:
+        trashItem(index);
+        break;
+    case VKLFileOperation::duplicate:
+    case VKLFileOperation::copy:
+    case VKLFileOperation::move:
+        step = prepareTransfer(index, outcome);
+        if (step == Step::ask)
+            return;
+        break;
+    }
+    ledger.prepared = true;
+}
+
+VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(size_t index,
+                                                                               Outcome& outcome)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    Step step = Step::next;
+    std::optional<QString> destination = resolveConflict(index, outcome, step);
+    if (step != Step::next || item.finished)
+        return step;
+    if (!m_conflictApplyToAll)
+        m_conflictAction = VKLFileOperationConflictAction::notselected;
+    if (item.action == VKLFileOperation::duplicate)
+        destination = VKLFileOperationPaths::freePath(item.from);
+    if (!destination)
+        return Step::next;
+
+    const auto facts = m_fileSystem.attributesOfItem(item.from);
+    if (facts && facts->type == platform::ItemType::directory &&
+        VKLFileOperationPaths::liesInsideFolder(*destination, item.from))
+        throw FileError(FileErrorCode::other, EINVAL, item.from,
+                        quotedAction("“%1” can’t be copied or moved into itself.", item.from));
+
+    item.setTarget(*destination);
+    if (item.action == VKLFileOperation::move) {
+        if (VKLDataCenter::shared().isSameVolume({item.from, *destination}) &&
+            moveInPlace(index, *destination))
+            return Step::next;
+        m_ledgers[index].copyRoute = true;
+    }
+    copyTopItem(index, *destination);
+    return Step::next;
+}
+
+std::optional<QString> VKLFileOperationPreparation::resolveConflict(size_t index, Outcome& outcome,
+                                                                    Step& step)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    // A link at the destination is a conflict by itself, whatever it points to.
+    if (!item.to || !m_fileSystem.itemExists(*item.to))
+        return item.to;
+    const QString existing = *item.to;
+    switch (m_conflictAction.load()) {
+    case VKLFileOperationConflictAction::notselected:
+        m_preparedIndex = int(index);
+        outcome.conflictIndex = int(index);
+        outcome.conflictTarget = existing;
+        step = Step::ask;
+        return std::nullopt;
+    case VKLFileOperationConflictAction::replace:
+        if (VKLFileOperationPaths::isItemOrHoldsIt(existing, item.from))
+            throw FileError(FileErrorCode::other, EINVAL, existing,
+                            quotedAction("“%1” can’t be replaced, because it is the item being "
+                                         "copied or moved, or holds it.",
+                                         existing));
+        // The old item waits under a hidden name until the new one is complete.
+        m_ledgers[index].displaced = moveAside(existing);
+        return existing;
+    case VKLFileOperationConflictAction::skip:
+        item.failed = true;
+        item.finished = true;
+        if (!m_conflictApplyToAll)
+            m_conflictAction = VKLFileOperationConflictAction::notselected;
+        return std::nullopt;
+    case VKLFileOperationConflictAction::keepBoth:
+        return VKLFileOperationPaths::freePath(existing);
+    case VKLFileOperationConflictAction::stop:
+        for (size_t later = index; later < m_items.size(); ++later) {
+            m_items[later]->failed = true;
+            m_items[later]->finished = true;
+            m_ledgers[later].prepared = true;
+        }
+        step = Step::stop;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void VKLFileOperationPreparation::trashItem(size_t index)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    const QString trashed = trashItemAndNotify(m_fileSystem, item.from);
+    item.setTarget(trashed);
+    const QString trashedName = lastPathComponent(trashed);
+    if (isPlaceholderName(lastPathComponent(item.from)) && !isPlaceholderName(trashedName)) {
+        const QString placeholder = appendingPathComponent(
+            VKLFileOperationPaths::parentFolder(trashed), iCloudPlaceholderName(trashedName));
+        if (m_fileSystem.fileExists(placeholder))
+            item.setTarget(placeholder);
+    }
+    item.finished = true;
+}
+
+bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& destination)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    try {
+        moveItemAndNotify(m_fileSystem, item.from, destination);
+    } catch (const FileError& error) {
+        // The volume list can be wrong about a mount; the system's answer decides.
+        if (error.code() != FileErrorCode::crossDevice)
+            throw;
+        return false;
+    }
+    item.setTarget(destination);
+    item.finished = true;
+    ledger.completed = true;
+    if (ledger.displaced) {
+        try {
+            m_fileSystem.removeItem(*ledger.displaced);
+        } catch (const FileError&) {
+        }
+        ledger.displaced.reset();
+    }
+    return true;
+}
+
+void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& destination)
+{
+    VKLFileOperationItem& item = *m_items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const auto facts = m_fileSystem.attributesOfItem(item.from);
+    if (!facts)
+        throw FileError::fromErrno(ENOENT, item.from,
+                                   quotedAction("Could not read “%1”", item.from));
+    switch (facts->type) {
+    case platform::ItemType::directory:
+        m_fileSystem.createDirectory(destination, false, whileFilling(*facts));
+        noteCreated(index, destination);
+        ledger.folderAttrsMap.insert(withSlash(destination), *facts);
+        listFolder(index, destination);
+        break;
+    case platform::ItemType::regular:
+        m_fileSystem.createFile(destination, {}, *facts);
+        noteCreated(index, destination);
+        ledger.placeholder = ledger.created;
+        ledger.copyItems.push_back(
+            {item.from, destination, VKLFileCopyItemType::regular, facts->size});
+        break;
+    default:
+        m_fileSystem.copyItem(item.from, destination);
+        noteCreated(index, destination);
+        break;
+    }
+}
+
+void VKLFileOperationPreparation::noteCreated(size_t index, const QString& destination)
+{
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    ledger.createdTarget = true;
+    ledger.created = VKLFileIdentity::of(destination);
+}
+
+void VKLFileOperationPreparation::listFolder(size_t index, const QString& destination)
+{
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const QString sourcePrefix = withSlash(QDir::cleanPath(m_items[index]->from));
+    const QString targetPrefix = withSlash(destination);
+    // An unreadable folder anywhere in the tree fails the whole item, naming that folder.
+    const auto entries = m_fileSystem.listTree(m_items[index]->from);
+    ledger.copyItems.reserve(entries.size());
+    for (const platform::TreeEntry& entry : entries) {
+        const QString relative = entry.path.size() > sourcePrefix.size()
+                                     ? entry.path.mid(sourcePrefix.size())
+                                     : QString();
+        const VKLFileCopyItemType type = copyTypeOf(entry.type);
+        ledger.copyItems.push_back({entry.path, targetPrefix + relative, type,
+                                    type == VKLFileCopyItemType::regular ? entry.size : 0});
+    }
+}
+
+QString VKLFileOperationPreparation::moveAside(const QString& path)
+{
+    const QString folder = VKLFileOperationPaths::parentFolder(path);
+    const QString name = lastPathComponent(path);
+    for (int counter = 1;; ++counter) {
+        const QString aside = appendingPathComponent(
+            folder, QStringLiteral(".%1.tarnix-replaced%2")
+                        .arg(name, counter > 1 ? QString::number(counter) : QString()));
+        try {
+            m_fileSystem.moveItem(path, aside);
+            return aside;
+        } catch (const FileError& error) {
+            if (error.code() != FileErrorCode::alreadyExists || !m_fileSystem.itemExists(aside))
+                throw;
+        }
+    }
+}

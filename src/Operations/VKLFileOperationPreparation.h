@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "VKLFileOperation.h"
+#include "VKLFileOperationItemLedger.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class FileSystem;
+}
+class VKLFileOperationItem;
+
+// The preparation of a task's items, on a worker: it settles every destination (asking the user
+// when one exists), does the cheap work at once (moves within one file system, removals,
+// trashing, the top folder or empty file of a copy) and lists what is still to be copied. It
+// resumes at the task's prepared index after a conflict question.
+//
+// It changes the items' target, finished and failed (safe from any thread) and writes the
+// ledgers; the copy entries are handed to the items by the task on the main thread.
+class VKLFileOperationPreparation {
+public:
+    using Items = std::vector<std::shared_ptr<VKLFileOperationItem>>;
+
+    struct Outcome {
+        enum class Kind { prepared, asking, failed };
+        Kind kind = Kind::prepared;
+        int conflictIndex = -1;
+        QString conflictTarget;
+        std::optional<platform::FileError> error;
+    };
+
+    VKLFileOperationPreparation(platform::FileSystem& fileSystem, const Items& items,
+                                std::vector<VKLFileOperationItemLedger>& ledgers,
+                                std::atomic<VKLFileOperationConflictAction>& conflictAction,
+                                const std::atomic<bool>& conflictApplyToAll,
+                                std::atomic<int>& preparedIndex);
+
+    Outcome run();
+
+private:
+    enum class Step { next, ask, stop };
+
+    void prepareItem(size_t index, Outcome& outcome, Step& step);
+    Step prepareTransfer(size_t index, Outcome& outcome);
+    std::optional<QString> resolveConflict(size_t index, Outcome& outcome, Step& step);
+    void trashItem(size_t index);
+    bool moveInPlace(size_t index, const QString& destination);
+    void copyTopItem(size_t index, const QString& destination);
+    void noteCreated(size_t index, const QString& destination);
+    void listFolder(size_t index, const QString& destination);
+    QString moveAside(const QString& path);
+
+    platform::FileSystem& m_fileSystem;
+    const Items& m_items;
+    std::vector<VKLFileOperationItemLedger>& m_ledgers;
+    std::atomic<VKLFileOperationConflictAction>& m_conflictAction;
+    const std::atomic<bool>& m_conflictApplyToAll;
+    std::atomic<int>& m_preparedIndex;
+};

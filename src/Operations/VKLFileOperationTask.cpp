@@ -1,0 +1,380 @@
+#include "VKLFileOperationTask.h"
+
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSoundManager.h"
+#include "Platform/FileSystem.h"
+#include "Platform/MainThread.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SerialQueue.h"
+#include "Platform/Trash.h"
+#include "Services/FileManagerNotify.h"
+#include "VKLFileOperationConflictPresenter.h"
+#include "VKLFileOperationDelegate.h"
+#include "VKLFileOperationItem.h"
+#include "VKLFileOperationItemCopier.h"
+#include "VKLFileOperationManager.h"
+#include "VKLFileOperationRecordGroup.h"
+#include "VKLFileOperationRecorder.h"
+
+#include <QFile>
+#include <QThreadPool>
+#include <cstdio>
+
+using platform::FileError;
+
+namespace {
+
+std::shared_ptr<VKLFileOperationRecordGroup>
+makeRecordGroup(const VKLFileOperationTask::Items& items, bool undoable)
+{
+    if (!undoable || items.empty() || items.front()->action == VKLFileOperation::remove)
+        return nullptr;
+    return std::make_shared<VKLFileOperationRecordGroup>(items.front()->action,
+                                                         std::vector<VKLFileOperationRecord>{});
+}
+
+bool isTransfer(VKLFileOperation action)
+{
+    return action == VKLFileOperation::duplicate || action == VKLFileOperation::copy ||
+           action == VKLFileOperation::move;
+}
+
+void post(const QString& name, const QVariantMap& userInfo = {})
+{
+    platform::NotificationCenter::defaultCenter().post(name, userInfo);
+}
+
+} // namespace
+
+VKLFileOperationTask::VKLFileOperationTask(Items items, VKLSoundEffect sound, bool undoable)
+    : items(std::move(items))
+    , sound(sound)
+    , record(makeRecordGroup(this->items, undoable))
+    , m_queue(std::make_shared<platform::SerialQueue>(QStringLiteral("tarnix.file-operation")))
+    , m_ledgers(this->items.size())
+{}
+
+VKLFileOperationTask::~VKLFileOperationTask()
+{
+    // The last owner may be a copy that has just ended on the queue itself; a queue cannot wait
+    // for its own thread, so the main thread lets it go.
+    if (m_queue && m_queue->isCurrent())
+        platform::runOnMainThread([queue = std::move(m_queue)] {});
+}
+
+void VKLFileOperationTask::start()
+{
+    m_state = State::preparing;
+    post(VKLNotificationName::zu_file_operation_started);
+    QThreadPool::globalInstance()->start([self = shared_from_this()]() mutable {
+        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
+                                                self->m_ledgers, self->m_conflictAction,
+                                                self->m_conflictApplyToAll, self->m_preparedIndex);
+        const auto outcome = preparation.run();
+        platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
+    });
+}
+
+void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome)
+{
+    if (m_state != State::preparing)
+        return;
+    publishPreparedItems();
+    switch (outcome.kind) {
+    case VKLFileOperationPreparation::Outcome::Kind::prepared:
+        executeNextItem();
+        break;
+    case VKLFileOperationPreparation::Outcome::Kind::asking:
+        m_state = State::asking;
+        presentConflictSheet(outcome.conflictIndex, outcome.conflictTarget);
+        break;
+    case VKLFileOperationPreparation::Outcome::Kind::failed:
+        finish();
+        VKLFileOperationManager::shared().showAlert(outcome.error->description(),
+                                                    VKLAlertStyle::informational);
+        break;
+    }
+}
+
+void VKLFileOperationTask::publishPreparedItems()
+{
+    for (size_t index = 0; index < items.size(); ++index) {
+        VKLFileOperationItemLedger& ledger = m_ledgers[index];
+        if (!ledger.prepared || ledger.published)
+            continue;
+        ledger.published = true;
+        items[index]->copyItems = std::move(ledger.copyItems);
+        items[index]->folderAttrsMap = std::move(ledger.folderAttrsMap);
+        // Stopped while the preparation ran: what it made for the item goes now.
+        if (items[index]->failed)
+            cleanUpItem(index);
+    }
+}
+
+void VKLFileOperationTask::executeNextItem()
+{
+    const auto self = shared_from_this();
+    if (m_conflictAction == VKLFileOperationConflictAction::stop) {
+        finish();
+        return;
+    }
+    m_state = State::running;
+    if (const auto owner = delegate.lock())
+        owner->fileOperationTaskWillRun(*this);
+    if (items.empty()) {
+        finish();
+        return;
+    }
+    runItemsFrom(0);
+}
+
+void VKLFileOperationTask::runItemsFrom(int index)
+{
+    // Items that end at once would otherwise start their successors from inside their own end
+    // report, one stack frame deeper for every item.
+    m_index = index;
+    if (m_inRunLoop) {
+        m_runPending = true;
+        return;
+    }
+    m_inRunLoop = true;
+    do {
+        m_runPending = false;
+        runItem(size_t(m_index));
+    } while (m_runPending && m_state == State::running);
+    m_inRunLoop = false;
+}
+
+void VKLFileOperationTask::runItem(size_t index)
+{
+    VKLFileOperationItem& item = *items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    item.delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
+    if (item.failed) {
+        cleanUpItem(index);
+        item.finished = true;
+        finishOperationItem(item, std::nullopt);
+        return;
+    }
+    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
+    if (item.copyItems.empty() && !removesSource && !ledger.displaced) {
+        ledger.completed = true;
+        item.finished = true;
+        finishOperationItem(item, std::nullopt);
+        return;
+    }
+    ledger.copyInFlight = true;
+    m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
+                    removesSource, displaced = ledger.displaced]() mutable {
+        VKLFileOperationItem& item = *self->items[index];
+        const std::weak_ptr<VKLFileOperationTask> weak = self;
+        auto& fileSystem = platform::FileSystem::shared();
+        VKLFileOperationItemCopier copier(fileSystem, item, placeholder);
+        auto error = copier.copy([weak, index](quint64 total) {
+            platform::runOnMainThread([weak, index, total] {
+                if (const auto task = weak.lock())
+                    task->postItemProgress(*task->items[index], total,
+                                           task->items[index]->currentSize);
+            });
+        });
+        // With every entry in place come the steps that cannot be taken back; from here on the
+        // item ends well, whatever a stop that comes later says.
+        const bool finalized = !error && !item.failed;
+        if (finalized && removesSource)
+            copier.removeCopiedSources(item.from);
+        if (finalized && displaced) {
+            try {
+                fileSystem.removeItem(*displaced);
+            } catch (const FileError& removal) {
+                std::printf("%s\n", removal.what());
+            }
+        }
+        // The report takes the task along, so the last owner never lets go on this queue.
+        platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
+                                   finalized] { self->copyEnded(index, error, finalized); });
+    });
+}
+
+void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> error, bool finalized)
+{
+    VKLFileOperationItem& item = *items[index];
+    m_ledgers[index].copyInFlight = false;
+    item.finished = true;
+    if (finalized) {
+        item.failed = false;
+        completeItem(index);
+    } else if (item.failed) {
+        cleanUpItem(index);
+        error.reset();
+    }
+    finishOperationItem(item, error);
+}
+
+void VKLFileOperationTask::completeItem(size_t index)
+{
+    VKLFileOperationItem& item = *items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    ledger.completed = true;
+    ledger.displaced.reset();
+    if (ledger.copyRoute && ledger.createdTarget) {
+        auto& fileSystem = platform::FileSystem::shared();
+        // An item that left the Trash this way takes its trash record along.
+        if (!fileSystem.itemExists(item.from)) {
+            if (const auto info = platform::Trash(fileSystem).infoPathFor(item.from))
+                QFile::remove(*info);
+        }
+        platform::runOnMainThread([path = item.from] { postFileChanged(path); });
+    }
+}
+
+void VKLFileOperationTask::cleanUpItem(size_t index)
+{
+    VKLFileOperationItem& item = *items[index];
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    if (ledger.cleaned || ledger.completed || !isTransfer(item.action))
+        return;
+    ledger.cleaned = true;
+    auto& fileSystem = platform::FileSystem::shared();
+    const auto target = item.target();
+    bool changed = false;
+    // Only what the task made itself goes: an item someone put in its place since stays.
+    const auto there = target ? VKLFileIdentity::of(*target) : std::nullopt;
+    if (ledger.createdTarget && there && ledger.created && there->isSameItem(*ledger.created)) {
+        try {
+            fileSystem.removeItem(*target);
+            changed = true;
+        } catch (const FileError& error) {
+            std::printf("%s\n", error.what());
+        }
+    }
+    if (ledger.displaced && item.to) {
+        try {
+            fileSystem.moveItem(*ledger.displaced, *item.to);
+            ledger.displaced.reset();
+            changed = true;
+        } catch (const FileError& error) {
+            std::printf("%s\n", error.what());
+        }
+    }
+    if (changed && target)
+        platform::runOnMainThread([path = *target] { postFileChanged(path); });
+}
+
+void VKLFileOperationTask::finish()
+{
+    if (m_state == State::finished)
+        return;
+    const auto self = shared_from_this();
+    m_state = State::finished;
+    for (size_t index = 0; index < items.size(); ++index)
+        cleanUpItem(index);
+    VKLFileOperationManager::shared().removeTask(*this);
+    if (const auto owner = delegate.lock())
+        owner->fileOperationTaskDidFinish(*this);
+    if (completion)
+        completion(*this);
+    post(VKLNotificationName::zu_file_finished);
+}
+
+void VKLFileOperationTask::stop(VKLFileOperationItem& item)
+{
+    const auto index = indexOf(item);
+    if (!index || item.finished)
+        return;
+    item.failed = true;
+    item.finished = true;
+    // While the preparation runs, its hand-over cleans up; a running copy first winds down.
+    if (m_state == State::preparing || m_state == State::finished || m_ledgers[*index].copyInFlight)
+        return;
+    cleanUpItem(*index);
+}
+
+void VKLFileOperationTask::presentConflictSheet(int index, const QString& target)
+{
+    const auto presenter = controller.lock();
+    if (!presenter) {
+        // Nobody left to ask: waiting would keep the items busy for good.
+        resolveConflict(VKLFileOperationConflictAction::stop, false);
+        return;
+    }
+    presenter->presentConflict(std::make_shared<VKLFileOperationConflictRequest>(
+        items[size_t(index)], target, items.size() > size_t(index),
+        std::weak_ptr<VKLFileOperationConflictDelegate>(weak_from_this())));
+}
+
+void VKLFileOperationTask::resolveConflict(VKLFileOperationConflictAction action, bool applyToAll)
+{
+    if (m_state != State::asking)
+        return;
+    m_conflictAction = action;
+    m_conflictApplyToAll = applyToAll;
+    start();
+}
+
+void VKLFileOperationTask::finishOperationItem(VKLFileOperationItem& item,
+                                               const std::optional<FileError>& error)
+{
+    if (m_state != State::running || size_t(m_index) >= items.size() ||
+        items[size_t(m_index)].get() != &item)
+        return;
+    VKLFileOperationItemLedger& ledger = m_ledgers[size_t(m_index)];
+    if (ledger.reported || ledger.copyInFlight)
+        return;
+    const auto self = shared_from_this();
+    ledger.reported = true;
+    item.finished = true;
+    if (const auto target = item.target())
+        post(VKLNotificationName::zu_file_finished,
+             {{VKLUserInfoKey::source, item.from}, {VKLUserInfoKey::path, *target}});
+    if (error) {
+        finish();
+        VKLFileOperationManager::shared().showAlert(error->description(),
+                                                    VKLAlertStyle::informational);
+        return;
+    }
+    if (size_t(m_index) + 1 < items.size()) {
+        runItemsFrom(m_index + 1);
+        return;
+    }
+    finish();
+    if (!item.failed) {
+        VKLSoundManager::shared().play(sound);
+        fileUndoGroup();
+    }
+}
+
+void VKLFileOperationTask::postItemProgress(VKLFileOperationItem& item, quint64 total,
+                                            quint64 current)
+{
+    if (m_state != State::running || size_t(m_index) >= items.size() ||
+        items[size_t(m_index)].get() != &item || m_ledgers[size_t(m_index)].reported)
+        return;
+    if (const auto target = item.target())
+        post(VKLNotificationName::zu_file_progress,
+             {{VKLUserInfoKey::source, item.from},
+              {VKLUserInfoKey::path, *target},
+              {VKLUserInfoKey::total, QVariant::fromValue(total)},
+              {VKLUserInfoKey::current, QVariant::fromValue(current)}});
+}
+
+void VKLFileOperationTask::fileUndoGroup()
+{
+    if (!record)
+        return;
+    for (const auto& item : items) {
+        VKLFileOperationRecord entry(item->from, item->target());
+        if (entry.target)
+            entry.stamp = VKLFileStamp::of(*entry.target);
+        record->records.push_back(std::move(entry));
+    }
+    VKLFileOperationRecorder::shared().record(record);
+}
+
+std::optional<size_t> VKLFileOperationTask::indexOf(const VKLFileOperationItem& item) const
+{
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (items[index].get() == &item)
+            return index;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Core/VKLSoundEffect.h"
+#include "Platform/FileError.h"
+#include "VKLFileOperation.h"
+#include "VKLFileOperationConflictDelegate.h"
+#include "VKLFileOperationItemDelegate.h"
+#include "VKLFileOperationItemLedger.h"
+#include "VKLFileOperationPreparation.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class SerialQueue;
+}
+class VKLFileOperationConflictPresenter;
+class VKLFileOperationDelegate;
+class VKLFileOperationItem;
+class VKLFileOperationRecordGroup;
+
+// One operation over an ordered list of items. It announces itself, prepares its items on a
+// worker (asking the user when a destination exists), runs them strictly one after another on
+// its own queue "tarnix.file-operation", reports each finished item, removes what it made for
+// items that did not finish, plays its sound, files its undo group and leaves the manager.
+//
+// Made and started only by VKLFileOperationManager, held by std::shared_ptr; everything but the
+// preparation and the copies runs on the main thread.
+class VKLFileOperationTask : public std::enable_shared_from_this<VKLFileOperationTask>,
+                             public VKLFileOperationItemDelegate,
+                             public VKLFileOperationConflictDelegate {
+public:
+    using Items = std::vector<std::shared_ptr<VKLFileOperationItem>>;
+    // Called once at the task's end, after the delegate was told (undo and redo read there
+    // where their items really went).
+    using Completion = std::function<void(const VKLFileOperationTask& task)>;
+
+    VKLFileOperationTask(Items items, VKLSoundEffect sound, bool undoable);
+    ~VKLFileOperationTask() override;
+    VKLFileOperationTask(const VKLFileOperationTask&) = delete;
+    VKLFileOperationTask& operator=(const VKLFileOperationTask&) = delete;
+
+    const Items items;
+    const VKLSoundEffect sound;
+    // Presents the conflict questions; a task without one answers them with stop.
+    std::weak_ptr<VKLFileOperationConflictPresenter> controller;
+    std::weak_ptr<VKLFileOperationDelegate> delegate;
+    // The undo group the task fills and files when it ends well; none when not undoable, without
+    // items, or when the first item removes.
+    const std::shared_ptr<VKLFileOperationRecordGroup> record;
+    Completion completion;
+
+    // The item that runs now (0 until the first runs; only grows).
+    int index() const { return m_index; }
+    VKLFileOperationConflictAction conflictAction() const { return m_conflictAction; }
+    bool conflictApplyToAll() const { return m_conflictApplyToAll; }
+    int preparedIndex() const { return m_preparedIndex; }
+    bool isFinished() const { return m_state == State::finished; }
+    // Whether the item at `index` ended well (for a move in place: was moved).
+    bool itemCompleted(size_t index) const { return m_ledgers.at(index).completed; }
+
+    // Posts "zu_file_operation_started" and prepares from the prepared index on a worker.
+    void start();
+    // After a complete preparation: runs the first item (or ends the task after stop).
+    void executeNextItem();
+    // Ends the task once: removes what it made for items that did not finish, leaves the
+    // manager, tells the delegate, posts "zu_file_finished".
+    void finish();
+    // The task list's stop button: the item is left out (finished and failed) and what the task
+    // made for it is removed, at once or, while its copy runs, as soon as the copy has wound
+    // down. A finished item, or one of another task, is left alone.
+    void stop(VKLFileOperationItem& item);
+    // Puts the conflict at `index` to the controller; without one it is answered with stop.
+    void presentConflictSheet(int index, const QString& target);
+
+    // VKLFileOperationItemDelegate. Only the end report of the item that runs, made once,
+    // counts; any other is ignored.
+    void finishOperationItem(VKLFileOperationItem& item,
+                             const std::optional<platform::FileError>& error) override;
+    void postItemProgress(VKLFileOperationItem& item, quint64 total, quint64 current) override;
+    // VKLFileOperationConflictDelegate; heeded only while a question is open.
+    void resolveConflict(VKLFileOperationConflictAction action, bool applyToAll) override;
+
+private:
+    enum class State { added, preparing, asking, running, finished };
+
+    void prepared(const VKLFileOperationPreparation::Outcome& outcome);
+    void publishPreparedItems();
+    void runItemsFrom(int index);
+    void runItem(size_t index);
+    void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
+    void completeItem(size_t index);
+    void cleanUpItem(size_t index);
+    void fileUndoGroup();
+    std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;
+
+    std::shared_ptr<platform::SerialQueue> m_queue;
+    std::vector<VKLFileOperationItemLedger> m_ledgers;
+    State m_state = State::added;
+    int m_index = 0;
+    bool m_inRunLoop = false;
+    bool m_runPending = false;
+    std::atomic<VKLFileOperationConflictAction> m_conflictAction{
+        VKLFileOperationConflictAction::notselected};
+    std::atomic<bool> m_conflictApplyToAll{false};
+    std::atomic<int> m_preparedIndex{0};
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+// The fixture of the operation tests: a temporary home, the recording message sink and conflict
+// presenter, helpers that start tasks and wait for them, and a gate that holds a worker at a
+// chosen file-system step until the test lets it go.
+
+#include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationItemCopier.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/FileSystem.h"
+#include "Platform/FileTestHelpers.h"
+#include "Platform/NotificationCenter.h"
+#include "Support/RecordingConflictPresenter.h"
+#include "Support/RecordingMessageSink.h"
+#include "Support/TarnixTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace tarnix::test {
+
+using Items = VKLFileOperationTask::Items;
+
+inline std::shared_ptr<VKLFileOperationItem> makeItem(VKLFileOperation action, const QString& from,
+                                                      std::optional<QString> to = std::nullopt)
+{
+    return std::make_shared<VKLFileOperationItem>(action, from, std::move(to));
+}
+
+// Holds the worker that reaches a matching step (its `occurrence`th time) until open() is
+// called. Writing a file counts as a step too when the preparation makes an empty one.
+class Gate {
+public:
+    // `faults` answers the other steps, as a fault hook would.
+    void hold(platform::FileSystem::Step step, const QString& pathSuffix, int occurrence = 1,
+              platform::FileSystem::FaultHook faults = {})
+    {
+        platform::FileSystem::shared().setFaultHook(
+            [this, step, pathSuffix, occurrence, faults](platform::FileSystem::Step reached,
+                                                         const QString& path) {
+                if (reached == step && path.endsWith(pathSuffix) && ++m_matches == occurrence) {
+                    m_reached = true;
+                    std::unique_lock lock(m_mutex);
+                    m_wake.wait(lock, [this] { return m_open; });
+                }
+                return faults ? faults(reached, path) : 0;
+            });
+    }
+    bool waitUntilReached() const
+    {
+        return QTest::qWaitFor([this] { return m_reached.load(); }, 10000);
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_wake.notify_all();
+    }
+    ~Gate() { open(); }
+
+private:
+    std::atomic<int> m_matches{0};
+    std::atomic<bool> m_reached{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_open = false;
+};
+
+class OperationTest : public TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        sink = std::make_shared<RecordingMessageSink>();
+        presenter = std::make_shared<RecordingConflictPresenter>();
+        VKLFileOperationManager::shared().setMessageSink(sink);
+    }
+
+    void TearDown() override
+    {
+        gate.open();
+        presenter->requests.clear();
+        EXPECT_TRUE(waitForTasks());
+        platform::FileSystem::shared().setFaultHook({});
+        VKLFileOperationItemCopier::setClockForTesting({});
+        TarnixTest::TearDown();
+    }
+
+    std::shared_ptr<VKLFileOperationTask> start(Items items, bool undoable = true,
+                                                VKLSoundEffect sound = VKLSoundEffect::silence)
+    {
+        return VKLFileOperationManager::shared().addTask(std::move(items), sound, undoable,
+                                                         presenter);
+    }
+
+    // Until every task has ended and what they queued on the main thread has been delivered.
+    bool waitForTasks()
+    {
+        const bool ended = QTest::qWaitFor(
+            [] { return VKLFileOperationManager::shared().tasks()->empty(); }, 20000);
+        QCoreApplication::processEvents();
+        return ended;
+    }
+
+    bool waitForQuestion(size_t count = 1)
+    {
+        return QTest::qWaitFor([&] { return presenter->requests.size() >= count; }, 10000);
+    }
+
+    // Runs a task to its end.
+    std::shared_ptr<VKLFileOperationTask> run(Items items, bool undoable = true)
+    {
+        auto task = start(std::move(items), undoable);
+        EXPECT_TRUE(waitForTasks());
+        return task;
+    }
+
+    std::shared_ptr<RecordingMessageSink> sink;
+    std::shared_ptr<RecordingConflictPresenter> presenter;
+    Gate gate;
+};
+
+// The names (and paths) of the notifications posted while it lives, in order.
+class NotificationLog {
+public:
+    explicit NotificationLog(QStringList names)
+    {
+        for (const QString& name : names)
+            m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
+                name, [this](const platform::Notification& note) {
+                    const QString path = note.userInfo.value(VKLUserInfoKey::path).toString();
+                    events.append(path.isEmpty() ? note.name : note.name + ' ' + path);
+                }));
+    }
+    QStringList events;
+
+private:
+    std::vector<platform::ObserverToken> m_tokens;
+};
+
+} // namespace tarnix::test

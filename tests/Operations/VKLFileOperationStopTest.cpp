@@ -1,0 +1,114 @@
+#include "OperationTestSupport.h"
+#include "Operations/VKLFileOperationRecorder.h"
+
+namespace tarnix::test {
+namespace {
+
+using platform::FileSystem;
+
+// Stopping one item from the task list, at every stage of its task.
+class VKLFileOperationStopTest : public OperationTest {
+protected:
+    void SetUp() override
+    {
+        OperationTest::SetUp();
+        writeFile(path("src/one/file"), "one");
+        writeFile(path("src/two/file"), "two");
+        writeFile(path("src/three"), "three");
+        makeDir(path("dst"));
+        items = {makeItem(VKLFileOperation::copy, path("src/one"), path("dst/one")),
+                 makeItem(VKLFileOperation::copy, path("src/two"), path("dst/two")),
+                 makeItem(VKLFileOperation::copy, path("src/three"), path("dst/three"))};
+    }
+
+    int finishedReports(const QStringList& events, const QString& target) const
+    {
+        return int(events.count("zu_file_finished " + target));
+    }
+
+    Items items;
+};
+
+TEST_F(VKLFileOperationStopTest, AnItemStoppedBeforeItsPreparationIsLeftOut)
+{
+    gate.hold(FileSystem::Step::list, "/src/one");
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    task->stop(*items[1]);
+    EXPECT_TRUE(items[1]->finished && items[1]->failed);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "three"}));
+    EXPECT_FALSE(items[1]->target());
+    // The last item ended well: the group is filed, the stopped item without a copy.
+    ASSERT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
+}
+
+TEST_F(VKLFileOperationStopTest, AnItemStoppedDuringItsPreparationLeavesNothing)
+{
+    // Held after the top folder of the second item was made, while its tree is listed.
+    gate.hold(FileSystem::Step::list, "/src/two");
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    task->stop(*items[1]);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "three"}));
+    EXPECT_EQ(contentsOf(path("dst/one/file")), "one");
+    EXPECT_TRUE(sink->alerts.empty());
+}
+
+TEST_F(VKLFileOperationStopTest, AWaitingItemLosesItsPreparedTargetAtOnce)
+{
+    // The first copy is held at its first chunk; the third item's empty file already stands.
+    gate.hold(FileSystem::Step::write, "/dst/one/file");
+    NotificationLog log({VKLNotificationName::zu_file_finished});
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    EXPECT_TRUE(QFile::exists(path("dst/three")));
+    task->stop(*items[2]);
+    EXPECT_FALSE(QFile::exists(path("dst/three")));
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "two"}));
+    EXPECT_EQ(finishedReports(log.events, path("dst/three")), 1);
+    // The last item was stopped: no sound, no group.
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+TEST_F(VKLFileOperationStopTest, ARunningCopyWindsDownAndReportsOnce)
+{
+    // A move across volumes, stopped in the middle of its copy, keeps its source.
+    items[0] = makeItem(VKLFileOperation::move, path("src/one"), path("dst/one"));
+    gate.hold(FileSystem::Step::write, "/dst/one/file", 1,
+              [](FileSystem::Step step, const QString&) {
+                  return step == FileSystem::Step::move ? EXDEV : 0;
+              });
+    NotificationLog log({VKLNotificationName::zu_file_finished});
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    task->stop(*items[0]);
+    // Reports that do not come from the running item's own end are not heeded.
+    task->finishOperationItem(*items[0], std::nullopt);
+    task->finishOperationItem(*items[1], std::nullopt);
+    EXPECT_EQ(task->index(), 0);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"three", "two"}));
+    EXPECT_EQ(contentsOf(path("src/one/file")), "one");
+    EXPECT_TRUE(sink->alerts.empty());
+    for (const QString name : {"one", "two", "three"})
+        EXPECT_EQ(finishedReports(log.events, path("dst/" + name)), 1) << qPrintable(name);
+}
+
+TEST_F(VKLFileOperationStopTest, StoppingAFinishedItemChangesNothing)
+{
+    const auto task = run(items);
+    task->stop(*items[0]);
+    EXPECT_FALSE(items[0]->failed);
+    EXPECT_EQ(contentsOf(path("dst/one/file")), "one");
+}
+
+} // namespace
+} // namespace tarnix::test

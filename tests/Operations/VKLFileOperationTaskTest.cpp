@@ -1,0 +1,345 @@
+#include "Core/VKLSoundManager.h"
+#include "OperationTestSupport.h"
+#include "Operations/VKLFileOperationChecks.h"
+#include "Operations/VKLFileOperationDelegate.h"
+#include "Operations/VKLFileOperationRecorder.h"
+
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnix::test {
+namespace {
+
+using platform::FileSystem;
+
+struct stat lstatOf(const QString& path)
+{
+    struct stat facts {};
+    ::lstat(QFile::encodeName(path).constData(), &facts);
+    return facts;
+}
+
+void setModified(const QString& path, time_t seconds)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+bool hasLeftovers(const QString& folder)
+{
+    return !namesIn(folder).filter(QRegularExpression("^\\.tarnix-|tarnix-replaced")).isEmpty();
+}
+
+class VKLFileOperationTaskTest : public OperationTest {};
+
+TEST_F(VKLFileOperationTaskTest, CopiesFilesFoldersAndLinksWithTheirAttributes)
+{
+    writeFile(path("src/a.txt"), "alpha");
+    writeFile(path("src/tree/sub/b.bin"), QByteArray(5 * 1024 * 1024, 'b'));
+    writeFile(path("src/tree/.hidden"), "h");
+    makeDir(path("src/tree/empty"));
+    ASSERT_EQ(::symlink("../.hidden", QFile::encodeName(path("src/tree/sub/link")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(path("src/toplink")).constData()), 0);
+    ::chmod(QFile::encodeName(path("src/tree/sub/b.bin")).constData(), 0640);
+    ::chmod(QFile::encodeName(path("src/tree/sub")).constData(), 0550);
+    setModified(path("src/tree/sub/b.bin"), 1000000000);
+    setModified(path("src/tree/sub"), 1100000000);
+    setModified(path("src/tree"), 1200000000);
+    makeDir(path("dst"));
+
+    run({makeItem(VKLFileOperation::copy, path("src/a.txt"), path("dst/a.txt")),
+         makeItem(VKLFileOperation::copy, path("src/tree"), path("dst/tree")),
+         makeItem(VKLFileOperation::copy, path("src/toplink"), path("dst/toplink"))});
+
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_EQ(contentsOf(path("dst/a.txt")), "alpha");
+    EXPECT_EQ(contentsOf(path("dst/tree/sub/b.bin")), QByteArray(5 * 1024 * 1024, 'b'));
+    EXPECT_EQ(contentsOf(path("dst/tree/.hidden")), "h");
+    EXPECT_TRUE(QFileInfo(path("dst/tree/empty")).isDir());
+    EXPECT_EQ(QFileInfo(path("dst/tree/sub/link")).symLinkTarget(), path("dst/tree/.hidden"));
+    EXPECT_EQ(QFile::symLinkTarget(path("dst/toplink")), path("dst/nowhere"));
+    EXPECT_EQ(lstatOf(path("dst/tree/sub/b.bin")).st_mode & 07777, 0640u);
+    EXPECT_EQ(lstatOf(path("dst/tree/sub/b.bin")).st_mtime, 1000000000);
+    // Each folder the copy made keeps its source's date and permissions, although it was filled
+    // after it was made.
+    EXPECT_EQ(lstatOf(path("dst/tree/sub")).st_mtime, 1100000000);
+    EXPECT_EQ(lstatOf(path("dst/tree/sub")).st_mode & 07777, 0550u);
+    EXPECT_EQ(lstatOf(path("dst/tree")).st_mtime, 1200000000);
+    EXPECT_FALSE(hasLeftovers(path("dst")));
+    EXPECT_FALSE(hasLeftovers(path("dst/tree/sub")));
+    EXPECT_EQ(contentsOf(path("src/a.txt")), "alpha");
+
+    auto& recorder = VKLFileOperationRecorder::shared();
+    ASSERT_EQ(recorder.records.size(), 1u);
+    const auto& group = *recorder.records.front();
+    EXPECT_EQ(group.action, VKLFileOperation::copy);
+    ASSERT_EQ(group.records.size(), 3u);
+    EXPECT_EQ(group.records[1].source, path("src/tree"));
+    EXPECT_EQ(group.records[1].target, path("dst/tree"));
+    EXPECT_TRUE(group.records[1].stamp);
+}
+
+TEST_F(VKLFileOperationTaskTest, AnExistingLongerFileIsRewrittenFromItsFirstByte)
+{
+    // A destination that the task itself reserved (its empty placeholder) gives way to the copy;
+    // an empty source gives an empty copy.
+    writeFile(path("src/short"), "abc");
+    writeFile(path("src/empty"));
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::copy, path("src/short"), path("dst/short")),
+         makeItem(VKLFileOperation::copy, path("src/empty"), path("dst/empty"))});
+    EXPECT_EQ(contentsOf(path("dst/short")), "abc");
+    EXPECT_EQ(QFileInfo(path("dst/empty")).size(), 0);
+    EXPECT_TRUE(QFileInfo(path("dst/empty")).isFile());
+}
+
+TEST_F(VKLFileOperationTaskTest, AFileThatTookThePlaceOfTheCopyMeanwhileIsKept)
+{
+    writeFile(path("src/a"), "copied");
+    makeDir(path("dst"));
+    gate.hold(FileSystem::Step::write, "/dst/a", 2); // the first chunk, after the placeholder
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    writeFile(path("saved"), "mine"); // saved by another program, which renames it in place
+    ASSERT_EQ(::rename(QFile::encodeName(path("saved")).constData(),
+                       QFile::encodeName(path("dst/a")).constData()),
+              0);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(contentsOf(path("dst/a")), "mine");
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"a"});
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains("exists")) << qPrintable(sink->alerts[0].message);
+}
+
+TEST_F(VKLFileOperationTaskTest, MovesInPlaceOnOneVolumeAndByCopyAcrossVolumes)
+{
+    for (const bool acrossVolumes : {false, true}) {
+        SCOPED_TRACE(acrossVolumes);
+        const QString base = path(acrossVolumes ? "across" : "inplace");
+        writeFile(base + "/src/file", "content");
+        writeFile(base + "/src/folder/inner", "inner");
+        makeDir(base + "/dst");
+        const ino_t fileInode = lstatOf(base + "/src/file").st_ino;
+        FileSystem::shared().setFaultHook([acrossVolumes](FileSystem::Step step, const QString&) {
+            return acrossVolumes && step == FileSystem::Step::move ? EXDEV : 0;
+        });
+
+        run({makeItem(VKLFileOperation::move, base + "/src/file", base + "/dst/file"),
+             makeItem(VKLFileOperation::move, base + "/src/folder", base + "/dst/folder")});
+
+        EXPECT_TRUE(sink->alerts.empty());
+        EXPECT_EQ(namesIn(base + "/src"), QStringList());
+        EXPECT_EQ(contentsOf(base + "/dst/file"), "content");
+        EXPECT_EQ(contentsOf(base + "/dst/folder/inner"), "inner");
+        // A move in place keeps the very item; across volumes it is a copy.
+        EXPECT_EQ(lstatOf(base + "/dst/file").st_ino == fileInode, !acrossVolumes);
+        const auto& group = *VKLFileOperationRecorder::shared().records.back();
+        EXPECT_EQ(group.action, VKLFileOperation::move);
+        EXPECT_EQ(group.records[0].target, base + "/dst/file");
+    }
+}
+
+TEST_F(VKLFileOperationTaskTest, AMoveAcrossVolumesKeepsWhatChangedInItsSourceMeanwhile)
+{
+    writeFile(path("src/tree/a"), "a");
+    writeFile(path("src/tree/sub/b"), "b");
+    makeDir(path("dst"));
+    gate.hold(FileSystem::Step::write, "/dst/tree/a", 1, [](FileSystem::Step step, const QString&) {
+        return step == FileSystem::Step::move ? EXDEV : 0;
+    });
+    start({makeItem(VKLFileOperation::move, path("src/tree"), path("dst/tree"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    QFile changed(path("src/tree/a")); // already opened for its copy
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write(" and more");
+    changed.close();
+    writeFile(path("src/tree/sub/new"), "new");
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_EQ(contentsOf(path("dst/tree/sub/b")), "b");
+    EXPECT_EQ(contentsOf(path("src/tree/a")), "a and more");
+    EXPECT_EQ(contentsOf(path("src/tree/sub/new")), "new");
+    EXPECT_FALSE(QFile::exists(path("src/tree/sub/b")));
+}
+
+TEST_F(VKLFileOperationTaskTest, AFullDiskLeavesTheSourceAndNoPartialFile)
+{
+    // A move across volumes whose second chunk finds the disk full.
+    const QByteArray content(9 * 1024 * 1024, 'x');
+    writeFile(path("src/first"), "first");
+    writeFile(path("src/big"), content);
+    makeDir(path("dst"));
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    FileSystem::shared().setFaultHook([writes](FileSystem::Step step, const QString& target) {
+        if (step == FileSystem::Step::move)
+            return EXDEV;
+        if (step == FileSystem::Step::write && target.endsWith("/big") && ++*writes == 2)
+            return ENOSPC;
+        return 0;
+    });
+
+    run({makeItem(VKLFileOperation::move, path("src/first"), path("dst/first")),
+         makeItem(VKLFileOperation::move, path("src/big"), path("dst/big"))});
+
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/big")))
+        << qPrintable(sink->alerts[0].message);
+    EXPECT_EQ(sink->alerts[0].style, VKLAlertStyle::informational);
+    EXPECT_EQ(contentsOf(path("src/big")), content);
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"first"});
+    EXPECT_EQ(contentsOf(path("dst/first")), "first");
+    EXPECT_FALSE(QFile::exists(path("src/first")));
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+TEST_F(VKLFileOperationTaskTest, AnUnreadableFolderFailsTheItemNamingIt)
+{
+    writeFile(path("src/tree/open/a"), "a");
+    writeFile(path("src/tree/closed/b"), "b");
+    makeDir(path("dst"));
+    FileSystem::shared().setFaultHook([](FileSystem::Step step, const QString& folder) {
+        if (step == FileSystem::Step::move)
+            return EXDEV;
+        return step == FileSystem::Step::list && folder.endsWith("/closed") ? EACCES : 0;
+    });
+
+    run({makeItem(VKLFileOperation::move, path("src/tree"), path("dst/tree"))});
+
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("src/tree/closed")))
+        << qPrintable(sink->alerts[0].message);
+    // The top folder the preparation made is gone again; nothing of the source moved.
+    EXPECT_EQ(namesIn(path("dst")), QStringList());
+    EXPECT_EQ(contentsOf(path("src/tree/closed/b")), "b");
+}
+
+TEST_F(VKLFileOperationTaskTest, DuplicatesTrashesAndRemoves)
+{
+    writeFile(path("a.txt"), "a");
+    writeFile(path("gone"), "g");
+    writeFile(path("trashed"), "t");
+    run({makeItem(VKLFileOperation::duplicate, path("a.txt")),
+         makeItem(VKLFileOperation::duplicate, path("a.txt"))});
+    EXPECT_EQ(contentsOf(path("a 2.txt")), "a");
+    EXPECT_EQ(contentsOf(path("a 3.txt")), "a");
+
+    const auto trash = run({makeItem(VKLFileOperation::trash, path("trashed"))});
+    const QString trashed = home() + "/.local/share/Trash/files/trashed";
+    EXPECT_EQ(trash->items[0]->target(), trashed);
+    EXPECT_EQ(contentsOf(trashed), "t");
+    EXPECT_TRUE(QFile::exists(home() + "/.local/share/Trash/info/trashed.trashinfo"));
+
+    const size_t groups = VKLFileOperationRecorder::shared().records.size();
+    run({makeItem(VKLFileOperation::remove, path("gone"))});
+    EXPECT_FALSE(QFile::exists(path("gone")));
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), groups); // never undoable
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.back()->action, VKLFileOperation::trash);
+}
+
+class RecordingTaskDelegate final : public VKLFileOperationDelegate {
+public:
+    explicit RecordingTaskDelegate(QStringList& events)
+        : m_events(events)
+    {}
+    void fileOperationTaskWillRun(VKLFileOperationTask&) override { m_events.append("will run"); }
+    void fileOperationTaskDidFinish(VKLFileOperationTask&) override
+    {
+        const bool listed = !VKLFileOperationManager::shared().tasks()->empty();
+        m_events.append(listed ? "did finish (listed)" : "did finish");
+    }
+
+private:
+    QStringList& m_events;
+};
+
+TEST_F(VKLFileOperationTaskTest, TheEndOfATaskIsAnnouncedInOrder)
+{
+    writeFile(path("src/a"), "a");
+    writeFile(path("src/b"), "b");
+    makeDir(path("dst"));
+    NotificationLog log(
+        {VKLNotificationName::zu_file_operation_started, VKLNotificationName::zu_file_finished});
+    auto delegate = std::make_shared<RecordingTaskDelegate>(log.events);
+    VKLSoundManager::shared().setPlayer([&log](const QString& sound) {
+        log.events.append("sound " + sound + " with " +
+                          QString::number(VKLFileOperationRecorder::shared().records.size()) +
+                          " groups");
+        return true;
+    });
+
+    VKLFileOperationManager::shared().addTask(
+        {makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a")),
+         makeItem(VKLFileOperation::copy, path("src/b"), path("dst/b"))},
+        VKLSoundEffect::file_added, true, presenter, delegate);
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_EQ(log.events,
+              QStringList({"zu_file_operation_started", "will run",
+                           "zu_file_finished " + path("dst/a"), "zu_file_finished " + path("dst/b"),
+                           "did finish", "zu_file_finished", "sound file added with 0 groups"}));
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
+}
+
+TEST_F(VKLFileOperationTaskTest, ATaskWithoutItemsOrDestinationsEndsAtOnce)
+{
+    QStringList events;
+    auto delegate = std::make_shared<RecordingTaskDelegate>(events);
+    VKLFileOperationManager::shared().addTask({}, VKLSoundEffect::file_added, true, presenter,
+                                              delegate);
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(events, QStringList({"will run", "did finish"}));
+
+    writeFile(path("a"), "a");
+    const auto task = run({makeItem(VKLFileOperation::copy, path("a"))});
+    EXPECT_TRUE(task->items[0]->finished);
+    EXPECT_FALSE(task->items[0]->target());
+    EXPECT_TRUE(sink->alerts.empty());
+}
+
+TEST_F(VKLFileOperationTaskTest, ProgressIsPostedAtMostEveryHalfSecond)
+{
+    // A clock that moves 300 ms at every look: a report is due at every second chunk.
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    VKLFileOperationItemCopier::setClockForTesting([ticks] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(300 * ++*ticks));
+    });
+    const qint64 size = 3 * VKLFileOperationItemCopier::chunkLength;
+    writeFile(path("big"), QByteArray(size, 'z'));
+    QList<QVariantMap> reports;
+    auto token = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress,
+        [&reports](const platform::Notification& note) { reports.append(note.userInfo); });
+
+    run({makeItem(VKLFileOperation::copy, path("big"), path("copy"))});
+
+    // Looks after chunks 1 to 3 and after the empty read: reports after chunk 2 and the last.
+    ASSERT_EQ(reports.size(), 2);
+    for (const QVariantMap& report : reports) {
+        EXPECT_EQ(report.value(VKLUserInfoKey::source).toString(), path("big"));
+        EXPECT_EQ(report.value(VKLUserInfoKey::path).toString(), path("copy"));
+        EXPECT_EQ(report.value(VKLUserInfoKey::total).toULongLong(), quint64(size));
+        EXPECT_GE(report.value(VKLUserInfoKey::current).toULongLong(),
+                  quint64(2 * VKLFileOperationItemCopier::chunkLength));
+    }
+}
+
+TEST_F(VKLFileOperationTaskTest, ItemsOfARunningTaskAreBusy)
+{
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    gate.hold(FileSystem::Step::write, "/dst/a", 2);
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    EXPECT_TRUE(checkPathsAvailable({path("src")}));
+    EXPECT_TRUE(checkPathsAvailable({path("dst/a")}));
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_FALSE(checkPathsAvailable({path("src")}));
+}
+
+} // namespace
+} // namespace tarnix::test

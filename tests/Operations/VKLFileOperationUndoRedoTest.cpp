@@ -1,0 +1,230 @@
+#include "Operations/VKLFileOperationUndoRedo.h"
+
+#include "Core/VKLConf.h"
+#include "OperationTestSupport.h"
+#include "Operations/VKLFileOperationRecorder.h"
+
+namespace tarnix::test {
+namespace {
+
+class VKLFileOperationUndoRedoTest : public OperationTest {
+protected:
+    void undo()
+    {
+        VKLFileOperationUndoRedo::shared().undo(presenter);
+        ASSERT_TRUE(waitForTasks());
+    }
+    void redo()
+    {
+        VKLFileOperationUndoRedo::shared().redo(presenter);
+        ASSERT_TRUE(waitForTasks());
+    }
+    static VKLFileOperationRecorder& recorder() { return VKLFileOperationRecorder::shared(); }
+    static void record(VKLFileOperation kind, std::vector<VKLFileOperationRecord> records)
+    {
+        recorder().record(std::make_shared<VKLFileOperationRecordGroup>(kind, std::move(records)));
+    }
+    QString trashed(const QString& name) const
+    {
+        return home() + "/.local/share/Trash/files/" + name;
+    }
+    void append(const QString& file, const QByteArray& data)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::Append));
+        out.write(data);
+    }
+};
+
+TEST_F(VKLFileOperationUndoRedoTest, CopiesAndDuplicatesGoToTheTrashAndComeBack)
+{
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    for (const auto kind : {VKLFileOperation::copy, VKLFileOperation::duplicate}) {
+        SCOPED_TRACE(int(kind));
+        const bool isCopy = kind == VKLFileOperation::copy;
+        const QString made = isCopy ? path("dst/a") : path("src/a 2");
+        run({makeItem(kind, path("src/a"),
+                      isCopy ? std::optional<QString>(path("dst/a")) : std::nullopt)});
+        ASSERT_EQ(contentsOf(made), "a");
+
+        undo();
+        EXPECT_FALSE(QFile::exists(made));
+        EXPECT_EQ(contentsOf(trashed(isCopy ? "a" : "a 2")), "a"); // not deleted for good
+        EXPECT_TRUE(recorder().canRedo());
+        EXPECT_FALSE(recorder().canUndo());
+
+        redo();
+        EXPECT_EQ(contentsOf(made), "a");
+        EXPECT_EQ(recorder().records.back()->records[0].target, made);
+        undo();
+        EXPECT_FALSE(QFile::exists(made));
+        EXPECT_TRUE(sink->toasts.isEmpty());
+        recorder().records.clear();
+        recorder().recordIndex = -1;
+    }
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyTheUserChangedAndEmptiesTheHistory)
+{
+    for (const bool messagesOn : {true, false}) {
+        SCOPED_TRACE(messagesOn);
+        VKLConf::showFileUndoRedoMessage().set(messagesOn);
+        const QString base = path(messagesOn ? "on" : "off");
+        writeFile(base + "/src/a", "a");
+        makeDir(base + "/dst");
+        run({makeItem(VKLFileOperation::copy, base + "/src/a", base + "/dst/a")});
+        append(base + "/dst/a", " and more");
+        sink->toasts.clear();
+
+        undo();
+        EXPECT_EQ(contentsOf(base + "/dst/a"), "a and more");
+        EXPECT_TRUE(recorder().records.empty());
+        EXPECT_EQ(sink->toasts, messagesOn
+                                    ? QStringList{"“a” has changed since, so it was left as it is."}
+                                    : QStringList());
+    }
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, RedoWritesBackWhereTheCopyWentSoUndoSparesTheUsersFile)
+{
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    undo();
+    writeFile(path("dst/a"), "mine");
+
+    VKLFileOperationUndoRedo::shared().redo(presenter);
+    ASSERT_TRUE(waitForQuestion());
+    presenter->answerLast(VKLFileOperationConflictAction::keepBoth);
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(contentsOf(path("dst/a 2")), "a");
+    EXPECT_EQ(recorder().records[0]->records[0].target, path("dst/a 2"));
+
+    undo();
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"a"});
+    EXPECT_EQ(contentsOf(path("dst/a")), "mine");
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, MovesGoBackAndForth)
+{
+    writeFile(path("src/a"), "a");
+    writeFile(path("src/b/inner"), "b");
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::move, path("src/a"), path("dst/a")),
+         makeItem(VKLFileOperation::move, path("src/b"), path("dst/b"))});
+    undo();
+    EXPECT_EQ(namesIn(path("src")), QStringList({"a", "b"}));
+    EXPECT_EQ(namesIn(path("dst")), QStringList());
+    redo();
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"a", "b"}));
+
+    // The former place of the second item is taken now: nothing moves.
+    makeDir(path("src/b"));
+    undo();
+    EXPECT_EQ(sink->toasts, QStringList{"“b” already exists."});
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"a", "b"}));
+    EXPECT_TRUE(recorder().records.empty());
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, ALinkAtTheFormerPlaceTakesIt)
+{
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::move, path("src/a"), path("dst/a"))});
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("src/a")));
+    undo();
+    EXPECT_EQ(sink->toasts, QStringList{"“a” already exists."});
+    EXPECT_EQ(contentsOf(path("dst/a")), "a");
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, TrashedItemsComeBackAndReturnToTheirPlaceInTheTrash)
+{
+    writeFile(path("src/a"), "a");
+    run({makeItem(VKLFileOperation::trash, path("src/a"))});
+    const QString info = home() + "/.local/share/Trash/info/a.trashinfo";
+    ASSERT_TRUE(QFile::exists(info));
+    undo();
+    EXPECT_EQ(contentsOf(path("src/a")), "a");
+    EXPECT_FALSE(QFile::exists(info));
+    redo();
+    EXPECT_EQ(contentsOf(trashed("a")), "a");
+    EXPECT_TRUE(QFile::exists(info));
+    EXPECT_FALSE(QFile::exists(path("src/a")));
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, RenamesTakeTheirBookmarkAlong)
+{
+    makeDir(path("new"));
+    record(VKLFileOperation::rename, {{path("old"), path("new")}});
+    VKLConf::cachedFavoriteUrls().set({path("new") + "/"});
+    undo();
+    EXPECT_TRUE(QFileInfo(path("old")).isDir());
+    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(), QStringList{path("old") + "/"});
+    redo();
+    EXPECT_TRUE(QFileInfo(path("new")).isDir());
+    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(), QStringList{path("new") + "/"});
+
+    QDir(path("new")).removeRecursively();
+    undo();
+    EXPECT_EQ(sink->toasts, QStringList{"“new” doesn’t exists."});
+    EXPECT_FALSE(recorder().canUndo() || recorder().canRedo());
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, NewFoldersGoToTheTrashWhileEmptyAndComeBackUntitled)
+{
+    makeDir(path("parent/my folder"));
+    makeDir(path("parent/untitled folder"));
+    record(VKLFileOperation::create_folder, {{"", path("parent/my folder")}});
+    undo();
+    EXPECT_FALSE(QFile::exists(path("parent/my folder")));
+    EXPECT_TRUE(QFileInfo(trashed("my folder")).isDir());
+    redo();
+    EXPECT_TRUE(QFileInfo(path("parent/untitled folder 2")).isDir());
+    EXPECT_EQ(recorder().records[0]->records[0].target, path("parent/untitled folder 2"));
+
+    writeFile(path("parent/untitled folder 2/note"), "kept");
+    undo();
+    EXPECT_EQ(sink->toasts, QStringList{"“untitled folder 2” has changed since, so it was left "
+                                        "as it is."});
+    EXPECT_EQ(contentsOf(path("parent/untitled folder 2/note")), "kept");
+    EXPECT_TRUE(recorder().records.empty());
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, NewFilesAreMadeAgainFromTheirTemplate)
+{
+    QStringList calls;
+    VKLFileOperationUndoRedo::shared().setNewFileMaker(
+        [&](const QString& templateName, const QString& folder) -> std::optional<QString> {
+            calls.append(templateName + " in " + folder);
+            const QString made = folder + "/made " + QString::number(calls.size());
+            writeFile(made, "new");
+            return made;
+        });
+    writeFile(path("parent/first"), "new");
+    record(VKLFileOperation::create_file, {{"note $date(yyyy)", path("parent/first")}});
+    undo();
+    EXPECT_FALSE(QFile::exists(path("parent/first")));
+    redo();
+    EXPECT_EQ(calls, QStringList{"note $date(yyyy) in " + path("parent")});
+    EXPECT_EQ(recorder().records[0]->records[0].target, path("parent/made 1"));
+    undo();
+    EXPECT_FALSE(QFile::exists(path("parent/made 1")));
+    EXPECT_EQ(contentsOf(trashed("made 1")), "new");
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, EmptyGroupsSucceedAndRemoveGroupsFail)
+{
+    record(VKLFileOperation::copy, {});
+    undo();
+    EXPECT_EQ(recorder().recordIndex, -1);
+    EXPECT_EQ(recorder().records.size(), 1u);
+    EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty());
+
+    record(VKLFileOperation::remove, {{path("x"), path("y")}});
+    undo();
+    EXPECT_TRUE(recorder().records.empty());
+}
+
+} // namespace
+} // namespace tarnix::test
