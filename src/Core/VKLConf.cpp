@@ -3,6 +3,7 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
+#include "Platform/FileName.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SharedInstance.h"
 #include "Platform/StandardLocations.h"
@@ -33,15 +34,14 @@ QString homeJoined(const QString& relative)
     return path + relative;
 }
 
-// The file-URL string of a folder, ending in "/" like every bookmark string.
-QString folderUrlString(QString path)
+} // namespace
+
+QString VKLConf::folderUrlString(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return platform::fileUrlFromPath(path).toString(QUrl::FullyEncoded);
 }
-
-} // namespace
 
 // Each static lives in a SharedInstance: made once on first use, thread-safe, and dropped only
 // when a test resets the shared instances (so a computed default follows the test's home).

@@ -150,6 +150,8 @@ public:
     // there is one, names the new folder in its place. Posts zu_cached_favorite_urls_changed
     // only then. A display name is not carried over.
     static void moveFavoriteURL(const QString& oldPath, const QString& newPath);
+    // The bookmark string of a folder: its file-URL string, ending in "/".
+    static QString folderUrlString(QString path);
     // Sets or (without a name) removes the display name; nothing is posted.
     static void setFavoriteAlias(const QString& bookmark, const std::optional<QString>& name);
     // The display name, else a tag's name, else the folder's name.

@@ -47,22 +47,6 @@ void alert(const QString& text)
     VKLFileOperationManager::shared().showAlert(text, VKLAlertStyle::critical);
 }
 
-// A bookmark of a renamed folder follows it.
-void moveFavoriteURL(const QString& oldPath, const QString& newPath)
-{
-    const auto withSlash = [](const QString& path) {
-        return path.endsWith(u'/') ? path : path + u'/';
-    };
-    QStringList favorites = VKLConf::cachedFavoriteUrls().value();
-    const qsizetype found = favorites.indexOf(withSlash(oldPath));
-    if (found < 0)
-        return;
-    favorites[found] = withSlash(newPath);
-    VKLConf::cachedFavoriteUrls().set(favorites);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_cached_favorite_urls_changed);
-}
-
 bool isEmptyFolder(const QString& path)
 {
     const auto facts = fileSystem().attributesOfItem(path);
@@ -164,7 +148,7 @@ bool VKLFileOperationGroupActions::renameBetween(bool back)
             return false;
         }
         if (facts->type == platform::ItemType::directory)
-            platform::runOnMainThread([from, to] { moveFavoriteURL(from, to); });
+            platform::runOnMainThread([from, to] { VKLConf::moveFavoriteURL(from, to); });
     }
     return true;
 }

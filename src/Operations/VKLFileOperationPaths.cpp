@@ -1,34 +1,14 @@
 #include "VKLFileOperationPaths.h"
 
+#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/FileName.h"
 #include "Platform/FileSystem.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <sys/stat.h>
 
 namespace {
-
-struct NameParts {
-    QString stem;
-    QString extension; // with its dot, or empty
-};
-
-NameParts split(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0)
-        return {name, {}};
-    return {name.left(dot), name.mid(dot)};
-}
-
-QString withoutCounter(const QString& stem)
-{
-    static const QRegularExpression counter(QStringLiteral("^(.+) [0-9]+$"));
-    const auto match = counter.match(stem);
-    return match.hasMatch() ? match.captured(1) : stem;
-}
 
 bool sameItem(const struct stat& a, const struct stat& b)
 {
@@ -49,18 +29,7 @@ QString resolved(const QString& path)
 
 QString VKLFileOperationPaths::freePath(const QString& path)
 {
-    auto& fileSystem = platform::FileSystem::shared();
-    if (!fileSystem.itemExists(path))
-        return path;
-    const QString folder = parentFolder(path);
-    const NameParts parts = split(lastPathComponent(path));
-    const QString stem = withoutCounter(parts.stem);
-    for (int counter = 2;; ++counter) {
-        const QString candidate = appendingPathComponent(
-            folder, QStringLiteral("%1 %2%3").arg(stem).arg(counter).arg(parts.extension));
-        if (!fileSystem.itemExists(candidate))
-            return candidate;
-    }
+    return VKLUtils::uniqueName(path);
 }
 
 QString VKLFileOperationPaths::parentFolder(const QString& path)

@@ -157,13 +157,15 @@ TEST_F(VKLFileOperationUndoRedoTest, RenamesTakeTheirBookmarkAlong)
 {
     makeDir(path("new"));
     record(VKLFileOperation::rename, {{path("old"), path("new")}});
-    VKLConf::cachedFavoriteUrls().set({path("new") + "/"});
+    VKLConf::cachedFavoriteUrls().set({VKLConf::folderUrlString(path("new"))});
     undo();
     EXPECT_TRUE(QFileInfo(path("old")).isDir());
-    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(), QStringList{path("old") + "/"});
+    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(),
+              QStringList{VKLConf::folderUrlString(path("old"))});
     redo();
     EXPECT_TRUE(QFileInfo(path("new")).isDir());
-    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(), QStringList{path("new") + "/"});
+    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(),
+              QStringList{VKLConf::folderUrlString(path("new"))});
 
     QDir(path("new")).removeRecursively();
     undo();
