@@ -38,16 +38,28 @@ inline bool setTimes(const QString& path, time_t seconds, long nanoseconds = 0)
                        AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Creates an empty file whose name is the given bytes; returns its path as the program
-// spells it.
-inline QString makeFileNamed(const QString& folder, const QByteArray& rawName)
-{
-    const QByteArray native = platform::encodeFileName(folder) + '/' + rawName;
-    const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        ::close(fd);
-    return platform::decodeFileName(native);
-}
+// An empty file whose name is the given bytes, removed again on destruction: the temporary
+// folder's own clean-up cannot reach a name that is not UTF-8.
+class RawNamedFile {
+public:
+    RawNamedFile(const QString& folder, const QByteArray& rawName)
+        : m_native(platform::encodeFileName(folder) + '/' + rawName)
+    {
+        const int fd = ::open(m_native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~RawNamedFile() { ::unlink(m_native.constData()); }
+    RawNamedFile(const RawNamedFile&) = delete;
+    RawNamedFile& operator=(const RawNamedFile&) = delete;
+
+    // The path as the program spells it.
+    QString path() const { return platform::decodeFileName(m_native); }
+    const QByteArray& nativePath() const { return m_native; }
+
+private:
+    QByteArray m_native;
+};
 
 inline bool runsAsRoot()
 {
