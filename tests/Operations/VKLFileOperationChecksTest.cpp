@@ -9,10 +9,9 @@
 #include "Support/TarnixTest.h"
 
 #include <QFile>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
+
+using tarnix::test::setImmutable;
 
 namespace {
 
@@ -20,20 +19,6 @@ using Items = std::vector<std::shared_ptr<const VKLFileOperationItem>>;
 
 const QString kBusy = QStringLiteral("The operation can’t be completed because “%1” is busy.");
 const QString kLocked = QStringLiteral("The operation can’t be completed because “%1” is locked.");
-
-// Sets or clears the immutable attribute; false where the file system or the user cannot.
-bool setImmutable(const QString& path, bool on)
-{
-    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
 
 class VKLFileOperationChecksTest : public tarnix::test::TarnixTest {
 protected:

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tarnix::test {
@@ -53,6 +56,20 @@ inline platform::FileError errorOf(const std::function<void()>& change)
     }
     ADD_FAILURE() << "no error was thrown";
     return platform::FileError(platform::FileErrorCode::other, 0, {}, {});
+}
+
+// Sets or clears the immutable attribute; false where the file system or the user cannot.
+inline bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
 }
 
 } // namespace tarnix::test

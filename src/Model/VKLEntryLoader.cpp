@@ -1,0 +1,75 @@
+#include "VKLEntryLoader.h"
+
+#include "Platform/MainThread.h"
+#include "VKLEntryReload.h"
+#include "VKLFileEntry.h"
+#include "VKLFolderReader.h"
+
+VKLEntryLoader::VKLEntryLoader(const QString& queueName, QObject* parent)
+    : QObject(parent)
+    , m_queue(queueName)
+{}
+
+VKLEntryLoader::~VKLEntryLoader()
+{
+    m_cancelled = true;
+}
+
+template <class Work, class Finish> void VKLEntryLoader::submit(Work work, Finish finish)
+{
+    m_queue.async([this, work = std::move(work), finish = std::move(finish)]() mutable {
+        if (m_cancelled)
+            return;
+        auto result = std::make_shared<decltype(work())>(work());
+        platform::runOnMainThread(
+            this, [finish = std::move(finish), result]() mutable { finish(std::move(*result)); });
+    });
+}
+
+void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bool force,
+                                  std::function<void(bool)> done)
+{
+    const auto answer = [done](bool loaded) {
+        if (done)
+            done(loaded);
+    };
+    // The same decisions as the synchronous load, taken here on the main thread.
+    std::optional<bool> immediate;
+    if (!entry->isEffectiveFolder() || (entry->expanded && !force))
+        immediate = true;
+    else if (!entry->canLoadChildren())
+        immediate = false;
+    if (immediate) {
+        const bool loaded = *immediate;
+        submit([loaded] { return loaded; }, answer);
+        return;
+    }
+    entry->expanded = true;
+    const QString folder = entry->listingFolder();
+    const bool hiddenVisible = entry->hiddenVisible();
+    const VKLSortOptions sort = entry->sortOptions();
+    const std::weak_ptr<VKLFileEntry> weak = entry;
+    submit([this, folder, hiddenVisible,
+            sort] { return VKLFolderReader::read(folder, hiddenVisible, sort, &m_cancelled); },
+           [weak, answer](VKLFolderContents contents) {
+               if (const auto target = weak.lock())
+                   answer(target->attachChildren(std::move(contents)));
+           });
+}
+
+void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done)
+{
+    const auto node = VKLEntryReload::snapshot(*entry);
+    const std::weak_ptr<VKLFileEntry> weak = entry;
+    submit(
+        [this, node] {
+            return std::shared_ptr<VKLEntryReload::Result>(
+                VKLEntryReload::read(*node, &m_cancelled));
+        },
+        [weak, node, done](std::shared_ptr<VKLEntryReload::Result> result) {
+            if (const auto target = weak.lock())
+                VKLEntryReload::apply(*target, *node, *result);
+            if (done)
+                done();
+        });
+}

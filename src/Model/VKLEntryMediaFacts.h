@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMimeType>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+// The media facts of a file, read from the file itself on the calling thread.
+class VKLEntryMediaFacts {
+public:
+    VKLEntryMediaFacts() = delete;
+
+    // Pixel size of an image, from its header alone (no pixels are decoded). Films have none:
+    // no film reader is at hand.
+    static std::optional<QSizeF> readDimensions(const QString& path, const QMimeType& type);
+    // Always none: there is no reader for sound and film lengths here.
+    static std::optional<double> readDuration(const QString& path, const QMimeType& type);
+
+    // "mm:ss", "hh:mm:ss" from one hour on (hours grow past two digits); half a second counts
+    // up. A negative or undefined length counts as 0.
+    static QString durationText(double seconds);
+    // Width, "×", height, each truncated to a whole number.
+    static QString dimensionsText(const QSizeF& size);
+};

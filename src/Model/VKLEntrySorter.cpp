@@ -1,0 +1,180 @@
+#include "VKLEntrySorter.h"
+
+#include "Extension/PathString.h"
+#include "Platform/Collation.h"
+#include "VKLFileEntry.h"
+
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+using Entries = std::vector<VKLFileEntryPtr>;
+using Column = VKLSpaceViewColumnId;
+
+// Sorts the group by one key per entry, stably. `compare` gives <0, 0 or >0 for two keys;
+// ascending puts an entry first when it is negative, descending when it is positive.
+template <class Key, class Compare>
+void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend, Compare compare)
+{
+    std::vector<size_t> order(group.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int result = compare(keys[a], keys[b]);
+        return ascend ? result < 0 : result > 0;
+    });
+    Entries sorted;
+    sorted.reserve(group.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(group[index]));
+    group = std::move(sorted);
+}
+
+template <class Number> int compareNumbers(Number a, Number b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template <class Key, class Read> std::vector<Key> keysOf(const Entries& group, Read read)
+{
+    std::vector<Key> keys;
+    keys.reserve(group.size());
+    for (const VKLFileEntryPtr& entry : group)
+        keys.push_back(read(*entry));
+    return keys;
+}
+
+std::vector<QCollatorSortKey> nameKeys(const Entries& group)
+{
+    return keysOf<QCollatorSortKey>(group, [](const VKLFileEntry& entry) {
+        return platform::localizedStandardSortKey(entry.localName());
+    });
+}
+
+int compareCollation(const QCollatorSortKey& a, const QCollatorSortKey& b)
+{
+    return a.compare(b);
+}
+
+void sortByName(Entries& group, bool ascend)
+{
+    sortByKeys(group, nameKeys(group), ascend, compareCollation);
+}
+
+struct KindKey {
+    QString extension;
+    QCollatorSortKey name;
+};
+
+void sortByKind(Entries& group, bool ascend)
+{
+    const std::vector<QCollatorSortKey> names = nameKeys(group);
+    std::vector<KindKey> keys;
+    keys.reserve(group.size());
+    for (size_t i = 0; i < group.size(); ++i)
+        keys.push_back({lowercasedPathExtension(group[i]->name).value_or(QString()), names[i]});
+    sortByKeys(group, keys, ascend, [](const KindKey& a, const KindKey& b) {
+        const int byExtension = platform::caseInsensitiveCompare(a.extension, b.extension);
+        return byExtension != 0 ? byExtension : a.name.compare(b.name);
+    });
+}
+
+qint64 millisecondsOf(std::initializer_list<const std::optional<QDateTime>*> dates, qint64 now)
+{
+    for (const auto* date : dates) {
+        if (*date)
+            return (*date)->toMSecsSinceEpoch();
+    }
+    return now;
+}
+
+void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
+{
+    const auto keys = keysOf<qint64>(group, [&](const VKLFileEntry& e) {
+        switch (column) {
+        case Column::modified:
+            return millisecondsOf({&e.modifiedDate(), &e.creationDate}, now);
+        case Column::added:
+            return millisecondsOf({&e.addedDate(), &e.creationDate}, now);
+        case Column::lastOpened:
+            return millisecondsOf({&e.accessDate(), &e.modifiedDate(), &e.creationDate}, now);
+        default:
+            return millisecondsOf({&e.creationDate}, now);
+        }
+    });
+    sortByKeys(group, keys, ascend, compareNumbers<qint64>);
+}
+
+void sortByTags(Entries& group, bool ascend)
+{
+    const auto keys = keysOf<QCollatorSortKey>(group, [](const VKLFileEntry& entry) {
+        return platform::localizedStandardSortKey(entry.tags ? entry.tags->join(u',') : QString());
+    });
+    sortByKeys(group, keys, ascend, compareCollation);
+}
+
+void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qint64 now)
+{
+    switch (column) {
+    case Column::name:
+        return sortByName(group, ascend);
+    case Column::kind:
+        return isFirstGroup ? sortByName(group, ascend) : sortByKind(group, ascend);
+    case Column::size:
+        return sortByKeys(group,
+                          keysOf<quint64>(group, [](const VKLFileEntry& e) { return e.size; }),
+                          ascend, compareNumbers<quint64>);
+    case Column::tags:
+        return sortByTags(group, ascend);
+    case Column::dimensions:
+        return sortByKeys(
+            group,
+            keysOf<double>(group, [](const VKLFileEntry& e) { return e.dimensions()->width(); }),
+            ascend, compareNumbers<double>);
+    case Column::duration:
+        return sortByKeys(
+            group, keysOf<double>(group, [](const VKLFileEntry& e) { return *e.duration(); }),
+            ascend, compareNumbers<double>);
+    case Column::modified:
+    case Column::added:
+    case Column::lastOpened:
+    case Column::created:
+        return sortByDate(group, column, ascend, now);
+    }
+}
+
+bool belongsToFirstGroup(const VKLFileEntry& entry, const VKLSortOptions& options)
+{
+    switch (options.column) {
+    case Column::dimensions:
+        return entry.dimensions().has_value();
+    case Column::duration:
+        return entry.duration().has_value();
+    default:
+        if (options.foldersOnTop || options.column == Column::kind)
+            return entry.isBrowsableFolder();
+        return true;
+    }
+}
+
+} // namespace
+
+void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
+{
+    Entries first;
+    Entries second;
+    first.reserve(entries.size());
+    for (VKLFileEntryPtr& entry : entries)
+        (belongsToFirstGroup(*entry, options) ? first : second).push_back(std::move(entry));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    sortGroup(first, options.column, options.ascend, true, now);
+    // Entries without dimensions or duration keep their earlier order.
+    const bool mediaColumn =
+        options.column == Column::dimensions || options.column == Column::duration;
+    if (!mediaColumn)
+        sortGroup(second, options.column, options.ascend, false, now);
+    entries = std::move(first);
+    entries.insert(entries.end(), std::make_move_iterator(second.begin()),
+                   std::make_move_iterator(second.end()));
+}

@@ -1,0 +1,198 @@
+#include "VKLFileAttributeReader.h"
+
+#include "Core/VKLConf.h"
+#include "Extension/FileFacts.h"
+#include "Extension/PathString.h"
+#include "Operations/VKLBusyCheckSources.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Platform/FileName.h"
+#include "Platform/StandardLocations.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+constexpr unsigned kStatMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME;
+
+std::optional<struct statx> describe(int folderFd, const char* path, int flags, unsigned mask)
+{
+    struct statx facts {};
+    if (::statx(folderFd, path, flags, mask, &facts) != 0)
+        return std::nullopt;
+    return facts;
+}
+
+QDateTime dateOf(const statx_timestamp& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(time.tv_sec * 1000 + time.tv_nsec / 1000000, Qt::UTC);
+}
+
+timespec timespecOf(const statx_timestamp& time)
+{
+    timespec result{};
+    result.tv_sec = time.tv_sec;
+    result.tv_nsec = time.tv_nsec;
+    return result;
+}
+
+// The "user.xdg.tags" attribute, links followed. Most items have none, so one call with a
+// small buffer answers nearly always.
+std::optional<QStringList> readTags(const QByteArray& nativePath)
+{
+    static const char kTagsAttribute[] = "user.xdg.tags";
+    char small[256];
+    ssize_t size = ::getxattr(nativePath.constData(), kTagsAttribute, small, sizeof small);
+    QByteArray value;
+    if (size >= 0) {
+        value = QByteArray(small, size);
+    } else {
+        // The value may grow between asking its size and reading it; ask again then.
+        for (int attempt = 0; attempt < 4 && errno == ERANGE; ++attempt) {
+            size = ::getxattr(nativePath.constData(), kTagsAttribute, nullptr, 0);
+            if (size < 0)
+                return std::nullopt;
+            value.resize(size);
+            size = ::getxattr(nativePath.constData(), kTagsAttribute, value.data(), value.size());
+            if (size >= 0) {
+                value.truncate(size);
+                break;
+            }
+        }
+        if (size < 0)
+            return std::nullopt;
+    }
+    return QString::fromUtf8(value).split(u',', Qt::SkipEmptyParts);
+}
+
+void fillFromStat(VKLFileAttributes& attributes, const struct statx& facts)
+{
+    attributes.exists = true;
+    attributes.isFolder = S_ISDIR(facts.stx_mode);
+    attributes.isImmutable = (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
+                             (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
+    attributes.size = facts.stx_size;
+    attributes.statusChangeDate = dateOf(facts.stx_ctime);
+    attributes.accessDate = dateOf(facts.stx_atime);
+    attributes.modificationDate = dateOf(facts.stx_mtime);
+    attributes.modificationTime = timespecOf(facts.stx_mtime);
+}
+
+// The folders whose names the desktop may show translated: those right inside the home folder
+// and inside the applications folder.
+bool hasLocalizedName(const QString& path)
+{
+    return isInDirectory(path, platform::realHomeDirectory(), false) ||
+           isInDirectory(path, VKLConf::applicationsURL().toLocalFile(), false);
+}
+
+std::optional<QString> resolvedLinkTarget(const QByteArray& nativePath)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(nativePath.constData(), resolved))
+        return std::nullopt;
+    return platform::decodeFileName(resolved);
+}
+
+} // namespace
+
+VKLFileAttributeReader::RunningItems VKLFileAttributeReader::runningItems()
+{
+    const auto& sources = VKLBusyCheckSources::shared();
+    return sources.runningItems ? sources.runningItems() : RunningItems{};
+}
+
+std::optional<VKLRunningCopy> VKLFileAttributeReader::runningCopy(const QString& path,
+                                                                  const RunningItems& items)
+{
+    for (const auto& item : items) {
+        if (item->finished)
+            continue;
+        const auto target = item->target();
+        if (!target || *target != path)
+            continue;
+        VKLRunningCopy copy{item->from, 0};
+        for (const VKLFileCopyItem& copyItem : item->copyItems)
+            copy.size += copyItem.size;
+        return copy;
+    }
+    return std::nullopt;
+}
+
+VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
+                                               const std::optional<timespec>& guard,
+                                               const RunningItems& items)
+{
+    VKLFileAttributes attributes;
+    attributes.runningCopy = runningCopy(path, items);
+    const QByteArray readPath =
+        platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
+    attributes.tags = readTags(readPath);
+    if (guard && modificationTimeMatches(path, *guard)) {
+        attributes.guardMatched = true;
+        return attributes;
+    }
+    if (const auto facts = describe(AT_FDCWD, readPath.constData(), AT_SYMLINK_NOFOLLOW, kStatMask))
+        fillFromStat(attributes, *facts);
+    return attributes;
+}
+
+VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteArray& nativeName,
+                                                     const QByteArray& nativePath,
+                                                     const QString& path, const RunningItems& items)
+{
+    if (!items.empty() && runningCopy(path, items))
+        return read(path, std::nullopt, items);
+    VKLFileAttributes attributes;
+    attributes.tags = readTags(nativePath);
+    if (const auto facts =
+            describe(folderFd, nativeName.constData(), AT_SYMLINK_NOFOLLOW, kStatMask))
+        fillFromStat(attributes, *facts);
+    return attributes;
+}
+
+VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,
+                                                         const std::optional<timespec>& guard,
+                                                         bool isFolder, bool isLink,
+                                                         const RunningItems& items)
+{
+    VKLExtraFileAttributes extra;
+    if (guard && modificationTimeMatches(path, *guard)) {
+        extra.skipped = true;
+        return extra;
+    }
+    const QByteArray native = platform::encodeFileName(path);
+    const auto facts =
+        describe(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE);
+    if (!facts)
+        return extra;
+    extra.described = true;
+    if (S_ISREG(facts->stx_mode))
+        extra.totalFileSize = facts->stx_size;
+    extra.isAlias = S_ISLNK(facts->stx_mode);
+    if (extra.isAlias) {
+        extra.linkTarget = resolvedLinkTarget(native);
+        if (!extra.linkTarget)
+            return extra;
+        extra.linkAttributes = read(*extra.linkTarget, std::nullopt, items);
+        isLink = true;
+    }
+    if (!isLink && isFolder && hasLocalizedName(path)) {
+        extra.localNameRead = true;
+        extra.localName = localizedName(path);
+    }
+    return extra;
+}
+
+bool VKLFileAttributeReader::modificationTimeMatches(const QString& path, const timespec& time)
+{
+    const QByteArray native = platform::encodeFileName(path);
+    const auto facts = describe(AT_FDCWD, native.constData(), 0, STATX_MTIME);
+    return facts && facts->stx_mtime.tv_sec == time.tv_sec &&
+           facts->stx_mtime.tv_nsec == static_cast<quint32>(time.tv_nsec);
+}

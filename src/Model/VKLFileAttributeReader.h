@@ -1,0 +1,46 @@
+#pragma once
+
+#include "VKLFileAttributes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class VKLFileOperationItem;
+
+// Reads what an entry shows of an item, without touching any entry, so it runs on any thread.
+// Every failure becomes a fact ("does not exist", no tags), never an error.
+class VKLFileAttributeReader {
+public:
+    using RunningItems = std::vector<std::shared_ptr<const VKLFileOperationItem>>;
+
+    VKLFileAttributeReader() = delete;
+
+    // The items of the running file operations, one snapshot for a whole folder or reload.
+    static RunningItems runningItems();
+    // The first unfinished item whose destination is exactly the path.
+    static std::optional<VKLRunningCopy> runningCopy(const QString& path,
+                                                     const RunningItems& items);
+
+    // The facts of the item at `path`; while a copy produces it, those of the copy's source.
+    // When `guard` is given and the item's modification time (links followed) equals it, only
+    // the tags are read and `guardMatched` is set.
+    static VKLFileAttributes read(const QString& path, const std::optional<timespec>& guard,
+                                  const RunningItems& items);
+    // The same for an item just listed in the open folder `folderFd` (no guard), where the
+    // name alone reaches it.
+    static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeName,
+                                        const QByteArray& nativePath, const QString& path,
+                                        const RunningItems& items);
+
+    // prepareExtra()'s facts. `guard`, when given, skips everything for an unchanged item.
+    // `isFolder` and `isLink` are the entry's flags so far: only a folder that is no link gets
+    // its shown name read.
+    static VKLExtraFileAttributes readExtra(const QString& path,
+                                            const std::optional<timespec>& guard, bool isFolder,
+                                            bool isLink, const RunningItems& items);
+
+    // Whether a stat of the path (links followed) gives exactly that modification time.
+    static bool modificationTimeMatches(const QString& path, const timespec& time);
+};

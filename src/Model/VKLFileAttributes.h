@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <ctime>
+#include <optional>
+
+// The running copy or move that is producing an item: where it reads from, and how many bytes
+// it writes in all.
+struct VKLRunningCopy {
+    QString from;
+    quint64 size = 0;
+};
+
+// The basic facts of one item, as an entry's prepare() reads them. Read on any thread by
+// VKLFileAttributeReader; applied to an entry on the thread that owns the entry.
+struct VKLFileAttributes {
+    std::optional<VKLRunningCopy> runningCopy;
+    std::optional<QStringList> tags;
+    // The item's modification time still equals the entry's guard: nothing below was read.
+    bool guardMatched = false;
+    bool exists = false;
+    bool isFolder = false; // the item itself, a link not followed
+    bool isImmutable = false;
+    quint64 size = 0;
+    std::optional<QDateTime> statusChangeDate; // st_ctime: what the entry calls its creation date
+    std::optional<QDateTime> accessDate;
+    std::optional<QDateTime> modificationDate;
+    timespec modificationTime{}; // the next guard
+};
+
+// The costlier facts prepareExtra() reads.
+struct VKLExtraFileAttributes {
+    // The modification time still equals the extra guard: nothing was read.
+    bool skipped = false;
+    // The item could be described at all; when false nothing below is set.
+    bool described = false;
+    std::optional<quint64> totalFileSize; // regular files only
+    bool isAlias = false;                 // a symbolic link
+    // The alias's resolved target and its facts; none when it cannot be resolved.
+    std::optional<QString> linkTarget;
+    std::optional<VKLFileAttributes> linkAttributes;
+    // Whether the folder's shown name was asked for, and the answer.
+    bool localNameRead = false;
+    std::optional<QString> localName;
+};

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "VKLFileAttributes.h"
+#include "VKLFileEntryDelegate.h"
+#include "VKLFileUbiquitousState.h"
+#include "VKLSortOptions.h"
+#include "VKLSpaceViewColumnId.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMimeType>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class VKLFileEntry;
+using VKLFileEntryPtr = std::shared_ptr<VKLFileEntry>;
+
+struct VKLFolderContents;
+
+// The text with every line feed and then every carriage return shown as "?".
+QString replacingLineBreaks(const QString& text);
+
+// One file or folder as a pane shows it: its path and name, the attributes read from the file
+// system, its tags, the entry of a link's target, lazily read media facts, and the loaded
+// children in sort order with an index by name.
+//
+// Entries are shared (VKLFileEntryPtr) and compared by identity. A child holds its parent
+// weakly, so a child a view still holds can answer its former parent while the parent lives.
+//
+// Threads: an entry tree a view can see is changed on the main thread only. The synchronous
+// operations (prepare, loadChildren, reload, ...) work on the calling thread; they serve
+// detached entries on workers, tests and small folders. VKLEntryLoader does the file-system
+// reading of a load or reload on a worker and applies the result here on the main thread.
+class VKLFileEntry : public std::enable_shared_from_this<VKLFileEntry> {
+protected:
+    // Entries are made through make() (and the factories of subclasses) only, so that the
+    // overridable steps of the initialiser run on the finished object.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // The initialiser. Without a parent the sort options come from the settings, with one
+    // they are the parent's. prepare or loadChildren reads the attributes; loadChildren then
+    // lists a folder's children.
+    static VKLFileEntryPtr make(const QString& path, const VKLFileEntryPtr& parent,
+                                bool loadChildren, bool hiddenVisible, bool prepare);
+    // An entry for an item already read (by a worker): no parent yet, the attributes applied
+    // as prepare() would.
+    static VKLFileEntryPtr makeRead(const QString& path, const QString& name, bool hiddenVisible,
+                                    const VKLSortOptions& sort,
+                                    const VKLFileAttributes& attributes);
+
+    VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
+                 const VKLSortOptions& sort);
+    virtual ~VKLFileEntry();
+    VKLFileEntry(const VKLFileEntry&) = delete;
+    VKLFileEntry& operator=(const VKLFileEntry&) = delete;
+
+    // --- Overridable operations. A tag entry overrides some of them. ------------------------
+    // (The tree lookups and changes by path, the tag entry and alias making are added beside
+    // these by the code that needs them.)
+
+    // The name to show: the localized name, the inner name of a cloud placeholder, else the
+    // name with line breaks shown as "?".
+    virtual QString localName() const;
+    virtual bool isNotRoot() const;
+    // 0.5 for hidden, missing, still-being-copied and (while marked) cut items, else 1.0.
+    // Main thread.
+    virtual double displayAlpha() const;
+    virtual bool isLocked() const;
+    // Nothing when a file operation on the item may start, else the message: locked before
+    // busy. Main thread.
+    virtual std::optional<QString> operationError() const;
+    // The file-URL string of the path, always ending in "/".
+    virtual QString urlString() const;
+    // The dots for the item's tags: one per colour, the last new colour first. Main thread.
+    virtual QList<QColor> tagColors() const;
+    virtual std::optional<QString> infoDuration() const;
+    // The brief line under an item's name: an archive's size, a folder's item count, an
+    // image's pixel size, a media file's duration.
+    virtual std::optional<QString> infoText() const;
+    virtual bool isBrowsableFolder() const;
+    // There are no bundles here: a package is a folder with one of the known package
+    // extensions, the same as isKnownPackage.
+    virtual bool isPackage() const;
+    virtual bool isExpandable() const;
+    virtual bool isKnownPackage() const;
+    // The MIME type's description, each word capitalised; "File" when there is none.
+    virtual QString kindText() const;
+    virtual void rebuildChildMap();
+    virtual void insertChildren(const std::vector<VKLFileEntryPtr>& entries);
+    virtual void removeChildAt(qsizetype index);
+    // False after a listing failed for lack of permission, or when the folder is neither
+    // readable and searchable nor inside a granted folder.
+    virtual bool canLoadChildren() const;
+    // The paths of the folder's items (a link's target folder for a link) in the order the
+    // file system gives them; hidden ones only while hidden items are visible. Paths rather
+    // than URLs, so names that are not UTF-8 survive. Throws platform::FileError.
+    virtual QStringList listChildURLs() const;
+    // True when the children are loaded or need no loading, false when they cannot be loaded
+    // (prepareError then says why, when a listing failed).
+    virtual bool loadChildren(bool force);
+    // Refreshes the entry and its loaded subtree, keeping the entry objects of names that still
+    // exist.
+    virtual void reload();
+    // Reads the basic attributes; false when the item is missing. Skips the stat when the
+    // modification time has not changed.
+    virtual bool prepare();
+    // Reads the link target, the total size and the shown name of well-known folders; skipped
+    // while the modification time has not changed.
+    virtual void prepareExtra();
+    virtual void showHiddenChildren();
+    virtual void hideHiddenChildren();
+    // Orders the children, and every loaded level below, by the column; stable.
+    virtual void sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
+    // After the entry's own path changed: the children's paths follow, at every level.
+    virtual void updateChildPaths();
+
+    // --- Other operations. -------------------------------------------------------------------
+
+    // Whether the entry, or its link's target, stands for the path (not whether it contains
+    // it); case ignored on volumes that ignore it.
+    bool matchesPath(const QString& path) const;
+    // The urls (paths) that are not exactly one of the paths, in their order.
+    static QStringList urlsNotAmongPaths(const QStringList& urls, const QStringList& paths);
+
+    // The browsable-folder children, cached until the children change.
+    const std::vector<VKLFileEntryPtr>& folderChildren();
+
+    // Puts a read folder in place of the children (a loader's result): on failure sets
+    // prepareError and answers false; otherwise replaces the children, re-indexes them and
+    // sorts them by the entry's own options unless they came sorted that way.
+    bool attachChildren(VKLFolderContents contents);
+    // prepare() with attributes already read.
+    bool applyAttributes(const VKLFileAttributes& attributes);
+    void applyExtraAttributes(const VKLExtraFileAttributes& extra);
+
+    // Media facts, read once per entry when first asked and then kept.
+    std::optional<QSizeF> dimensions() const;
+    std::optional<double> duration() const;
+    std::optional<QString> infoDimensions() const;
+    // "mm:ss", or "hh:mm:ss" from one hour on; half a second rounds up.
+    static QString durationText(double seconds);
+
+    // --- State. ------------------------------------------------------------------------------
+
+    const QString& path() const { return m_path; }
+    // Only the rename and path-update operations change an entry's path.
+    void setPath(const QString& path) { m_path = path; }
+    VKLFileEntryPtr parent() const { return m_parent.lock(); }
+    void setParent(const VKLFileEntryPtr& parent) { m_parent = parent; }
+    const VKLFileEntryPtr& link() const { return m_link; }
+    // The entry of the link's target when there is one, else this entry.
+    const VKLFileEntry& effectiveEntry() const { return m_link ? *m_link : *this; }
+    // The effective entry is a folder (one level of links looked through).
+    bool isEffectiveFolder() const { return effectiveEntry().m_isFolder; }
+    bool isFolder() const { return m_isFolder; }
+    bool isLink() const { return m_isLink; }
+    const std::optional<QString>& storedLocalName() const { return m_localName; }
+    const std::optional<QDateTime>& modifiedDate() const { return m_modifiedDate; }
+    const std::optional<QDateTime>& accessDate() const { return m_accessDate; }
+    const std::optional<QDateTime>& addedDate() const { return m_addedDate; }
+    const std::optional<timespec>& loadedModifiedTime() const { return m_loadedModifiedTime; }
+    const std::optional<timespec>& loadedExtraModifiedTime() const
+    {
+        return m_loadedExtraModifiedTime;
+    }
+
+    const std::vector<VKLFileEntryPtr>& children() const { return m_children; }
+    // The child of that name (the later one when two share it), or null.
+    VKLFileEntryPtr childNamed(const QString& name) const { return m_childmap.value(name); }
+    const QHash<QString, VKLFileEntryPtr>& childMap() const { return m_childmap; }
+    bool preparedFolderChildren() const { return m_preparedFolderChildren; }
+    bool hiddenVisible() const { return m_hiddenVisible; }
+    VKLSortOptions sortOptions() const { return {sortColumn, sortAscend, sortFoldersOnTop}; }
+    // The folder a listing reads: the link target's for a link.
+    const QString& listingFolder() const { return effectiveEntry().m_path; }
+    // The MIME type the kind, package and media tests go by: "inode/directory" for a folder,
+    // else by the name alone (nothing is read), a cloud placeholder by its inner name.
+    QMimeType mimeType() const;
+    // The monitor two tree changes lock: adding a child by path and removing descendants.
+    std::recursive_mutex& monitor() const { return m_monitor; }
+
+    std::weak_ptr<VKLFileEntryDelegate> delegate;
+    QString name;
+    bool isExists = false;
+    bool isHidden = false;
+    quint64 size = 0;
+    // The status-change time (st_ctime): Linux keeps no reliable birth time.
+    std::optional<QDateTime> creationDate;
+    std::optional<QStringList> tags;
+    // Nothing is kept in a cloud here: stays false, and the state stays synced.
+    bool isUbiquitous = false;
+    VKLFileUbiquitousState ubiquitousState = VKLFileUbiquitousState::synced;
+    // The source of the running copy or move that is producing this item.
+    std::optional<QString> sourcePath;
+    VKLSpaceViewColumnId sortColumn;
+    bool sortAscend;
+    bool sortFoldersOnTop;
+    // loadChildren has tried to list the folder.
+    bool expanded = false;
+    // Why the last listing of the children failed.
+    std::optional<platform::FileError> prepareError;
+
+protected:
+    friend class VKLEntryReload;
+
+    // The initialiser's last steps, which call the overridable operations.
+    void initialize(bool loadChildren, bool prepare);
+    // Whether a reload reads this entry from the file system; an entry whose children come
+    // from elsewhere (a tag's) answers false and reloads by its own reload().
+    virtual bool reloadsByListing() const { return true; }
+    // The name from the path, as prepare() takes it.
+    void refreshName();
+    bool isPlaceholder() const;
+    bool hiddenByName() const;
+    void setChildren(std::vector<VKLFileEntryPtr> children);
+
+    QString m_path;
+    std::weak_ptr<VKLFileEntry> m_parent;
+    std::optional<QString> m_localName;
+    bool m_isLocked = false;
+    bool m_isFolder = false;
+    bool m_isLink = false;
+    bool m_preparedFolderChildren = false;
+    bool m_hiddenVisible = false;
+    VKLFileEntryPtr m_link;
+    std::optional<QDateTime> m_modifiedDate;
+    std::optional<QDateTime> m_accessDate;
+    std::optional<QDateTime> m_addedDate;
+    std::vector<VKLFileEntryPtr> m_children;
+    QHash<QString, VKLFileEntryPtr> m_childmap;
+    std::vector<VKLFileEntryPtr> m_folderChildren;
+    std::optional<timespec> m_loadedModifiedTime;
+    std::optional<timespec> m_loadedExtraModifiedTime;
+
+private:
+    struct MediaFacts;
+    MediaFacts& mediaFacts() const;
+
+    mutable std::unique_ptr<MediaFacts> m_mediaFacts;
+    mutable std::recursive_mutex m_monitor;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "VKLSortOptions.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class VKLFileEntry;
+
+// A folder read into new entries, ready to become an entry's children.
+struct VKLFolderContents {
+    std::vector<std::shared_ptr<VKLFileEntry>> entries;
+    std::optional<platform::FileError> error;
+    // The order the entries are in.
+    VKLSortOptions sortedBy;
+};
+
+// Lists a folder and reads every item's attributes into a new entry without a parent (as a
+// child made by loadChildren would be: the folder's hidden flag and sort options, attributes
+// prepared), then sorts them. Works on any thread: nothing it makes is seen by anyone else yet.
+class VKLFolderReader {
+public:
+    VKLFolderReader() = delete;
+
+    // `cancelled`, when set during the read, ends it early with no entries.
+    static VKLFolderContents read(const QString& folder, bool hiddenVisible,
+                                  const VKLSortOptions& sort,
+                                  const std::atomic<bool>* cancelled = nullptr);
+};

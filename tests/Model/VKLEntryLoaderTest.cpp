@@ -1,0 +1,175 @@
+#include "Model/VKLEntryLoader.h"
+
+#include "Model/EntryTestSupport.h"
+#include "Model/VKLFileEntry.h"
+#include "Model/VKLSecurityScopedCache.h"
+#include "Platform/FileTestHelpers.h"
+#include "Support/TarnixTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+using tarnix::test::namesOf;
+
+// What a view shows of one child, to compare two loads of the same folder.
+QStringList factsOf(const std::vector<VKLFileEntryPtr>& children)
+{
+    QStringList facts;
+    for (const VKLFileEntryPtr& child : children) {
+        facts << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(child->name)
+                     .arg(child->size)
+                     .arg(child->isFolder())
+                     .arg(child->isHidden)
+                     .arg(child->modifiedDate()->toMSecsSinceEpoch())
+                     .arg(child->tags.value_or(QStringList{"-"}).join(','));
+    }
+    return facts;
+}
+
+class VKLEntryLoaderTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        writeFile(path("root/b.txt"), "bb");
+        writeFile(path("root/a.txt"), "a");
+        writeFile(path("root/.hidden"), "h");
+        writeFile(path("root/sub/x"));
+        ASSERT_TRUE(tarnix::test::setTagAttribute(path("root/a.txt"), "Work"));
+        ASSERT_TRUE(tarnix::test::makeLink(path("root/a.txt"), path("root/link")));
+        loader = std::make_unique<VKLEntryLoader>();
+    }
+
+    VKLFileEntryPtr unloaded(const QString& relative, bool hiddenVisible = false)
+    {
+        auto entry = VKLFileEntry::make(path(relative), nullptr, false, hiddenVisible, true);
+        entry->sortChildren(VKLSpaceViewColumnId::name, true, false);
+        return entry;
+    }
+
+    // Waits for the answer of one load and checks it arrived on the main thread.
+    std::optional<bool> loadAsync(const VKLFileEntryPtr& entry, bool force = false)
+    {
+        std::optional<bool> answer;
+        loader->loadChildren(entry, force, [&](bool loaded) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            answer = loaded;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        return answer;
+    }
+
+    std::unique_ptr<VKLEntryLoader> loader;
+};
+
+TEST_F(VKLEntryLoaderTest, LoadsOnTheMainThreadWhatTheSynchronousLoadGives)
+{
+    for (const bool hiddenVisible : {false, true}) {
+        const auto expected = unloaded("root", hiddenVisible);
+        ASSERT_TRUE(expected->loadChildren(false));
+
+        const auto entry = unloaded("root", hiddenVisible);
+        std::optional<bool> answer;
+        loader->loadChildren(entry, false, [&](bool loaded) { answer = loaded; });
+        // Nothing half-done is visible: the children appear in one step.
+        EXPECT_TRUE(entry->expanded);
+        EXPECT_TRUE(entry->children().empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer, true);
+        EXPECT_EQ(factsOf(entry->children()), factsOf(expected->children()));
+        for (const VKLFileEntryPtr& child : entry->children()) {
+            EXPECT_EQ(child->parent(), entry);
+            EXPECT_EQ(entry->childNamed(child->name), child);
+        }
+    }
+}
+
+TEST_F(VKLEntryLoaderTest, AnswersInTheOrderOfTheRequests)
+{
+    const auto entry = unloaded("root");
+    std::vector<size_t> seen;
+    loader->loadChildren(entry, false, [&](bool) { seen.push_back(entry->children().size()); });
+    // Already expanded: answered at once, yet after the first load is in place.
+    loader->loadChildren(entry, false, [&](bool) { seen.push_back(entry->children().size()); });
+    const auto file = unloaded("root/a.txt");
+    loader->loadChildren(file, false, [&](bool loaded) { seen.push_back(loaded ? 100 : 0); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<size_t>{4, 4, 100}));
+}
+
+TEST_F(VKLEntryLoaderTest, SortsByTheOptionsTheEntryHasWhenTheResultArrives)
+{
+    const auto entry = unloaded("root");
+    std::optional<bool> answer;
+    loader->loadChildren(entry, false, [&](bool loaded) { answer = loaded; });
+    entry->sortAscend = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(namesOf(entry->children()), (QStringList{"sub", "link", "b.txt", "a.txt"}));
+    EXPECT_FALSE(entry->children().front()->sortAscend);
+}
+
+TEST_F(VKLEntryLoaderTest, AFailedListingIsReported)
+{
+    const auto gone = unloaded("root/sub");
+    ASSERT_TRUE(QDir(path("root/sub")).removeRecursively());
+    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
+    EXPECT_EQ(loadAsync(gone), false);
+    ASSERT_TRUE(gone->prepareError);
+    EXPECT_EQ(gone->prepareError->code(), platform::FileErrorCode::noSuchItem);
+}
+
+TEST_F(VKLEntryLoaderTest, ReloadsInTheBackgroundKeepingTheEntries)
+{
+    const auto root = unloaded("root");
+    ASSERT_TRUE(root->loadChildren(false));
+    const auto a = root->childNamed("a.txt");
+    const auto sub = root->childNamed("sub");
+    ASSERT_TRUE(sub->loadChildren(false));
+    const auto x = sub->childNamed("x");
+
+    QFile::remove(path("root/b.txt"));
+    writeFile(path("root/c.txt"), "ccc");
+    writeFile(path("root/sub/y"));
+    ASSERT_TRUE(tarnix::test::setTimes(path("root/a.txt"), 1'000'000'000));
+    bool done = false;
+    loader->reload(root, [&] { done = true; });
+    EXPECT_EQ(namesOf(root->children()), (QStringList{"a.txt", "b.txt", "link", "sub"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+
+    EXPECT_EQ(namesOf(root->children()), (QStringList{"a.txt", "c.txt", "link", "sub"}));
+    EXPECT_EQ(root->childNamed("a.txt"), a);
+    EXPECT_EQ(a->modifiedDate()->toSecsSinceEpoch(), 1'000'000'000);
+    EXPECT_EQ(root->childNamed("sub"), sub);
+    EXPECT_EQ(namesOf(sub->children()), (QStringList{"x", "y"}));
+    EXPECT_EQ(sub->childNamed("x"), x);
+    EXPECT_EQ(root->childNamed("c.txt")->parent(), root);
+
+    // A child the tree gained while the worker read stays the same object.
+    writeFile(path("root/d.txt"));
+    done = false;
+    loader->reload(root, [&] { done = true; });
+    const auto d = VKLFileEntry::make(path("root/d.txt"), root, false, false, true);
+    root->insertChildren({d});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_EQ(root->childNamed("d.txt"), d);
+    EXPECT_EQ(root->children().size(), 5u);
+}
+
+TEST_F(VKLEntryLoaderTest, ADestroyedLoaderGivesNoAnswer)
+{
+    bool answered = false;
+    loader->loadChildren(unloaded("root"), false, [&](bool) { answered = true; });
+    loader->reload(unloaded("root"), [&] { answered = true; });
+    loader.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "Model/VKLEntrySorter.h"
+
+#include "Model/EntryTestSupport.h"
+#include "Model/VKLFileEntry.h"
+#include "Support/TarnixTest.h"
+
+#include <QImage>
+
+namespace {
+
+using Column = VKLSpaceViewColumnId;
+using tarnix::test::namesOf;
+
+// What a sort looks at, without touching the disk. Times are seconds since 1970.
+struct Item {
+    QString name;
+    bool folder = false;
+    quint64 size = 0;
+    std::optional<qint64> modified{};
+    std::optional<qint64> created{};
+    std::optional<qint64> accessed{};
+    std::optional<QStringList> tags{};
+};
+
+std::optional<QDateTime> dateOf(std::optional<qint64> seconds)
+{
+    if (!seconds)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
+}
+
+VKLFileEntryPtr entryFor(const Item& item)
+{
+    VKLFileAttributes attributes;
+    attributes.exists = true;
+    attributes.isFolder = item.folder;
+    attributes.size = item.size;
+    attributes.modificationDate = dateOf(item.modified);
+    attributes.statusChangeDate = dateOf(item.created);
+    attributes.accessDate = dateOf(item.accessed);
+    attributes.tags = item.tags;
+    return VKLFileEntry::makeRead("/sorted/" + item.name, item.name, false, {}, attributes);
+}
+
+std::vector<VKLFileEntryPtr> entriesFor(const std::vector<Item>& items)
+{
+    std::vector<VKLFileEntryPtr> entries;
+    for (const Item& item : items)
+        entries.push_back(entryFor(item));
+    return entries;
+}
+
+QStringList sorted(const std::vector<Item>& items, Column column, bool ascend,
+                   bool foldersOnTop = false)
+{
+    auto entries = entriesFor(items);
+    VKLEntrySorter::sort(entries, {column, ascend, foldersOnTop});
+    return namesOf(entries);
+}
+
+TEST(VKLEntrySorterTest, SortsEveryColumnStablyInBothDirections)
+{
+    const qint64 past = 1'000'000'000;
+    const std::vector<Item> names{{"file10"}, {"File1"}, {"A"}, {"file2"}, {"a"}};
+    const std::vector<Item> kinds{{"b.txt"},  {"Zeta", true},     {"a.txt"},
+                                  {"b.PDF"},  {"Tool.app", true}, {"Alpha", true},
+                                  {"README"}, {".bashrc"},        {"end."}};
+    const std::vector<Item> dates{
+        {"old", false, 0, past, past + 50, past + 90},
+        {"new", false, 0, past + 100, past, past},
+        {"created-only", false, 0, std::nullopt, past + 10},
+        {"nothing"},
+        {"same-as-old", false, 0, past, past + 50, past + 90},
+    };
+    const std::vector<Item> sizes{
+        {"c", false, 5}, {"a", false, 5}, {"b", false, 1}, {"d", true, 9}};
+    const std::vector<Item> tagged{
+        {"red-blue", false, 0, {}, {}, {}, QStringList{"Red", "Blue"}},
+        {"none"},
+        {"blue-red", false, 0, {}, {}, {}, QStringList{"Blue", "Red"}},
+        {"empty", false, 0, {}, {}, {}, QStringList{}},
+    };
+    const struct {
+        const std::vector<Item>& items;
+        Column column;
+        bool ascend;
+        bool foldersOnTop;
+        QStringList expected;
+    } cases[] = {
+        // "A" and "a" compare equal and keep their order either way.
+        {names, Column::name, true, false, {"A", "a", "File1", "file2", "file10"}},
+        {names, Column::name, false, false, {"file10", "file2", "File1", "A", "a"}},
+        // Folders first by name, then by extension (case ignored), then by name; a package is
+        // no browsable folder. Names without an extension come first.
+        {kinds,
+         Column::kind,
+         true,
+         false,
+         {"Alpha", "Zeta", ".bashrc", "end.", "README", "Tool.app", "b.PDF", "a.txt", "b.txt"}},
+        {kinds,
+         Column::kind,
+         false,
+         false,
+         {"Zeta", "Alpha", "b.txt", "a.txt", "b.PDF", "Tool.app", "README", "end.", ".bashrc"}},
+        {kinds,
+         Column::name,
+         true,
+         true,
+         {"Alpha", "Zeta", ".bashrc", "a.txt", "b.PDF", "b.txt", "end.", "README", "Tool.app"}},
+        // A missing date falls back (modified to created) and at last to now.
+        {dates,
+         Column::modified,
+         true,
+         false,
+         {"old", "same-as-old", "created-only", "new", "nothing"}},
+        {dates,
+         Column::modified,
+         false,
+         false,
+         {"nothing", "new", "created-only", "old", "same-as-old"}},
+        {dates,
+         Column::created,
+         true,
+         false,
+         {"new", "created-only", "old", "same-as-old", "nothing"}},
+        {dates,
+         Column::lastOpened,
+         true,
+         false,
+         {"new", "created-only", "old", "same-as-old", "nothing"}},
+        // Nothing has an added date here: the creation date decides.
+        {dates,
+         Column::added,
+         true,
+         false,
+         {"new", "created-only", "old", "same-as-old", "nothing"}},
+        {sizes, Column::size, true, false, {"b", "c", "a", "d"}},
+        {sizes, Column::size, false, false, {"d", "c", "a", "b"}},
+        {sizes, Column::size, true, true, {"d", "b", "c", "a"}},
+        // The tags joined in their stored order; untagged entries have the empty text.
+        {tagged, Column::tags, true, false, {"none", "empty", "blue-red", "red-blue"}},
+        {tagged, Column::tags, false, false, {"red-blue", "blue-red", "none", "empty"}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(sorted(c.items, c.column, c.ascend, c.foldersOnTop), c.expected)
+            << "case " << index;
+        ++index;
+    }
+}
+
+TEST(VKLEntrySorterTest, EqualKeysKeepTheOrderOfTheEarlierSort)
+{
+    auto entries = entriesFor({{"d", false, 2}, {"b", false, 1}, {"c", false, 2}, {"a", false, 1}});
+    VKLEntrySorter::sort(entries, {Column::name, true, false});
+    VKLEntrySorter::sort(entries, {Column::size, true, false});
+    EXPECT_EQ(namesOf(entries), (QStringList{"a", "b", "c", "d"}));
+    VKLEntrySorter::sort(entries, {Column::name, true, false});
+    VKLEntrySorter::sort(entries, {Column::size, false, false});
+    EXPECT_EQ(namesOf(entries), (QStringList{"c", "d", "a", "b"}));
+}
+
+TEST(VKLEntrySorterTest, LineBreaksSortAsQuestionMarks)
+{
+    EXPECT_EQ(sorted({{"a?c"}, {"a\nb"}, {"a?a"}}, Column::name, true),
+              (QStringList{"a?a", "a\nb", "a?c"}));
+}
+
+class VKLEntrySorterMediaTest : public tarnix::test::TarnixTest {};
+
+TEST_F(VKLEntrySorterMediaTest, EntriesWithoutDimensionsStayLastInTheirOrder)
+{
+    const struct {
+        QString name;
+        QSize size;
+    } images[] = {{"wide.png", {30, 1}}, {"narrow.png", {10, 5}}, {"same-width.png", {10, 9}}};
+    makeDir(path("media"));
+    for (const auto& image : images) {
+        QImage pixels(image.size, QImage::Format_RGB32);
+        pixels.fill(Qt::white);
+        ASSERT_TRUE(pixels.save(path("media/" + image.name)));
+    }
+    writeFile(path("media/text.txt"), "x");
+    makeDir(path("media/folder"));
+
+    auto root = VKLFileEntry::make(path("media"), nullptr, true, false, true);
+    for (const bool ascend : {true, false}) {
+        root->sortChildren(Column::name, true, false);
+        root->sortChildren(Column::dimensions, ascend, true);
+        const QStringList withSize = ascend
+                                         ? QStringList{"narrow.png", "same-width.png", "wide.png"}
+                                         : QStringList{"wide.png", "narrow.png", "same-width.png"};
+        EXPECT_EQ(namesOf(root->children()), (withSize + QStringList{"folder", "text.txt"}));
+    }
+    // No length reader is at hand: nothing has a duration, so nothing moves.
+    root->sortChildren(Column::name, false, false);
+    const QStringList before = namesOf(root->children());
+    root->sortChildren(Column::duration, true, true);
+    EXPECT_EQ(namesOf(root->children()), before);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "Core/VKLByteFormatter.h"
+#include "Model/EntryTestSupport.h"
+#include "Model/VKLFileEntry.h"
+#include "Operations/VKLBusyCheckSources.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Platform/FileTestHelpers.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+#include <QImage>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using tarnix::test::setTimes;
+
+class VKLFileEntryAttributesTest : public tarnix::test::TarnixTest {
+protected:
+    VKLFileEntryPtr entryAt(const QString& relative)
+    {
+        return VKLFileEntry::make(path(relative), nullptr, false, false, true);
+    }
+
+    std::shared_ptr<VKLFileOperationItem> running(VKLFileOperation action, const QString& from,
+                                                  const QString& target,
+                                                  std::vector<quint64> sizes = {})
+    {
+        auto item = std::make_shared<VKLFileOperationItem>(action, from, target);
+        item->setTarget(target);
+        for (quint64 size : sizes)
+            item->copyItems.push_back({from, target, VKLFileCopyItemType::regular, size});
+        items.push_back(item);
+        VKLBusyCheckSources::shared().runningItems = [this] { return items; };
+        return item;
+    }
+
+    std::vector<std::shared_ptr<const VKLFileOperationItem>> items;
+};
+
+TEST_F(VKLFileEntryAttributesTest, AMissingItemKeepsWhatWasReadBefore)
+{
+    const auto missing = entryAt("nothing/here.txt");
+    EXPECT_FALSE(missing->isExists);
+    EXPECT_FALSE(missing->loadedModifiedTime());
+    EXPECT_EQ(missing->name, "here.txt");
+
+    writeFile(path("file"), "12345");
+    ASSERT_TRUE(setTimes(path("file"), 1'500'000'000, 250'000'000));
+    const auto entry = entryAt("file");
+    EXPECT_TRUE(entry->isExists);
+    EXPECT_EQ(entry->size, 5u);
+    EXPECT_EQ(entry->modifiedDate()->toMSecsSinceEpoch(), 1'500'000'000'250);
+    ASSERT_TRUE(entry->loadedModifiedTime());
+    EXPECT_EQ(entry->loadedModifiedTime()->tv_nsec, 250'000'000);
+
+    QFile::remove(path("file"));
+    EXPECT_FALSE(entry->prepare());
+    EXPECT_FALSE(entry->isExists);
+    EXPECT_FALSE(entry->loadedModifiedTime());
+    EXPECT_EQ(entry->size, 5u);
+    EXPECT_TRUE(entry->modifiedDate());
+}
+
+TEST_F(VKLFileEntryAttributesTest, AttributesAreReadAgainOnlyWhenTheModificationTimeChanged)
+{
+    writeFile(path("file"), "abc");
+    ASSERT_TRUE(setTimes(path("file"), 1'600'000'000));
+    const auto entry = entryAt("file");
+    entry->prepareExtra();
+    EXPECT_EQ(entry->size, 3u);
+
+    // Same time, new contents and tags: the tags are read on every call, the rest is not.
+    writeFile(path("file"), "abcdef");
+    ASSERT_TRUE(setTimes(path("file"), 1'600'000'000));
+    ASSERT_TRUE(tarnix::test::setTagAttribute(path("file"), "Red,Blue"));
+    EXPECT_TRUE(entry->prepare());
+    entry->prepareExtra();
+    EXPECT_EQ(entry->size, 3u);
+    EXPECT_EQ(entry->tags, (QStringList{"Red", "Blue"}));
+
+    // A nanosecond is enough.
+    ASSERT_TRUE(setTimes(path("file"), 1'600'000'000, 1));
+    EXPECT_TRUE(entry->prepare());
+    EXPECT_EQ(entry->size, 6u);
+    EXPECT_EQ(entry->loadedExtraModifiedTime()->tv_nsec, 0);
+    entry->prepareExtra();
+    EXPECT_EQ(entry->loadedExtraModifiedTime()->tv_nsec, 1);
+}
+
+TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource)
+{
+    writeFile(path("source/inside"), "x");
+    ASSERT_TRUE(setTimes(path("source"), 1'400'000'000));
+    makeDir(path("target"));
+    for (const auto action : {VKLFileOperation::copy, VKLFileOperation::move}) {
+        items.clear();
+        const auto item = running(action, path("source"), path("target/source"), {10, 20});
+        const auto entry = entryAt("target/source");
+        EXPECT_EQ(entry->sourcePath, path("source"));
+        EXPECT_TRUE(entry->isExists);
+        EXPECT_TRUE(entry->isFolder());
+        EXPECT_EQ(entry->size, 30u);
+        EXPECT_EQ(entry->modifiedDate()->toSecsSinceEpoch(), 1'400'000'000);
+        ASSERT_TRUE(entry->addedDate());
+        EXPECT_LE(entry->addedDate()->secsTo(QDateTime::currentDateTimeUtc()), 60);
+        EXPECT_FALSE(entry->isExpandable());
+        EXPECT_EQ(entry->infoText(), std::nullopt);
+
+        item->finished = true;
+        entry->prepare();
+        EXPECT_EQ(entry->sourcePath, std::nullopt);
+        EXPECT_FALSE(entry->isExists);
+    }
+
+    if (!tarnix::test::runsAsRoot() || !tarnix::test::setImmutable(path("source"), true))
+        GTEST_SKIP() << "the immutable attribute needs root and a file system that keeps it";
+    struct Unlock {
+        QString path;
+        ~Unlock() { tarnix::test::setImmutable(path, false); }
+    } unlock{path("source")};
+    items.clear();
+    running(VKLFileOperation::copy, path("source"), path("target/source"));
+    EXPECT_FALSE(entryAt("target/source")->isLocked());
+    EXPECT_TRUE(entryAt("source")->isLocked());
+}
+
+TEST_F(VKLFileEntryAttributesTest, ExtraAttributesFindLinkTargetsAndNamesOfHomeFolders)
+{
+    makeDir(home() + "/Desktop/Inner");
+    ASSERT_TRUE(tarnix::test::makeLink(home() + "/Desktop", home() + "/desk-link"));
+    const struct {
+        QString path;
+        bool link;
+        bool localName;
+    } cases[] = {
+        {home() + "/Desktop", false, true},
+        {home() + "/Desktop/Inner", false, false},
+        {home() + "/desk-link", true, false},
+    };
+    for (const auto& c : cases) {
+        const auto entry = VKLFileEntry::make(c.path, nullptr, false, false, true);
+        entry->prepareExtra();
+        EXPECT_EQ(entry->isLink(), c.link) << c.path.toStdString();
+        EXPECT_EQ(entry->storedLocalName().has_value(), c.localName) << c.path.toStdString();
+    }
+}
+
+TEST_F(VKLFileEntryAttributesTest, DurationTextRoundsHalfSecondsUp)
+{
+    const struct {
+        double seconds;
+        QString text;
+    } cases[] = {
+        {0.4, "00:00"},          {0.5, "00:01"},       {59.0, "00:59"},
+        {3599.0, "59:59"},       {3599.6, "01:00:00"}, {36000.0, "10:00:00"},
+        {450000.0, "125:00:00"}, {-3.0, "00:00"},      {std::nan(""), "00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VKLFileEntry::durationText(c.seconds), c.text) << c.seconds;
+    EXPECT_FALSE(VKLFileEntry::durationText(std::numeric_limits<double>::infinity()).isEmpty());
+}
+
+TEST_F(VKLFileEntryAttributesTest, InfoTextDescribesFoldersArchivesAndImages)
+{
+    writeFile(path("one-hidden/.secret"));
+    writeFile(path("two/a"));
+    writeFile(path("two/b"));
+    makeDir(path("empty"));
+    writeFile(path("bundle.zip"), QByteArray(2500, 'z'));
+    writeFile(path("notes.txt"), "text");
+    writeFile(path("film.mp4"), "not really a film");
+    QImage pixels(QSize(3, 2), QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(path("picture.png")));
+    writeFile(path("broken.png"), "no image here");
+
+    const struct {
+        QString name;
+        std::optional<QString> info;
+    } cases[] = {
+        {"one-hidden", "1 item"}, // hidden names count while the children are not loaded
+        {"two", "2 items"},
+        {"empty", "empty"},
+        {"bundle.zip", fileSizeText(2500)},
+        {"picture.png", QStringLiteral("3\u00d72")},
+        {"broken.png", std::nullopt},
+        {"notes.txt", std::nullopt},
+        {"film.mp4", std::nullopt}, // no reader for films here
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entryAt(c.name)->infoText(), c.info) << c.name.toStdString();
+
+    const auto picture = entryAt("picture.png");
+    EXPECT_EQ(picture->dimensions(), QSizeF(3, 2));
+    QFile::remove(path("picture.png"));
+    EXPECT_EQ(picture->dimensions(), QSizeF(3, 2)); // kept once read
+
+    const auto loaded = VKLFileEntry::make(path("one-hidden"), nullptr, true, false, true);
+    loaded->folderChildren();
+    EXPECT_EQ(loaded->infoText(), "empty");
+}
+
+} // namespace
