@@ -95,7 +95,7 @@ void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)
     {
         std::lock_guard lock(m_mutex);
         for (const QUrl& url : urls) {
-            const QString path = url.toLocalFile();
+            const QString path = platform::pathFromFileUrl(url);
             const auto data = url.isLocalFile() ? grantData(path) : std::nullopt;
             if (!data)
                 continue;
