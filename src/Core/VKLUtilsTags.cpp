@@ -3,6 +3,7 @@
 #include "Platform/FileError.h"
 #include "Platform/FileName.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/TagIndex.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 
@@ -45,6 +46,8 @@ bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
         VKLOpeningSupport::showOpenFileFailure(std::current_exception());
         return false;
     }
+    // Tag queries list the indexed paths first, so a tag set here shows up at once.
+    platform::TagIndex::shared().update(platform::pathFromFileUrl(url), !names.isEmpty());
     platform::NotificationCenter::defaultCenter().post(
         VKLNotificationName::zu_file_tags_changed,
         {{VKLUserInfoKey::url, url}, {VKLUserInfoKey::tags, names}});

@@ -12,10 +12,12 @@
 #include <QHash>
 #include <QList>
 #include <QMimeType>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -125,6 +127,48 @@ public:
     virtual void sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
     // After the entry's own path changed: the children's paths follow, at every level.
     virtual void updateChildPaths();
+
+    // --- Lookups and changes by path (VKLFileEntryTree.cpp). ----------------------------------
+    // Lookups walk the loaded tree through the child maps; they never read the file system.
+
+    // The direct children that stand for the paths, in the order of the paths.
+    virtual std::vector<VKLFileEntryPtr> childrenForPaths(const QStringList& paths);
+    // The entry for the path anywhere in this tree; a tag entry answers for its direct
+    // children only.
+    virtual VKLFileEntryPtr findEntryForPath(const QString& path);
+    // The entry reached by the names from `index` on, one child map per name.
+    virtual VKLFileEntryPtr descendantForComponents(const QStringList& components, qsizetype index);
+    // Takes the entries whose paths are exactly among `paths` out of the tree, under each
+    // entry's monitor (parents before children); answers how many went.
+    virtual qsizetype removeDescendants(const QStringList& paths);
+    // Gathers the deepest folders the outline shows open: an open folder puts its own path in
+    // place of its parent's.
+    virtual void collectExpandedPaths(const std::function<bool(const VKLFileEntry&)>& isExpanded,
+                                      QSet<QString>& paths, bool isRoot);
+    // A symbolic link to the item beside it, named "<name> alias" (numbered when taken), and
+    // its entry among the parent's children. Main thread: may show an alert.
+    virtual VKLFileEntryPtr makeAlias();
+
+    // The direct child that stands for the path; a tag entry finds any path by its last name.
+    VKLFileEntryPtr childForPath(const QString& path) const;
+    // This entry or one below it, for a path that begins with this entry's path.
+    VKLFileEntryPtr descendantForPath(const QString& path);
+    // The path lies in this entry's folder (or its link target's).
+    bool containsPath(const QString& path, bool deep) const;
+    // This entry (or its link target) lies in the folder of the path.
+    bool liesInFolder(const QString& path, bool deep) const;
+    // Loads level by level down to the path and answers its entry. Main thread: a level that
+    // cannot be listed shows its error once.
+    VKLFileEntryPtr loadChildrenToPath(const QString& path);
+    // The entry for a new item, sorted in under its loaded parent; under the monitor.
+    VKLFileEntryPtr addChildForPath(const QString& path);
+    // Renames the item in its folder, never over another item; the entry, its children's paths
+    // and a bookmark of the folder follow. Main thread: failures show an alert.
+    bool rename(const QString& newName);
+
+    // The folder a path lies in, as the lookups compare it with an entry's path: "/" for a
+    // top-level name.
+    static QString parentFolderOf(const QString& path);
 
     // --- Other operations. -------------------------------------------------------------------
 

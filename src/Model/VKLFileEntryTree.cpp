@@ -1,0 +1,186 @@
+// VKLFileEntry: finding entries by path and changing the tree by path.
+#include "Core/VKLOpenFileError.h"
+#include "Extension/PathString.h"
+#include "Platform/AlertPresenter.h"
+#include "VKLFileEntry.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+bool isTagPath(const QString& path)
+{
+    return path.startsWith(QLatin1StringView("tag:"));
+}
+
+// The path is the entry's path or lies below it at a name boundary; exact and case-sensitive.
+bool beginsWithEntryPath(const QString& path, const QString& entryPath)
+{
+    if (!path.startsWith(entryPath))
+        return false;
+    return path.size() == entryPath.size() || entryPath.endsWith(u'/') ||
+           path.at(entryPath.size()) == u'/';
+}
+
+void showLoadFailure(const platform::FileError& error)
+{
+    platform::AlertMessage alert;
+    alert.style = platform::AlertStyle::Informational;
+    alert.text = openFileErrorMessage(VKLOpenFileError{error.errnoValue(), error.description()});
+    alert.buttonTitle = QCoreApplication::translate("VKLFileEntry", "OK");
+    platform::AlertPresenter::shared().showMessage(alert);
+}
+
+} // namespace
+
+QString VKLFileEntry::parentFolderOf(const QString& path)
+{
+    if (path == QStringLiteral("/"))
+        return path;
+    const QString parent = parentPath(path, u'/', false);
+    return parent == path ? QStringLiteral("/") : parent;
+}
+
+VKLFileEntryPtr VKLFileEntry::childForPath(const QString& path) const
+{
+    if (!isTagPath(m_path) && parentFolderOf(path) != m_path)
+        return nullptr;
+    return m_childmap.value(lastPathComponent(path, u'/'));
+}
+
+std::vector<VKLFileEntryPtr> VKLFileEntry::childrenForPaths(const QStringList& paths)
+{
+    std::vector<VKLFileEntryPtr> found;
+    for (const QString& path : paths) {
+        if (VKLFileEntryPtr child = childForPath(path))
+            found.push_back(std::move(child));
+    }
+    return found;
+}
+
+VKLFileEntryPtr VKLFileEntry::findEntryForPath(const QString& path)
+{
+    return descendantForPath(path);
+}
+
+VKLFileEntryPtr VKLFileEntry::descendantForPath(const QString& path)
+{
+    if (!beginsWithEntryPath(path, m_path))
+        return nullptr;
+    if (matchesPath(path))
+        return shared_from_this();
+    const QStringList components = path.mid(m_path.size()).split(u'/', Qt::SkipEmptyParts);
+    return descendantForComponents(components, 0);
+}
+
+VKLFileEntryPtr VKLFileEntry::descendantForComponents(const QStringList& components,
+                                                      qsizetype index)
+{
+    if (index < 0 || index >= components.size())
+        return nullptr;
+    VKLFileEntryPtr child = m_childmap.value(components.at(index));
+    if (index == components.size() - 1 || !child)
+        return child;
+    return child->descendantForComponents(components, index + 1);
+}
+
+bool VKLFileEntry::containsPath(const QString& path, bool deep) const
+{
+    if (isInDirectory(path, m_path, deep))
+        return true;
+    return m_link && m_link->containsPath(path, deep);
+}
+
+bool VKLFileEntry::liesInFolder(const QString& path, bool deep) const
+{
+    if (isInDirectory(m_path, path, deep))
+        return true;
+    return m_link && m_link->liesInFolder(path, deep);
+}
+
+VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path)
+{
+    if (matchesPath(path))
+        return shared_from_this();
+    if (!reloadsByListing()) {
+        // A tag's children come from its query, which answers later.
+        if (m_children.empty())
+            reload();
+    } else if (!loadChildren(false)) {
+        if (prepareError)
+            showLoadFailure(*prepareError);
+        return nullptr;
+    }
+    // A copy: a load below may not change this level, but a caller's callback could.
+    const std::vector<VKLFileEntryPtr> children = m_children;
+    for (const VKLFileEntryPtr& child : children) {
+        if (child->matchesPath(path))
+            return child;
+        if (child->containsPath(path, true) && child->isEffectiveFolder()) {
+            if (VKLFileEntryPtr found = child->loadChildrenToPath(path))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+VKLFileEntryPtr VKLFileEntry::addChildForPath(const QString& path)
+{
+    std::lock_guard lock(m_monitor);
+    const VKLFileEntryPtr parent = findEntryForPath(parentFolderOf(path));
+    if (!parent || !parent->expanded)
+        return nullptr;
+    VKLFileEntryPtr entry = make(path, parent, false, m_hiddenVisible, true);
+    if (entry->isHidden && !m_hiddenVisible)
+        return nullptr;
+    std::lock_guard parentLock(parent->m_monitor);
+    parent->insertChildren({entry});
+    return entry;
+}
+
+qsizetype VKLFileEntry::removeDescendants(const QStringList& paths)
+{
+    std::lock_guard lock(m_monitor);
+    const QSet<QString> gone(paths.begin(), paths.end());
+    qsizetype count = 0;
+    std::vector<VKLFileEntryPtr> kept;
+    kept.reserve(m_children.size());
+    for (const VKLFileEntryPtr& child : m_children) {
+        if (gone.contains(child->m_path)) {
+            ++count;
+            // Only the name's current holder leaves the map: two children may share a name.
+            const auto mapped = m_childmap.constFind(child->name);
+            if (mapped != m_childmap.constEnd() && *mapped == child)
+                m_childmap.erase(mapped);
+        } else {
+            kept.push_back(child);
+        }
+    }
+    if (count > 0) {
+        m_children = std::move(kept);
+        m_preparedFolderChildren = false;
+    }
+    for (const VKLFileEntryPtr& child : m_children)
+        count += child->removeDescendants(paths);
+    return count;
+}
+
+void VKLFileEntry::collectExpandedPaths(const std::function<bool(const VKLFileEntry&)>& isExpanded,
+                                        QSet<QString>& paths, bool isRoot)
+{
+    if (isBrowsableFolder()) {
+        const bool open = isExpanded(*this);
+        if (!isRoot && !open)
+            return;
+        if (open) {
+            if (const VKLFileEntryPtr owner = parent())
+                paths.remove(owner->m_path);
+            paths.insert(m_path);
+        }
+    } else if (!isRoot) {
+        return;
+    }
+    for (const VKLFileEntryPtr& child : m_children)
+        child->collectExpandedPaths(isExpanded, paths, false);
+}

@@ -1,0 +1,160 @@
+#include "VKLTagEntry.h"
+
+#include "Core/VKLNotificationNames.h"
+#include "Platform/FileName.h"
+#include "Platform/MainThread.h"
+#include "Platform/MetadataQuery.h"
+#include "Platform/StandardLocations.h"
+#include "Services/VKLFileTagManager.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+const QString kTagPrefix = QStringLiteral("tag:");
+
+} // namespace
+
+std::shared_ptr<VKLTagEntry> VKLTagEntry::make(const QString& path, bool loadChildren,
+                                               bool hiddenVisible)
+{
+    auto entry = std::make_shared<VKLTagEntry>(Key(), path, hiddenVisible);
+    entry->initialize(loadChildren, true);
+    entry->observeChanges();
+    return entry;
+}
+
+VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
+    : VKLFileEntry(key, path, QString(), hiddenVisible, VKLSortOptions::fromSettings())
+    , m_metaQuery(std::make_unique<platform::MetadataQuery>())
+{
+    name = path.startsWith(kTagPrefix) ? path.mid(kTagPrefix.size()) : QString();
+    isExists = VKLFileTagManager::shared().tagColorIndexes().contains(name);
+    QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didFinishGathering,
+                     m_metaQuery.get(), [this] { handleQueryResults(); });
+    QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didUpdate, m_metaQuery.get(),
+                     [this] { handleQueryResults(); });
+}
+
+VKLTagEntry::~VKLTagEntry()
+{
+    m_metaQuery->stopQuery();
+}
+
+void VKLTagEntry::observeChanges()
+{
+    // The program's own changes reach the query at once; the query's walks find the rest.
+    const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
+    auto recheck = [weak](QStringList paths) {
+        platform::runOnMainThread([weak, paths] {
+            if (const auto entry = std::static_pointer_cast<VKLTagEntry>(weak.lock()))
+                entry->m_metaQuery->recheck(paths);
+        });
+    };
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_tagsChanged = center.observe(
+        VKLNotificationName::zu_file_tags_changed, [recheck](const platform::Notification& note) {
+            const QUrl url = note.userInfo.value(VKLUserInfoKey::url).toUrl();
+            if (url.isLocalFile())
+                recheck({platform::pathFromFileUrl(url)});
+        });
+    m_fileMoved = center.observe(
+        VKLNotificationName::zu_file_moved, [recheck](const platform::Notification& note) {
+            recheck({note.userInfo.value(VKLUserInfoKey::source).toString(),
+                     note.userInfo.value(VKLUserInfoKey::target).toString()});
+        });
+    m_fileChanged = center.observe(
+        VKLNotificationName::zu_file_changed, [recheck](const platform::Notification& note) {
+            recheck({note.userInfo.value(VKLUserInfoKey::path).toString()});
+        });
+}
+
+bool VKLTagEntry::startQuery()
+{
+    auto& query = *m_metaQuery;
+    query.setSearchScopes({platform::realHomeDirectory()});
+    query.setPredicate(platform::MetadataPredicate{std::nullopt, name});
+    return query.startQuery();
+}
+
+void VKLTagEntry::handleQueryResults()
+{
+    const QStringList results = m_metaQuery->results();
+    QSet<QString> paths(results.begin(), results.end());
+    std::vector<VKLFileEntryPtr> children;
+    {
+        std::lock_guard lock(monitor());
+        for (const VKLFileEntryPtr& child : m_children) {
+            if (!paths.remove(child->path()))
+                continue;
+            child->prepare();
+            children.push_back(child);
+        }
+        const VKLFileEntryPtr self = shared_from_this();
+        for (const QString& path : results) {
+            if (paths.remove(path))
+                children.push_back(VKLFileEntry::make(path, self, false, m_hiddenVisible, true));
+        }
+        m_children = std::move(children);
+        m_preparedFolderChildren = false;
+        rebuildChildMap();
+        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    }
+    if (const auto owner = delegate.lock())
+        owner->reloadIfShowing(shared_from_this());
+}
+
+QString VKLTagEntry::localName() const
+{
+    return name;
+}
+
+bool VKLTagEntry::isNotRoot() const
+{
+    return false;
+}
+
+bool VKLTagEntry::isExpandable() const
+{
+    return false;
+}
+
+bool VKLTagEntry::isLocked() const
+{
+    return true;
+}
+
+QString VKLTagEntry::urlString() const
+{
+    return m_path;
+}
+
+bool VKLTagEntry::loadChildren(bool force)
+{
+    if (!force && !m_children.empty())
+        return true;
+    reload();
+    return true;
+}
+
+void VKLTagEntry::reload()
+{
+    const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
+    platform::runOnMainThread(m_metaQuery.get(), [weak] {
+        if (const auto entry = std::static_pointer_cast<VKLTagEntry>(weak.lock()))
+            entry->startQuery();
+    });
+}
+
+bool VKLTagEntry::prepare()
+{
+    return true;
+}
+
+void VKLTagEntry::prepareExtra() {}
+
+VKLFileEntryPtr VKLTagEntry::findEntryForPath(const QString& path)
+{
+    return childForPath(path);
+}
