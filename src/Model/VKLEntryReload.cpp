@@ -2,7 +2,7 @@
 
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
 
 #include <cstdio>
 
@@ -33,16 +33,20 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
     const QString folder = result->extra->linkTarget.value_or(node.listingFolder);
     std::vector<Result::Child> children;
     try {
-        VKLFolderLister::forEachItem(folder, node.hiddenVisible, [&](const auto& item) {
-            Result::Child child{item.name, item.path, node.children.value(item.name), {}, {}};
+        const VKLFolderListing listing(folder, node.hiddenVisible);
+        children.reserve(size_t(listing.size()));
+        for (qsizetype i = 0; i < listing.size(); ++i) {
+            const QString name = listing.name(i);
+            const QString path = listing.pathOf(name);
+            Result::Child child{name, path, node.children.value(name), {}, {}};
             if (!child.node) {
                 child.created = VKLFileEntry::makeRead(
-                    item.path, item.name, node.hiddenVisible, node.sort,
-                    VKLFileAttributeReader::readListed(item.folderFd, item.nativeName,
-                                                       item.nativePath, item.path, running));
+                    path, name, node.hiddenVisible, node.sort,
+                    VKLFileAttributeReader::readListed(listing.folderFd(), listing.nativeFolder(),
+                                                       listing.nativeName(i), path, running));
             }
             children.push_back(std::move(child));
-        });
+        }
     } catch (const platform::FileError& error) {
         result->listingError = error;
         return result;

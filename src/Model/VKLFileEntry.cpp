@@ -11,7 +11,7 @@
 #include "VKLEntrySorter.h"
 #include "VKLEntryType.h"
 #include "VKLFileAttributeReader.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
 
@@ -298,7 +298,7 @@ bool VKLFileEntry::canLoadChildren() const
 
 QStringList VKLFileEntry::listChildURLs() const
 {
-    return VKLFolderLister::listPaths(listingFolder(), m_hiddenVisible);
+    return VKLFolderListing::listPaths(listingFolder(), m_hiddenVisible);
 }
 
 bool VKLFileEntry::loadChildren(bool force)
@@ -546,7 +546,7 @@ std::optional<QString> VKLFileEntry::infoText() const
     if (isBrowsableFolder()) {
         const qsizetype count = m_preparedFolderChildren
                                     ? qsizetype(m_children.size())
-                                    : VKLFolderLister::countItems(m_path).value_or(0);
+                                    : VKLFolderListing::countItems(m_path).value_or(0);
         if (count == 1)
             return localized("1 item");
         if (count > 1)

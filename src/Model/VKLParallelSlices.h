@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// Splits work over many items into slices run on several threads at once (the calling thread
+// takes one), when there are enough items to pay for the threads; returns when every slice is
+// done. The work must only touch what its own slice owns.
+class VKLParallelSlices {
+public:
+    using Work = std::function<void(qsizetype begin, qsizetype end)>;
+
+    VKLParallelSlices() = delete;
+
+    // `minimumSlice`: the fewest items worth a thread of their own.
+    static void run(qsizetype count, qsizetype minimumSlice, const Work& work);
+};
