@@ -6,13 +6,6 @@
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
 
-namespace {
-
-// Below this many items one thread reads faster than several can start.
-constexpr qsizetype kItemsPerThread = 2048;
-
-} // namespace
-
 VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisible,
                                         const VKLSortOptions& sort,
                                         const std::atomic<bool>* cancelled)
@@ -30,19 +23,21 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
     const auto running = VKLFileAttributeReader::runningItems();
     contents.entries.resize(size_t(listing->size()));
     // Most of the time goes to the system calls of each item, which run side by side well.
-    VKLParallelSlices::run(listing->size(), kItemsPerThread, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            if (cancelled && cancelled->load(std::memory_order_relaxed))
-                return;
-            const QString name = listing->name(i);
-            const QString path = listing->pathOf(name);
-            const VKLFileAttributes attributes =
-                VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
-                                                   listing->nativeName(i), path, running);
-            contents.entries[size_t(i)] =
-                VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
-        }
-    });
+    VKLParallelSlices::run(
+        listing->size(), VKLParallelSlices::fileItemsPerThread,
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
+                const QString name = listing->name(i);
+                const QString path = listing->pathOf(name);
+                const VKLFileAttributes attributes =
+                    VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
+                                                       listing->nativeName(i), path, running);
+                contents.entries[size_t(i)] =
+                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
+            }
+        });
     if (cancelled && cancelled->load()) {
         contents.entries.clear();
         return contents;

@@ -4,22 +4,36 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// Set on the threads of a run: work that splits again runs on its own thread, so nested
+// folders never multiply the threads.
+thread_local bool insideSlice = false;
+
+} // namespace
+
 void VKLParallelSlices::run(qsizetype count, qsizetype minimumSlice, const Work& work)
 {
     constexpr qsizetype kMostThreads = 8;
     const qsizetype cores = qMax<qsizetype>(1, std::thread::hardware_concurrency());
     const qsizetype slices = std::clamp<qsizetype>(count / qMax<qsizetype>(1, minimumSlice), 1,
                                                    qMin(cores, kMostThreads));
-    if (slices <= 1) {
+    if (slices <= 1 || insideSlice) {
         work(0, count);
         return;
     }
+    const auto slice = [&work](qsizetype begin, qsizetype end) {
+        insideSlice = true;
+        work(begin, end);
+        insideSlice = false;
+    };
     const qsizetype step = (count + slices - 1) / slices;
     std::vector<std::thread> threads;
     threads.reserve(size_t(slices - 1));
     for (qsizetype begin = step; begin < count; begin += step)
-        threads.emplace_back([&work, begin, end = qMin(count, begin + step)] { work(begin, end); });
-    work(0, qMin(count, step));
+        threads.emplace_back(
+            [&slice, begin, end = qMin(count, begin + step)] { slice(begin, end); });
+    slice(0, qMin(count, step));
     for (std::thread& thread : threads)
         thread.join();
 }

@@ -12,6 +12,10 @@ public:
 
     VKLParallelSlices() = delete;
 
+    // Items that each cost a few system calls: below this many, one thread reads them faster
+    // than several threads can start.
+    static constexpr qsizetype fileItemsPerThread = 2048;
+
     // `minimumSlice`: the fewest items worth a thread of their own.
     static void run(qsizetype count, qsizetype minimumSlice, const Work& work);
 };
