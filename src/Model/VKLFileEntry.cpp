@@ -47,6 +47,14 @@ QString localized(const char* text)
     return QCoreApplication::translate("VKLFileEntry", text);
 }
 
+// Media facts read the file the entry shows: a copy's source, a link's target, or itself.
+QString mediaPathOf(const VKLFileEntry& entry)
+{
+    if (entry.sourcePath)
+        return *entry.sourcePath;
+    return entry.link() ? entry.link()->path() : entry.path();
+}
+
 } // namespace
 
 QString replacingLineBreaks(const QString& text)
@@ -484,14 +492,6 @@ VKLFileEntry::MediaFacts& VKLFileEntry::mediaFacts() const
     if (!m_mediaFacts)
         m_mediaFacts = std::make_unique<MediaFacts>();
     return *m_mediaFacts;
-}
-
-// Media facts read the file the entry shows: a copy's source, a link's target, or itself.
-static QString mediaPathOf(const VKLFileEntry& entry)
-{
-    if (entry.sourcePath)
-        return *entry.sourcePath;
-    return entry.link() ? entry.link()->path() : entry.path();
 }
 
 std::optional<QSizeF> VKLFileEntry::dimensions() const

@@ -1,6 +1,7 @@
 #include "VKLParallelSlices.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -30,9 +31,14 @@ void VKLParallelSlices::run(qsizetype count, qsizetype minimumSlice, const Work&
     const qsizetype step = (count + slices - 1) / slices;
     std::vector<std::thread> threads;
     threads.reserve(size_t(slices - 1));
-    for (qsizetype begin = step; begin < count; begin += step)
-        threads.emplace_back(
-            [&slice, begin, end = qMin(count, begin + step)] { slice(begin, end); });
+    for (qsizetype begin = step; begin < count; begin += step) {
+        const qsizetype end = qMin(count, begin + step);
+        try {
+            threads.emplace_back([&slice, begin, end] { slice(begin, end); });
+        } catch (const std::system_error&) {
+            slice(begin, end); // no thread to spare: this one does it
+        }
+    }
     slice(0, qMin(count, step));
     for (std::thread& thread : threads)
         thread.join();
