@@ -3,12 +3,14 @@
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
+#include "Model/VKLParallelSlices.h"
 #include "Platform/FileName.h"
 #include "Platform/StandardLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -87,6 +89,7 @@ size_t readdirAndStatx(const QString& folder)
 struct Figures {
     double reference = 0;
     double load = 0;
+    double loadOneThread = 0;
     double byName = 0;
     double byDate = 0;
 };
@@ -98,10 +101,24 @@ Figures measure(const QString& folder, int count, const char* label)
         if (readdirAndStatx(folder) != size_t(count))
             std::exit(3);
     });
-    std::vector<VKLFileEntryPtr> kept; // freed after the timing, not inside it
-    figures.load = bench::secondsOf(
-        [&] { kept.push_back(VKLFileEntry::make(folder, nullptr, true, false, true)); });
-    const VKLFileEntryPtr root = kept.back();
+    // Best of three loads; each tree is dropped before the next load starts, outside the
+    // timing, as a pane drops the folder it leaves.
+    VKLFileEntryPtr root;
+    const auto timedLoad = [&] {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            root.reset();
+            best = std::min(
+                best,
+                bench::secondsOf(
+                    [&] { root = VKLFileEntry::make(folder, nullptr, true, false, true); }, 1));
+        }
+        return best;
+    };
+    VKLParallelSlices::setThreadLimit(1);
+    figures.loadOneThread = timedLoad();
+    VKLParallelSlices::setThreadLimit(8);
+    figures.load = timedLoad();
     if (root->children().size() != size_t(count))
         std::exit(4);
     const auto timedSort = [&](VKLSpaceViewColumnId timed, VKLSpaceViewColumnId between) {
@@ -118,7 +135,8 @@ Figures measure(const QString& folder, int count, const char* label)
 
     const QString prefix = QString::fromLatin1(label) + ": ";
     bench::printFigure(prefix + "readdir + statx (reference)", figures.reference);
-    bench::printFigure(prefix + "load with attributes", figures.load);
+    bench::printFigure(prefix + "load, one thread", figures.loadOneThread);
+    bench::printFigure(prefix + "load, up to 8 threads", figures.load);
     bench::printFigure(prefix + "sort by name", figures.byName);
     bench::printFigure(prefix + "sort by date", figures.byDate);
     return figures;

@@ -1,6 +1,7 @@
 #include "VKLParallelSlices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,14 +12,21 @@ namespace {
 // folders never multiply the threads.
 thread_local bool insideSlice = false;
 
+std::atomic<int> threadLimit{8};
+
 } // namespace
+
+void VKLParallelSlices::setThreadLimit(int threads)
+{
+    threadLimit = qMax(1, threads);
+}
 
 void VKLParallelSlices::run(qsizetype count, qsizetype minimumSlice, const Work& work)
 {
-    constexpr qsizetype kMostThreads = 8;
+    const qsizetype most = threadLimit.load(std::memory_order_relaxed);
     const qsizetype cores = qMax<qsizetype>(1, std::thread::hardware_concurrency());
-    const qsizetype slices = std::clamp<qsizetype>(count / qMax<qsizetype>(1, minimumSlice), 1,
-                                                   qMin(cores, kMostThreads));
+    const qsizetype slices =
+        std::clamp<qsizetype>(count / qMax<qsizetype>(1, minimumSlice), 1, qMin(cores, most));
     if (slices <= 1 || insideSlice) {
         work(0, count);
         return;

@@ -18,4 +18,8 @@ public:
 
     // `minimumSlice`: the fewest items worth a thread of their own.
     static void run(qsizetype count, qsizetype minimumSlice, const Work& work);
+
+    // The most threads a run uses (8 unless set; 1 runs everything on the calling thread).
+    // For measuring what the threads bring.
+    static void setThreadLimit(int threads);
 };
