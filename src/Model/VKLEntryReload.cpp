@@ -2,7 +2,8 @@
 
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
+#include "VKLParallelSlices.h"
 
 #include <cstdio>
 
@@ -32,29 +33,36 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
         return result;
     const QString folder = result->extra->linkTarget.value_or(node.listingFolder);
     std::vector<Result::Child> children;
+    std::optional<VKLFolderListing> listing;
     try {
-        VKLFolderLister::forEachItem(folder, node.hiddenVisible, [&](const auto& item) {
-            Result::Child child{item.name, item.path, node.children.value(item.name), {}, {}};
-            if (!child.node) {
-                child.created = VKLFileEntry::makeRead(
-                    item.path, item.name, node.hiddenVisible, node.sort,
-                    VKLFileAttributeReader::readListed(item.folderFd, item.nativeName,
-                                                       item.nativePath, item.path, running));
-            }
-            children.push_back(std::move(child));
-        });
+        listing.emplace(folder, node.hiddenVisible);
     } catch (const platform::FileError& error) {
         result->listingError = error;
         return result;
     }
     result->listed = true;
-    // The reused entries are read after the listing, so only one folder is open at a time.
-    for (Result::Child& child : children) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
-            break;
-        if (child.node)
-            child.result = readNode(*child.node, running, cancelled);
-    }
+    children.resize(size_t(listing->size()));
+    // Every item is read by itself, so a big folder reads them side by side.
+    VKLParallelSlices::run(listing->size(), VKLParallelSlices::fileItemsPerThread,
+                           [&](qsizetype begin, qsizetype end) {
+                               for (qsizetype i = begin; i < end; ++i) {
+                                   if (cancelled && cancelled->load(std::memory_order_relaxed))
+                                       return;
+                                   Result::Child& child = children[size_t(i)];
+                                   child.name = listing->name(i);
+                                   child.path = listing->pathOf(child.name);
+                                   child.node = node.children.value(child.name);
+                                   if (child.node) {
+                                       child.result = readNode(*child.node, running, cancelled);
+                                       continue;
+                                   }
+                                   child.created = VKLFileEntry::makeRead(
+                                       child.path, child.name, node.hiddenVisible, node.sort,
+                                       VKLFileAttributeReader::readListed(
+                                           listing->folderFd(), listing->nativeFolder(),
+                                           listing->nativeName(i), child.path, running));
+                               }
+                           });
     result->children = std::move(children);
     return result;
 }

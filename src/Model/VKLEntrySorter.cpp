@@ -3,6 +3,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Collation.h"
 #include "VKLFileEntry.h"
+#include "VKLParallelSlices.h"
 
 #include <QCollatorSortKey>
 #include <algorithm>
@@ -45,16 +46,30 @@ template <class Key, class Read> std::vector<Key> keysOf(const Entries& group, R
     return keys;
 }
 
-std::vector<QCollatorSortKey> nameKeys(const Entries& group)
+// Collation keys cost a few microseconds each, so a big folder computes them side by side.
+using CollationKey = std::optional<QCollatorSortKey>;
+constexpr qsizetype kKeysPerThread = 4096;
+
+template <class Text> std::vector<CollationKey> collationKeys(const Entries& group, Text text)
 {
-    return keysOf<QCollatorSortKey>(group, [](const VKLFileEntry& entry) {
-        return platform::localizedStandardSortKey(entry.localName());
-    });
+    std::vector<CollationKey> keys(group.size());
+    VKLParallelSlices::run(
+        qsizetype(group.size()), kKeysPerThread, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                keys[size_t(i)] = platform::localizedStandardSortKey(text(*group[size_t(i)]));
+            }
+        });
+    return keys;
 }
 
-int compareCollation(const QCollatorSortKey& a, const QCollatorSortKey& b)
+std::vector<CollationKey> nameKeys(const Entries& group)
 {
-    return a.compare(b);
+    return collationKeys(group, [](const VKLFileEntry& entry) { return entry.localName(); });
+}
+
+int compareCollation(const CollationKey& a, const CollationKey& b)
+{
+    return a->compare(*b);
 }
 
 void sortByName(Entries& group, bool ascend)
@@ -64,19 +79,19 @@ void sortByName(Entries& group, bool ascend)
 
 struct KindKey {
     QString extension;
-    QCollatorSortKey name;
+    CollationKey name;
 };
 
 void sortByKind(Entries& group, bool ascend)
 {
-    const std::vector<QCollatorSortKey> names = nameKeys(group);
+    const std::vector<CollationKey> names = nameKeys(group);
     std::vector<KindKey> keys;
     keys.reserve(group.size());
     for (size_t i = 0; i < group.size(); ++i)
         keys.push_back({lowercasedPathExtension(group[i]->name).value_or(QString()), names[i]});
     sortByKeys(group, keys, ascend, [](const KindKey& a, const KindKey& b) {
         const int byExtension = platform::caseInsensitiveCompare(a.extension, b.extension);
-        return byExtension != 0 ? byExtension : a.name.compare(b.name);
+        return byExtension != 0 ? byExtension : compareCollation(a.name, b.name);
     });
 }
 
@@ -108,8 +123,8 @@ void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
 
 void sortByTags(Entries& group, bool ascend)
 {
-    const auto keys = keysOf<QCollatorSortKey>(group, [](const VKLFileEntry& entry) {
-        return platform::localizedStandardSortKey(entry.tags ? entry.tags->join(u',') : QString());
+    const auto keys = collationKeys(group, [](const VKLFileEntry& entry) {
+        return entry.tags ? entry.tags->join(u',') : QString();
     });
     sortByKeys(group, keys, ascend, compareCollation);
 }

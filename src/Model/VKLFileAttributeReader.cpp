@@ -8,22 +8,28 @@
 #include "Platform/FileName.h"
 #include "Platform/StandardLocations.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr unsigned kStatMask =
     STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME;
 
-std::optional<struct statx> describe(int folderFd, const char* path, int flags, unsigned mask)
+std::optional<struct statx> describe(int folderFd, const QByteArray& path, int flags, unsigned mask)
 {
+    // An embedded NUL would make the call describe a different, shorter path.
+    if (path.isEmpty() || path.contains('\0'))
+        return std::nullopt;
     struct statx facts {};
-    if (::statx(folderFd, path, flags, mask, &facts) != 0)
+    if (::statx(folderFd, path.constData(), flags, mask, &facts) != 0)
         return std::nullopt;
     return facts;
 }
@@ -41,18 +47,51 @@ timespec timespecOf(const statx_timestamp& time)
     return result;
 }
 
+const char kTagsAttribute[] = "user.xdg.tags";
+
+// getxattrat (Linux 6.13) reads the attribute by a name relative to an open folder, which
+// spares the walk down the whole path for every item of a listing.
+constexpr long kGetxattratCall = 464;
+std::atomic<bool> getxattratMissing{false};
+
+struct XattrArgs {
+    quint64 value;
+    quint32 size;
+    quint32 flags;
+};
+
+// The attribute's size, or -1 with errno. The item is `name` in the open folder `folderFd`,
+// which `prefix` (ending in "/") names; or, with AT_FDCWD and no prefix, the path `name`.
+ssize_t getTags(int folderFd, const QByteArray& prefix, const QByteArray& name, char* buffer,
+                size_t size)
+{
+    if (folderFd != AT_FDCWD && !getxattratMissing.load(std::memory_order_relaxed)) {
+        XattrArgs args{quint64(quintptr(buffer)), quint32(size), 0};
+        const long read = ::syscall(kGetxattratCall, folderFd, name.constData(), 0, kTagsAttribute,
+                                    &args, sizeof args);
+        // Older systems, and filters that refuse unknown calls, answer one of these.
+        if (read >= 0 || (errno != ENOSYS && errno != EPERM))
+            return read;
+        getxattratMissing = true;
+    }
+    const QByteArray path = prefix + name;
+    return ::getxattr(path.constData(), kTagsAttribute, buffer, size);
+}
+
 // The "user.xdg.tags" attribute, links followed. Most items have none, so one call with a
 // small buffer answers nearly always.
-std::optional<QStringList> readTags(const QByteArray& nativePath)
+std::optional<QStringList> readTags(int folderFd, const QByteArray& prefix, const QByteArray& name)
 {
-    static const char kTagsAttribute[] = "user.xdg.tags";
+    if (name.contains('\0') || prefix.contains('\0'))
+        return std::nullopt;
     char small[256];
-    ssize_t size = ::getxattr(nativePath.constData(), kTagsAttribute, small, sizeof small);
+    ssize_t size = getTags(folderFd, prefix, name, small, sizeof small);
     QByteArray value;
     if (size >= 0) {
         value = QByteArray(small, size);
     } else {
         // The value may grow between asking its size and reading it; ask again then.
+        const QByteArray nativePath = prefix + name;
         for (int attempt = 0; attempt < 4 && errno == ERANGE; ++attempt) {
             size = ::getxattr(nativePath.constData(), kTagsAttribute, nullptr, 0);
             if (size < 0)
@@ -132,26 +171,25 @@ VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
     attributes.runningCopy = runningCopy(path, items);
     const QByteArray readPath =
         platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
-    attributes.tags = readTags(readPath);
+    attributes.tags = readTags(AT_FDCWD, {}, readPath);
     if (guard && modificationTimeMatches(path, *guard)) {
         attributes.guardMatched = true;
         return attributes;
     }
-    if (const auto facts = describe(AT_FDCWD, readPath.constData(), AT_SYMLINK_NOFOLLOW, kStatMask))
+    if (const auto facts = describe(AT_FDCWD, readPath, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
     return attributes;
 }
 
-VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteArray& nativeName,
-                                                     const QByteArray& nativePath,
+VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteArray& nativeFolder,
+                                                     const QByteArray& nativeName,
                                                      const QString& path, const RunningItems& items)
 {
     if (!items.empty() && runningCopy(path, items))
         return read(path, std::nullopt, items);
     VKLFileAttributes attributes;
-    attributes.tags = readTags(nativePath);
-    if (const auto facts =
-            describe(folderFd, nativeName.constData(), AT_SYMLINK_NOFOLLOW, kStatMask))
+    attributes.tags = readTags(folderFd, nativeFolder, nativeName);
+    if (const auto facts = describe(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
     return attributes;
 }
@@ -167,8 +205,7 @@ VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,
         return extra;
     }
     const QByteArray native = platform::encodeFileName(path);
-    const auto facts =
-        describe(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE);
+    const auto facts = describe(AT_FDCWD, native, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE);
     if (!facts)
         return extra;
     extra.described = true;
@@ -192,7 +229,7 @@ VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,
 bool VKLFileAttributeReader::modificationTimeMatches(const QString& path, const timespec& time)
 {
     const QByteArray native = platform::encodeFileName(path);
-    const auto facts = describe(AT_FDCWD, native.constData(), 0, STATX_MTIME);
+    const auto facts = describe(AT_FDCWD, native, 0, STATX_MTIME);
     return facts && facts->stx_mtime.tv_sec == time.tv_sec &&
            facts->stx_mtime.tv_nsec == static_cast<quint32>(time.tv_nsec);
 }

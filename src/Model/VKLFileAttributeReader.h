@@ -29,9 +29,9 @@ public:
     static VKLFileAttributes read(const QString& path, const std::optional<timespec>& guard,
                                   const RunningItems& items);
     // The same for an item just listed in the open folder `folderFd` (no guard), where the
-    // name alone reaches it.
-    static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeName,
-                                        const QByteArray& nativePath, const QString& path,
+    // name alone reaches it; `nativeFolder` is that folder's path ending in "/".
+    static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
+                                        const QByteArray& nativeName, const QString& path,
                                         const RunningItems& items);
 
     // prepareExtra()'s facts. `guard`, when given, skips everything for an unchanged item.

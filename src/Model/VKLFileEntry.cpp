@@ -11,7 +11,7 @@
 #include "VKLEntrySorter.h"
 #include "VKLEntryType.h"
 #include "VKLFileAttributeReader.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
 
@@ -45,6 +45,14 @@ QString entryName(const QString& path)
 QString localized(const char* text)
 {
     return QCoreApplication::translate("VKLFileEntry", text);
+}
+
+// Media facts read the file the entry shows: a copy's source, a link's target, or itself.
+QString mediaPathOf(const VKLFileEntry& entry)
+{
+    if (entry.sourcePath)
+        return *entry.sourcePath;
+    return entry.link() ? entry.link()->path() : entry.path();
 }
 
 } // namespace
@@ -298,7 +306,7 @@ bool VKLFileEntry::canLoadChildren() const
 
 QStringList VKLFileEntry::listChildURLs() const
 {
-    return VKLFolderLister::listPaths(listingFolder(), m_hiddenVisible);
+    return VKLFolderListing::listPaths(listingFolder(), m_hiddenVisible);
 }
 
 bool VKLFileEntry::loadChildren(bool force)
@@ -486,14 +494,6 @@ VKLFileEntry::MediaFacts& VKLFileEntry::mediaFacts() const
     return *m_mediaFacts;
 }
 
-// Media facts read the file the entry shows: a copy's source, a link's target, or itself.
-static QString mediaPathOf(const VKLFileEntry& entry)
-{
-    if (entry.sourcePath)
-        return *entry.sourcePath;
-    return entry.link() ? entry.link()->path() : entry.path();
-}
-
 std::optional<QSizeF> VKLFileEntry::dimensions() const
 {
     auto& facts = mediaFacts();
@@ -546,7 +546,7 @@ std::optional<QString> VKLFileEntry::infoText() const
     if (isBrowsableFolder()) {
         const qsizetype count = m_preparedFolderChildren
                                     ? qsizetype(m_children.size())
-                                    : VKLFolderLister::countItems(m_path).value_or(0);
+                                    : VKLFolderListing::countItems(m_path).value_or(0);
         if (count == 1)
             return localized("1 item");
         if (count > 1)

@@ -254,7 +254,7 @@ public:
     // loadChildren has tried to list the folder.
     bool expanded = false;
     // Why the last listing of the children failed.
-    std::optional<platform::FileError> prepareError;
+    std::shared_ptr<const platform::FileError> prepareError;
 
 protected:
     friend class VKLEntryReload;

@@ -3,7 +3,8 @@
 #include "VKLEntrySorter.h"
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
+#include "VKLParallelSlices.h"
 
 VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisible,
                                         const VKLSortOptions& sort,
@@ -11,22 +12,32 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
 {
     VKLFolderContents contents;
     contents.sortedBy = sort;
-    // One look at the running operations serves the whole folder.
-    const auto running = VKLFileAttributeReader::runningItems();
+    std::optional<VKLFolderListing> listing;
     try {
-        VKLFolderLister::forEachItem(folder, hiddenVisible, [&](const VKLFolderLister::Item& item) {
-            if (cancelled && cancelled->load(std::memory_order_relaxed))
-                return;
-            const VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
-                item.folderFd, item.nativeName, item.nativePath, item.path, running);
-            contents.entries.push_back(
-                VKLFileEntry::makeRead(item.path, item.name, hiddenVisible, sort, attributes));
-        });
+        listing.emplace(folder, hiddenVisible);
     } catch (const platform::FileError& error) {
-        contents.entries.clear();
-        contents.error = error;
+        contents.error = std::make_shared<const platform::FileError>(error);
         return contents;
     }
+    // One look at the running operations serves the whole folder.
+    const auto running = VKLFileAttributeReader::runningItems();
+    contents.entries.resize(size_t(listing->size()));
+    // Most of the time goes to the system calls of each item, which run side by side well.
+    VKLParallelSlices::run(
+        listing->size(), VKLParallelSlices::fileItemsPerThread,
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
+                const QString name = listing->name(i);
+                const QString path = listing->pathOf(name);
+                const VKLFileAttributes attributes =
+                    VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
+                                                       listing->nativeName(i), path, running);
+                contents.entries[size_t(i)] =
+                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
+            }
+        });
     if (cancelled && cancelled->load()) {
         contents.entries.clear();
         return contents;

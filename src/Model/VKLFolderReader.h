@@ -14,7 +14,7 @@ class VKLFileEntry;
 // A folder read into new entries, ready to become an entry's children.
 struct VKLFolderContents {
     std::vector<std::shared_ptr<VKLFileEntry>> entries;
-    std::optional<platform::FileError> error;
+    std::shared_ptr<const platform::FileError> error;
     // The order the entries are in.
     VKLSortOptions sortedBy;
 };

@@ -5,6 +5,7 @@
 
 #include "Model/VKLFileEntry.h"
 #include "Platform/FileName.h"
+#include "Platform/FileTestHelpers.h"
 
 #include <QStringList>
 #include <fcntl.h>
@@ -61,9 +62,35 @@ private:
     QByteArray m_native;
 };
 
+// The immutable attribute on an item for as long as the object lives. Setting it needs root
+// and a file system that keeps it: isSet() says whether it worked.
+class ImmutableFlag {
+public:
+    explicit ImmutableFlag(const QString& path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag&) = delete;
+    ImmutableFlag& operator=(const ImmutableFlag&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    QString m_path;
+    bool m_set;
+};
+
 inline bool runsAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+inline ImmutableFlag::ImmutableFlag(const QString& path)
+    : m_path(path)
+    , m_set(runsAsRoot() && setImmutable(path, true))
+{}
+
+inline ImmutableFlag::~ImmutableFlag()
+{
+    if (m_set)
+        setImmutable(m_path, false);
 }
 
 } // namespace tarnix::test

@@ -3,6 +3,7 @@
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSecurityScopedCache.h"
+#include "Platform/Collation.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,6 +163,51 @@ TEST_F(VKLEntryLoaderTest, ReloadsInTheBackgroundKeepingTheEntries)
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     EXPECT_EQ(root->childNamed("d.txt"), d);
     EXPECT_EQ(root->children().size(), 5u);
+}
+
+TEST_F(VKLEntryLoaderTest, ABigFolderReadsTheSameOnEveryPath)
+{
+    // Enough items that the reading is split over several threads.
+    const int count = 5000;
+    makeDir(path("big"));
+    const QByteArray folder = platform::encodeFileName(path("big/"));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = folder + "item " + QByteArray::number(i) + (i % 10 ? ".txt" : "");
+        if (i % 500 == 0) {
+            ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
+            continue;
+        }
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "xxxxxx", i % 7), i % 7);
+        ::close(fd);
+        if (i % 100 == 1) {
+            ASSERT_TRUE(tarnix::test::setTagAttribute(platform::decodeFileName(name), "Work"));
+        }
+    }
+    const auto expected = unloaded("big");
+    ASSERT_TRUE(expected->loadChildren(false));
+    ASSERT_EQ(expected->children().size(), size_t(count));
+    EXPECT_EQ(expected->childMap().size(), count);
+    for (size_t i = 1; i < expected->children().size(); ++i) {
+        EXPECT_LE(platform::localizedStandardCompare(expected->children()[i - 1]->name,
+                                                     expected->children()[i]->name),
+                  0);
+    }
+
+    const auto entry = unloaded("big");
+    EXPECT_EQ(loadAsync(entry), true);
+    EXPECT_EQ(factsOf(entry->children()), factsOf(expected->children()));
+
+    const auto kept = entry->childNamed("item 4321.txt");
+    writeFile(path("big/item new.txt"));
+    bool done = false;
+    loader->reload(entry, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_EQ(entry->children().size(), size_t(count + 1));
+    EXPECT_EQ(entry->childNamed("item 4321.txt"), kept);
+    expected->reload();
+    EXPECT_EQ(factsOf(entry->children()), factsOf(expected->children()));
 }
 
 TEST_F(VKLEntryLoaderTest, ADestroyedLoaderGivesNoAnswer)

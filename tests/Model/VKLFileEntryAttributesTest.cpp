@@ -6,6 +6,7 @@
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <cmath>
@@ -106,6 +107,13 @@ TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource
         EXPECT_LE(entry->addedDate()->secsTo(QDateTime::currentDateTimeUtc()), 60);
         EXPECT_FALSE(entry->isExpandable());
         EXPECT_EQ(entry->infoText(), std::nullopt);
+        // A reload refreshes it but does not list what the copy is still writing.
+        writeFile(path("target/source/partial"));
+        entry->expanded = true;
+        entry->reload();
+        EXPECT_TRUE(entry->children().empty());
+        EXPECT_EQ(entry->size, 30u);
+        ASSERT_TRUE(QDir(path("target/source")).removeRecursively());
 
         item->finished = true;
         entry->prepare();
@@ -113,12 +121,9 @@ TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource
         EXPECT_FALSE(entry->isExists);
     }
 
-    if (!tarnix::test::runsAsRoot() || !tarnix::test::setImmutable(path("source"), true))
+    const tarnix::test::ImmutableFlag locked(path("source"));
+    if (!locked.isSet())
         GTEST_SKIP() << "the immutable attribute needs root and a file system that keeps it";
-    struct Unlock {
-        QString path;
-        ~Unlock() { tarnix::test::setImmutable(path, false); }
-    } unlock{path("source")};
     items.clear();
     running(VKLFileOperation::copy, path("source"), path("target/source"));
     EXPECT_FALSE(entryAt("target/source")->isLocked());

@@ -128,15 +128,12 @@ TEST_F(VKLFileEntryTest, OperationErrorReportsLockedBeforeBusy)
     EXPECT_EQ(folder->operationError(), std::nullopt);
     item->finished = false;
 
-    if (!tarnix::test::runsAsRoot() || !tarnix::test::setImmutable(path("folder"), true))
+    const tarnix::test::ImmutableFlag locked(path("folder"));
+    if (!locked.isSet())
         GTEST_SKIP() << "the immutable attribute needs root and a file system that keeps it";
-    struct Unlock {
-        QString path;
-        ~Unlock() { tarnix::test::setImmutable(path, false); }
-    } unlock{path("folder")};
-    const auto locked = prepared("folder");
-    EXPECT_TRUE(locked->isLocked());
-    EXPECT_EQ(locked->operationError(),
+    const auto entry = prepared("folder");
+    EXPECT_TRUE(entry->isLocked());
+    EXPECT_EQ(entry->operationError(),
               QStringLiteral("The operation can’t be completed because “folder” is locked."));
 }
 

@@ -1,0 +1,86 @@
+#include "VKLFolderListing.h"
+
+#include "Platform/FileError.h"
+#include "Platform/FileName.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+platform::FileError listingError(int error, const QString& folder)
+{
+    return platform::FileError::fromErrno(
+        error, folder, platform::quotedAction("Could not list the folder “%1”", folder));
+}
+
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+} // namespace
+
+VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
+{
+    const QByteArray nativeFolder = platform::encodeFileName(folder);
+    if (nativeFolder.isEmpty() || nativeFolder.contains('\0'))
+        throw listingError(ENOENT, folder);
+    m_dir = ::opendir(nativeFolder.constData());
+    if (!m_dir)
+        throw listingError(errno, folder);
+    const bool endsWithSlash = folder.endsWith(u'/');
+    m_prefix = endsWithSlash ? folder : folder + u'/';
+    m_nativePrefix = endsWithSlash ? nativeFolder : nativeFolder + '/';
+    while (true) {
+        errno = 0;
+        const dirent* found = ::readdir(m_dir);
+        if (!found)
+            break;
+        const char* name = found->d_name;
+        if (isDotOrDotDot(name) || (!hiddenVisible && name[0] == '.'))
+            continue;
+        m_offsets.push_back(quint32(m_names.size()));
+        m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
+    }
+    if (errno != 0) {
+        const int error = errno;
+        ::closedir(m_dir);
+        throw listingError(error, folder);
+    }
+}
+
+VKLFolderListing::~VKLFolderListing()
+{
+    ::closedir(m_dir);
+}
+
+QByteArray VKLFolderListing::nativeName(qsizetype index) const
+{
+    const char* start = m_names.data() + m_offsets[size_t(index)];
+    return QByteArray::fromRawData(start, qsizetype(std::strlen(start)));
+}
+
+QString VKLFolderListing::name(qsizetype index) const
+{
+    return platform::decodeFileName(nativeName(index));
+}
+
+QStringList VKLFolderListing::listPaths(const QString& folder, bool hiddenVisible)
+{
+    const VKLFolderListing listing(folder, hiddenVisible);
+    QStringList paths;
+    paths.reserve(listing.size());
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        paths.append(listing.pathOf(listing.name(i)));
+    return paths;
+}
+
+std::optional<qsizetype> VKLFolderListing::countItems(const QString& folder)
+{
+    try {
+        return VKLFolderListing(folder, true).size();
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+}
