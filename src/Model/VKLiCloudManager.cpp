@@ -7,7 +7,7 @@
 #include "Platform/FileError.h"
 #include "Platform/FileName.h"
 #include "Platform/SharedInstance.h"
-#include "VKLFolderLister.h"
+#include "VKLFolderListing.h"
 #include "VKLSecurityScopedCache.h"
 
 #include <QUrl>
@@ -77,7 +77,7 @@ void VKLiCloudManager::loadLibraries()
         return;
     QStringList containers;
     try {
-        for (const QString& path : VKLFolderLister::listPaths(mobileDocuments, true))
+        for (const QString& path : VKLFolderListing::listPaths(mobileDocuments, true))
             containers.append(lastPathComponent(path, u'/'));
     } catch (const platform::FileError&) {
         return;
