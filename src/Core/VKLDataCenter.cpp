@@ -262,7 +262,7 @@ std::optional<VKLTarnixData> VKLDataCenter::loadSpaceData(const QUrl& url)
                                .arg(url.toDisplayString()));
         return std::nullopt;
     }
-    return loadSpaceData(url.toLocalFile());
+    return loadSpaceData(platform::pathFromFileUrl(url));
 }
 
 std::optional<QString> VKLDataCenter::createSpace(QString* error) const
