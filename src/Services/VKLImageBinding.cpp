@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -90,11 +91,12 @@ void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const Q
     });
 }
 
-} // namespace
-
-void loadIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+// The item's type icon from the cache at once, else its own icon when loaded, handed to `show`
+// while the target is still on this request.
+void withIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
               const std::optional<QString>& ext, const std::optional<QString>& uti,
-              const QSizeF& size)
+              const QSizeF& size,
+              std::function<void(const std::shared_ptr<VKLImageTarget>&, const QImage&)> show)
 {
     const quint64 token = newToken(*target);
     auto& loader = VKLFileThumbLoader::shared();
@@ -102,14 +104,21 @@ void loadIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path
     if (key) {
         const auto found = loader.iconMap().constFind(*key);
         if (found != loader.iconMap().constEnd()) {
-            setImageIfChanged(*target, *found);
+            show(target, *found);
             return;
         }
     }
-    loader.iconForFile(path, key, size,
-                       whileCurrent(target, token, [](const auto& alive, const QImage& icon) {
-                           setImageIfChanged(*alive, icon);
-                       }));
+    loader.iconForFile(path, key, size, whileCurrent(target, token, std::move(show)));
+}
+
+} // namespace
+
+void loadIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+              const std::optional<QString>& ext, const std::optional<QString>& uti,
+              const QSizeF& size)
+{
+    withIcon(target, path, ext, uti, size,
+             [](const auto& alive, const QImage& icon) { setImageIfChanged(*alive, icon); });
 }
 
 void setIconForPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
@@ -127,22 +136,10 @@ void loadThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QString&
                    const QSizeF& iconSize, const QSizeF& thumbSize,
                    const std::optional<QDateTime>& modificationDate)
 {
-    const quint64 token = newToken(*target);
-    auto& loader = VKLFileThumbLoader::shared();
-    const auto key = iconKeyForRequest(path, ext, uti, iconSize);
-    if (key) {
-        const auto found = loader.iconMap().constFind(*key);
-        if (found != loader.iconMap().constEnd()) {
-            setIconThenThumbnail(target, *found, modificationDate, path, thumbSize);
-            return;
-        }
-    }
-    loader.iconForFile(
-        path, key, iconSize,
-        whileCurrent(target, token,
-                     [modificationDate, path, thumbSize](const auto& alive, const QImage& icon) {
-                         setIconThenThumbnail(alive, icon, modificationDate, path, thumbSize);
-                     }));
+    withIcon(target, path, ext, uti, iconSize,
+             [modificationDate, path, thumbSize](const auto& alive, const QImage& icon) {
+                 setIconThenThumbnail(alive, icon, modificationDate, path, thumbSize);
+             });
 }
 
 bool setCachedThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEntryPtr& entry,
