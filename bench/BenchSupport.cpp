@@ -11,6 +11,12 @@
 
 namespace bench {
 
+void isolateHome(const QString& base)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(base + "/home"));
+}
+
 double secondsOf(const std::function<void()>& work, int repeats)
 {
     double best = std::numeric_limits<double>::max();

@@ -18,6 +18,10 @@ double secondsOfCommand(const QString& program, const QStringList& arguments, in
 // Drops the page cache when allowed (root), so cold runs stay comparable; a no-op otherwise.
 void dropCaches();
 
+// Points HOME and the XDG folders into `base`, so nothing of the program's own state reaches
+// the real home folder. Call before the application object is made.
+void isolateHome(const QString& base);
+
 void printFigure(const QString& label, double seconds);
 void printRatio(double ours, double reference);
 

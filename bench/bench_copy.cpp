@@ -108,9 +108,7 @@ int main(int argc, char** argv)
     QTemporaryDir data;
     if (!data.isValid())
         return 2;
-    // Nothing of the program's own state may reach the real home folder.
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(data.path() + "/home"));
+    bench::isolateHome(data.path());
     QCoreApplication app(argc, argv);
 
     const QString big = data.path() + "/big.bin";

@@ -1,0 +1,39 @@
+#include "VKLFileSizeCalcOperation.h"
+
+#include "Core/VKLByteFormatter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/FileName.h"
+#include "Platform/NotificationCenter.h"
+
+QString folderSizeKey(const QString& path)
+{
+    const QString folder = path.endsWith(u'/') ? path : path + u'/';
+    return platform::fileUrlFromPath(folder).toString(QUrl::FullyEncoded);
+}
+
+VKLFileSizeCalcOperation::VKLFileSizeCalcOperation(std::weak_ptr<VKLSizeTextTarget> targetView,
+                                                   std::weak_ptr<VKLFileEntry> entry, QString path)
+    : targetView(std::move(targetView))
+    , entry(std::move(entry))
+    , path(std::move(path))
+    , url(folderSizeKey(this->path))
+{}
+
+bool VKLFileSizeCalcOperation::isCurrent() const
+{
+    const auto target = targetView.lock();
+    return target && target->sizeKey() == url && !isCanceled;
+}
+
+void VKLFileSizeCalcOperation::finish(quint64 size) const
+{
+    if (const auto folder = entry.lock()) {
+        folder->size = size;
+        platform::NotificationCenter::defaultCenter().post(
+            VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, folder->path()}});
+    }
+    if (!isCurrent())
+        return;
+    if (const auto target = targetView.lock())
+        target->setSizeText(fileSizeText(size));
+}

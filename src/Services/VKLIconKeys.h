@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+// The keys under which icons and thumbnails are cached, and the questions that decide which
+// items share a type icon and which get a thumbnail.
+
+// "uti" (the MIME type name) and "ext" (the lower-cased extension of the whole path), each
+// left out when there is none.
+QHash<QString, QString> iconDescriptorForPath(const QString& path);
+
+// The type text, "@", width "x" height (sizes truncated to whole numbers).
+QString iconKey(const QString& typeText, const QSizeF& size);
+
+// The path, "#", the time in milliseconds since 1970, "#", width "x" height.
+QString thumbKey(const QString& path, qint64 msecsSinceEpoch, const QSizeF& size);
+
+// The key under which an item may share the icon of its type, or none when it needs an icon of
+// its own: folders, ".app" items, items without a type, locked items and links. Reads the file.
+std::optional<QString> iconKeyForRequest(const QString& path, const std::optional<QString>& ext,
+                                         const std::optional<QString>& uti, const QSizeF& size);
+
+// Whether an item shown `width` wide gets a thumbnail: every item from the minimum width on,
+// below it images and videos while media are always wanted, and items whose extension names
+// no known type. Reads the two thumbnail settings.
+bool wantsThumbnail(const QString& path, double width);
+
+inline const QString folderTypeIdentifier = QStringLiteral("inode/directory");

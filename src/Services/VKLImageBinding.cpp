@@ -1,0 +1,170 @@
+#include "VKLImageBinding.h"
+
+#include "Extension/FileFacts.h"
+#include "Platform/FileName.h"
+#include "Platform/MainThread.h"
+#include "VKLFileThumbLoader.h"
+#include "VKLIconKeys.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <functional>
+
+namespace {
+
+void setImageIfChanged(VKLImageTarget& target, const QImage& image)
+{
+    if (target.image() != image)
+        target.setImage(image);
+}
+
+std::optional<QString> value(const QHash<QString, QString>& descriptor, const QString& name)
+{
+    const auto found = descriptor.constFind(name);
+    return found == descriptor.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+qreal screenScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// Starts a new request on the target: results of earlier ones are stale from now on.
+quint64 newToken(VKLImageTarget& target)
+{
+    return ++target.token;
+}
+
+// Runs `work` with the target when it is still alive and still on the same request.
+template <class Work>
+auto whileCurrent(const std::shared_ptr<VKLImageTarget>& target, quint64 token, Work work)
+{
+    return [weak = std::weak_ptr<VKLImageTarget>(target), token, work](const QImage& icon) {
+        const auto alive = weak.lock();
+        if (alive && alive->token == token)
+            work(alive, icon);
+    };
+}
+
+std::optional<QDateTime> entryDate(const VKLFileEntry& entry)
+{
+    return entry.modifiedDate() ? entry.modifiedDate() : entry.creationDate;
+}
+
+void startThumbnail(const std::shared_ptr<VKLFileThumbLoadOperation>& operation)
+{
+    auto& loader = VKLFileThumbLoader::shared();
+    const QString key = operation->thumbKey();
+    const auto found = loader.thumbMap().constFind(key);
+    if (found == loader.thumbMap().constEnd()) {
+        loader.addOperation(operation);
+        return;
+    }
+    loader.touchThumbKey(key);
+    operation->setImage(*found);
+}
+
+void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QImage& icon,
+                          const std::optional<QDateTime>& modificationDate, const QString& path,
+                          const QSizeF& thumbSize)
+{
+    setImageIfChanged(*target, icon);
+    QDateTime date = modificationDate.value_or(QDateTime());
+    if (!modificationDate) {
+        if (const auto facts = stat(path)) {
+            date = QDateTime::fromMSecsSinceEpoch(qint64(facts->st_mtim.tv_sec) * 1000 +
+                                                  facts->st_mtim.tv_nsec / 1000000);
+        } else {
+            date = QDateTime::currentDateTime();
+        }
+    }
+    auto operation =
+        std::make_shared<VKLFileThumbLoadOperation>(target, path, date, thumbSize, screenScale());
+    target->thumbKey = operation->thumbKey();
+    if (isAliasFile(platform::fileUrlFromPath(path)) || !wantsThumbnail(path, thumbSize.width()))
+        return;
+    // Later, as the caller's own image changes of this turn come first.
+    platform::runOnMainThread([operation] {
+        if (operation->isValid())
+            startThumbnail(operation);
+    });
+}
+
+// The item's type icon from the cache at once, else its own icon when loaded, handed to `show`
+// while the target is still on this request.
+void withIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+              const std::optional<QString>& ext, const std::optional<QString>& uti,
+              const QSizeF& size,
+              std::function<void(const std::shared_ptr<VKLImageTarget>&, const QImage&)> show)
+{
+    const quint64 token = newToken(*target);
+    auto& loader = VKLFileThumbLoader::shared();
+    const auto key = iconKeyForRequest(path, ext, uti, size);
+    if (key) {
+        const auto found = loader.iconMap().constFind(*key);
+        if (found != loader.iconMap().constEnd()) {
+            show(target, *found);
+            return;
+        }
+    }
+    loader.iconForFile(path, key, size, whileCurrent(target, token, std::move(show)));
+}
+
+} // namespace
+
+void loadIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+              const std::optional<QString>& ext, const std::optional<QString>& uti,
+              const QSizeF& size)
+{
+    withIcon(target, path, ext, uti, size,
+             [](const auto& alive, const QImage& icon) { setImageIfChanged(*alive, icon); });
+}
+
+void setIconForPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+                    const QSizeF& size)
+{
+    const auto descriptor = iconDescriptorForPath(path);
+    const auto ext = value(descriptor, QStringLiteral("ext"));
+    const auto uti = value(descriptor, QStringLiteral("uti"));
+    target->setImage(VKLFileThumbLoader::shared().cachedIcon(ext, uti, size));
+    loadIcon(target, path, ext, uti, size);
+}
+
+void loadThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+                   const std::optional<QString>& ext, const std::optional<QString>& uti,
+                   const QSizeF& iconSize, const QSizeF& thumbSize,
+                   const std::optional<QDateTime>& modificationDate)
+{
+    withIcon(target, path, ext, uti, iconSize,
+             [modificationDate, path, thumbSize](const auto& alive, const QImage& icon) {
+                 setIconThenThumbnail(alive, icon, modificationDate, path, thumbSize);
+             });
+}
+
+bool setCachedThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEntryPtr& entry,
+                        const QSizeF& size)
+{
+    newToken(*target);
+    const auto date = entryDate(*entry);
+    const QString key = thumbKey(entry->path(), date ? date->toMSecsSinceEpoch() : 0, size);
+    auto& loader = VKLFileThumbLoader::shared();
+    const auto found = loader.thumbMap().constFind(key);
+    if (found == loader.thumbMap().constEnd())
+        return false;
+    loader.touchThumbKey(key);
+    target->thumbKey = key;
+    target->setImage(*found);
+    return true;
+}
+
+void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEntryPtr& entry,
+                  const QSizeF& size)
+{
+    if (setCachedThumbnail(target, entry, size))
+        return;
+    target->thumbKey.reset();
+    const auto descriptor = iconDescriptorForPath(entry->path());
+    loadThumbnail(target, entry->path(), value(descriptor, QStringLiteral("ext")),
+                  value(descriptor, QStringLiteral("uti")), size, size, entryDate(*entry));
+}
