@@ -1,9 +1,11 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSoundManager.h"
+#include "Model/VKLEntryPointManager.h"
 #include "Platform/FileError.h"
 #include "Platform/FileSystem.h"
 #include "Services/VKLFileTagManager.h"
+#include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/QtAlertPresenter.h"
 
 #include <QApplication>
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
     });
     recreateDropsFolder();
     VKLDataCenter::shared().start();
+    VKLEntryPointManager::shared().refreshHomePoints();
+    VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();
 
     std::printf("Tarnix %s: the workspace window is not built yet.\n", TARNIX_VERSION);

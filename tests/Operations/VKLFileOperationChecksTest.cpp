@@ -1,8 +1,10 @@
 #include "Operations/VKLFileOperationChecks.h"
 
 #include "Core/VKLDataCenter.h"
+#include "Model/VKLTagEntry.h"
 #include "Model/VolumeFixtures.h"
 #include "Operations/VKLBusyCheckSources.h"
+#include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileName.h"
 #include "Platform/FileTestHelpers.h"
@@ -129,6 +131,21 @@ TEST_F(VKLFileOperationChecksTest, PlainPathsAreLockedByTheImmutableAttribute)
     ASSERT_TRUE(tarnix::test::makeLink(path("fixed"), path("link")));
     EXPECT_EQ(checkPathsAvailable({path("plain"), path("fixed")}), kLocked.arg("fixed"));
     EXPECT_EQ(checkPathsAvailable({path("link")}), std::nullopt); // the link itself is not locked
+}
+
+TEST_F(VKLFileOperationChecksTest, EntriesAreNamedByTheirDisplayNameAndTagsAreAlwaysLocked)
+{
+    writeFile(path("busy.txt"));
+    writeFile(path("free.txt"));
+    run(path("busy.txt"));
+    const auto busy = VKLFileEntry::make(path("busy.txt"), nullptr, false, false, true);
+    const auto free = VKLFileEntry::make(path("free.txt"), nullptr, false, false, true);
+    const VKLFileEntryPtr tag = VKLTagEntry::make("tag:Red", false, false);
+
+    EXPECT_EQ(checkEntriesAvailable({free, busy}), kBusy.arg("busy.txt"));
+    EXPECT_EQ(checkEntriesAvailable({free, tag}), kLocked.arg("Red"));
+    EXPECT_EQ(checkEntriesNotBusy({tag, free}), std::nullopt);
+    EXPECT_EQ(checkEntriesNotBusy({busy}), kBusy.arg("busy.txt"));
 }
 
 } // namespace
