@@ -36,13 +36,6 @@ QString inDataFolder(const QString& relative)
     return relative.startsWith(data) ? relative : data + relative;
 }
 
-// A name that stays inside its folder: not empty, not "." or "..", without "/" or NUL.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
-
 // Failures of our own data files are told as one line on standard output, nothing else.
 void printDataFileError(const QString& description)
 {

@@ -248,3 +248,9 @@ qsizetype index(const QString& text, qsizetype offset)
 {
     return characterPosition(text, offset);
 }
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(QChar(u'\0'));
+}

@@ -54,6 +54,10 @@ QString abbreviatingWithTilde(const QString& path);
 // The name to show for a path, a URL string or a "tag:" string.
 QString displayName(const QString& path);
 
+// A name that stays inside its folder when joined to it: not empty, not "." or "..", without
+// "/" or NUL. Typed and stored names are checked with it before a path is built from them.
+bool isPlainFileName(const QString& name);
+
 // Whether the last component begins with "." (Linux keeps no other hidden flag).
 bool isHiddenPath(const QString& path);
 

@@ -37,8 +37,7 @@ void showAlert(platform::AlertStyle style, const QString& text)
 // another place, or that it cannot store, is refused before the path is built.
 std::optional<QString> invalidNameMessage(const QString& name)
 {
-    if (name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(u'/') ||
-        name.contains(QChar(u'\0')))
+    if (!name.isEmpty() && !isPlainFileName(name))
         return localized("The name “%1” can’t be used. Please choose a different name.")
             .arg(replacingLineBreaks(QString(name).replace(QChar(u'\0'), u'?')));
     return std::nullopt;
