@@ -8,7 +8,7 @@ namespace platform {
 
 class FileSystem;
 
-// The Trash as the freedesktop.org Trash specification lays it out: items of the home file
+// The Trash as the freedesktop.org Trash standard lays it out: items of the home file
 // system go to "$XDG_DATA_HOME/Trash", items elsewhere to "$topdir/.Trash/$uid" (when
 // "$topdir/.Trash" is a real folder with the sticky bit) or "$topdir/.Trash-$uid". Each trashed
 // item lies in the trash's "files" folder beside its "info/NAME.trashinfo", which is written
