@@ -1,6 +1,6 @@
 #include "Core/VKLSpaceParams.h"
 
-#include "Platform/QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "Core/VKLSysConf.h"
 
 #include "Platform/MachineIdentity.h"
-#include "Platform/QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/SystemFacts.h"
 #include "Support/TarnixTest.h"

@@ -3,7 +3,7 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Platform/FileTestHelpers.h"
-#include "Platform/QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"

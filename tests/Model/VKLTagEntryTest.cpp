@@ -4,7 +4,7 @@
 #include "Model/EntryTestSupport.h"
 #include "Platform/FileName.h"
 #include "Platform/MetadataQuery.h"
-#include "Platform/QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
 #include <QTest>

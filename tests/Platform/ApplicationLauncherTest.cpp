@@ -1,6 +1,6 @@
 #include "Platform/ApplicationLauncher.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"

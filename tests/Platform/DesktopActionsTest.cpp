@@ -1,6 +1,6 @@
 #include "Platform/DesktopActions.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
 #include "Support/TarnixTest.h"

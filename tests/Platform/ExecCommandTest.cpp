@@ -1,6 +1,6 @@
 #include "Platform/ExecCommand.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Platform/MetadataQuery.h"
 
 #include "Platform/FileName.h"
-#include "Platform/QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Platform/SharedInstance.h"
 #include "Platform/TagIndex.h"
 #include "Support/TarnixTest.h"

@@ -1,6 +1,6 @@
 #include "Platform/SystemFacts.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
 TEST(SystemFactsTest, ReadsOsReleaseValuesInEveryQuotingStyle)

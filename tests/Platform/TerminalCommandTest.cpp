@@ -1,6 +1,6 @@
 #include "Platform/TerminalCommand.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 
 #include <QByteArray>

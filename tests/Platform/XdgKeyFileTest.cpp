@@ -1,6 +1,6 @@
 #include "Platform/XdgKeyFile.h"
 
-#include "QStringPrinter.h"
+#include "Support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

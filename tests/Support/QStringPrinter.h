@@ -3,8 +3,8 @@
 #include <QString>
 #include <ostream>
 
-// Lets GoogleTest print the strings (and lists of them) it compares. Every test of this folder
-// includes it, so all of them print strings the same way.
+// Lets GoogleTest print the strings (and lists of them) it compares. The fixture's header
+// includes it, so every test prints strings the same way.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
