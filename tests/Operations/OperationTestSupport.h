@@ -14,6 +14,7 @@
 #include "Support/RecordingConflictPresenter.h"
 #include "Support/RecordingMessageSink.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,34 +46,17 @@ public:
         platform::FileSystem::shared().setFaultHook(
             [this, step, pathSuffix, occurrence, faults](platform::FileSystem::Step reached,
                                                          const QString& path) {
-                if (reached == step && path.endsWith(pathSuffix) && ++m_matches == occurrence) {
-                    m_reached = true;
-                    std::unique_lock lock(m_mutex);
-                    m_wake.wait(lock, [this] { return m_open; });
-                }
+                if (reached == step && path.endsWith(pathSuffix) && ++m_matches == occurrence)
+                    m_gate.block();
                 return faults ? faults(reached, path) : 0;
             });
     }
-    bool waitUntilReached() const
-    {
-        return QTest::qWaitFor([this] { return m_reached.load(); }, 10000);
-    }
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_wake.notify_all();
-    }
-    ~Gate() { open(); }
+    bool waitUntilReached() const { return m_gate.waitUntilReached(); }
+    void open() { m_gate.open(); }
 
 private:
     std::atomic<int> m_matches{0};
-    std::atomic<bool> m_reached{false};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_open = false;
+    WorkerGate m_gate;
 };
 
 class OperationTest : public TarnixTest {

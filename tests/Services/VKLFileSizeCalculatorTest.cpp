@@ -8,6 +8,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Services/SizeTestSupport.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QFile>
 #include <QTest>
@@ -27,33 +28,16 @@ public:
     void hold(const QString& folder)
     {
         VKLFileSizeCalculator::shared().setFaultHook([this, folder](const QString& path) {
-            if (path == folder) {
-                m_reached = true;
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_open; });
-            }
+            if (path == folder)
+                m_gate.block();
             return 0;
         });
     }
-    bool waitUntilReached() const
-    {
-        return QTest::qWaitFor([this] { return m_reached.load(); }, 10000);
-    }
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_wake.notify_all();
-    }
-    ~FolderGate() { open(); }
+    bool waitUntilReached() const { return m_gate.waitUntilReached(); }
+    void open() { m_gate.open(); }
 
 private:
-    std::atomic<bool> m_reached{false};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_open = false;
+    tarnix::test::WorkerGate m_gate;
 };
 
 } // namespace
