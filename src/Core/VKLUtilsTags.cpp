@@ -7,6 +7,7 @@
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <sys/xattr.h>
 
@@ -21,6 +22,15 @@ void writeTagAttribute(const QUrl& url, const QStringList& names)
     const QString action = platform::quotedAction("Could not set the tags of “%1”", path);
     if (!url.isLocalFile())
         throw platform::FileError::fromErrno(ENOTSUP, path, action);
+    // The attribute separates names with ","; a name holding one would come back as two tags.
+    for (const QString& name : names) {
+        if (name.contains(QLatin1Char(',')))
+            throw platform::FileError(platform::FileErrorCode::other, 0, path,
+                                      QCoreApplication::translate(
+                                          "VKLUtils", "The tag “%1” can’t be used: tag names can’t "
+                                                      "contain “,”.")
+                                          .arg(name));
+    }
     const QByteArray file = platform::encodeFileName(path);
     int result = 0;
     if (names.isEmpty()) {

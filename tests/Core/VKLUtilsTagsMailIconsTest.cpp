@@ -111,6 +111,13 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
         << alerts->messages[0].text.toStdString();
     EXPECT_FALSE(VKLUtils::setTags(QUrl("https://example.org/a"), std::nullopt));
     EXPECT_EQ(alerts->messages.size(), 2u);
+    // A name with the attribute's separator would come back as two tags: refused, file untouched.
+    const QString plain = path("plain.txt");
+    writeFile(plain);
+    EXPECT_FALSE(VKLUtils::setTags(QUrl::fromLocalFile(plain), QStringList{"Red", "a,b"}));
+    ASSERT_EQ(alerts->messages.size(), 3u);
+    EXPECT_TRUE(alerts->messages[2].text.contains("a,b"));
+    EXPECT_FALSE(tagNames(QUrl::fromLocalFile(plain)).has_value());
     EXPECT_TRUE(posts.isEmpty());
 }
 
