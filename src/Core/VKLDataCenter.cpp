@@ -334,7 +334,8 @@ void VKLDataCenter::notifyPasteboardChanged()
             if (!path.isEmpty())
                 paths.insert(path);
         }
-        platform::runOnMainThread([this, paths] { updateCuttingFiles(paths); });
+        // Through shared(): the queued call must not outlive a data centre that was replaced.
+        platform::runOnMainThread([paths] { VKLDataCenter::shared().updateCuttingFiles(paths); });
         return;
     }
     if (m_cuttingFiles.isEmpty())
