@@ -4,8 +4,8 @@
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLParallelSlices.h"
-#include "Platform/FileName.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

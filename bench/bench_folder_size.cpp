@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
 #include "Model/VKLFileEntry.h"
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "Services/VKLFileSizeCalculator.h"
 #include "Services/VKLImageBinding.h"
 

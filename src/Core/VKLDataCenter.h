@@ -3,7 +3,7 @@
 #include "Core/VKLTarnixData.h"
 #include "Core/VKLWorkspaceHotkeys.h"
 #include "Model/VKLVolume.h"
-#include "Platform/NotificationCenter.h"
+#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "VKLDefaultFolderViewer.h"
 
-#include "Platform/MimeAssociations.h"
+#include "Platform/Desktop/MimeAssociations.h"
 #include "VKLSysConf.h"
 
 const QString& VKLDefaultFolderViewer::ownDesktopEntryId()

@@ -1,6 +1,6 @@
 #include "VKLDraggingInfo.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "VKLOpeningSupport.h"
 
 #include <QMimeData>

@@ -3,10 +3,10 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
 #include "Extension/FileFacts.h"
-#include "Platform/AlertPresenter.h"
-#include "Platform/DesktopEntryIndex.h"
-#include "Platform/FileName.h"
-#include "Platform/TerminalCommand.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Desktop/DesktopEntryIndex.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Desktop/TerminalCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/ApplicationLauncher.h"
-#include "Platform/DesktopEntry.h"
+#include "Platform/Desktop/ApplicationLauncher.h"
+#include "Platform/Desktop/DesktopEntry.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SettingsStore.h"
+#include "Platform/Runtime/SettingsStore.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "VKLSoundManager.h"
 
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "VKLConf.h"
 
 VKLSoundManager& VKLSoundManager::shared()

@@ -2,7 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
-#include "Platform/DesktopActions.h"
+#include "Platform/Desktop/DesktopActions.h"
 #include "VKLOpeningSupport.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "VKLSysConf.h"
 
-#include "Platform/MachineIdentity.h"
-#include "Platform/SettingsStore.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/SystemFacts.h"
+#include "Platform/Runtime/MachineIdentity.h"
+#include "Platform/Runtime/SettingsStore.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/SystemFacts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -3,9 +3,9 @@
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Extension/StringCharacters.h"
-#include "Platform/FileSystem.h"
-#include "Platform/ProcessRunner.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Desktop/ProcessRunner.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
 #include <QSet>

@@ -1,5 +1,5 @@
 // VKLUtils: the icons of applications.
-#include "Platform/ApplicationIcon.h"
+#include "Platform/Desktop/ApplicationIcon.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 

@@ -1,9 +1,9 @@
 // VKLUtils: the feedback mail.
 #include "Core/VKLConf.h"
 #include "Core/VKLSysConf.h"
-#include "Platform/DesktopActions.h"
-#include "Platform/SystemDesktop.h"
-#include "Platform/SystemFacts.h"
+#include "Platform/Desktop/DesktopActions.h"
+#include "Platform/Desktop/SystemDesktop.h"
+#include "Platform/Runtime/SystemFacts.h"
 #include "VKLUtils.h"
 
 void VKLUtils::sendFeedbackMail(const QString& subject, const std::optional<QString>& body)

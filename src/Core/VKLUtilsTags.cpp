@@ -1,9 +1,9 @@
 // VKLUtils: writing the tags of a file.
 #include "Core/VKLNotificationNames.h"
-#include "Platform/FileError.h"
-#include "Platform/FileName.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/TagIndex.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Files/TagIndex.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 

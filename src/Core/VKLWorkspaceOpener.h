@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Injectable.h"
+#include "Platform/Runtime/Injectable.h"
 #include "VKLWorkspaceWindow.h"
 
 #include <QString>

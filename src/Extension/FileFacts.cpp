@@ -1,8 +1,8 @@
 #include "FileFacts.h"
 
 #include "Extension/PathString.h"
-#include "Platform/FileName.h"
-#include "Platform/MountTable.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/MountTable.h"
 
 #include <QFile>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
 #include <QUrl>

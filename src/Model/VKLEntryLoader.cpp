@@ -1,6 +1,6 @@
 #include "VKLEntryLoader.h"
 
-#include "Platform/MainThread.h"
+#include "Platform/Runtime/MainThread.h"
 #include "VKLEntryReload.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderReader.h"

@@ -1,6 +1,6 @@
 #include "VKLEntryMediaFacts.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "VKLEntryType.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Platform/FileName.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "VKLVolume.h"
 
 #include <QRegularExpression>

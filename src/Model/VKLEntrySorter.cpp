@@ -1,7 +1,7 @@
 #include "VKLEntrySorter.h"
 
 #include "Extension/PathString.h"
-#include "Platform/Collation.h"
+#include "Platform/Runtime/Collation.h"
 #include "VKLFileEntry.h"
 #include "VKLParallelSlices.h"
 

@@ -5,8 +5,8 @@
 #include "Extension/PathString.h"
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
-#include "Platform/FileName.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // VKLFileEntry: finding entries by path and changing the tree by path.
 #include "Core/VKLOpenFileError.h"
 #include "Extension/PathString.h"
-#include "Platform/AlertPresenter.h"
+#include "Platform/Desktop/AlertPresenter.h"
 #include "VKLFileEntry.h"
 
 #include <QCoreApplication>

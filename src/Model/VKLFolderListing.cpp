@@ -1,7 +1,7 @@
 #include "VKLFolderListing.h"
 
-#include "Platform/FileError.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,11 +4,11 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Platform/FileName.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/SettingsStore.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SettingsStore.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 
 #include <QVariantMap>

@@ -1,10 +1,10 @@
 #include "VKLTagEntry.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Platform/FileName.h"
-#include "Platform/MainThread.h"
-#include "Platform/MetadataQuery.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Files/MetadataQuery.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 
 #include <QSet>

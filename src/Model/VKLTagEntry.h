@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/NotificationCenter.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFileEntry.h"
 
 #include <memory>

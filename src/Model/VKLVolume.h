@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MountTable.h"
+#include "Platform/Files/MountTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "VKLBusyCheckSources.h"
 
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 
 VKLBusyCheckSources& VKLBusyCheckSources::shared()
 {

@@ -1,6 +1,6 @@
 #include "VKLFileIdentity.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 
 #include <sys/stat.h>
 

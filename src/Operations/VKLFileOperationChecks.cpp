@@ -1,7 +1,7 @@
 #include "VKLFileOperationChecks.h"
 
 #include "Extension/PathString.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/FileSystem.h"
 #include "VKLBusyCheckSources.h"
 #include "VKLFileOperationItem.h"
 

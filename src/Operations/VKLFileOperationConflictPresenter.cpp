@@ -1,6 +1,6 @@
 #include "VKLFileOperationConflictPresenter.h"
 
-#include "Platform/MainThread.h"
+#include "Platform/Runtime/MainThread.h"
 #include "VKLFileOperationConflictDelegate.h"
 
 VKLFileOperationConflictRequest::VKLFileOperationConflictRequest(

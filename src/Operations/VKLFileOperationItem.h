@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FileAttributes.h"
+#include "Platform/Files/FileAttributes.h"
 #include "VKLFileCopyItem.h"
 #include "VKLFileOperation.h"
 

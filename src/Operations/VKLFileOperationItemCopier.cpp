@@ -1,9 +1,9 @@
 #include "VKLFileOperationItemCopier.h"
 
-#include "Platform/AtomicFileWriter.h"
-#include "Platform/FileName.h"
-#include "Platform/FileReader.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/AtomicFileWriter.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
 #include "VKLFileOperationItem.h"
 
 #include <QStringList>

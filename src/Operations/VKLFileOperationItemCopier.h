@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 #include "VKLFileOperationItemLedger.h"
 #include "VKLFileStamp.h"
 

@@ -1,6 +1,6 @@
 #include "VKLFileOperationManager.h"
 
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "VKLBusyCheckSources.h"
 #include "VKLFileOperationItem.h"
 

@@ -2,8 +2,8 @@
 
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
-#include "Platform/FileName.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>

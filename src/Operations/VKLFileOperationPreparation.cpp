@@ -2,7 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/FileSystem.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"

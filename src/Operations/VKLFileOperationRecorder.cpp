@@ -1,6 +1,6 @@
 #include "VKLFileOperationRecorder.h"
 
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/VKLSoundEffect.h"
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 #include "VKLFileOperation.h"
 #include "VKLFileOperationConflictDelegate.h"
 #include "VKLFileOperationItemDelegate.h"

@@ -1,6 +1,6 @@
 #include "VKLFileOperationUndoRedo.h"
 
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "VKLFileOperationRecorder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "VKLFileStamp.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 
 #include <sys/stat.h>
 

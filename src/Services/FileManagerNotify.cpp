@@ -1,11 +1,11 @@
 #include "FileManagerNotify.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Platform/FileError.h"
-#include "Platform/FileSystem.h"
-#include "Platform/MainThread.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/Trash.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Files/Trash.h"
 
 using platform::FileError;
 using platform::FileErrorCode;

@@ -2,8 +2,8 @@
 
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLNotificationNames.h"
-#include "Platform/FileName.h"
-#include "Platform/NotificationCenter.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/NotificationCenter.h"
 
 QString folderSizeKey(const QString& path)
 {

@@ -4,9 +4,9 @@
 #include "Core/VKLConf.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
-#include "Platform/FileName.h"
-#include "Platform/MainThread.h"
-#include "Platform/SharedInstance.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SharedInstance.h"
 
 #include <QCoreApplication>
 

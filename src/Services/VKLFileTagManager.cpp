@@ -1,10 +1,10 @@
 #include "VKLFileTagManager.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Platform/Collation.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Runtime/Collation.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "VKLTagFileParser.h"
 
 #include <QGuiApplication>

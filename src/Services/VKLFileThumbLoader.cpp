@@ -1,10 +1,10 @@
 #include "VKLFileThumbLoader.h"
 
-#include "Platform/FileIcons.h"
-#include "Platform/MainThread.h"
-#include "Platform/PhysicalMemory.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/ThumbnailSource.h"
+#include "Platform/Desktop/FileIcons.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/PhysicalMemory.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Desktop/ThumbnailSource.h"
 #include "VKLIconKeys.h"
 
 #include <QCoreApplication>

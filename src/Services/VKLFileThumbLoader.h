@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SerialQueue.h"
+#include "Platform/Runtime/SerialQueue.h"
 #include "VKLFileThumbLoadOperation.h"
 #include "VKLLinkedList.h"
 

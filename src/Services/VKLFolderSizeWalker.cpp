@@ -1,6 +1,6 @@
 #include "VKLFolderSizeWalker.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 
 #include <cerrno>
 #include <dirent.h>

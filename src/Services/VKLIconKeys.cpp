@@ -3,8 +3,8 @@
 #include "Core/VKLConf.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Platform/FileName.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QMimeDatabase>
 

@@ -1,8 +1,8 @@
 #include "VKLImageBinding.h"
 
 #include "Extension/FileFacts.h"
-#include "Platform/FileName.h"
-#include "Platform/MainThread.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/MainThread.h"
 #include "VKLFileThumbLoader.h"
 #include "VKLIconKeys.h"
 

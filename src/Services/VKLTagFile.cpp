@@ -1,6 +1,6 @@
 #include "VKLTagFile.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDefaultFolderViewer.h"
 #include "Core/VKLNotificationNames.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SettingsStore.h"
 #include "Support/TarnixTest.h"
 
 #include <QStandardPaths>

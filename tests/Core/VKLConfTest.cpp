@@ -1,7 +1,7 @@
 #include "Core/VKLConf.h"
 
-#include "Platform/SettingsStore.h"
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/SettingsStore.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "Support/TarnixTest.h"
 
 #include <QDateTime>

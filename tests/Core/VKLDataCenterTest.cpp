@@ -2,7 +2,7 @@
 
 #include "Core/VKLNotificationNames.h"
 #include "Model/VolumeFixtures.h"
-#include "Platform/NotificationCenter.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/PrivateMountNamespace.h"
 #include "Support/TarnixTest.h"
 

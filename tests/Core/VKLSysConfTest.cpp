@@ -1,9 +1,9 @@
 #include "Core/VKLSysConf.h"
 
-#include "Platform/MachineIdentity.h"
+#include "Platform/Runtime/MachineIdentity.h"
 #include "Support/QStringPrinter.h"
-#include "Platform/SettingsStore.h"
-#include "Platform/SystemFacts.h"
+#include "Platform/Runtime/SettingsStore.h"
+#include "Platform/Runtime/SystemFacts.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>

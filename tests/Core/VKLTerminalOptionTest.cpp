@@ -1,6 +1,6 @@
 #include "Core/VKLConf.h"
-#include "Platform/FileName.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/SettingsStore.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Model/VolumeFixtures.h"
-#include "Platform/FileName.h"
-#include "Platform/FileSystem.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 

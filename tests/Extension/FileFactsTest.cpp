@@ -1,6 +1,6 @@
 #include "Extension/FileFacts.h"
 
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Model/VolumeFixtures.h"
-#include "Platform/FileName.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // items a fixture needs (tags, links, exact times, names that are not UTF-8).
 
 #include "Model/VKLFileEntry.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/FileTestHelpers.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSecurityScopedCache.h"
-#include "Platform/Collation.h"
+#include "Platform/Runtime/Collation.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 

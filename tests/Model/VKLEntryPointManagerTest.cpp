@@ -3,7 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Model/VolumeFixtures.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileTestHelpers.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 #include "Support/TarnixTest.h"
 

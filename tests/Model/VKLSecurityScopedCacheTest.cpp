@@ -3,9 +3,9 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Model/VolumeFixtures.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/SettingsStore.h"
-#include "Platform/SharedInstance.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SettingsStore.h"
+#include "Platform/Runtime/SharedInstance.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "Core/VKLUtils.h"
 #include "Model/EntryTestSupport.h"
-#include "Platform/FileName.h"
-#include "Platform/MetadataQuery.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/MetadataQuery.h"
 #include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
 

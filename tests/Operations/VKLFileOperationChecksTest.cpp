@@ -6,7 +6,7 @@
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 

@@ -2,8 +2,8 @@
 
 // Small readers of the test folder shared by the tests of the file layer and its users.
 
-#include "Platform/FileError.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
 
 #include <QDir>
 #include <QFile>

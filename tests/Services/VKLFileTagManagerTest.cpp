@@ -1,8 +1,8 @@
 #include "Services/VKLFileTagManager.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Services/VKLIconKeys.h"
 
 #include "Core/VKLConf.h"
-#include "Platform/FileName.h"
+#include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/ProcessRunner.h"
+#include "Platform/Desktop/ProcessRunner.h"
 
 #include <vector>
 

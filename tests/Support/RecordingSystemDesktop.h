@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SystemDesktop.h"
+#include "Platform/Desktop/SystemDesktop.h"
 
 #include <QList>
 #include <QUrl>

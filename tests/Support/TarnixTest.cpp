@@ -1,8 +1,8 @@
 #include "TarnixTest.h"
 
-#include "Platform/FileName.h"
-#include "Platform/SharedInstance.h"
-#include "Platform/StandardLocations.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QDir>
 #include <QFile>

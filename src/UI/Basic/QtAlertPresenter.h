@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AlertPresenter.h"
+#include "Platform/Desktop/AlertPresenter.h"
 
 class QMessageBox;
 

@@ -1,0 +1,26 @@
+#include "Clipboard.h"
+
+#include "QtClipboard.h"
+#include "Platform/Runtime/SharedInstance.h"
+
+namespace platform {
+
+namespace {
+SharedInstance<Clipboard>& generalInstance()
+{
+    static SharedInstance<Clipboard> instance;
+    return instance;
+}
+} // namespace
+
+Clipboard& Clipboard::general()
+{
+    return generalInstance().get([] { return std::make_unique<QtClipboard>(); });
+}
+
+void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard)
+{
+    generalInstance().set(std::move(clipboard));
+}
+
+} // namespace platform

@@ -1,0 +1,186 @@
+#include "ThumbnailSource.h"
+
+#include "Platform/Files/FileName.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QUrl>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+struct CacheFolder {
+    int size;
+    const char* name;
+};
+constexpr std::array<CacheFolder, 4> kCacheFolders = {{
+    {128, "normal"},
+    {256, "large"},
+    {512, "x-large"},
+    {1024, "xx-large"},
+}};
+
+std::optional<struct stat> statOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(platform::encodeFileName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+// `size` shrunk to fit inside `box` with its aspect ratio kept; never enlarged.
+QSize fittingSize(const QSize& size, const QSize& box)
+{
+    if (size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage shrunkToFit(const QImage& image, const QSize& box)
+{
+    if (image.isNull())
+        return {};
+    const QSize target = fittingSize(image.size(), box);
+    if (target == image.size())
+        return image;
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool isUnreservedInPath(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && std::strchr("-_.!~*'()/:@&=+$,", c) != nullptr;
+}
+
+// The cache names a file by the MD5 of its URI. Desktop libraries do not escape quite the
+// same characters, so both common spellings are tried; the "Thumb::URI" test decides.
+QList<QByteArray> candidateUris(const QString& path)
+{
+    QList<QByteArray> uris{ThumbnailSource::fileUri(path)};
+    const QByteArray qtForm = QUrl::fromLocalFile(path).toEncoded();
+    if (!uris.contains(qtForm))
+        uris.append(qtForm);
+    return uris;
+}
+
+bool namesFile(const QString& uriText, const QString& path)
+{
+    const QByteArray uri = uriText.toUtf8();
+    const QByteArray prefix("file://");
+    if (!uri.startsWith(prefix))
+        return false;
+    return QByteArray::fromPercentEncoding(uri.mid(prefix.size())) ==
+           platform::encodeFileName(path);
+}
+
+// The size folders to look in, best first: the smallest that is at least as large as the
+// wanted size and those above it, then the smaller ones from the largest down.
+QList<const CacheFolder*> foldersFor(const QSize& maxSize)
+{
+    const int wanted = std::max(maxSize.width(), maxSize.height());
+    std::size_t first = 0;
+    while (first + 1 < kCacheFolders.size() && kCacheFolders[first].size < wanted)
+        ++first;
+    QList<const CacheFolder*> order;
+    for (std::size_t i = first; i < kCacheFolders.size(); ++i)
+        order.append(&kCacheFolders[i]);
+    for (std::size_t i = first; i-- > 0;)
+        order.append(&kCacheFolders[i]);
+    return order;
+}
+
+} // namespace
+
+QImage ThumbnailSource::thumbnail(const QString& path, const QSize& maxSize)
+{
+    QImage image = imageThumbnail(path, maxSize);
+    if (image.isNull())
+        image = cachedThumbnail(path, maxSize);
+    return image;
+}
+
+QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize)
+{
+    // Only regular files: opening a pipe or a device could block the worker for good.
+    const auto info = statOf(path);
+    if (maxSize.isEmpty() || !info || !S_ISREG(info->st_mode))
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        // The scaled size applies before the orientation is; turn the box with the image.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize box = turned ? maxSize.transposed() : maxSize;
+        const QSize target = fittingSize(stored, box);
+        if (target != stored)
+            reader.setScaledSize(target);
+        QImage image = reader.read();
+        // Some decoders ignore the scaled size; make sure the promise holds.
+        return shrunkToFit(image, maxSize);
+    }
+    return shrunkToFit(reader.read(), maxSize);
+}
+
+QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSize)
+{
+    const auto info = statOf(path);
+    if (maxSize.isEmpty() || !info || !QDir::isAbsolutePath(path))
+        return {};
+    const QString mtime = QString::number(qint64(info->st_mtim.tv_sec));
+    const QList<QByteArray> uris = candidateUris(path);
+    const QString folder = cacheFolder();
+    for (const CacheFolder* size : foldersFor(maxSize)) {
+        for (const QByteArray& uri : uris) {
+            const QString name =
+                QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
+            const QString file = folder + QLatin1Char('/') + QLatin1String(size->name) +
+                                 QLatin1Char('/') + name + QStringLiteral(".png");
+            QImageReader reader(file, "png");
+            reader.setAutoTransform(false);
+            const QImage image = reader.read();
+            if (image.isNull())
+                continue;
+            if (image.text(QStringLiteral("Thumb::MTime")) != mtime ||
+                !namesFile(image.text(QStringLiteral("Thumb::URI")), path))
+                continue;
+            return shrunkToFit(image, maxSize);
+        }
+    }
+    return {};
+}
+
+QString ThumbnailSource::cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/thumbnails");
+}
+
+QByteArray ThumbnailSource::fileUri(const QString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray uri("file://");
+    for (char c : platform::encodeFileName(path)) {
+        if (isUnreservedInPath(c)) {
+            uri.append(c);
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            uri.append('%').append(hex[byte >> 4]).append(hex[byte & 0xF]);
+        }
+    }
+    return uri;
+}
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#include "StandardLocations.h"
+
+#include "Platform/Files/FileName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::mutex& homeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QString& testingHome()
+{
+    static QString path;
+    return path;
+}
+
+QString accountHome()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+        result->pw_dir && *result->pw_dir)
+        return platform::decodeFileName(result->pw_dir);
+    return QDir::homePath();
+}
+
+QString inTarnix(QStandardPaths::StandardLocation location)
+{
+    return QStandardPaths::writableLocation(location) + QStringLiteral("/Tarnix");
+}
+
+} // namespace
+
+QString realHomeDirectory()
+{
+    std::lock_guard lock(homeMutex());
+    if (!testingHome().isEmpty())
+        return testingHome();
+    static const QString home = accountHome();
+    return home;
+}
+
+void setRealHomeDirectoryForTesting(const QString& path)
+{
+    std::lock_guard lock(homeMutex());
+    testingHome() = path;
+}
+
+QString configFolder()
+{
+    return inTarnix(QStandardPaths::GenericConfigLocation);
+}
+
+QString dataFolder()
+{
+    return inTarnix(QStandardPaths::GenericDataLocation);
+}
+
+QString cacheFolder()
+{
+    return inTarnix(QStandardPaths::GenericCacheLocation);
+}
+
+QString runtimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return platform::decodeFileName(runtime) + QStringLiteral("/Tarnix");
+    return QDir::tempPath() + QStringLiteral("/tarnix-") + QString::number(getuid());
+}
+
+} // namespace platform

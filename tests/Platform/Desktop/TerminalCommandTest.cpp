@@ -1,0 +1,72 @@
+#include "Platform/Desktop/TerminalCommand.h"
+
+#include "Support/QStringPrinter.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+
+using platform::LaunchCommand;
+
+TEST(TerminalCommandTest, EachTerminalGetsTheFolderAndTheCommandItsOwnWay)
+{
+    const QString folder = "/home/u/My Files";
+    const QStringList run{"vim", "/a b.txt"};
+    const struct {
+        const char* terminal;
+        QStringList atFolder;
+        QStringList running;
+    } cases[] = {
+        {"x-terminal-emulator", {}, {"-e", "vim", "/a b.txt"}},
+        {"/usr/bin/xterm", {}, {"-e", "vim", "/a b.txt"}},
+        {"gnome-terminal",
+         {"--working-directory=/home/u/My Files"},
+         {"--working-directory=/home/u/My Files", "--", "vim", "/a b.txt"}},
+        {"konsole", {"--workdir", folder}, {"--workdir", folder, "-e", "vim", "/a b.txt"}},
+        {"/usr/bin/xfce4-terminal",
+         {"--working-directory=/home/u/My Files"},
+         {"--working-directory=/home/u/My Files", "-x", "vim", "/a b.txt"}},
+        {"kitty", {"--directory", folder}, {"--directory", folder, "vim", "/a b.txt"}},
+        {"wezterm",
+         {"start", "--cwd", folder},
+         {"start", "--cwd", folder, "--", "vim", "/a b.txt"}},
+        {"/opt/unknown-term", {}, {"-e", "vim", "/a b.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        EXPECT_EQ(platform::terminalCommandAt(c.terminal, folder),
+                  (LaunchCommand{c.terminal, c.atFolder, folder}));
+        EXPECT_EQ(platform::terminalCommandRunning(c.terminal, run, folder),
+                  (LaunchCommand{c.terminal, c.running, folder}));
+    }
+    // No folder: no folder option, and the terminal starts where we are.
+    EXPECT_EQ(platform::terminalCommandRunning("gnome-terminal", run),
+              (LaunchCommand{"gnome-terminal", {"--", "vim", "/a b.txt"}, ""}));
+}
+
+class TerminalDefaultTest : public tarnix::test::TarnixTest {
+protected:
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        TarnixTest::TearDown();
+    }
+    void installProgram(const QString& name)
+    {
+        writeFile(path("bin/" + name), "#!/bin/sh\n");
+        QFile::setPermissions(path("bin/" + name), QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QByteArray m_path = qgetenv("PATH");
+};
+
+TEST_F(TerminalDefaultTest, PrefersDebiansTerminalThenAKnownOne)
+{
+    makeDir(path("bin"));
+    qputenv("PATH", path("bin").toUtf8());
+    EXPECT_EQ(platform::defaultTerminalProgram(), QString());
+    installProgram("xterm");
+    installProgram("konsole");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/konsole"));
+    installProgram("x-terminal-emulator");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/x-terminal-emulator"));
+}

@@ -1,0 +1,161 @@
+#include "Platform/Desktop/ThumbnailSource.h"
+
+#include "Platform/Files/FileName.h"
+#include "Support/TarnixTest.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+using platform::ThumbnailSource;
+using tarnix::test::TarnixTest;
+
+class ThumbnailSourceTest : public TarnixTest {
+protected:
+    // An image whose left half is red and right half blue, so a turn shows in the result.
+    QString writeImage(const QString& name, QSize size, const char* format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                image.setPixelColor(x, y, Qt::red);
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, format, 95));
+        return file;
+    }
+
+    // A cache entry as other programs write it, filed under the MD5 of `uri`; a null mtime
+    // leaves that field out.
+    void writeCacheEntry(const QString& folder, const QByteArray& uri, const QString& mtime,
+                         QSize size = {128, 96}, QByteArray storedUri = {})
+    {
+        QImage thumb(size, QImage::Format_ARGB32);
+        thumb.fill(Qt::green);
+        thumb.setText("Thumb::URI", QString::fromUtf8(storedUri.isNull() ? uri : storedUri));
+        if (!mtime.isNull())
+            thumb.setText("Thumb::MTime", mtime);
+        const QString dir = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/" + folder;
+        makeDir(dir);
+        const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+        ASSERT_TRUE(thumb.save(dir + "/" + QString::fromLatin1(md5) + ".png", "PNG"));
+    }
+
+    static QString mtimeOf(const QString& file)
+    {
+        return QString::number(QFileInfo(file).lastModified().toSecsSinceEpoch());
+    }
+};
+
+TEST_F(ThumbnailSourceTest, ImagesAreScaledDownWithTheirAspectKept)
+{
+    const struct {
+        const char* name;
+        const char* format;
+        QSize stored;
+        QSize box;
+        QSize expected;
+    } cases[] = {
+        {"wide.png", "PNG", {400, 200}, {128, 128}, {128, 64}},
+        {"tall.jpg", "JPEG", {300, 600}, {100, 100}, {50, 100}},
+        {"small.png", "PNG", {40, 20}, {128, 128}, {40, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage thumb =
+            ThumbnailSource::thumbnail(writeImage(c.name, c.stored, c.format), c.box);
+        EXPECT_EQ(thumb.size(), c.expected);
+    }
+}
+
+// The JPEG says "turn 90° clockwise to view" (orientation 6): stored 200×100, shown 100×200.
+TEST_F(ThumbnailSourceTest, ImagesComeUprightAsTheirOrientationSays)
+{
+    const QString file = writeImage("turned.jpg", {200, 100}, "JPEG");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray jpeg = f.readAll();
+    f.close();
+    const QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08"       // big-endian header, IFD at 8
+                          "\x00\x01"                         // one entry
+                          "\x01\x12\x00\x03\x00\x00\x00\x01" // Orientation, SHORT, 1 value
+                          "\x00\x06\x00\x00"                 // 6
+                          "\x00\x00\x00\x00",                // no next IFD
+                          26);
+    const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
+    QByteArray app1("\xFF\xE1");
+    app1.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    jpeg.insert(2, app1 + payload);
+    writeFile(file, jpeg);
+
+    const QImage thumb = ThumbnailSource::thumbnail(file, {64, 64});
+    ASSERT_EQ(thumb.size(), QSize(32, 64));
+    // The red left half ends up on top.
+    EXPECT_GT(thumb.pixelColor(16, 8).red(), 200);
+    EXPECT_GT(thumb.pixelColor(16, 56).blue(), 200);
+}
+
+TEST_F(ThumbnailSourceTest, CacheEntryIsUsedOnlyWhenCurrentAndForThisFile)
+{
+    const QString file = path("my notes;1.txt");
+    writeFile(file, "just text");
+    const QByteArray uri = "file://" + platform::encodeFileName(root()) + "/my%20notes%3B1.txt";
+    ASSERT_EQ(ThumbnailSource::fileUri(file), uri);
+
+    const struct {
+        const char* what;
+        QString mtime;
+        QByteArray storedUri;
+        bool used;
+    } cases[] = {
+        {"current", mtimeOf(file), uri, true},
+        {"stale", QString::number(mtimeOf(file).toLongLong() - 1), uri, false},
+        {"no time", QString(), uri, false},
+        {"another file's", mtimeOf(file), "file:///elsewhere/my%20notes%3B1.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCacheEntry("normal", uri, c.mtime, {128, 96}, c.storedUri);
+        const QImage result = ThumbnailSource::thumbnail(file, {64, 64});
+        EXPECT_EQ(result.isNull(), !c.used);
+        if (c.used) {
+            EXPECT_EQ(result.size(), QSize(64, 48));
+            EXPECT_EQ(result.pixelColor(10, 10), QColor(Qt::green));
+        }
+    }
+}
+
+TEST_F(ThumbnailSourceTest, CacheSizeFoldersArePickedByTheWantedSize)
+{
+    const QString file = path("film.mkv");
+    writeFile(file, "not really a film");
+    const QByteArray uri = ThumbnailSource::fileUri(file);
+    writeCacheEntry("large", uri, mtimeOf(file), {256, 128});
+    // Asked for 200 pixels, the 256 folder is the right one.
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {200, 200}).size(), QSize(200, 100));
+    // A smaller wanted size still finds the larger entry when there is no normal one.
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
+    // And a larger one takes the best there is, never enlarged.
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {1024, 1024}).size(), QSize(256, 128));
+}
+
+TEST_F(ThumbnailSourceTest, OtherFilesGiveNothing)
+{
+    const QString text = path("plain.txt");
+    writeFile(text, "hello");
+    EXPECT_TRUE(ThumbnailSource::thumbnail(text, {64, 64}).isNull());
+    EXPECT_TRUE(ThumbnailSource::thumbnail(path("missing.png"), {64, 64}).isNull());
+    EXPECT_TRUE(ThumbnailSource::thumbnail(root(), {64, 64}).isNull());
+    // A pipe must not block the reader.
+    const QString fifo = path("pipe.png");
+    ASSERT_EQ(mkfifo(platform::encodeFileName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(ThumbnailSource::thumbnail(fifo, {64, 64}).isNull());
+    // A damaged image with nothing in the cache.
+    const QString broken = path("broken.png");
+    writeFile(broken, "\x89PNG\r\n\x1a\n garbage");
+    EXPECT_TRUE(ThumbnailSource::thumbnail(broken, {64, 64}).isNull());
+}

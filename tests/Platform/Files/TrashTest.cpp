@@ -1,0 +1,163 @@
+#include "Platform/Files/Trash.h"
+
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/FileTestHelpers.h"
+#include "Support/TarnixTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::FileError;
+using platform::FileErrorCode;
+using platform::FileSystem;
+using platform::Trash;
+using namespace tarnix::test;
+
+namespace {
+
+QString uid()
+{
+    return QString::number(::getuid());
+}
+
+class TrashTest : public tarnix::test::TarnixTest {
+protected:
+    FileSystem& fs() { return FileSystem::shared(); }
+
+    QString homeTrash() const { return home() + "/.local/share/Trash"; }
+
+    // The lines of a .trashinfo, checking the parts every one must have.
+    void expectInfo(const QString& infoPath, const QString& storedPath)
+    {
+        const QStringList lines = QString::fromUtf8(contentsOf(infoPath)).split('\n');
+        ASSERT_GE(lines.size(), 3) << qPrintable(infoPath);
+        EXPECT_EQ(lines[0], "[Trash Info]");
+        EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(
+                                          platform::encodeFileName(storedPath), "/")));
+        EXPECT_TRUE(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                        .match(lines[2])
+                        .hasMatch())
+            << qPrintable(lines[2]);
+    }
+};
+
+TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack)
+{
+    Trash trash(fs());
+    const QString original = path("docs/a b%ü.txt");
+    writeFile(original, "first");
+    writeFile(path("other/a b%ü.txt"), "second");
+
+    const QString first = trash.trashItem(original);
+    const QString second = trash.trashItem(path("other/a b%ü.txt"));
+
+    EXPECT_EQ(trash.homeTrashFolder(), homeTrash());
+    EXPECT_EQ(first, homeTrash() + "/files/a b%ü.txt");
+    EXPECT_EQ(second, homeTrash() + "/files/a b%ü 2.txt");
+    EXPECT_EQ(contentsOf(first), "first");
+    EXPECT_EQ(contentsOf(second), "second");
+    EXPECT_FALSE(fs().itemExists(original));
+    expectInfo(homeTrash() + "/info/a b%ü.txt.trashinfo", original);
+    expectInfo(homeTrash() + "/info/a b%ü 2.txt.trashinfo", path("other/a b%ü.txt"));
+    EXPECT_EQ(trash.infoPathFor(first), homeTrash() + "/info/a b%ü.txt.trashinfo");
+    EXPECT_FALSE(trash.infoPathFor(original));
+
+    // Undo puts it back and forgets the record; redo puts it in the same place again.
+    trash.putBack(first, original);
+    EXPECT_EQ(contentsOf(original), "first");
+    EXPECT_EQ(namesIn(homeTrash() + "/info"), QStringList{"a b%ü 2.txt.trashinfo"});
+    writeFile(homeTrash() + "/info/a b%ü.txt.trashinfo", "stale: describes nothing");
+    trash.trashItemTo(original, first);
+    EXPECT_EQ(contentsOf(first), "first");
+    expectInfo(homeTrash() + "/info/a b%ü.txt.trashinfo", original);
+
+    trash.removeItem(first);
+    EXPECT_EQ(namesIn(homeTrash() + "/files"), QStringList{"a b%ü 2.txt"});
+    EXPECT_EQ(namesIn(homeTrash() + "/info"), QStringList{"a b%ü 2.txt.trashinfo"});
+}
+
+TEST_F(TrashTest, AMoveThatFailsLeavesTheItemAndNoRecord)
+{
+    Trash trash(fs());
+    writeFile(path("item"), "data");
+    fs().setFaultHook([](FileSystem::Step step, const QString&) {
+        return step == FileSystem::Step::move ? EIO : 0;
+    });
+    try {
+        trash.trashItem(path("item"));
+        ADD_FAILURE() << "trashed although the move failed";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), FileErrorCode::ioError);
+    }
+    EXPECT_EQ(contentsOf(path("item")), "data");
+    EXPECT_TRUE(namesIn(homeTrash() + "/info").isEmpty());
+    EXPECT_TRUE(namesIn(homeTrash() + "/files").isEmpty());
+
+    fs().setFaultHook({});
+    try {
+        trash.trashItem(path("missing"));
+        ADD_FAILURE() << "trashed a missing item";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), FileErrorCode::noSuchItem);
+    }
+}
+
+TEST_F(TrashTest, ItemsOfOtherVolumesUseTheTrashAtTheTopOfTheirVolume)
+{
+    const QString volume = path("volume");
+    Trash trash(fs(), [&](const QString& p) {
+        return p.startsWith(volume + "/") || p == volume ? volume : QStringLiteral("/");
+    });
+    const QString perUser = volume + "/.Trash-" + uid();
+    const QString shared = volume + "/.Trash";
+
+    // No shared trash: the per-user one, with the path stored relative to the volume.
+    writeFile(volume + "/dir/one", "1");
+    EXPECT_EQ(trash.trashItem(volume + "/dir/one"), perUser + "/files/one");
+    expectInfo(perUser + "/info/one.trashinfo", "dir/one");
+    EXPECT_EQ(fs().attributesOfItem(perUser)->permissions(), 0700u);
+
+    // A shared trash without the sticky bit, or one that is a link, is not used.
+    makeDir(path("elsewhere"));
+    ASSERT_TRUE(makeLink(path("elsewhere"), shared));
+    ASSERT_EQ(::chmod(platform::encodeFileName(path("elsewhere")).constData(), 01777), 0);
+    writeFile(volume + "/two", "2");
+    EXPECT_EQ(trash.trashItem(volume + "/two"), perUser + "/files/two");
+    fs().removeItem(shared);
+    makeDir(shared);
+    writeFile(volume + "/three", "3");
+    EXPECT_EQ(trash.trashItem(volume + "/three"), perUser + "/files/three");
+    EXPECT_TRUE(namesIn(path("elsewhere")).isEmpty());
+
+    // A sticky shared trash holds a folder per user.
+    ASSERT_EQ(::chmod(platform::encodeFileName(shared).constData(), 01777), 0);
+    writeFile(volume + "/four", "4");
+    const QString four = trash.trashItem(volume + "/four");
+    EXPECT_EQ(four, shared + "/" + uid() + "/files/four");
+    expectInfo(shared + "/" + uid() + "/info/four.trashinfo", "four");
+
+    trash.putBack(four, volume + "/four");
+    EXPECT_EQ(contentsOf(volume + "/four"), "4");
+    EXPECT_TRUE(namesIn(shared + "/" + uid() + "/info").isEmpty());
+    EXPECT_TRUE(namesIn(homeTrash()).isEmpty());
+}
+
+TEST_F(TrashTest, LinksAreTrashedAsLinks)
+{
+    Trash trash(fs());
+    writeFile(path("target/keep"), "keep");
+    ASSERT_TRUE(makeLink(path("target"), path("link")));
+    const QString trashed = trash.trashItem(path("link"));
+    EXPECT_EQ(fs().attributesOfItem(trashed)->type, platform::ItemType::symlink);
+    EXPECT_EQ(contentsOf(path("target/keep")), "keep");
+    EXPECT_FALSE(fs().itemExists(path("link")));
+}
+
+} // namespace
