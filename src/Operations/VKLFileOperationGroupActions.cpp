@@ -254,7 +254,7 @@ bool VKLFileOperationGroupActions::redoCopy()
             VKLFileOperationRecord& record = group->records[index];
             record.target = task.itemCompleted(index) ? task.items[index]->target() : std::nullopt;
             record.time = QDateTime::currentDateTime();
-            record.stamp = record.target ? VKLFileStamp::of(*record.target) : std::nullopt;
+            record.stamp = record.target ? VKLFileStamp::ofTree(*record.target) : std::nullopt;
         }
     };
     VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_added, false,

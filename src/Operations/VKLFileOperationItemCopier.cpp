@@ -1,7 +1,6 @@
 #include "VKLFileOperationItemCopier.h"
 
 #include "Platform/Files/AtomicFileWriter.h"
-#include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "VKLFileOperationItem.h"
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using platform::FileError;
 using platform::quotedAction;
@@ -103,6 +101,7 @@ void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
     platform::FileAttributes filling = attributes;
     filling.mode |= S_IRWXU;
     m_fileSystem.createDirectory(entry.target, true, filling);
+    m_fileSystem.copyExtendedAttributes(entry.source, entry.target);
     m_item.currentSize += entry.size;
     registerCreatedPath(entry.target, attributes);
 }
@@ -114,12 +113,16 @@ void VKLFileOperationItemCopier::copyRegular(size_t index)
     const platform::FileAttributes& opened = reader->attributes();
     m_copiedSources[index] = VKLFileStamp{qint64(opened.modificationTime.tv_sec) * 1000000000 +
                                               opened.modificationTime.tv_nsec,
-                                          opened.size, opened.device, opened.inode};
+                                          opened.size,
+                                          opened.device,
+                                          opened.inode,
+                                          {}};
     const auto writer = m_fileSystem.createWriter(entry.target);
     while (copyNextChunk(*reader, *writer)) {
     }
     if (m_item.failed)
         return; // the writer removes its hidden file
+    writer->copyExtendedAttributesFrom(*reader);
     // The attributes as the file was opened: those of the bytes just copied.
     if (m_placeholder)
         writer->commitOverPlaceholder(reader->attributes(), [this](const QString& path) {
@@ -150,23 +153,41 @@ void VKLFileOperationItemCopier::reportIfDue()
     (*m_report)(m_total);
 }
 
-void VKLFileOperationItemCopier::removeCopiedSources(const QString& from)
+std::optional<FileError> VKLFileOperationItemCopier::removeCopiedSources(const QString& from,
+                                                                         const QString& to)
 {
+    try {
+        // A power loss after the removal must not cost both copies.
+        m_fileSystem.flushFileSystemOf(to);
+    } catch (const FileError& error) {
+        return error;
+    }
+    std::optional<FileError> failure;
+    const auto remove = [&](const QString& path) {
+        try {
+            m_fileSystem.removeSingleItem(path);
+        } catch (const FileError& error) {
+            // Gone already, or a folder that keeps what changed meanwhile: as meant.
+            if (error.errnoValue() != ENOENT && error.errnoValue() != ENOTEMPTY &&
+                error.errnoValue() != EEXIST && !failure)
+                failure = FileError::fromErrno(
+                    error.errnoValue(), path,
+                    quotedAction("“%1” was copied, but the original could not be removed", path));
+        }
+    };
     const auto& entries = m_item.copyItems;
     for (size_t index = entries.size(); index-- > 0;) {
         const VKLFileCopyItem& entry = entries[index];
-        if (entry.type == VKLFileCopyItemType::directory)
-            ::rmdir(platform::encodeFileName(entry.source).constData());
-        else if (m_copiedSources[index] && VKLFileStamp::of(entry.source) == m_copiedSources[index])
-            ::unlink(platform::encodeFileName(entry.source).constData());
+        if (entry.type == VKLFileCopyItemType::directory ||
+            (m_copiedSources[index] && VKLFileStamp::of(entry.source) == m_copiedSources[index]))
+            remove(entry.source);
     }
+    // The item itself: a folder once empty, or what the preparation copied whole (a link, a
+    // pipe); a file has its entry above.
     const auto facts = m_fileSystem.attributesOfItem(from);
-    if (!facts)
-        return;
-    if (facts->type == platform::ItemType::directory)
-        ::rmdir(platform::encodeFileName(from).constData());
-    else if (entries.empty()) // copied whole by the preparation (a link, a pipe)
-        ::unlink(platform::encodeFileName(from).constData());
+    if (facts && (facts->type == platform::ItemType::directory || entries.empty()))
+        remove(from);
+    return failure;
 }
 
 void VKLFileOperationItemCopier::registerCreatedPath(const QString& path,

@@ -38,10 +38,12 @@ public:
     // otherwise.
     std::optional<platform::FileError> copy(const ProgressReport& report);
 
-    // After a complete copy for a move: removes each source entry that was copied and has not
-    // changed since (folders only once empty), then the item itself. Whatever was added to the
-    // source or changed in it meanwhile stays, with the folders that hold it.
-    void removeCopiedSources(const QString& from);
+    // After a complete copy for a move: writes the copy `to` out to its disk, then removes each
+    // source entry that was copied and has not changed since (folders only once empty), then
+    // the item itself. Whatever was added to the source or changed in it meanwhile stays, with
+    // the folders that hold it. Answers the first removal the system refused ("copied, but the
+    // original could not be removed"), or the failed flush, after which nothing was removed.
+    std::optional<platform::FileError> removeCopiedSources(const QString& from, const QString& to);
 
     // Tests replace the clock that paces the progress reports; an empty one restores the
     // steady clock. Set it before any copy runs.

@@ -7,6 +7,7 @@
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <cerrno>
 #include <sys/stat.h>
@@ -245,15 +246,19 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
     if (!facts)
         throw FileError::fromErrno(ENOENT, item.from,
                                    quotedAction("Could not read “%1”", item.from));
+    sweepFolderOf(destination);
     switch (facts->type) {
     case platform::ItemType::directory:
         m_fileSystem.createDirectory(destination, false, whileFilling(*facts));
         noteCreated(index, destination);
         ledger.folderAttrsMap.insert(withSlash(destination), *facts);
+        m_fileSystem.copyExtendedAttributes(item.from, destination);
         listFolder(index, destination);
         break;
     case platform::ItemType::regular:
-        m_fileSystem.createFile(destination, {}, *facts);
+        // Nothing of the source's (date, mode): should the copy be killed, the empty file left
+        // must not pass for the original. Its attributes come with the content.
+        m_fileSystem.createFile(destination, {});
         noteCreated(index, destination);
         ledger.placeholder = ledger.created;
         ledger.copyItems.push_back(
@@ -264,6 +269,18 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
         noteCreated(index, destination);
         break;
     }
+}
+
+void VKLFileOperationPreparation::sweepFolderOf(const QString& destination)
+{
+    // Hidden files of copies that were killed would otherwise stay for good; a day is far
+    // longer than any copy writes without a pause.
+    const QString folder = VKLFileOperationPaths::parentFolder(destination);
+    if (m_sweptFolders.contains(folder))
+        return;
+    m_sweptFolders.insert(folder);
+    m_fileSystem.removeStaleTemporaryFiles(
+        folder, QDateTime::currentDateTimeUtc().addDays(-1).toSecsSinceEpoch());
 }
 
 void VKLFileOperationPreparation::noteCreated(size_t index, const QString& destination)

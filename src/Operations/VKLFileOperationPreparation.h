@@ -4,6 +4,7 @@
 #include "VKLFileOperation.h"
 #include "VKLFileOperationItemLedger.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     void trashItem(size_t index);
     bool moveInPlace(size_t index, const QString& destination);
     void copyTopItem(size_t index, const QString& destination);
+    void sweepFolderOf(const QString& destination);
     void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);
     QString moveAside(const QString& path);
@@ -61,4 +63,5 @@ private:
     std::atomic<VKLFileOperationConflictAction>& m_conflictAction;
     const std::atomic<bool>& m_conflictApplyToAll;
     std::atomic<int>& m_preparedIndex;
+    QSet<QString> m_sweptFolders;
 };

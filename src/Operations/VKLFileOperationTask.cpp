@@ -3,10 +3,10 @@
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Platform/Files/Trash.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -180,8 +180,10 @@ void VKLFileOperationTask::runItem(size_t index)
         // With every entry in place come the steps that cannot be taken back; from here on the
         // item ends well, whatever a stop that comes later says.
         const bool finalized = !error && !item.failed;
+        // The copy stays complete whatever happens to the source: a source that cannot go is
+        // reported, and the item counts as a copy, never as moved.
         if (finalized && removesSource)
-            copier.removeCopiedSources(item.from);
+            error = copier.removeCopiedSources(item.from, item.target().value_or(QString()));
         if (finalized && displaced) {
             try {
                 fileSystem.removeItem(*displaced);
@@ -361,10 +363,14 @@ void VKLFileOperationTask::fileUndoGroup()
 {
     if (!record)
         return;
+    // Undo of a copy spares a copied folder the user changed anywhere inside.
+    const bool copies =
+        record->action == VKLFileOperation::copy || record->action == VKLFileOperation::duplicate;
     for (const auto& item : items) {
         VKLFileOperationRecord entry(item->from, item->target());
         if (entry.target)
-            entry.stamp = VKLFileStamp::of(*entry.target);
+            entry.stamp =
+                copies ? VKLFileStamp::ofTree(*entry.target) : VKLFileStamp::of(*entry.target);
         record->records.push_back(std::move(entry));
     }
     VKLFileOperationRecorder::shared().record(record);

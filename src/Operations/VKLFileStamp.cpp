@@ -1,7 +1,10 @@
 #include "VKLFileStamp.h"
 
+#include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
+#include <QCryptographicHash>
 #include <sys/stat.h>
 
 namespace {
@@ -18,15 +21,44 @@ std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
     struct stat facts {};
     if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
         return std::nullopt;
-    return VKLFileStamp{nanoseconds(facts.st_mtim), quint64(facts.st_size), quint64(facts.st_dev),
-                        quint64(facts.st_ino)};
+    return VKLFileStamp{nanoseconds(facts.st_mtim),
+                        quint64(facts.st_size),
+                        quint64(facts.st_dev),
+                        quint64(facts.st_ino),
+                        {}};
+}
+
+std::optional<VKLFileStamp> VKLFileStamp::ofTree(const QString& path)
+{
+    auto stamp = of(path);
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!stamp || !facts || facts->type != platform::ItemType::directory)
+        return stamp;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    try {
+        for (const platform::TreeEntry& entry : platform::FileSystem::shared().listTree(path)) {
+            struct stat entryFacts {};
+            const QByteArray name = platform::encodeFileName(entry.path);
+            if (::lstat(name.constData(), &entryFacts) != 0)
+                return stamp; // changing right now; a tree that cannot be stamped never matches
+            const qint64 facts[] = {nanoseconds(entryFacts.st_mtim),
+                                    nanoseconds(entryFacts.st_ctim), qint64(entryFacts.st_size),
+                                    qint64(entryFacts.st_ino), qint64(entryFacts.st_mode)};
+            digest.addData(name.mid(platform::encodeFileName(path).size()));
+            digest.addData(QByteArrayView(reinterpret_cast<const char*>(facts), sizeof facts));
+        }
+    } catch (const platform::FileError&) {
+        return stamp;
+    }
+    stamp->tree = digest.result();
+    return stamp;
 }
 
 bool VKLFileStamp::changedSince(const QString& path, const std::optional<VKLFileStamp>& stamp,
                                 const QDateTime& since)
 {
     if (stamp)
-        return of(path) != stamp;
+        return (stamp->tree.isEmpty() ? of(path) : ofTree(path)) != stamp;
     struct stat facts {};
     if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
         return true;

@@ -86,6 +86,41 @@ TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyTheUserChangedAndEmptiesTheH
     }
 }
 
+TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopiedFolderChangedAnywhereInside)
+{
+    const struct {
+        const char* label;
+        std::function<void(const QString& copy)> change;
+    } cases[] = {
+        {"nothing", [](const QString&) {}},
+        {"a file deep inside edited",
+         [this](const QString& copy) { append(copy + "/sub/deeper/file", " and more"); }},
+        {"a file added deep inside",
+         [this](const QString& copy) { writeFile(copy + "/sub/deeper/new", "new"); }},
+        {"a file removed deep inside",
+         [](const QString& copy) { QFile::remove(copy + "/sub/deeper/file"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString base = path(c.label);
+        writeFile(base + "/src/tree/sub/deeper/file", "file");
+        writeFile(base + "/src/tree/top", "top");
+        makeDir(base + "/dst");
+        run({makeItem(VKLFileOperation::copy, base + "/src/tree", base + "/dst/tree")});
+        c.change(base + "/dst/tree");
+        sink->toasts.clear();
+
+        undo();
+        const bool changed = std::string(c.label) != "nothing";
+        EXPECT_EQ(QFile::exists(base + "/dst/tree/top"), changed);
+        EXPECT_EQ(sink->toasts, changed ? QStringList{"“tree” has changed since, so it was left "
+                                                      "as it is."}
+                                        : QStringList());
+        recorder().records.clear();
+        recorder().recordIndex = -1;
+    }
+}
+
 TEST_F(VKLFileOperationUndoRedoTest, RedoWritesBackWhereTheCopyWentSoUndoSparesTheUsersFile)
 {
     writeFile(path("src/a"), "a");

@@ -4,8 +4,10 @@
 #include "FileReader.h"
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,16 +41,22 @@ void AtomicFileWriter::fail(int error, const QString& action)
     throw FileError::fromErrno(error, m_target, action);
 }
 
-void AtomicFileWriter::write(const char* data, qint64 size)
+void AtomicFileWriter::ensureOpen() const
 {
     if (!m_open)
         throw FileError(FileErrorCode::other, EBADF, m_target,
                         quotedAction("Could not write “%1”: the file is closed.", m_target));
+}
+
+void AtomicFileWriter::write(const char* data, qint64 size)
+{
+    ensureOpen();
     int error = m_fileSystem.injectedFault(FileSystem::Step::write, m_target);
     if (!error)
-        error = posix::writeAll(m_fd.get(), data, size);
+        error = posix::writeAllAt(m_fd.get(), data, size, m_offset);
     if (error)
         fail(error, quotedAction("Could not write “%1”", m_target));
+    m_offset += size;
 }
 
 namespace {
@@ -65,9 +73,7 @@ bool kernelCopyUnavailable(int error)
 
 qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
 {
-    if (!m_open)
-        throw FileError(FileErrorCode::other, EBADF, m_target,
-                        quotedAction("Could not write “%1”: the file is closed.", m_target));
+    ensureOpen();
     if (const int error = m_fileSystem.injectedFault(FileSystem::Step::read, reader.path())) {
         discard();
         throw FileError::fromErrno(error, reader.path(),
@@ -76,12 +82,45 @@ qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
     if (const int error = m_fileSystem.injectedFault(FileSystem::Step::write, m_target))
         fail(error, quotedAction("Could not write “%1”", m_target));
 
+    const int source = reader.descriptor();
+    const qint64 start = m_offset;
+    const qint64 end = m_offset + maxSize;
+    while (m_offset < end) {
+        const off_t data = ::lseek(source, m_offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            // No data from here on: a hole up to the end of the file, or the end itself.
+            struct stat facts {};
+            if (::fstat(source, &facts) != 0)
+                fail(errno, quotedAction("Could not read “%1”", reader.path()));
+            m_offset = std::clamp<qint64>(facts.st_size, m_offset, end);
+            break;
+        }
+        if (data >= end) {
+            m_offset = end; // a hole fills the rest of the chunk
+            break;
+        }
+        m_offset = std::max<qint64>(m_offset, data);
+        // A file system that cannot tell holes (or a file changing meanwhile) is all data.
+        const off_t hole = data < 0 ? -1 : ::lseek(source, m_offset, SEEK_HOLE);
+        const qint64 length =
+            hole > m_offset ? std::min<qint64>(hole, end) - m_offset : end - m_offset;
+        if (copyData(reader, length) < length)
+            break; // the source ended early
+    }
+    return m_offset - start;
+}
+
+qint64 AtomicFileWriter::copyData(FileReader& reader, qint64 length)
+{
     qint64 copied = 0;
-    while (copied < maxSize && m_kernelCopy) {
-        const ssize_t got = ::copy_file_range(reader.descriptor(), nullptr, m_fd.get(), nullptr,
-                                              size_t(maxSize - copied), 0);
+    while (copied < length && m_kernelCopy) {
+        loff_t from = m_offset;
+        loff_t to = m_offset;
+        const ssize_t got = ::copy_file_range(reader.descriptor(), &from, m_fd.get(), &to,
+                                              size_t(length - copied), 0);
         if (got > 0) {
             copied += got;
+            m_offset += got;
             continue;
         }
         if (got == 0)
@@ -92,46 +131,68 @@ qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
             fail(errno, quotedAction("Could not copy “%1” to “%2”", reader.path(), m_target));
         m_kernelCopy = false;
     }
-    if (copied == maxSize)
+    if (copied == length)
         return copied;
-    // Both descriptors share their offsets with the kernel's copy, so read and write go on
-    // exactly where it stopped.
-    const qint64 wanted = maxSize - copied;
+    const qint64 wanted = length - copied;
     if (m_buffer.size() < wanted)
         m_buffer.resize(wanted);
     int error = 0;
-    const qint64 got = posix::readFull(reader.descriptor(), m_buffer.data(), wanted, error);
+    const qint64 got =
+        posix::readFullAt(reader.descriptor(), m_buffer.data(), wanted, m_offset, error);
     if (got < 0) {
         discard();
         throw FileError::fromErrno(error, reader.path(),
                                    quotedAction("Could not read “%1”", reader.path()));
     }
-    if (const int writeError = posix::writeAll(m_fd.get(), m_buffer.constData(), got))
+    if (const int writeError = posix::writeAllAt(m_fd.get(), m_buffer.constData(), got, m_offset))
         fail(writeError, quotedAction("Could not write “%1”", m_target));
+    m_offset += got;
     return copied + got;
+}
+
+void AtomicFileWriter::copyExtendedAttributesFrom(const FileReader& reader)
+{
+    ensureOpen();
+    const int fault = m_fileSystem.injectedFault(FileSystem::Step::extendedAttributes, m_target);
+    if (const int error = posix::copyUserAttributes(reader.descriptor(), m_fd.get(), fault))
+        fail(error, quotedAction("Could not copy the extended attributes of “%1” to “%2”",
+                                 reader.path(), m_target));
 }
 
 void AtomicFileWriter::finishWriting(const std::optional<FileAttributes>& attributes)
 {
-    if (!m_open)
-        throw FileError(FileErrorCode::other, EBADF, m_target,
-                        quotedAction("Could not write “%1”: the file is closed.", m_target));
-    const int fd = m_fd.get();
-    if (attributes) {
-        // Owner first: changing it clears set-user-ID bits that the mode below restores. It is
-        // kept only where the user may give the file away (as root).
-        if (::fchown(fd, attributes->owner, attributes->group) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), attributes->group);
-        if (::fchmod(fd, attributes->permissions()) != 0)
-            fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
-        const timespec times[2] = {attributes->accessTime, attributes->modificationTime};
-        if (::futimens(fd, times) != 0)
-            fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
-    } else if (::fchmod(fd, 0666 & ~posix::currentUmask()) != 0) {
-        fail(errno, quotedAction("Could not set the attributes of “%1”", m_target));
-    }
+    ensureOpen();
+    // A hole at the end of a sparse copy wrote no byte that would give the file its length.
+    struct stat facts {};
+    if (::fstat(m_fd.get(), &facts) != 0 ||
+        (facts.st_size < m_offset && ::ftruncate(m_fd.get(), m_offset) != 0))
+        fail(errno, quotedAction("Could not write “%1”", m_target));
+    setAttributes(attributes);
     if (const int error = m_fd.closeChecked())
         fail(error, quotedAction("Could not write “%1”", m_target));
+}
+
+void AtomicFileWriter::setAttributes(const std::optional<FileAttributes>& attributes)
+{
+    const int fd = m_fd.get();
+    const auto attempt = [this](const auto& call) {
+        int error = m_fileSystem.injectedFault(FileSystem::Step::attributes, m_target);
+        if (!error && call() != 0)
+            error = errno;
+        if (error && !posix::attributeRefused(error))
+            fail(error, quotedAction("Could not set the attributes of “%1”", m_target));
+    };
+    if (!attributes) {
+        attempt([fd] { return ::fchmod(fd, 0666 & ~posix::currentUmask()); });
+        return;
+    }
+    // Owner first: changing it clears set-user-ID bits that the mode below restores. It is
+    // kept only where the user may give the file away (as root).
+    if (::fchown(fd, attributes->owner, attributes->group) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), attributes->group);
+    attempt([&] { return ::fchmod(fd, attributes->permissions()); });
+    const timespec times[2] = {attributes->accessTime, attributes->modificationTime};
+    attempt([&] { return ::futimens(fd, times); });
 }
 
 void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, Existing existing)

@@ -32,15 +32,20 @@ public:
     // Writes all bytes or throws FileError (ENOSPC, EIO, ...).
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
-    // Copies up to maxSize bytes from the reader's position and answers how many were copied:
-    // fewer only at the end of the source, 0 there. The kernel copies where the file systems
-    // allow (copy_file_range), read and write otherwise. A failure throws FileError and
-    // discards the file, as write() does.
+    // Copies the next up to maxSize bytes of the reader's file (both files advance together)
+    // and answers how many were copied: fewer only at the end of the source, 0 there. Holes of
+    // a sparse source stay holes (only its data is copied; the bytes of a hole count as
+    // copied). The kernel copies where the file systems allow (copy_file_range), read and write
+    // otherwise. A failure throws FileError and discards the file, as write() does.
     qint64 copyFrom(FileReader& reader, qint64 maxSize);
+    // Gives the file the "user." extended attributes of the reader's file; a file system that
+    // holds none drops them silently, any other failure throws and discards the file.
+    void copyExtendedAttributesFrom(const FileReader& reader);
 
     enum class Existing { keep, replace };
     // Sets the attributes (permissions and times; owner and group where permitted; without
-    // attributes the permissions a new file gets under the umask), closes the file and moves
+    // attributes the permissions a new file gets under the umask; a file system that refuses
+    // them, as FAT does, keeps its own), closes the file and moves
     // it to the target. With Existing::keep an item at the target makes the commit fail with
     // "already exists"; with Existing::replace an existing file is replaced atomically.
     void commit(const std::optional<FileAttributes>& attributes,
@@ -55,7 +60,10 @@ public:
 
 private:
     [[noreturn]] void fail(int error, const QString& action);
+    void ensureOpen() const;
+    qint64 copyData(FileReader& reader, qint64 length);
     void finishWriting(const std::optional<FileAttributes>& attributes);
+    void setAttributes(const std::optional<FileAttributes>& attributes);
     int dropExchanged(const FileAttributes& placeholder);
 
     const FileSystem& m_fileSystem;
@@ -64,6 +72,7 @@ private:
     posix::UniqueFd m_fd;
     bool m_open = true;
     bool m_kernelCopy = true;
+    qint64 m_offset = 0; // where the next byte goes, in both files
     QByteArray m_buffer; // for copies the kernel cannot make
 };
 

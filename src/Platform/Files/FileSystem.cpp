@@ -4,12 +4,13 @@
 #include "FileError.h"
 #include "FileReader.h"
 #include "Platform/Files/FileName.h"
-#include "PosixCalls.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "PosixCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -234,7 +235,9 @@ void FileSystem::moveItem(const QString& source, const QString& target)
     const QString to = cleaned(target);
     const QString action = quotedAction("Could not move “%1” to “%2”", from, to);
     const auto facts = attributesOfItem(from);
-    if (facts && facts->type == ItemType::directory && liesInside(to, from))
+    if (facts && facts->type == ItemType::directory &&
+        (liesInside(to, from) ||
+         posix::wouldLieInside(encodePath(to), dev_t(facts->device), ino_t(facts->inode))))
         throw FileError(FileErrorCode::other, EINVAL, from,
                         quotedAction("Could not move “%1” into itself.", from));
     const int error =
@@ -294,12 +297,9 @@ void FileSystem::copyFile(const QString& source, const QString& target, const Fi
 {
     const auto reader = openForReading(source);
     const auto writer = createWriter(target);
-    for (;;) {
-        const QByteArray chunk = reader->read(kCopyChunk);
-        if (chunk.isEmpty())
-            break;
-        writer->write(chunk);
+    while (writer->copyFrom(*reader, kCopyChunk) == kCopyChunk) {
     }
+    writer->copyExtendedAttributesFrom(*reader);
     writer->commit(facts);
 }
 
@@ -332,6 +332,7 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
     if (::mkdir(encodePath(target).constData(), 0700) != 0)
         throwErrno(errno, target, quotedAction("Could not copy “%1” to “%2”", source, target));
     try {
+        copyExtendedAttributes(source, target);
         for (const QByteArray& name : namesIn(source)) {
             const QString child = platform::decodeFileName(name);
             copyAny(joined(source, child), joined(target, child));
@@ -358,6 +359,70 @@ void FileSystem::removeItem(const QString& path)
     if (!parent.valid())
         throwErrno(errno, item, quotedAction("Could not remove “%1”", item));
     removeAt(parent.get(), encodePath(name), item);
+}
+
+void FileSystem::copyExtendedAttributes(const QString& source, const QString& target)
+{
+    const int fault = injectedFault(Step::extendedAttributes, target);
+    if (const int error = posix::copyUserAttributes(encodePath(source), encodePath(target), fault))
+        throwErrno(
+            error, target,
+            quotedAction("Could not copy the extended attributes of “%1” to “%2”", source, target));
+}
+
+void FileSystem::removeSingleItem(const QString& path)
+{
+    const QString item = cleaned(path);
+    int error = injectedFault(Step::remove, item);
+    if (!error) {
+        const QByteArray encoded = encodePath(item);
+        struct stat facts {};
+        if (::lstat(encoded.constData(), &facts) != 0 ||
+            (S_ISDIR(facts.st_mode) ? ::rmdir(encoded.constData())
+                                    : ::unlink(encoded.constData())) != 0)
+            error = errno;
+    }
+    if (error)
+        throwErrno(error, item, quotedAction("Could not remove “%1”", item));
+}
+
+void FileSystem::flushFileSystemOf(const QString& path)
+{
+    const QString item = cleaned(path);
+    int error = injectedFault(Step::flush, item);
+    if (!error) {
+        // The folder that holds it: the item itself may be a link or a special file.
+        UniqueFd folder(
+            ::open(encodePath(parentOf(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.valid() || ::syncfs(folder.get()) != 0)
+            error = errno;
+    }
+    if (error)
+        throwErrno(error, item, quotedAction("Could not write “%1” to its disk", item));
+}
+
+void FileSystem::removeStaleTemporaryFiles(const QString& folder, qint64 olderThan) noexcept
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.tarnix-[0-9a-f]{16}\\.part$"));
+    UniqueFd dirFd(
+        ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dirFd.valid())
+        return;
+    DirHandle dir(::fdopendir(dirFd.get()));
+    if (!dir)
+        return;
+    dirFd.release();
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!ours.match(QLatin1String(entry->d_name)).hasMatch())
+            continue;
+        // The change time, which no one can set back: a writer that sets the old modification
+        // time of its source just before taking the file's name must not lose its file.
+        struct stat facts {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(facts.st_mode) && facts.st_uid == self && facts.st_ctim.tv_sec < olderThan)
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
 }
 
 void FileSystem::createDirectory(const QString& path, bool withIntermediateDirectories,
@@ -407,11 +472,19 @@ void FileSystem::setAttributes(const QString& path, const FileAttributes& attrib
         (void)::fchownat(AT_FDCWD, item.constData(), static_cast<uid_t>(-1), attributes.group,
                          AT_SYMLINK_NOFOLLOW);
     const bool isLink = facts.type == ItemType::symlink;
-    if (!isLink && ::fchmodat(AT_FDCWD, item.constData(), attributes.permissions(), 0) != 0)
-        throwErrno(errno, path, action);
+    // A link's times are kept where the system allows; its target is what matters.
+    const auto attempt = [&](const auto& call) {
+        int error = injectedFault(Step::attributes, path);
+        if (!error && call() != 0)
+            error = errno;
+        if (error && !isLink && !posix::attributeRefused(error))
+            throwErrno(error, path, action);
+    };
+    if (!isLink)
+        attempt(
+            [&] { return ::fchmodat(AT_FDCWD, item.constData(), attributes.permissions(), 0); });
     const timespec times[2] = {attributes.accessTime, attributes.modificationTime};
-    if (::utimensat(AT_FDCWD, item.constData(), times, AT_SYMLINK_NOFOLLOW) != 0 && !isLink)
-        throwErrno(errno, path, action);
+    attempt([&] { return ::utimensat(AT_FDCWD, item.constData(), times, AT_SYMLINK_NOFOLLOW); });
 }
 
 void FileSystem::setModificationTime(const QString& path, const timespec& time)

@@ -53,15 +53,28 @@ public:
     // Changes; each throws FileError.
     // Renames within one file system and never replaces: an existing target fails with
     // alreadyExists. Across file systems it fails with crossDevice and moves nothing; the
-    // caller copies instead.
+    // caller copies instead. A folder never goes into itself, however a link spells the way.
     void moveItem(const QString& source, const QString& target);
     // Swaps two items atomically; notSupported where the file system cannot.
     void exchangeItems(const QString& first, const QString& second);
-    // Copies a file, a link (as a link) or a whole folder (its links as links). An existing
-    // target fails with alreadyExists. A copy that fails part-way removes what it made.
+    // Copies a file, a link (as a link) or a whole folder (its links as links), with the
+    // "user." extended attributes of files and folders. Holes of sparse files stay holes. An
+    // existing target fails with alreadyExists. A copy that fails part-way removes what it made.
     void copyItem(const QString& source, const QString& target);
+    // The "user." extended attributes (tags among them) of a file or folder, given to another;
+    // a target whose file system holds none gets none, any other failure throws.
+    void copyExtendedAttributes(const QString& source, const QString& target);
     // Removes an item, a folder with all it holds; links are removed, never followed.
     void removeItem(const QString& path);
+    // Removes a file, a link or an empty folder: one step, nothing below it.
+    void removeSingleItem(const QString& path);
+    // Writes everything that waits for the disk of the item's file system (syncfs), so that a
+    // copy is safe on disk before its original goes.
+    void flushFileSystemOf(const QString& path);
+    // Our own temporary files (".tarnix-….part", ours, not links) in a folder that were last
+    // changed before `olderThan` (seconds since the epoch): left by a copy that was killed.
+    // Never throws; what cannot be removed stays.
+    void removeStaleTemporaryFiles(const QString& folder, qint64 olderThan) noexcept;
     // With intermediate folders an existing folder is success, as are its missing parents
     // created; the attributes go to every folder made here.
     void createDirectory(const QString& path, bool withIntermediateDirectories,
@@ -69,7 +82,8 @@ public:
     // A new file with the contents; never replaces an item, never follows a link at path.
     void createFile(const QString& path, const QByteArray& contents,
                     const std::optional<FileAttributes>& attributes = std::nullopt);
-    // Permissions (not for a link) and times; owner and group only where permitted.
+    // Permissions (not for a link) and times; owner and group only where permitted. A file
+    // system that cannot hold them (FAT answers EPERM) keeps its own.
     void setAttributes(const QString& path, const FileAttributes& attributes);
     void setModificationTime(const QString& path, const timespec& time);
     // Everything below a folder, each folder before its contents, names in byte order; links
@@ -83,10 +97,21 @@ public:
 
     // Fault injection for tests: before the system call of a step the hook may answer an
     // errno, which the step then takes as the system's answer (a move thus still takes its
-    // fallback for EINVAL). `path` is the source of a move,
-    // the first item of an exchange, the file read, the target written or the folder listed.
+    // fallback for EINVAL). `path` is the source of a move, the first item of an exchange, the
+    // file read, the target written, the folder listed, the item whose mode or times are set,
+    // the target given extended attributes, the item removed alone or the item flushed.
     // Set it before the file system is used from other threads.
-    enum class Step { move, exchange, read, write, list };
+    enum class Step {
+        move,
+        exchange,
+        read,
+        write,
+        list,
+        attributes,
+        extendedAttributes,
+        remove,
+        flush
+    };
     using FaultHook = std::function<int(Step step, const QString& path)>;
     void setFaultHook(FaultHook hook);
     int injectedFault(Step step, const QString& path) const;

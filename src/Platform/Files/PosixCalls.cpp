@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -90,8 +91,38 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to, int simulatedE
     struct stat facts {};
     if (::lstat(from.constData(), &facts) != 0)
         return errno;
-    return S_ISDIR(facts.st_mode) ? moveFolderOverClaim(from.constData(), to.constData())
-                                  : moveFileByLink(from.constData(), to.constData());
+    // EINVAL also answers a folder moved into itself; only a refused flag takes the fallback,
+    // which would otherwise claim a name inside the source first.
+    if (!S_ISDIR(facts.st_mode))
+        return moveFileByLink(from.constData(), to.constData());
+    if (error == EINVAL && wouldLieInside(to, facts.st_dev, facts.st_ino))
+        return EINVAL;
+    return moveFolderOverClaim(from.constData(), to.constData());
+}
+
+bool wouldLieInside(const QByteArray& path, dev_t device, ino_t inode)
+{
+    QByteArray parent = path;
+    while (parent.size() > 1 && parent.endsWith('/'))
+        parent.chop(1);
+    const qsizetype slash = parent.lastIndexOf('/');
+    parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : parent.left(slash);
+    UniqueFd folder(::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // Bounded: a file system whose ".." never reaches a root must not hang the walk.
+    for (int depth = 0; folder.valid() && depth < 4096; ++depth) {
+        struct stat here {};
+        if (::fstat(folder.get(), &here) != 0)
+            return false;
+        if (here.st_dev == device && here.st_ino == inode)
+            return true;
+        UniqueFd above(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat up {};
+        if (!above.valid() || ::fstat(above.get(), &up) != 0 ||
+            (up.st_dev == here.st_dev && up.st_ino == here.st_ino))
+            return false;
+        folder = std::move(above);
+    }
+    return false;
 }
 
 int renameExchange(const QByteArray& a, const QByteArray& b)
@@ -118,6 +149,43 @@ int writeAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
+int writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return 0;
+}
+
+qint64 readFullAt(int fd, char* buffer, qint64 size, qint64 offset, int& error)
+{
+    qint64 total = 0;
+    while (total < size) {
+        const ssize_t got =
+            ::pread(fd, buffer + total, static_cast<size_t>(size - total), offset + total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
 qint64 readFull(int fd, char* buffer, qint64 size, int& error)
 {
     qint64 total = 0;
@@ -134,6 +202,93 @@ qint64 readFull(int fd, char* buffer, qint64 size, int& error)
         total += got;
     }
     return total;
+}
+
+namespace {
+
+bool holdsNoAttributes(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Reads a variable-length answer (a list of names, a value) by asking for its size first;
+// repeated when it grew in between. 0 or errno.
+template <typename Read> int readSized(const Read& read, QByteArray& into)
+{
+    for (;;) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return errno;
+        into.resize(size);
+        const ssize_t got = read(into.data(), size_t(size));
+        if (got >= 0) {
+            into.truncate(got);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+}
+
+template <typename List, typename Get, typename Set>
+int copyUserAttributesWith(const List& list, const Get& get, const Set& set, int simulatedError)
+{
+    QByteArray names;
+    if (const int error = readSized(list, names))
+        return holdsNoAttributes(error) ? 0 : error;
+    for (const QByteArray& name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        QByteArray value;
+        const int readError = readSized(
+            [&](char* buffer, size_t size) { return get(name.constData(), buffer, size); }, value);
+        if (readError == ENODATA)
+            continue; // removed meanwhile
+        if (readError)
+            return readError;
+        int error = simulatedError;
+        if (!error && set(name.constData(), value.constData(), size_t(value.size())) != 0)
+            error = errno;
+        if (holdsNoAttributes(error))
+            return 0;
+        if (error)
+            return error;
+    }
+    return 0;
+}
+
+} // namespace
+
+int copyUserAttributes(int from, int to, int simulatedError)
+{
+    return copyUserAttributesWith(
+        [from](char* buffer, size_t size) { return ::flistxattr(from, buffer, size); },
+        [from](const char* name, char* buffer, size_t size) {
+            return ::fgetxattr(from, name, buffer, size);
+        },
+        [to](const char* name, const char* value, size_t size) {
+            return ::fsetxattr(to, name, value, size, 0);
+        },
+        simulatedError);
+}
+
+int copyUserAttributes(const QByteArray& from, const QByteArray& to, int simulatedError)
+{
+    return copyUserAttributesWith(
+        [&from](char* buffer, size_t size) { return ::llistxattr(from.constData(), buffer, size); },
+        [&from](const char* name, char* buffer, size_t size) {
+            return ::lgetxattr(from.constData(), name, buffer, size);
+        },
+        [&to](const char* name, const char* value, size_t size) {
+            return ::lsetxattr(to.constData(), name, value, size, 0);
+        },
+        simulatedError);
+}
+
+bool attributeRefused(int error)
+{
+    return error == EPERM || error == EACCES || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == ENOSYS;
 }
 
 mode_t currentUmask()

@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
+#include <QTextBoundaryFinder>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,32 @@ QString candidateName(const QString& name, int counter)
     return QStringLiteral("%1 %2%3").arg(stem).arg(counter).arg(extension);
 }
 
+// The name an item takes in the trash's "files" folder: its own, numbered from the second on,
+// and shortened where the ".trashinfo" beside it would be too long a name: the end of the stem
+// goes, between characters, while the extension and the number stay. The original name is kept
+// whole in the record's Path.
+QString nameInTrash(const QString& name, int counter)
+{
+    constexpr qsizetype kLongest = NAME_MAX - qsizetype(sizeof ".trashinfo" - 1);
+    const QString candidate = candidateName(name, counter);
+    if (encodePath(candidate).size() <= kLongest)
+        return candidate;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (encodePath(extension).size() > kLongest / 2)
+        extension.clear(); // a "extension" that long is part of the name
+    const QString stem = name.left(name.size() - extension.size());
+    const QString tail =
+        counter == 1 ? extension : QStringLiteral(" %1%2").arg(counter).arg(extension);
+    const qsizetype room = kLongest - encodePath(tail).size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype cut = 0;
+    for (qsizetype next = characters.toNextBoundary();
+         next > 0 && encodePath(stem.left(next)).size() <= room; next = characters.toNextBoundary())
+        cut = next;
+    return stem.left(cut) + tail;
+}
+
 QByteArray infoContents(const QString& originalPath, const QString& topDirectory)
 {
     QString stored = originalPath;
@@ -91,7 +118,8 @@ QByteArray infoContents(const QString& originalPath, const QString& topDirectory
     }
     const QByteArray date =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1();
-    return QByteArray("[Trash Info]\nPath=") + QUrl::toPercentEncoding(encodePath(stored), "/") +
+    // The bytes of the path, not a decoded string: a name that is not UTF-8 keeps its bytes.
+    return QByteArray("[Trash Info]\nPath=") + encodePath(stored).toPercentEncoding("/") +
            "\nDeletionDate=" + date + "\n";
 }
 
@@ -181,6 +209,9 @@ QString Trash::trashItem(const QString& path)
     if (!m_fileSystem.itemExists(item))
         throw FileError::fromErrno(ENOENT, item,
                                    quotedAction("Could not move “%1” to the Trash", item));
+    if (isInTrash(item))
+        throw FileError(FileErrorCode::other, EINVAL, item,
+                        quotedAction("“%1” is already in the Trash.", item));
     const Place place = trashFor(item);
     if (place.folder.startsWith(item + QLatin1Char('/')))
         throw FileError(FileErrorCode::other, EINVAL, item,
@@ -189,7 +220,7 @@ QString Trash::trashItem(const QString& path)
                                      item));
     const QByteArray contents = infoContents(item, place.topDirectory);
     for (int counter = 1;; ++counter) {
-        const QString name = candidateName(nameOf(item), counter);
+        const QString name = nameInTrash(nameOf(item), counter);
         if (const int error = createInfo(place.infoPath(name), contents)) {
             if (error == EEXIST)
                 continue;
@@ -262,6 +293,21 @@ void Trash::removeItem(const QString& path)
     m_fileSystem.removeItem(path);
     if (const auto info = infoPathFor(path))
         removeInfo(*info);
+}
+
+bool Trash::isInTrash(const QString& item) const
+{
+    const QString home = QFileInfo(homeTrashFolder()).canonicalFilePath();
+    const QString trashOfUser = QStringLiteral(".Trash-") + userId();
+    for (QString folder = item; folder != QLatin1String("/"); folder = parentOf(folder)) {
+        const QString name = nameOf(folder);
+        if (name == trashOfUser ||
+            (name == userId() && nameOf(parentOf(folder)) == QLatin1String(".Trash")) ||
+            folder == homeTrashFolder() ||
+            (!home.isEmpty() && QFileInfo(folder).canonicalFilePath() == home))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const

@@ -23,8 +23,9 @@ public:
 
     QString homeTrashFolder() const;
 
-    // Moves the item into the trash of its file system under a free name; returns its path
-    // there ("<trash>/files/<name>").
+    // Moves the item into the trash of its file system under a free name (shortened where the
+    // name with ".trashinfo" would be too long); returns its path there ("<trash>/files/<name>").
+    // An item that is already in a trash is refused.
     QString trashItem(const QString& path);
     // Moves a trashed item to `destination` (never replacing) and removes its .trashinfo.
     void putBack(const QString& trashedPath, const QString& destination);
@@ -45,6 +46,7 @@ private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
     Place trashFor(const QString& itemPath) const;
+    bool isInTrash(const QString& item) const;
 
     FileSystem& m_fileSystem;
     MountPointOf m_mountPointOf;

@@ -1,16 +1,16 @@
 #include "Platform/Files/Trash.h"
 
+#include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QUrl>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,8 +39,9 @@ protected:
         const QStringList lines = QString::fromUtf8(contentsOf(infoPath)).split('\n');
         ASSERT_GE(lines.size(), 3) << qPrintable(infoPath);
         EXPECT_EQ(lines[0], "[Trash Info]");
-        EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(
-                                          platform::encodeFileName(storedPath), "/")));
+        EXPECT_EQ(lines[1],
+                  "Path=" + QString::fromLatin1(
+                                platform::encodeFileName(storedPath).toPercentEncoding("/")));
         EXPECT_TRUE(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
                         .match(lines[2])
                         .hasMatch())
@@ -158,6 +159,88 @@ TEST_F(TrashTest, LinksAreTrashedAsLinks)
     EXPECT_EQ(fs().attributesOfItem(trashed)->type, platform::ItemType::symlink);
     EXPECT_EQ(contentsOf(path("target/keep")), "keep");
     EXPECT_FALSE(fs().itemExists(path("link")));
+}
+
+TEST_F(TrashTest, NamesThatAreNotUtf8KeepTheirBytesInTheRecord)
+{
+    Trash trash(fs());
+    const QString name = platform::decodeFileName(QByteArray("caf\xE9 \x80.txt"));
+    const int fd =
+        ::open(platform::encodeFileName(path(name)).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "bytes", 5), 5);
+    ::close(fd);
+    const QString trashed = trash.trashItem(path(name));
+    EXPECT_EQ(trashed, homeTrash() + "/files/" + name);
+    QByteArray info(4096, '\0');
+    const int infoFd =
+        ::open(platform::encodeFileName(homeTrash() + "/info/" + name + ".trashinfo").constData(),
+               O_RDONLY);
+    ASSERT_GE(infoFd, 0);
+    info.truncate(qsizetype(std::max<ssize_t>(0, ::read(infoFd, info.data(), info.size()))));
+    ::close(infoFd);
+    EXPECT_TRUE(info.contains("/caf%E9%20%80.txt\n")) << info.constData();
+    EXPECT_FALSE(info.contains("%EF%BF%BD")) << info.constData();
+    trash.putBack(trashed, path(name));
+    EXPECT_TRUE(fs().itemExists(path(name)));
+}
+
+TEST_F(TrashTest, AnItemAlreadyInTheTrashIsRefused)
+{
+    Trash trash(fs());
+    writeFile(path("x/inner"), "x");
+    const QString trashed = trash.trashItem(path("x"));
+    const QStringList files = namesIn(homeTrash() + "/files");
+    const QStringList infos = namesIn(homeTrash() + "/info");
+    for (const QString& inside :
+         {trashed, trashed + "/inner", homeTrash() + "/info/x.trashinfo", homeTrash()}) {
+        SCOPED_TRACE(qPrintable(inside));
+        const FileError error = errorOf([&] { trash.trashItem(inside); });
+        EXPECT_TRUE(error.description().contains("already in the Trash"))
+            << qPrintable(error.description());
+    }
+    EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
+    EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
+}
+
+TEST_F(TrashTest, NamesTooLongForTheirRecordAreShortenedInTheTrash)
+{
+    Trash trash(fs());
+    const QString e = QString::fromUtf8("é");
+    const struct {
+        const char* label;
+        QString name;
+        QString extension;
+    } cases[] = {
+        {"plain", QString(255, 'a'), ""},
+        {"with extension", QString(251, 'b') + ".txt", ".txt"},
+        {"two-byte characters", e.repeated(127), ""},
+        {"two-byte characters and extension", e.repeated(120) + ".jpeg", ".jpeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_LE(platform::encodeFileName(c.name).size(), 255);
+        for (int copy = 1; copy <= 2; ++copy) {
+            const QString original = path(QString("%1-%2/").arg(c.label).arg(copy) + c.name);
+            writeFile(original, c.label);
+            const QString trashed = trash.trashItem(original);
+            const QString trashedName = trashed.section('/', -1);
+            EXPECT_FALSE(fs().itemExists(original));
+            EXPECT_EQ(contentsOf(trashed), c.label);
+            EXPECT_TRUE(trashedName.endsWith(c.extension)) << qPrintable(trashedName);
+            EXPECT_EQ(platform::decodeFileName(platform::encodeFileName(trashedName)),
+                      trashedName); // cut between characters, never inside one
+            const auto info = trash.infoPathFor(trashed);
+            ASSERT_TRUE(info);
+            EXPECT_LE(platform::encodeFileName(info->section('/', -1)).size(), 255);
+            expectInfo(*info, original);
+            if (copy == 2) {
+                trash.putBack(trashed, original);
+                EXPECT_EQ(contentsOf(original), c.label);
+            }
+        }
+    }
 }
 
 } // namespace
