@@ -132,76 +132,64 @@ int renameExchange(const QByteArray& a, const QByteArray& b)
     return errno == EINVAL || errno == ENOSYS ? EOPNOTSUPP : errno;
 }
 
-int writeAll(int fd, const char* data, qint64 size)
+namespace {
+
+// Repeats a read or write (`call` with the count done so far) until `size` bytes went through
+// or it reached the end of the file; the count, or -1 with `error` set.
+template <typename Call> qint64 untilComplete(qint64 size, int& error, const Call& call)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = call(done);
+        if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            error = errno;
+            return -1;
         }
-        if (written == 0)
-            return EIO;
-        data += written;
-        size -= written;
+        if (got == 0)
+            break;
+        done += got;
     }
-    return 0;
+    return done;
+}
+
+int writeResult(qint64 done, qint64 size, int error)
+{
+    return done < 0 ? error : done < size ? EIO : 0;
+}
+
+} // namespace
+
+int writeAll(int fd, const char* data, qint64 size)
+{
+    int error = 0;
+    const qint64 done = untilComplete(size, error, [&](qint64 written) {
+        return ::write(fd, data + written, size_t(size - written));
+    });
+    return writeResult(done, size, error);
 }
 
 int writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(size), offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        data += written;
-        size -= written;
-        offset += written;
-    }
-    return 0;
-}
-
-qint64 readFullAt(int fd, char* buffer, qint64 size, qint64 offset, int& error)
-{
-    qint64 total = 0;
-    while (total < size) {
-        const ssize_t got =
-            ::pread(fd, buffer + total, static_cast<size_t>(size - total), offset + total);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
+    int error = 0;
+    const qint64 done = untilComplete(size, error, [&](qint64 written) {
+        return ::pwrite(fd, data + written, size_t(size - written), offset + written);
+    });
+    return writeResult(done, size, error);
 }
 
 qint64 readFull(int fd, char* buffer, qint64 size, int& error)
 {
-    qint64 total = 0;
-    while (total < size) {
-        const ssize_t got = ::read(fd, buffer + total, static_cast<size_t>(size - total));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
+    return untilComplete(size, error,
+                         [&](qint64 got) { return ::read(fd, buffer + got, size_t(size - got)); });
+}
+
+qint64 readFullAt(int fd, char* buffer, qint64 size, qint64 offset, int& error)
+{
+    return untilComplete(size, error, [&](qint64 got) {
+        return ::pread(fd, buffer + got, size_t(size - got), offset + got);
+    });
 }
 
 namespace {
