@@ -1,5 +1,6 @@
 #include "UI/Basic/Toast.h"
 
+#include "Screenshot.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/ActivityView.h"
 #include "UI/Basic/Style.h"
@@ -59,6 +60,7 @@ TEST_F(ToastTest, ACentredBoxOverTheWholeHostThatTheMouseGoesThrough)
     EXPECT_EQ(box.size(), toast->labelSize() + QSizeF(20, 10));
     EXPECT_EQ(box.center(), QPointF(200, 150));
     EXPECT_EQ(host.childAt(200, 150), button); // the click lands under the toast
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(host), QStringLiteral("toast"));
 }
 
 TEST_F(ToastTest, ALongMessageGrowsBeyondTheHostOnOneLine)
@@ -94,6 +96,8 @@ TEST_F(ToastTest, TheActivityOverlayDimsTheHostAndFadesQuickly)
     EXPECT_EQ(opacityOf(*overlay), 0.0);
     animation(*overlay, "show animation").setCurrentTime(50);
     EXPECT_NEAR(opacityOf(*overlay), 0.5, 0.01);
+    animation(*overlay, "show animation").setCurrentTime(100);
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(host), QStringLiteral("activity"));
 
     hideToastActivity(host);
     QAbstractAnimation& fade = animation(*overlay, "hide animation");
