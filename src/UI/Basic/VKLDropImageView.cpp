@@ -1,0 +1,5 @@
+#include "VKLDropImageView.h"
+
+VKLDropImageView::VKLDropImageView(QWidget* parent)
+    : VKLDropImageViewBase(parent)
+{}
