@@ -1,0 +1,126 @@
+#include "VKLEditTagColorButton.h"
+
+#include "UI/Basic/VKLCircleColorView.h"
+#include "UI/Basic/ViewExtension.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QVariantAnimation>
+
+namespace {
+
+QPixmap statusImage(VKLEditTagColorButton::Status status, qreal scale)
+{
+    const char* file = nullptr;
+    switch (status) {
+    case VKLEditTagColorButton::Status::none:
+        return {};
+    case VKLEditTagColorButton::Status::chosen:
+        file = ":/images/icon_chosed_small_white.svg";
+        break;
+    case VKLEditTagColorButton::Status::add:
+        file = ":/images/icon_add_small_white.svg";
+        break;
+    case VKLEditTagColorButton::Status::remove:
+        file = ":/images/icon_remove_small_white.svg";
+        break;
+    }
+    const int size = VKLEditTagColorButton::statusSize;
+    return QIcon(QString::fromLatin1(file)).pixmap(QSize(size, size), scale);
+}
+
+} // namespace
+
+VKLEditTagColorButton::VKLEditTagColorButton(int index, QWidget* parent)
+    : QAbstractButton(parent), m_index(index)
+{
+    setFixedSize(buttonSize, buttonSize);
+    setFocusPolicy(Qt::NoFocus);
+    m_circleView = new VKLCircleColorView(this);
+    placeDisc(restingDisc);
+    m_statusView = new QLabel(this);
+    m_statusView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_statusView->setGeometry((buttonSize - statusSize) / 2, (buttonSize - statusSize) / 2,
+                              statusSize, statusSize);
+
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(hoverMilliseconds);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& size) { placeDisc(size.toInt()); });
+}
+
+void VKLEditTagColorButton::setColor(const std::optional<QColor>& color)
+{
+    m_circleView->setColor(color);
+}
+
+void VKLEditTagColorButton::placeDisc(int size)
+{
+    const int offset = (buttonSize - size) / 2;
+    m_circleView->setGeometry(offset, offset, size, size);
+}
+
+void VKLEditTagColorButton::setStatus(Status status)
+{
+    m_status = status;
+    m_statusView->setPixmap(statusImage(status, devicePixelRatioF()));
+}
+
+void VKLEditTagColorButton::animateDisc(int size)
+{
+    m_animation->stop();
+    m_animation->setStartValue(m_circleView->width());
+    m_animation->setEndValue(size);
+    m_animation->start();
+}
+
+void VKLEditTagColorButton::mouseEntered()
+{
+    setStatus(m_on ? Status::remove : Status::add);
+    if (m_delegate)
+        m_delegate->updateTips(*this, true);
+    animateDisc(buttonSize);
+}
+
+void VKLEditTagColorButton::mouseExited()
+{
+    if (m_delegate)
+        m_delegate->updateTips(*this, false);
+    setStatus(m_on ? Status::chosen : Status::none);
+    animateDisc(restingDisc);
+}
+
+void VKLEditTagColorButton::paintEvent(QPaintEvent*)
+{
+    // The disc and the mark are child views; the button itself is clear.
+}
+
+void VKLEditTagColorButton::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    mouseEntered();
+}
+
+void VKLEditTagColorButton::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    mouseExited();
+}
+
+void VKLEditTagColorButton::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    // The first mark comes from here: a tick for a tag every file carries.
+    if (isMouseInside(*this))
+        mouseEntered();
+    else
+        mouseExited();
+}
+
+void VKLEditTagColorButton::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    setStatus(m_on ? Status::chosen : Status::none);
+    m_animation->stop();
+    placeDisc(restingDisc);
+}
