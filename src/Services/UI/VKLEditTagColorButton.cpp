@@ -1,5 +1,6 @@
 #include "VKLEditTagColorButton.h"
 
+#include "Core/VKLResources.h"
 #include "UI/Basic/VKLCircleColorView.h"
 #include "UI/Basic/ViewExtension.h"
 
@@ -26,6 +27,7 @@ QPixmap statusImage(VKLEditTagColorButton::Status status, qreal scale)
         break;
     }
     const int size = VKLEditTagColorButton::statusSize;
+    loadTarnixResources();
     return QIcon(QString::fromLatin1(file)).pixmap(QSize(size, size), scale);
 }
 

@@ -2,9 +2,9 @@
 
 #include "Services/VKLTagAssignment.h"
 #include "UI/Basic/VKLTokenFieldDelegate.h"
+#include "UI/Basic/VKLViewController.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class QLabel;
@@ -18,7 +18,7 @@ class VKLTokenField;
 // The tag editor of a selection: the tags the items carry as tokens (opaque titles for those
 // every item carries, faint for the others) and the other known tags in a list below. Return in
 // the field writes the tags and closes the pop-over; closing it any other way writes nothing.
-class VKLTagViewController : public QWidget, public VKLTokenFieldDelegate {
+class VKLTagViewController : public VKLViewController, public VKLTokenFieldDelegate {
     Q_OBJECT
 public:
     VKLTagViewController(QList<QUrl> urls, VKLTagIO& io, QWidget* parent = nullptr);

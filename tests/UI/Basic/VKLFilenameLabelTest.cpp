@@ -1,6 +1,6 @@
 #include "UI/Basic/VKLFilenameLabel.h"
 
-#include "Support/LookShots.h"
+#include "Screenshot.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLCircleColorView.h"
 #include "UI/Basic/VKLDateLabel.h"
@@ -39,7 +39,7 @@ TEST_F(VKLFilenameLabelTest, ASelectedTwoLineNameTakesClicksOnlyOnItsLines)
     auto* label = labelFor("Quarterly report.pdf", {Qt::red, QColor("#438DF8")});
     label->setSelected(true);
     label->setFocusedLook(true);
-    tarnix::test::saveLook(window.windowHandle(), "filename-label-two-lines");
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(window), "filename-label-two-lines");
 
     const auto& lines = label->layout().lines();
     ASSERT_EQ(lines.size(), 2);

@@ -1,6 +1,5 @@
 #include "UI/Basic/VKLTokenField.h"
 
-#include "Support/LookShots.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLTokenFieldDelegate.h"
 
