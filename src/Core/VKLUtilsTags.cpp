@@ -3,8 +3,8 @@
 #include "Extension/FileFacts.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Files/TagIndex.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 

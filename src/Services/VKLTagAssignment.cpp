@@ -9,9 +9,10 @@
 #include <QCoreApplication>
 
 VKLTagAssignment::VKLTagAssignment(QList<QUrl> urls, VKLTagIO& io, const VKLFileTagManager& store)
-    : m_urls(std::move(urls)), m_io(io), m_store(store)
-{
-}
+    : m_urls(std::move(urls))
+    , m_io(io)
+    , m_store(store)
+{}
 
 QString VKLTagAssignment::title() const
 {

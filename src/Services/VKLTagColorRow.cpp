@@ -22,7 +22,8 @@ QStringList colorTagNames()
 } // namespace
 
 VKLTagColorRow::VKLTagColorRow(QList<QUrl> urls, VKLTagIO& io, const VKLFileTagManager& store)
-    : m_urls(std::move(urls)), m_io(io)
+    : m_urls(std::move(urls))
+    , m_io(io)
 {
     if (!m_urls.isEmpty())
         build(store);

@@ -50,14 +50,18 @@ TEST_F(VKLTagAssignmentTest, FieldShowsEveryTagAndMarksTheCommonOnes)
         QStringList common;
     };
     const QList<Case> cases{
-        {"some tags shared", {QStringList{"Red", "Work"}, QStringList{"Work"}}, {"Red", "Work"},
+        {"some tags shared",
+         {QStringList{"Red", "Work"}, QStringList{"Work"}},
+         {"Red", "Work"},
          {"Work"}},
         {"untagged file first", {QStringList{}, QStringList{"Work"}}, {"Work"}, {}},
         // A later file without tags carries none: nothing is common.
         {"untagged file later", {QStringList{"Work"}, QStringList{}}, {"Work"}, {}},
         // Only an unreadable file is left out of the comparison.
-        {"unreadable file", {QStringList{"Work"}, std::nullopt, QStringList{"Work", "Red"}},
-         {"Work", "Red"}, {"Work"}},
+        {"unreadable file",
+         {QStringList{"Work"}, std::nullopt, QStringList{"Work", "Red"}},
+         {"Work", "Red"},
+         {"Work"}},
         {"nothing readable", {std::nullopt, std::nullopt}, {}, {}},
     };
     const QList<QUrl> urls{first, second, third};
@@ -90,14 +94,30 @@ TEST_F(VKLTagAssignmentTest, ApplyingWritesEveryFileAsTheFieldSays)
     };
     const QList<Case> cases{
         {"unchanged", {"Red", "Work"}, {"Work"}, [](auto&) {}, {"Red", "Work"}, {"Work"}},
-        {"Red removed, Home typed", {"Red", "Work"}, {"Work"},
-         [](auto& a) { a.setTokens({"Work", "Home"}); }, {"Work", "Home"}, {"Work", "Home"}},
+        {"Red removed, Home typed",
+         {"Red", "Work"},
+         {"Work"},
+         [](auto& a) {
+             a.setTokens({"Work", "Home"});
+         },
+         {"Work", "Home"},
+         {"Work", "Home"}},
         {"untagged first, unchanged", {}, {"Work"}, [](auto&) {}, {}, {"Work"}},
         // A later untagged file no longer gets the other file's tag.
         {"untagged later, unchanged", {"Work"}, {}, [](auto&) {}, {"Work"}, {}},
-        {"a listed tag added", {"Red"}, {}, [](auto& a) { a.addTag(a.remainTags().indexOf("Blue")); },
-         {"Red", "Blue"}, {"Blue"}},
-        {"a token typed twice", {}, {}, [](auto& a) { a.setTokens({"Home", "Home"}); }, {"Home"},
+        {"a listed tag added",
+         {"Red"},
+         {},
+         [](auto& a) { a.addTag(a.remainTags().indexOf("Blue")); },
+         {"Red", "Blue"},
+         {"Blue"}},
+        {"a token typed twice",
+         {},
+         {},
+         [](auto& a) {
+             a.setTokens({"Home", "Home"});
+         },
+         {"Home"},
          {"Home"}},
     };
     for (const Case& test : cases) {
@@ -150,8 +170,7 @@ TEST_F(VKLTagAssignmentTest, ListOffersTheKnownTagsNotChosen)
     io.tags = {{first, {"Work"}}};
     auto assignment = loaded({first});
     EXPECT_EQ(assignment.title(), "first.txt");
-    EXPECT_EQ(assignment.remainTags(),
-              QStringList({"Blue", "Green", "Home", "Red", "work-old"}));
+    EXPECT_EQ(assignment.remainTags(), QStringList({"Blue", "Green", "Home", "Red", "work-old"}));
     EXPECT_EQ(assignment.completions("wO"), QStringList{"work-old"});
     assignment.setTokens({});
     EXPECT_EQ(assignment.completions("wo"), QStringList({"Work", "work-old"}));
@@ -196,13 +215,14 @@ TEST_F(VKLTagColorRowTest, RedOnAllBlueOnOneMarksRedAndAddsBlue)
 {
     tagStoreWith(R"({"n": "Red", "l": 6}, {"n": "Blue", "l": 4}, {"n": "Work", "l": 0})",
                  R"(["Red", "Blue", "Work", "Stranger"])");
-    io.tags = {{first, {"Red", "Blue", "Stranger"}}, {second, {"Red", "Stranger"}},
+    io.tags = {{first, {"Red", "Blue", "Stranger"}},
+               {second, {"Red", "Stranger"}},
                {third, {"Stranger", "Red"}}};
     VKLTagColorRow row({first, second, third}, io, VKLFileTagManager::shared());
     ASSERT_EQ(row.buttons().size(), 4);
     EXPECT_TRUE(row.buttons().at(0).chosen);
     EXPECT_FALSE(row.buttons().at(1).chosen);
-    EXPECT_FALSE(row.buttons().at(2).color); // known without a colour
+    EXPECT_FALSE(row.buttons().at(2).color);  // known without a colour
     EXPECT_FALSE(row.buttons().at(3).chosen); // carried by all, but unknown to the store
     EXPECT_EQ(row.tipText(0), "Remove Tag “Red”");
     EXPECT_EQ(row.tipText(1), "Add Tag “Blue”");

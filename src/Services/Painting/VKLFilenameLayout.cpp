@@ -23,35 +23,66 @@ VKLFilenameLayout VKLFilenameLayout::make(const QString& name, const QFont& font
     layout.m_dotReserve = VKLTagDotsPainter::reserve(tagCount);
     const QFontMetricsF metrics(font);
     layout.m_lineHeight = std::ceil(metrics.height());
-
     // The first line leaves room for the dots and both margins.
-    const double firstWidth = std::max(1.0, bounds.width() - layout.m_dotReserve - 2 * radius);
-    layout.m_text = std::make_unique<QTextLayout>(name, font);
-    QTextLayout& text = *layout.m_text;
-    text.setCacheEnabled(true);
+    if (layout.shape(font, bounds.width() - layout.m_dotReserve - 2 * radius))
+        layout.layOutOneLine();
+    else
+        layout.layOutTwoLines(metrics);
+    return layout;
+}
+
+VKLFilenameLayout VKLFilenameLayout::fitted(const QString& name, const QFont& font,
+                                            QPointF topCentre, double radius, qsizetype tagCount,
+                                            double maxWidth)
+{
+    VKLFilenameLayout layout;
+    layout.m_name = name;
+    layout.m_radius = radius;
+    layout.m_dotReserve = VKLTagDotsPainter::reserve(tagCount);
+    const QFontMetricsF metrics(font);
+    layout.m_lineHeight = std::ceil(metrics.height());
+    const bool fits = layout.shape(font, maxWidth - layout.m_dotReserve);
+    const double textWidth = fits && layout.m_text->lineCount() > 0
+                                 ? std::ceil(layout.m_text->lineAt(0).naturalTextWidth())
+                                 : 0;
+    const double width =
+        fits ? textWidth + layout.m_dotReserve + 2 * radius : maxWidth + 2 * radius;
+    const double height = fits ? layout.m_lineHeight : 2 * layout.m_lineHeight;
+    layout.m_bounds = QRectF(topCentre.x() - width / 2, topCentre.y(), width, height);
+    if (fits)
+        layout.layOutOneLine();
+    else
+        layout.layOutTwoLines(metrics);
+    return layout;
+}
+
+bool VKLFilenameLayout::shape(const QFont& font, double firstWidth)
+{
+    m_text = std::make_unique<QTextLayout>(m_name, font);
+    m_text->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text.setTextOption(option);
-    text.beginLayout();
-    QTextLine first = text.createLine();
-    if (first.isValid()) {
-        first.setLineWidth(firstWidth);
-        first.setPosition(QPointF());
+    m_text->setTextOption(option);
+    m_text->beginLayout();
+    QTextLine first = m_text->createLine();
+    first.setLineWidth(std::max(1.0, firstWidth));
+    first.setPosition(QPointF());
+    if (first.textLength() >= m_name.size()) {
+        m_text->endLayout();
+        return true;
     }
-    const bool fits = !first.isValid() || first.textLength() >= name.size();
-    if (fits) {
-        text.endLayout();
-        const double width = first.isValid() ? first.naturalTextWidth() : 0;
-        layout.m_lines = {{bounds, name, width}};
-        layout.m_outline.addRoundedRect(bounds, radius, radius);
-        return layout;
-    }
-    QTextLine second = text.createLine();
+    QTextLine second = m_text->createLine();
     second.setLineWidth(1e9);
     second.setPosition(QPointF());
-    text.endLayout();
-    layout.layOutTwoLines(metrics);
-    return layout;
+    m_text->endLayout();
+    return false;
+}
+
+void VKLFilenameLayout::layOutOneLine()
+{
+    const double width = m_text->lineCount() > 0 ? m_text->lineAt(0).naturalTextWidth() : 0;
+    m_lines = {{m_bounds, m_name, width}};
+    m_outline.addRoundedRect(m_bounds, m_radius, m_radius);
 }
 
 void VKLFilenameLayout::layOutTwoLines(const QFontMetricsF& metrics)
@@ -92,7 +123,8 @@ QSizeF VKLFilenameLayout::sizeHint(const QString& name, const QFont& font, doubl
 {
     const QFontMetricsF metrics(font);
     const double lineHeight = std::ceil(metrics.height());
-    double width = std::ceil(metrics.horizontalAdvance(name)) + VKLTagDotsPainter::reserve(tagCount);
+    double width =
+        std::ceil(metrics.horizontalAdvance(name)) + VKLTagDotsPainter::reserve(tagCount);
     double height = lineHeight;
     if (width > maxWidth) {
         width = maxWidth;
@@ -141,7 +173,7 @@ void VKLFilenameLayout::paint(QPainter& painter, const Look& look) const
             painter.setFont(m_text->font());
             painter.drawText(origin + QPointF(0, QFontMetricsF(m_text->font()).ascent()),
                              m_lines.at(i).text);
-        } else {
+        } else if (i < m_text->lineCount()) {
             m_text->lineAt(i).draw(&painter, origin);
         }
     }

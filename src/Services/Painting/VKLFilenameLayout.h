@@ -45,6 +45,11 @@ public:
     static VKLFilenameLayout make(const QString& name, const QFont& font, const QRectF& bounds,
                                   double radius, qsizetype tagCount);
 
+    // The layout of a label at its asked-for size (see sizeHint), its top edge centred on
+    // `topCentre`: what the icon view's delegate paints. Shapes the name once.
+    static VKLFilenameLayout fitted(const QString& name, const QFont& font, QPointF topCentre,
+                                    double radius, qsizetype tagCount, double maxWidth);
+
     // The size a label asks for: the name on one line with its dots, or two lines at
     // `maxWidth` when wider; margins added.
     static QSizeF sizeHint(const QString& name, const QFont& font, double radius,
@@ -64,6 +69,9 @@ public:
     void paint(QPainter& painter, const Look& look) const;
 
 private:
+    // Breaks the name for a first line of that width; true when it all fits.
+    bool shape(const QFont& font, double firstWidth);
+    void layOutOneLine();
     void layOutTwoLines(const QFontMetricsF& metrics);
     QPointF textOrigin(int line) const;
 

@@ -34,7 +34,8 @@ QPixmap statusImage(VKLEditTagColorButton::Status status, qreal scale)
 } // namespace
 
 VKLEditTagColorButton::VKLEditTagColorButton(int index, QWidget* parent)
-    : QAbstractButton(parent), m_index(index)
+    : QAbstractButton(parent)
+    , m_index(index)
 {
     setFixedSize(buttonSize, buttonSize);
     setFocusPolicy(Qt::NoFocus);

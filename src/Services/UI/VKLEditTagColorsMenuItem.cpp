@@ -5,9 +5,8 @@
 #include "VKLEditTagColorsView.h"
 #include "VKLEditTagMenuItem.h"
 
-VKLEditTagColorsMenuItem::VKLEditTagColorsMenuItem(QList<QUrl> urls,
-                                                   VKLEditTagMenuItem* tipsItem, VKLTagIO& io,
-                                                   QObject* parent)
+VKLEditTagColorsMenuItem::VKLEditTagColorsMenuItem(QList<QUrl> urls, VKLEditTagMenuItem* tipsItem,
+                                                   VKLTagIO& io, QObject* parent)
     : QWidgetAction(parent)
     , m_row(std::move(urls), io, VKLFileTagManager::shared())
     , m_tipsItem(tipsItem)
@@ -16,11 +15,10 @@ VKLEditTagColorsMenuItem::VKLEditTagColorsMenuItem(QList<QUrl> urls,
         buildRow();
 }
 
-VKLEditTagColorsMenuItem::VKLEditTagColorsMenuItem(QList<QUrl> urls,
-                                                   VKLEditTagMenuItem* tipsItem, QObject* parent)
+VKLEditTagColorsMenuItem::VKLEditTagColorsMenuItem(QList<QUrl> urls, VKLEditTagMenuItem* tipsItem,
+                                                   QObject* parent)
     : VKLEditTagColorsMenuItem(std::move(urls), tipsItem, VKLFileTagIO::shared(), parent)
-{
-}
+{}
 
 void VKLEditTagColorsMenuItem::buildRow()
 {
@@ -48,8 +46,7 @@ QList<VKLEditTagColorButton*> VKLEditTagColorsMenuItem::buttons() const
 {
     QList<VKLEditTagColorButton*> found;
     if (auto* view = rowView()) {
-        found = view->findChildren<VKLEditTagColorButton*>(QString(),
-                                                           Qt::FindDirectChildrenOnly);
+        found = view->findChildren<VKLEditTagColorButton*>(QString(), Qt::FindDirectChildrenOnly);
         std::sort(found.begin(), found.end(),
                   [](auto* a, auto* b) { return a->index() < b->index(); });
     }

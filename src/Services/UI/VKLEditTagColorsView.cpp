@@ -4,7 +4,8 @@
 #include "VKLEditTagMenuItem.h"
 
 VKLEditTagColorsView::VKLEditTagColorsView(VKLEditTagMenuItem* tipsItem, QWidget* parent)
-    : QWidget(parent), m_tipsItem(tipsItem)
+    : QWidget(parent)
+    , m_tipsItem(tipsItem)
 {
     setMinimumSize(rowWidth, rowHeight);
 }

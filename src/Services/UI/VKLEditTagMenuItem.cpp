@@ -57,7 +57,8 @@ QWidget* VKLEditTagMenuItem::createWidget(QWidget* parent)
 }
 
 VKLEditTagMenuItemView::VKLEditTagMenuItemView(VKLEditTagMenuItem& item, QWidget* parent)
-    : QWidget(parent), m_item(item)
+    : QWidget(parent)
+    , m_item(item)
 {
     setMouseTracking(true);
 }

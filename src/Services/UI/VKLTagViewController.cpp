@@ -21,7 +21,8 @@ constexpr int editorWidth = 280;
 } // namespace
 
 VKLTagViewController::VKLTagViewController(QList<QUrl> urls, VKLTagIO& io, QWidget* parent)
-    : VKLViewController(parent), m_assignment(std::move(urls), io, VKLFileTagManager::shared())
+    : VKLViewController(parent)
+    , m_assignment(std::move(urls), io, VKLFileTagManager::shared())
 {
     setObjectName(QStringLiteral("VKLTagViewController"));
     m_titleLabel = new QLabel(this);

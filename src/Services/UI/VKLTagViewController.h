@@ -57,5 +57,4 @@ private:
 
 // Opens the tag editor for the entries in a pop-over below the anchor; nothing for no entries
 // or an anchor without a parent. The pop-over is returned (it deletes itself when closed).
-VKLPopover* showTagPopover(QWidget& anchor,
-                           const QList<std::shared_ptr<VKLFileEntry>>& entries);
+VKLPopover* showTagPopover(QWidget& anchor, const QList<std::shared_ptr<VKLFileEntry>>& entries);

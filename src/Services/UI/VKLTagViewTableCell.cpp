@@ -12,9 +12,9 @@ constexpr int padding = 8;
 } // namespace
 
 VKLTagViewTableCell::VKLTagViewTableCell(const VKLTagAssignment& assignment, QObject* parent)
-    : QStyledItemDelegate(parent), m_assignment(assignment)
-{
-}
+    : QStyledItemDelegate(parent)
+    , m_assignment(assignment)
+{}
 
 void VKLTagViewTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <limits>
 
-VKLAutoTextBox::VKLAutoTextBox(QWidget* parent) : QWidget(parent)
+VKLAutoTextBox::VKLAutoTextBox(QWidget* parent)
+    : QWidget(parent)
 {
     m_textView = new VKLAutoTextView(this);
     auto* layout = new QVBoxLayout(this);

@@ -7,7 +7,8 @@
 #include <QTextDocument>
 #include <memory>
 
-VKLAutoTextView::VKLAutoTextView(QWidget* parent) : QTextEdit(parent)
+VKLAutoTextView::VKLAutoTextView(QWidget* parent)
+    : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-VKLCircleColorView::VKLCircleColorView(QWidget* parent) : QWidget(parent)
+VKLCircleColorView::VKLCircleColorView(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

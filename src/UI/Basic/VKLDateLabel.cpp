@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 
-VKLDateLabel::VKLDateLabel(QWidget* parent, Clock now) : QLabel(parent), m_now(std::move(now))
+VKLDateLabel::VKLDateLabel(QWidget* parent, Clock now)
+    : QLabel(parent)
+    , m_now(std::move(now))
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTime(); };

@@ -6,7 +6,8 @@
 #include <QRegion>
 #include <cmath>
 
-VKLFilenameLabel::VKLFilenameLabel(QWidget* parent) : QWidget(parent)
+VKLFilenameLabel::VKLFilenameLabel(QWidget* parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -33,8 +34,8 @@ void VKLFilenameLabel::setCornerRadius(double radius)
 
 void VKLFilenameLabel::setTagColors(const QList<QColor>& colors)
 {
-    const bool reserveChanges = std::min<qsizetype>(colors.size(), 3)
-                                != std::min<qsizetype>(m_tagColors.size(), 3);
+    const bool reserveChanges =
+        std::min<qsizetype>(colors.size(), 3) != std::min<qsizetype>(m_tagColors.size(), 3);
     m_tagColors = colors;
     if (reserveChanges)
         invalidate();
@@ -64,8 +65,8 @@ const VKLFilenameLayout& VKLFilenameLabel::layout() const
 {
     const QRectF bounds(rect());
     if (!m_layout.isValid() || m_layout.name() != m_text || m_layout.bounds() != bounds)
-        m_layout = VKLFilenameLayout::make(m_text, font(), bounds, m_cornerRadius,
-                                           m_tagColors.size());
+        m_layout =
+            VKLFilenameLayout::make(m_text, font(), bounds, m_cornerRadius, m_tagColors.size());
     return m_layout;
 }
 
@@ -76,8 +77,8 @@ QSize VKLFilenameLabel::sizeHint() const
         return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 4,
                      int(std::ceil(metrics.height())));
     }
-    const QSizeF size = VKLFilenameLayout::sizeHint(m_text, font(), m_cornerRadius,
-                                                    m_tagColors.size(), m_maxWidth);
+    const QSizeF size =
+        VKLFilenameLayout::sizeHint(m_text, font(), m_cornerRadius, m_tagColors.size(), m_maxWidth);
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
 
@@ -100,8 +101,7 @@ void VKLFilenameLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_renderReady) {
         painter.setPen(palette().color(QPalette::Text));
-        const QString shown =
-            QFontMetricsF(font()).elidedText(m_text, Qt::ElideMiddle, width());
+        const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideMiddle, width());
         painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, shown);
         return;
     }

@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
-VKLTagDotsView::VKLTagDotsView(QWidget* parent) : QWidget(parent) {}
+VKLTagDotsView::VKLTagDotsView(QWidget* parent)
+    : QWidget(parent)
+{}
 
 void VKLTagDotsView::setColors(const QList<QColor>& colors)
 {

@@ -33,7 +33,8 @@ QStringList tokenNamesIn(const QString& text)
 
 } // namespace
 
-VKLTokenField::VKLTokenField(QWidget* parent) : QTextEdit(parent)
+VKLTokenField::VKLTokenField(QWidget* parent)
+    : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setTabChangesFocus(true);
@@ -254,8 +255,8 @@ void VKLTokenField::focusOutEvent(QFocusEvent* event)
 
 int VKLTokenField::tokenIndexAt(QPointF viewportPoint) const
 {
-    const QPointF point = viewportPoint + QPointF(horizontalScrollBar()->value(),
-                                                  verticalScrollBar()->value());
+    const QPointF point =
+        viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     auto* layout = document()->documentLayout();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QRectF blockRect = layout->blockBoundingRect(block);
@@ -279,8 +280,7 @@ int VKLTokenField::tokenIndexAt(QPointF viewportPoint) const
 
 void VKLTokenField::mousePressEvent(QMouseEvent* event)
 {
-    const int position =
-        event->button() == Qt::LeftButton ? tokenIndexAt(event->position()) : -1;
+    const int position = event->button() == Qt::LeftButton ? tokenIndexAt(event->position()) : -1;
     if (position < 0) {
         QTextEdit::mousePressEvent(event);
         return;

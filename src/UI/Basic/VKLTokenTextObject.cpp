@@ -17,7 +17,10 @@ QString nameOf(const QTextFormat& format)
 
 } // namespace
 
-VKLTokenTextObject::VKLTokenTextObject(VKLTokenField& field) : QObject(&field), m_field(field) {}
+VKLTokenTextObject::VKLTokenTextObject(VKLTokenField& field)
+    : QObject(&field)
+    , m_field(field)
+{}
 
 QSizeF VKLTokenTextObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {

@@ -12,8 +12,7 @@ class VKLTokenTextObject : public QObject, public QTextObjectInterface {
 public:
     explicit VKLTokenTextObject(VKLTokenField& field);
 
-    QSizeF intrinsicSize(QTextDocument* document, int position,
-                         const QTextFormat& format) override;
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
                     const QTextFormat& format) override;
 

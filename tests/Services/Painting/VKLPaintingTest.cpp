@@ -2,7 +2,6 @@
 #include "Services/Painting/VKLFilenameLayout.h"
 #include "Services/Painting/VKLTagDotsPainter.h"
 #include "Services/Painting/VKLTokenGeometry.h"
-
 #include "Support/QStringPrinter.h"
 
 #include <QFontMetricsF>
@@ -21,9 +20,9 @@ TEST(VKLTokenGeometryTest, CellSizeAddsTheRoundEndsAndTakesWholePoints)
         QSizeF cell;
     };
     for (const Case& test : QList<Case>{{{40, 14}, {54, 15}},
-                                       {{40.2, 14}, {55, 15}},
-                                       {{0, 10}, {10, 11}},
-                                       {{12.5, 13.6}, {27, 15}}}) {
+                                        {{40.2, 14}, {55, 15}},
+                                        {{0, 10}, {10, 11}},
+                                        {{12.5, 13.6}, {27, 15}}}) {
         EXPECT_EQ(cellSize(test.title), test.cell) << test.title.width();
     }
     // The title keeps clear of the half circles; a token is never narrower than its height.
@@ -40,11 +39,11 @@ TEST(VKLTokenGeometryTest, JoinBitsAndModesFollowTheSelection)
         int bits;
     };
     for (const Case& test : QList<Case>{{0, 0, 3, true, joinRight},
-                                       {1, 0, 3, true, joinLeft | joinRight},
-                                       {2, 0, 3, true, joinLeft},
-                                       {1, 0, 3, false, 0},
-                                       {3, 0, 3, true, 0},
-                                       {0, 0, 1, true, 0}}) {
+                                        {1, 0, 3, true, joinLeft | joinRight},
+                                        {2, 0, 3, true, joinLeft},
+                                        {1, 0, 3, false, 0},
+                                        {3, 0, 3, true, 0},
+                                        {0, 0, 1, true, 0}}) {
         EXPECT_EQ(joinStyle(test.index, test.start, test.end, test.join), test.bits)
             << test.index << " in " << test.start << "-" << test.end;
     }
@@ -212,8 +211,8 @@ TEST_F(VKLFilenameLayoutTest, OutlineAndHitsFollowTheLineBoxes)
 {
     const QRectF bounds(0, 0, 160, 2 * lineHeight);
     // Lines of about the same width: one rounded rectangle.
-    const auto even = VKLFilenameLayout::make("aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaa", font,
-                                              bounds, radius, 0);
+    const auto even = VKLFilenameLayout::make(
+        "aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaaa aaaaaaa", font, bounds, radius, 0);
     ASSERT_EQ(even.lines().size(), 2);
     // A short second line under a long first one: the outline steps in.
     const QString name = QString("x").repeated(int(140 / metrics.horizontalAdvance("x"))) + "yz";
@@ -232,7 +231,24 @@ TEST_F(VKLFilenameLayoutTest, OutlineAndHitsFollowTheLineBoxes)
     const auto& b = even.lines().at(1).box;
     if (std::abs(a.width() - b.width()) <= 4 * radius) {
         const QRectF wider = a.width() > b.width() ? a : b;
-        EXPECT_EQ(even.outline().boundingRect(), QRectF(wider.x(), 0, wider.width(), 2 * lineHeight));
+        EXPECT_EQ(even.outline().boundingRect(),
+                  QRectF(wider.x(), 0, wider.width(), 2 * lineHeight));
+    }
+}
+
+TEST_F(VKLFilenameLayoutTest, TheFittedLayoutIsTheLabelAtItsAskedForSize)
+{
+    for (const QString& name : {QString("a.txt"), QString("Quarterly report for the board.pdf"),
+                                QString("x").repeated(80), QString()}) {
+        const QSizeF hint = VKLFilenameLayout::sizeHint(name, font, radius, 2, 100);
+        const auto made = VKLFilenameLayout::make(
+            name, font, QRectF(QPointF(50 - hint.width() / 2, 7), hint), radius, 2);
+        const auto fitted = VKLFilenameLayout::fitted(name, font, QPointF(50, 7), radius, 2, 100);
+        ASSERT_EQ(fitted.lines().size(), made.lines().size()) << name.toStdString();
+        for (int i = 0; i < made.lines().size(); ++i) {
+            EXPECT_EQ(fitted.lines().at(i).text, made.lines().at(i).text);
+            EXPECT_EQ(fitted.lines().at(i).box, made.lines().at(i).box) << name.toStdString();
+        }
     }
 }
 

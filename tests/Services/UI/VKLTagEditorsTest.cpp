@@ -1,10 +1,9 @@
-#include "Services/UI/VKLTagViewController.h"
-
 #include "../TagStoreSupport.h"
 #include "Services/UI/VKLEditTagColorButton.h"
 #include "Services/UI/VKLEditTagColorsMenuItem.h"
 #include "Services/UI/VKLEditTagColorsView.h"
 #include "Services/UI/VKLEditTagMenuItem.h"
+#include "Services/UI/VKLTagViewController.h"
 #include "Support/FakeTagIO.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/Screenshot.h"

@@ -45,8 +45,10 @@ TEST_F(VKLAutoTextBoxTest, CommitAndCancelKeysGoToTheOwner)
         Qt::KeyboardModifiers modifiers;
         int commits, cancels;
     };
-    const QList<Case> cases{{Qt::Key_Return, {}, 1, 0},   {Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
-                            {Qt::Key_Tab, {}, 1, 0},      {Qt::Key_Backtab, Qt::ShiftModifier, 1, 0},
+    const QList<Case> cases{{Qt::Key_Return, {}, 1, 0},
+                            {Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+                            {Qt::Key_Tab, {}, 1, 0},
+                            {Qt::Key_Backtab, Qt::ShiftModifier, 1, 0},
                             {Qt::Key_Return, Qt::ShiftModifier, 1, 0},
                             {Qt::Key_Escape, {}, 0, 1}};
     for (const Case& test : cases) {

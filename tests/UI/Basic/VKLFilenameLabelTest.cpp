@@ -48,8 +48,8 @@ TEST_F(VKLFilenameLabelTest, ASelectedTwoLineNameTakesClicksOnlyOnItsLines)
         EXPECT_EQ(window.childAt(inside), label);
     }
     // Beside the shorter line the click reaches the window behind.
-    const auto& shorter = lines.at(0).box.width() < lines.at(1).box.width() ? lines.at(0)
-                                                                            : lines.at(1);
+    const auto& shorter =
+        lines.at(0).box.width() < lines.at(1).box.width() ? lines.at(0) : lines.at(1);
     if (shorter.box.left() >= 2) {
         const QPoint beside(int(shorter.box.left()) - 1, int(shorter.box.center().y()));
         EXPECT_EQ(window.childAt(label->mapTo(&window, beside)), nullptr);

@@ -3,8 +3,8 @@
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLTokenFieldDelegate.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
 #include <QSignalSpy>
