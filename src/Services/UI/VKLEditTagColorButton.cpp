@@ -34,7 +34,7 @@ QPixmap statusImage(VKLEditTagColorButton::Status status, qreal scale)
 } // namespace
 
 VKLEditTagColorButton::VKLEditTagColorButton(int index, QWidget* parent)
-    : QAbstractButton(parent)
+    : VKLButton(parent)
     , m_index(index)
 {
     setFixedSize(buttonSize, buttonSize);
@@ -77,15 +77,21 @@ void VKLEditTagColorButton::animateDisc(int size)
     m_animation->start();
 }
 
-void VKLEditTagColorButton::mouseEntered()
+void VKLEditTagColorButton::mouseEntered(QEnterEvent* event)
 {
+    // Showing counts as entering; the first look must follow the pointer, though, or a menu
+    // would open with every colour grown and marked.
+    if (!event && !isMouseInside(*this)) {
+        mouseExited(nullptr);
+        return;
+    }
     setStatus(m_on ? Status::remove : Status::add);
     if (m_delegate)
         m_delegate->updateTips(*this, true);
     animateDisc(buttonSize);
 }
 
-void VKLEditTagColorButton::mouseExited()
+void VKLEditTagColorButton::mouseExited(QEvent*)
 {
     if (m_delegate)
         m_delegate->updateTips(*this, false);
@@ -96,34 +102,4 @@ void VKLEditTagColorButton::mouseExited()
 void VKLEditTagColorButton::paintEvent(QPaintEvent*)
 {
     // The disc and the mark are child views; the button itself is clear.
-}
-
-void VKLEditTagColorButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    mouseEntered();
-}
-
-void VKLEditTagColorButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    mouseExited();
-}
-
-void VKLEditTagColorButton::showEvent(QShowEvent* event)
-{
-    QAbstractButton::showEvent(event);
-    // The first mark comes from here: a tick for a tag every file carries.
-    if (isMouseInside(*this))
-        mouseEntered();
-    else
-        mouseExited();
-}
-
-void VKLEditTagColorButton::hideEvent(QHideEvent* event)
-{
-    QAbstractButton::hideEvent(event);
-    setStatus(m_on ? Status::chosen : Status::none);
-    m_animation->stop();
-    placeDisc(restingDisc);
 }

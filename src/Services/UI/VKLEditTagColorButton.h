@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "UI/Basic/VKLButton.h"
+
 #include <QColor>
 #include <optional>
 
@@ -19,7 +20,7 @@ public:
 // One colour of the tag row: a disc that grows under the pointer, with a small white mark on
 // it: a tick while every file carries the tag, a plus or a cross under the pointer for what a
 // click would do.
-class VKLEditTagColorButton : public QAbstractButton {
+class VKLEditTagColorButton : public VKLButton {
     Q_OBJECT
 public:
     static constexpr int buttonSize = 20;
@@ -42,18 +43,15 @@ public:
     VKLCircleColorView* circleView() const { return m_circleView; }
     QVariantAnimation* hoverAnimation() const { return m_animation; }
 
-    // The pointer came in or went out (also sent on show and hide).
-    void mouseEntered();
-    void mouseExited();
+    // The pointer came in or went out; `event` is null for the notices the button sends
+    // itself (on show and hide).
+    void mouseEntered(QEnterEvent* event) override;
+    void mouseExited(QEvent* event) override;
 
     QSize sizeHint() const override { return QSize(buttonSize, buttonSize); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void setStatus(Status status);

@@ -1,10 +1,11 @@
 #include "VKLEditTagColorsView.h"
 
+#include "UI/Basic/ViewExtension.h"
 #include "VKLEditTagColorButton.h"
 #include "VKLEditTagMenuItem.h"
 
 VKLEditTagColorsView::VKLEditTagColorsView(VKLEditTagMenuItem* tipsItem, QWidget* parent)
-    : QWidget(parent)
+    : VKLView(parent)
     , m_tipsItem(tipsItem)
 {
     setMinimumSize(rowWidth, rowHeight);
@@ -19,32 +20,19 @@ QSize VKLEditTagColorsView::sizeHint() const
     return QSize(width, rowHeight);
 }
 
-void VKLEditTagColorsView::mouseEntered()
+void VKLEditTagColorsView::mouseEntered(QEnterEvent* event)
 {
+    // Showing counts as entering; the item below keeps its title unless the pointer is here.
+    if (!event && !isMouseInside(*this)) {
+        mouseExited(nullptr);
+        return;
+    }
     if (m_tipsItem)
         m_tipsItem->setShowsTips(true);
 }
 
-void VKLEditTagColorsView::mouseExited()
+void VKLEditTagColorsView::mouseExited(QEvent*)
 {
     if (m_tipsItem)
         m_tipsItem->setShowsTips(false);
-}
-
-void VKLEditTagColorsView::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    mouseEntered();
-}
-
-void VKLEditTagColorsView::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    mouseExited();
-}
-
-void VKLEditTagColorsView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    mouseExited();
 }

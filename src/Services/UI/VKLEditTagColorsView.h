@@ -1,13 +1,14 @@
 #pragma once
 
+#include "UI/Basic/VKLView.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class VKLEditTagMenuItem;
 
 // The row that holds the colour buttons. While the pointer is over it, the item below shows
 // the tips line instead of its title.
-class VKLEditTagColorsView : public QWidget {
+class VKLEditTagColorsView : public VKLView {
     Q_OBJECT
 public:
     static constexpr int rowWidth = 208;
@@ -15,15 +16,14 @@ public:
 
     VKLEditTagColorsView(VKLEditTagMenuItem* tipsItem, QWidget* parent = nullptr);
 
-    void mouseEntered();
-    void mouseExited();
+    // `event` is null for the notices the view sends itself.
+    void mouseEntered(QEnterEvent* event) override;
+    void mouseExited(QEvent* event) override;
 
     QSize sizeHint() const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    Tracking trackingOptions() const override { return Tracking::EnteredAndExited; }
 
 private:
     QPointer<VKLEditTagMenuItem> m_tipsItem;

@@ -1,5 +1,6 @@
 #include "VKLAutoTextBox.h"
 
+#include "Core/VKLNameSelection.h"
 #include "VKLAutoTextView.h"
 
 #include <QScrollBar>
@@ -35,15 +36,8 @@ void VKLAutoTextBox::setMaxHeight(double height)
 void VKLAutoTextBox::beginEditing(const QString& name)
 {
     m_textView->setPlainText(name);
-    const std::optional<int> baseLength =
-        m_isFilename && m_baseNameRule ? m_baseNameRule(name) : std::nullopt;
     QTextCursor cursor(m_textView->document());
-    if (baseLength) {
-        cursor.setPosition(0);
-        cursor.setPosition(*baseLength, QTextCursor::KeepAnchor);
-    } else {
-        cursor.select(QTextCursor::Document);
-    }
+    cursor.setPosition(int(baseNameSelectionLength(name, m_isFilename)), QTextCursor::KeepAnchor);
     m_textView->setTextCursor(cursor);
     updateGeometry();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
-#include <optional>
 
 class VKLAutoTextView;
 
@@ -11,18 +9,13 @@ class VKLAutoTextView;
 class VKLAutoTextBox : public QWidget {
     Q_OBJECT
 public:
-    // The length (UTF-16) of a file name's base name when only that should be selected; none
-    // to select the whole name.
-    using BaseNameRule = std::function<std::optional<int>(const QString& name)>;
-
     explicit VKLAutoTextBox(QWidget* parent = nullptr);
 
     VKLAutoTextView* textView() const { return m_textView; }
 
+    // A file name gets only its base name selected when editing begins, as in the text fields.
     bool isFilename() const { return m_isFilename; }
     void setFilename(bool isFilename) { m_isFilename = isFilename; }
-    // How file names are split; the text fields' rule is installed by the owner.
-    void setBaseNameRule(BaseNameRule rule) { m_baseNameRule = std::move(rule); }
 
     double maxWidth() const { return m_maxWidth; }
     void setMaxWidth(double width);
@@ -38,7 +31,6 @@ public:
 private:
     VKLAutoTextView* m_textView = nullptr;
     bool m_isFilename = false;
-    BaseNameRule m_baseNameRule;
     double m_maxWidth = 100;
     double m_maxHeight = 0;
 };

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -30,6 +31,20 @@ namespace {
 const QUrl first = fileUrl("first.txt");
 const QUrl second = fileUrl("second.txt");
 const QUrl third = fileUrl("third.txt");
+
+// The pointer entering and leaving a view, as the window system reports it.
+void enter(QWidget* view)
+{
+    const QPointF inside(view->width() / 2.0, view->height() / 2.0);
+    QEnterEvent event(inside, inside, view->mapToGlobal(inside));
+    QApplication::sendEvent(view, &event);
+}
+
+void leave(QWidget* view)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(view, &event);
+}
 
 class VKLTagEditorsTest : public TarnixTest {
 protected:
@@ -163,10 +178,13 @@ TEST_F(VKLColorRowTest, RedOnEveryFileBlueOnOne)
     auto* blue = buttons.at(1);
     EXPECT_EQ(red->status(), VKLEditTagColorButton::Status::chosen);
     EXPECT_EQ(blue->status(), VKLEditTagColorButton::Status::none);
+    EXPECT_EQ(red->circleView()->width(), VKLEditTagColorButton::restingDisc);
+    EXPECT_FALSE(tips->showsTips());
+    saveScreenshot(screenArea(*menu, 4), "tag-colour-row-at-rest");
 
     // Over the row: the item below shows the tips line; over a colour, what a click does.
-    row->rowView()->mouseEntered();
-    red->mouseEntered();
+    enter(row->rowView());
+    enter(red);
     EXPECT_TRUE(tips->showsTips());
     EXPECT_EQ(tips->tipsText(), "Remove Tag “Red”");
     EXPECT_EQ(red->status(), VKLEditTagColorButton::Status::remove);
@@ -174,16 +192,16 @@ TEST_F(VKLColorRowTest, RedOnEveryFileBlueOnOne)
     EXPECT_EQ(red->circleView()->width(), 17);
     red->hoverAnimation()->setCurrentTime(VKLEditTagColorButton::hoverMilliseconds);
     EXPECT_EQ(red->circleView()->geometry(), QRect(0, 0, 20, 20));
-    red->mouseExited();
-    blue->mouseEntered();
+    leave(red);
+    enter(blue);
     EXPECT_EQ(tips->tipsText(), "Add Tag “Blue”");
     EXPECT_EQ(blue->status(), VKLEditTagColorButton::Status::add);
     saveScreenshot(screenArea(*menu, 4), "tag-colour-row");
-    blue->mouseExited();
+    leave(blue);
     EXPECT_EQ(tips->tipsText(), "");
     red->hoverAnimation()->setCurrentTime(VKLEditTagColorButton::hoverMilliseconds);
     EXPECT_EQ(red->circleView()->width(), 14);
-    row->rowView()->mouseExited();
+    leave(row->rowView());
     EXPECT_FALSE(tips->showsTips());
 
     // A click on blue closes the menu, then adds Blue to the two files without it.

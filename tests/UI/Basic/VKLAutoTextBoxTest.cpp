@@ -63,19 +63,23 @@ TEST_F(VKLAutoTextBoxTest, CommitAndCancelKeysGoToTheOwner)
     EXPECT_EQ(box.textView()->toPlainText(), "x");
 }
 
-TEST_F(VKLAutoTextBoxTest, FileNamesSelectTheirBaseNameByTheRule)
+TEST_F(VKLAutoTextBoxTest, FileNamesSelectTheirBaseName)
 {
-    box.setBaseNameRule([](const QString& name) -> std::optional<int> {
-        const int dot = int(name.lastIndexOf(u'.'));
-        return dot > 0 ? std::optional<int>(dot) : std::nullopt;
-    });
-    box.beginEditing("report.pdf");
-    EXPECT_EQ(selected(), "report.pdf"); // not a file name yet
-    box.setFilename(true);
-    box.beginEditing("report.pdf");
-    EXPECT_EQ(selected(), "report");
-    box.beginEditing(".bashrc");
-    EXPECT_EQ(selected(), ".bashrc");
+    struct Case {
+        const char* name;
+        bool isFilename;
+        const char* selected;
+    };
+    for (const Case& test : QList<Case>{{"report.pdf", false, "report.pdf"},
+                                        {"report.pdf", true, "report"},
+                                        {".bashrc", true, ".bashrc"},
+                                        {"name.", true, "name."},
+                                        {"notes.zzqx", true, "notes.zzqx"}}) {
+        box.setFilename(test.isFilename);
+        box.beginEditing(test.name);
+        EXPECT_EQ(selected(), test.selected) << test.name;
+        EXPECT_EQ(box.textView()->textCursor().anchor(), 0) << test.name;
+    }
 }
 
 TEST_F(VKLAutoTextBoxTest, TheBoxGrowsWithItsTextUpToItsLimits)
