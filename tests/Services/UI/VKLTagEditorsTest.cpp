@@ -1,4 +1,5 @@
 #include "../TagStoreSupport.h"
+#include "Model/VKLFileEntry.h"
 #include "Services/UI/VKLEditTagColorButton.h"
 #include "Services/UI/VKLEditTagColorsMenuItem.h"
 #include "Services/UI/VKLEditTagColorsView.h"
@@ -132,6 +133,22 @@ TEST_F(VKLTagEditorsTest, AClickOnTheListChoosesThatTag)
     EXPECT_EQ(editor->tokenTitleAlpha("Home"), 1.0);
     editor->applyTags();
     EXPECT_EQ(io.tags.value(first), QStringList({"Work", "Home"}));
+}
+
+TEST_F(VKLTagEditorsTest, NoPopOverWithoutEntriesOrForAnAnchorWithoutParent)
+{
+    writeFile(path("a.txt"));
+    const auto entry = VKLFileEntry::make(path("a.txt"), nullptr, false, true, true);
+    EXPECT_EQ(showTagPopover(*anchor, {}), nullptr);
+    QPushButton loose;
+    EXPECT_EQ(showTagPopover(loose, {entry}), nullptr);
+    QPointer<VKLPopover> shown = showTagPopover(*anchor, {entry});
+    ASSERT_FALSE(shown.isNull());
+    auto* editor = qobject_cast<VKLTagViewController*>(shown->content());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->assignment().urls(), QList<QUrl>{QUrl::fromLocalFile(path("a.txt"))});
+    EXPECT_EQ(editor->titleLabel()->text(), "a.txt");
+    shown->close();
 }
 
 // A context menu with the colour row and the tips item below it, as the content view builds it.
