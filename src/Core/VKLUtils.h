@@ -115,6 +115,9 @@ public:
     // Writes the tags to the file's "user.xdg.tags" attribute (none or an empty list removes
     // it) and announces them with "zu_file_tags_changed"; on failure an alert and false.
     static bool setTags(const QUrl& url, const std::optional<QStringList>& tags);
+    // The file's tag names, empty for a file without tags. Absent when they cannot be read,
+    // after the same alert as a failed write when `alertOnFailure` asks for it.
+    static std::optional<QStringList> readTags(const QUrl& url, bool alertOnFailure);
     // Hands a feedback message to the user's mail program, addressed to the setting
     // "settings_support_email"; nothing happens while that is empty.
     static void sendFeedbackMail(const QString& subject, const std::optional<QString>& body = {});

@@ -1,9 +1,10 @@
 // VKLUtils: writing the tags of a file.
 #include "Core/VKLNotificationNames.h"
+#include "Extension/FileFacts.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Files/TagIndex.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 
@@ -62,4 +63,17 @@ bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
         VKLNotificationName::zu_file_tags_changed,
         {{VKLUserInfoKey::url, url}, {VKLUserInfoKey::tags, names}});
     return true;
+}
+
+std::optional<QStringList> VKLUtils::readTags(const QUrl& url, bool alertOnFailure)
+{
+    int error = 0;
+    auto names = readTagNames(url, &error);
+    if (!names && alertOnFailure) {
+        const QString path = url.isLocalFile() ? platform::pathFromFileUrl(url) : url.toString();
+        const QString action = platform::quotedAction("Could not read the tags of “%1”", path);
+        VKLOpeningSupport::showOpenFileFailure(
+            std::make_exception_ptr(platform::FileError::fromErrno(error, path, action)));
+    }
+    return names;
 }

@@ -51,6 +51,26 @@ std::optional<QStringList> tagNames(const QUrl& url)
     return QString::fromUtf8(*value).split(u',', Qt::SkipEmptyParts);
 }
 
+std::optional<QStringList> readTagNames(const QUrl& url, int* errnoValue)
+{
+    const auto path = localPath(url);
+    if (!path) {
+        if (errnoValue)
+            *errnoValue = ENOTSUP;
+        return std::nullopt;
+    }
+    errno = 0;
+    const auto value = readAttribute(*path, tagsAttribute);
+    if (value)
+        return QString::fromUtf8(*value).split(u',', Qt::SkipEmptyParts);
+    const int error = errno;
+    if (error == ENODATA || error == ENOTSUP)
+        return QStringList();
+    if (errnoValue)
+        *errnoValue = error;
+    return std::nullopt;
+}
+
 bool isAliasFile(const QUrl& url)
 {
     if (!url.isLocalFile())

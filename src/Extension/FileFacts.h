@@ -13,6 +13,10 @@
 // The file's tag names from its "user.xdg.tags" attribute (comma-separated); absent when the
 // file has no such attribute or is no local file.
 std::optional<QStringList> tagNames(const QUrl& url);
+// The same, telling a file without tags (an empty list) from one whose tags cannot be read
+// (absent; `errnoValue`, when given, receives the reason). A file system that keeps no
+// attributes holds no tags.
+std::optional<QStringList> readTagNames(const QUrl& url, int* errnoValue = nullptr);
 
 // An alias is a symbolic link.
 bool isAliasFile(const QUrl& url);

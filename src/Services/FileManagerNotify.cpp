@@ -3,9 +3,9 @@
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "Platform/Files/Trash.h"
 
 using platform::FileError;
 using platform::FileErrorCode;

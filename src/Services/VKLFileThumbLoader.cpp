@@ -1,10 +1,10 @@
 #include "VKLFileThumbLoader.h"
 
 #include "Platform/Desktop/FileIcons.h"
+#include "Platform/Desktop/ThumbnailSource.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/PhysicalMemory.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Desktop/ThumbnailSource.h"
 #include "VKLIconKeys.h"
 
 #include <QCoreApplication>

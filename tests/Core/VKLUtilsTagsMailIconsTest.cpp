@@ -63,6 +63,29 @@ protected:
     QList<QVariantMap> posts;
 };
 
+// Reading tells a file without tags from one whose tags cannot be read; only the latter alerts,
+// and only when asked to.
+TEST_F(VKLUtilsTagsMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
+{
+    const QString plain = path("plain.txt");
+    writeFile(plain);
+    EXPECT_EQ(VKLUtils::readTags(QUrl::fromLocalFile(plain), true), QStringList());
+    if (userAttributesWork()) {
+        ASSERT_TRUE(VKLUtils::setTags(QUrl::fromLocalFile(plain), QStringList{"Red", "Home"}));
+        EXPECT_EQ(VKLUtils::readTags(QUrl::fromLocalFile(plain), true),
+                  QStringList({"Red", "Home"}));
+    }
+    EXPECT_TRUE(alerts->messages.empty());
+
+    const QUrl missing = QUrl::fromLocalFile(path("gone.txt"));
+    EXPECT_EQ(VKLUtils::readTags(missing, false), std::nullopt);
+    EXPECT_TRUE(alerts->messages.empty());
+    EXPECT_EQ(VKLUtils::readTags(missing, true), std::nullopt);
+    ASSERT_EQ(alerts->messages.size(), 1u);
+    EXPECT_TRUE(alerts->messages[0].text.contains(path("gone.txt")));
+    EXPECT_EQ(VKLUtils::readTags(QUrl("https://example.org/a"), false), std::nullopt);
+}
+
 // The tags land in the attribute, comma-separated, and are announced; clearing removes it.
 // The file name is not UTF-8, so it must survive the trip through the URL byte for byte.
 TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
