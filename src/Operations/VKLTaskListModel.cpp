@@ -148,11 +148,12 @@ void VKLTaskListModel::setActive(bool active)
         return;
     }
     auto& center = platform::NotificationCenter::defaultCenter();
-    m_finishedToken = center.observe(VKLNotificationName::zu_file_finished,
-                                     [this](const platform::Notification&) { m_refresh->request(); });
-    m_progressToken = center.observe(
-        VKLNotificationName::zu_file_progress,
-        [this](const platform::Notification& note) { notifyProgress(note); });
+    m_finishedToken =
+        center.observe(VKLNotificationName::zu_file_finished,
+                       [this](const platform::Notification&) { m_refresh->request(); });
+    m_progressToken =
+        center.observe(VKLNotificationName::zu_file_progress,
+                       [this](const platform::Notification& note) { notifyProgress(note); });
     m_refresh->runNow();
 }
 
@@ -278,8 +279,9 @@ void VKLTaskListModel::forgetTarget(const Row& row)
 
 std::optional<int> VKLTaskListModel::rowOfKey(quint64 key) const
 {
-    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), key,
-                                        [](const auto& row, quint64 wanted) { return row->key < wanted; });
+    const auto found =
+        std::lower_bound(m_rows.begin(), m_rows.end(), key,
+                         [](const auto& row, quint64 wanted) { return row->key < wanted; });
     if (found == m_rows.end() || (*found)->key != key)
         return std::nullopt;
     return int(found - m_rows.begin());
@@ -323,7 +325,8 @@ void VKLTaskListModel::notifyProgress(const platform::Notification& note)
     shown.maximum = VKLTaskListTexts::progressMaximum(*total);
     shown.value = *current;
     shown.byteLine = VKLTaskListTexts::progressLine(*current, *total);
-    Q_EMIT dataChanged(index(*row), index(*row), {ByteLineRole, ProgressMaximumRole, ProgressValueRole});
+    Q_EMIT dataChanged(index(*row), index(*row),
+                       {ByteLineRole, ProgressMaximumRole, ProgressValueRole});
 }
 
 void VKLTaskListModel::imageChanged(quint64 key)

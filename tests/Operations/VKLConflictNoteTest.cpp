@@ -48,8 +48,7 @@ TEST_F(VKLConflictNoteTest, FilesAreComparedByWholeSecondsAndSizeAsLstatGivesThe
     // The same second with other nanoseconds.
     EXPECT_EQ(conflictNote(source, file("dst/same", 5, 1'700'000'000, 999'999'999)),
               note.arg("Same Modified Date, Same Size"));
-    EXPECT_EQ(conflictNote(source, file("dst/newer", 9, 1'700'000'001)),
-              note.arg("Newer, Bigger"));
+    EXPECT_EQ(conflictNote(source, file("dst/newer", 9, 1'700'000'001)), note.arg("Newer, Bigger"));
     // A target gone meanwhile counts as size 0 and time 0.
     EXPECT_EQ(conflictNote(source, path("dst/gone")), note.arg("Older, Smaller"));
     EXPECT_EQ(conflictNote(file("src/empty", 0, 5), path("dst/gone")),
@@ -70,7 +69,8 @@ TEST_F(VKLConflictNoteTest, FoldersAreComparedByTheirOwnEntrySize)
     ASSERT_LT(source.size, 1 << 20);
     const QString note = conflictNote(path("src/folder"), path("dst/folder"));
     EXPECT_FALSE(note.contains("Smaller")) << note.toStdString();
-    EXPECT_TRUE(note.contains(target.size == source.size ? "Same Size" : "Bigger")) << note.toStdString();
+    EXPECT_TRUE(note.contains(target.size == source.size ? "Same Size" : "Bigger"))
+        << note.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "OperationTestSupport.h"
 #include "Operations/VKLTaskListModel.h"
+
+#include "OperationTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -40,10 +41,10 @@ protected:
 
     void postProgress(const QVariant& path, const QVariant& total, const QVariant& current)
     {
-        platform::NotificationCenter::defaultCenter().post(
-            VKLNotificationName::zu_file_progress,
-            {{VKLUserInfoKey::path, path}, {VKLUserInfoKey::total, total},
-             {VKLUserInfoKey::current, current}});
+        platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
+                                                           {{VKLUserInfoKey::path, path},
+                                                            {VKLUserInfoKey::total, total},
+                                                            {VKLUserInfoKey::current, current}});
     }
 
     Items items;

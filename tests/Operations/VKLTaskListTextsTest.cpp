@@ -1,6 +1,6 @@
-#include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLTaskListTexts.h"
 
+#include "Operations/VKLFileOperationItem.h"
 #include "Support/QStringPrinter.h"
 
 #include <gtest/gtest.h>

@@ -27,9 +27,8 @@ QString localized(const char* text)
 
 VKLFileOperationConflictViewController::VKLFileOperationConflictViewController(
     std::shared_ptr<VKLFileOperationConflictRequest> request, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowMinimizeButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint)
     , m_request(std::move(request))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -40,7 +40,7 @@ VKLFileProgressController::VKLFileProgressController(QWidget* parent)
     m_title = new VKLMiddleElidedLabel(this);
     const int titleLeft = m_icon->geometry().right() + 1 + 10;
     const int titleHeight = m_title->fontMetrics().height();
-    m_title->setGeometry(titleLeft, 22 - titleHeight / 2, 324, titleHeight);
+    m_title->setGeometry(titleLeft, 22, 324, titleHeight);
     const int titleBottom = m_title->geometry().bottom() + 1;
 
     m_cancel = new QToolButton(this);
@@ -54,8 +54,7 @@ VKLFileProgressController::VKLFileProgressController(QWidget* parent)
     m_progress->setTextVisible(false);
     const int barHeight = std::min(m_progress->sizeHint().height(), 12);
     const int barRight = m_cancel->geometry().left() - 5;
-    m_progress->setGeometry(titleLeft, titleBottom + 4 + (25 - barHeight) / 2 - 2,
-                            barRight - titleLeft, barHeight);
+    m_progress->setGeometry(titleLeft, titleBottom + 4, barRight - titleLeft, barHeight);
 }
 
 VKLFileProgressController::~VKLFileProgressController() = default;

@@ -32,8 +32,9 @@ QFont smallFont(const QFont& base)
 
 QIcon stopIcon()
 {
-    static const QIcon icon = QIcon::fromTheme(
-        QStringLiteral("process-stop"), QApplication::style()->standardIcon(QStyle::SP_BrowserStop));
+    static const QIcon icon =
+        QIcon::fromTheme(QStringLiteral("process-stop"),
+                         QApplication::style()->standardIcon(QStyle::SP_BrowserStop));
     return icon;
 }
 
@@ -88,9 +89,9 @@ void VKLTaskListCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QRect titleRect(text.left(), row.top() + 7, text.width(), titleMetrics.height());
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data().toString(), Qt::ElideMiddle,
-                                              titleRect.width()));
+    painter->drawText(
+        titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, titleRect.width()));
 
     const QRect barRect(text.left(), titleRect.bottom() + 5, text.width(), 8);
     paintBar(painter, option, barRect, index);

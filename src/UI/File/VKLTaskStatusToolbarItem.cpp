@@ -46,8 +46,8 @@ VKLTaskStatusToolbarItem::VKLTaskStatusToolbarItem(QWidget* parent)
     for (const QString& name :
          {VKLNotificationName::zu_file_operation_started, VKLNotificationName::zu_file_progress,
           VKLNotificationName::zu_file_finished})
-        m_tokens.push_back(center.observe(
-            name, [this](const platform::Notification&) { m_refresh->request(); }));
+        m_tokens.push_back(
+            center.observe(name, [this](const platform::Notification&) { m_refresh->request(); }));
     refreshTaskStatus();
 }
 
