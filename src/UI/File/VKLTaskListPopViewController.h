@@ -10,7 +10,8 @@ class VKLTaskListModel;
 // The list of running items with their progress and a stop button each, shown in a pop-over
 // that the toolbar's task status item opens. It follows the running tasks only while shown and
 // fits its window to the rows (62 points a row, up to five, plus 32), keeping the top edge where
-// it is; "No tasks." stands in for an empty list.
+// it is; "No tasks." stands in for an empty list. Inside a pop-over host the host's frame counts
+// towards those 32 points.
 class VKLTaskListPopViewController : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
 
     // The height the window wants for the rows listed now.
     int preferredHeight() const;
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,4 +38,5 @@ private:
     VKLTaskListCellDelegate* m_delegate = nullptr;
     QListView* m_table = nullptr;
     QLabel* m_empty = nullptr;
+    int m_height = 0; // the list's own share of the window's height
 };

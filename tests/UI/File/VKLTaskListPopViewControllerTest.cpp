@@ -1,3 +1,4 @@
+#include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLTaskListPopViewController.h"
 
 #include "Operations/OperationTestSupport.h"
@@ -7,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 
 namespace tarnix::test {
 namespace {
@@ -120,6 +122,33 @@ TEST_F(VKLTaskListPopViewControllerTest, HiddenItFollowsNothingAndShownItRebuild
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.emptyLabel()->isVisible(); }));
     EXPECT_EQ(list.height(), 94);
+}
+
+TEST_F(VKLTaskListPopViewControllerTest, InAPopOverTheHostTakesTheHeightAndKeepsItsTopEdge)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(500, 10, 40, 25);
+    window.show();
+    auto* content = new VKLTaskListPopViewController;
+    QPointer popover = showPopover(*anchor, content);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popover->height(), 94);
+    const int top = popover->geometry().top();
+
+    startHeld(7);
+    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_finished);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 342; }));
+    EXPECT_EQ(popover->geometry().top(), top);
+    // Five rows fill the list exactly; the rest scroll.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->tableView()->viewport()->height() == 5 * 62; }))
+        << content->tableView()->viewport()->height();
+    for (int stopped = 0; stopped < 4; ++stopped)
+        content->model()->stop(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 218; }));
+    EXPECT_EQ(popover->geometry().top(), top);
+    popover->close();
 }
 
 } // namespace
