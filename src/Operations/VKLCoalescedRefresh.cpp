@@ -6,6 +6,8 @@ namespace {
 
 // The share of the main thread a refresh may take: one twentieth.
 constexpr qint64 budgetFactor = 20;
+// The shortest time between two refreshes: about as often as the eye follows a changing list.
+constexpr qint64 minimumIntervalNs = 50'000'000;
 
 } // namespace
 
@@ -31,5 +33,6 @@ void VKLCoalescedRefresh::runNow()
     m_timer.stop();
     const qint64 began = m_clock.nsecsElapsed();
     m_refresh();
-    m_earliestNext = began + (m_clock.nsecsElapsed() - began) * budgetFactor;
+    m_earliestNext =
+        began + std::max(minimumIntervalNs, (m_clock.nsecsElapsed() - began) * budgetFactor);
 }

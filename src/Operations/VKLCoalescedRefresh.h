@@ -6,10 +6,11 @@
 #include <functional>
 
 // Runs a refresh once for any number of requests made before it runs, on a later turn of the
-// main thread's event loop. A refresh that walks long lists also keeps to a small share of the
-// main thread: after a refresh that took t, the next one starts no sooner than 20 t after the
-// last began. Copies of many small files finish an item on nearly every turn, and the main
-// thread that starts each next item must not spend its time redrawing the lists.
+// main thread's event loop: at once after a quiet spell, and during a burst of requests no more
+// often than every 50 ms, nor more often than keeps it to a twentieth of the main thread (after
+// a refresh that took t, the next starts no sooner than 20 t after it began). Copies of many
+// small files finish an item on nearly every turn, and the main thread that starts each next
+// item must not spend its time rebuilding and redrawing lists nobody can read that fast.
 class VKLCoalescedRefresh : public QObject {
 public:
     explicit VKLCoalescedRefresh(std::function<void()> refresh, QObject* parent = nullptr);

@@ -61,7 +61,7 @@ struct VKLTaskListModel::Row {
     quint64 key = 0;
     std::shared_ptr<VKLFileOperationItem> item;
     std::weak_ptr<VKLFileOperationTask> task;
-    QString text;
+    std::optional<QString> text;   // made when first painted
     std::optional<QString> target; // as indexed in m_keyByTarget
     quint64 generation = 0;        // the rebuild whose values the row shows
     bool totalKnown = false;
@@ -96,7 +96,9 @@ QVariant VKLTaskListModel::data(const QModelIndex& index, int role) const
     Row& row = *m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return row.text;
+        if (!row.text)
+            row.text = VKLTaskListTexts::rowText(row.item->action, row.item->from);
+        return *row.text;
     case Qt::DecorationRole:
         if (!row.image) {
             // Only rows that are painted load their icons.
@@ -159,7 +161,8 @@ void VKLTaskListModel::setActive(bool active)
 
 void VKLTaskListModel::reload()
 {
-    const std::vector<Listed> listed = listUnfinished();
+    const auto tasks = VKLFileOperationManager::shared().tasks();
+    const std::vector<Listed> listed = listUnfinished(tasks);
     removeRowsNotIn(listed);
     insertRowsFrom(listed);
     ++m_generation;
@@ -168,9 +171,9 @@ void VKLTaskListModel::reload()
     Q_EMIT reloaded();
 }
 
-std::vector<VKLTaskListModel::Listed> VKLTaskListModel::listUnfinished()
+std::vector<VKLTaskListModel::Listed>
+VKLTaskListModel::listUnfinished(const VKLFileOperationManager::TaskList& tasks)
 {
-    const auto tasks = VKLFileOperationManager::shared().tasks();
     std::vector<std::pair<std::weak_ptr<VKLFileOperationTask>, quint64>> orders;
     std::vector<Listed> listed;
     size_t known = 0;
@@ -191,7 +194,7 @@ std::vector<VKLTaskListModel::Listed> VKLTaskListModel::listUnfinished()
         // The items before the one that runs have all ended.
         for (size_t item = size_t(std::max(task->index(), 0)); item < task->items.size(); ++item) {
             if (!task->items[item]->finished)
-                listed.push_back({rowKey(order, item), task->items[item], task});
+                listed.push_back({rowKey(order, item), &task->items[item], &task});
         }
     }
     m_taskOrders = std::move(orders);
@@ -243,9 +246,8 @@ void VKLTaskListModel::insertRowsFrom(const std::vector<Listed>& listed)
         for (size_t at = next; at < end; ++at) {
             auto fresh = std::make_unique<Row>();
             fresh->key = listed[at].key;
-            fresh->item = listed[at].item;
-            fresh->task = listed[at].task;
-            fresh->text = VKLTaskListTexts::rowText(fresh->item->action, fresh->item->from);
+            fresh->item = *listed[at].item;
+            fresh->task = *listed[at].task;
             indexTarget(*fresh);
             made.push_back(std::move(fresh));
         }

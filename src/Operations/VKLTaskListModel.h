@@ -54,13 +54,14 @@ Q_SIGNALS:
 private:
     struct Row;
     class RowImage;
+    // An unfinished item as a rebuild finds it; the task list it came from keeps both alive.
     struct Listed {
         quint64 key;
-        std::shared_ptr<VKLFileOperationItem> item;
-        std::weak_ptr<VKLFileOperationTask> task;
+        const std::shared_ptr<VKLFileOperationItem>* item;
+        const std::shared_ptr<VKLFileOperationTask>* task;
     };
 
-    std::vector<Listed> listUnfinished();
+    std::vector<Listed> listUnfinished(const VKLFileOperationManager::TaskList& tasks);
     void removeRowsNotIn(const std::vector<Listed>& listed);
     void insertRowsFrom(const std::vector<Listed>& listed);
     void forgetTarget(const Row& row);
