@@ -45,15 +45,6 @@ QString asFolder(const QString& path)
     return endsWithCharacter(path, u'/') ? path : path + u'/';
 }
 
-std::optional<QString> mimeTypeOfExtension(const QString& extension)
-{
-    const QList<QMimeType> types =
-        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
-    if (types.isEmpty())
-        return std::nullopt;
-    return types.front().name();
-}
-
 // Special files are named by their kind, never opened: reading a FIFO would block.
 std::optional<QString> mimeTypeOfFile(const QString& path)
 {
@@ -77,6 +68,15 @@ std::optional<QString> mimeTypeOfFile(const QString& path)
 }
 
 } // namespace
+
+std::optional<QString> mimeTypeOfExtension(const QString& extension)
+{
+    const QList<QMimeType> types =
+        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
+    if (types.isEmpty())
+        return std::nullopt;
+    return types.front().name();
+}
 
 std::optional<QString> lowercasedPathExtension(const QString& path)
 {

@@ -30,6 +30,10 @@ QString lastPathComponent(const QString& path, QChar separator = u'/');
 // Joins with one "/" unless the seam already has one; no other normalisation.
 QString appendingPathComponent(const QString& path, const QString& name);
 
+// The MIME type name files with this extension have (by name only); absent when no type
+// claims it.
+std::optional<QString> mimeTypeOfExtension(const QString& extension);
+
 // The lowercased extension of the last component, looking through a cloud placeholder.
 std::optional<QString> fileExtension(const QString& path);
 

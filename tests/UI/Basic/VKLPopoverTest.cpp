@@ -1,5 +1,6 @@
 #include "UI/Basic/VKLPopover.h"
 
+#include "Screenshot.h"
 #include "Support/TarnixTest.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ TEST_F(VKLPopoverTest, AWindowBelowItsAnchorThatNeverGrabs)
     EXPECT_EQ(frame.center().x(), anchorOnScreen.center().x());
     EXPECT_TRUE(popover->screen()->availableGeometry().contains(frame));
     EXPECT_EQ(popover->parentWidget(), &window); // goes with its window
+    tarnix::test::saveScreenshot(window.frameGeometry().united(frame).adjusted(-10, -10, 10, 10),
+                                 QStringLiteral("popover-window"));
 }
 
 TEST_F(VKLPopoverTest, KeptOnScreenNearItsEdge)
@@ -137,6 +140,8 @@ TEST_F(VKLPopoverTest, AnOverlayIsDrawnInsideTheAnchorsWindow)
     const QRect frame = popover->placedFrame();
     EXPECT_EQ(frame.top(), anchor->geometry().bottom() + 1 + VKLPopover::anchorGap);
     EXPECT_EQ(frame.center().x(), anchor->geometry().center().x());
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(window, 10),
+                                 QStringLiteral("popover-overlay"));
 
     // Grown content stays anchored and inside the window.
     popover->content()->setFixedSize(380, 280);

@@ -1,0 +1,58 @@
+#include "VKLView.h"
+
+#include "HoverNotice.h"
+
+#include <QEnterEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+VKLView::VKLView(QWidget* parent)
+    : QWidget(parent)
+    , m_drops(*this, VKLDropForwarder::Moves::KeepEntered)
+{}
+
+void VKLView::setBackgroundColor(std::optional<QColor> color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+bool VKLView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) // subclasses answer by now
+        setMouseTracking(trackingOptions() == Tracking::EnteredExitedAndMoved);
+    const bool result = QWidget::event(event);
+    forwardHover(
+        *this, *event, trackingOptions() != Tracking::None,
+        [this](QEnterEvent* e) { mouseEntered(e); }, [this](QEvent* e) { mouseExited(e); });
+    return result;
+}
+
+void VKLView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_backgroundColor || m_backgroundColor->alpha() == 0)
+        return; // clear draws nothing of its own
+    QPainter painter(this);
+    painter.fillRect(event->rect(), *m_backgroundColor);
+}
+
+void VKLView::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_drops.enter(event);
+}
+
+void VKLView::dragMoveEvent(QDragMoveEvent* event)
+{
+    m_drops.move(event);
+}
+
+void VKLView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_drops.leave(event);
+}
+
+void VKLView::dropEvent(QDropEvent* event)
+{
+    m_drops.drop(event);
+}
