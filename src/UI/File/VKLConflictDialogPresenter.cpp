@@ -1,5 +1,6 @@
 #include "VKLConflictDialogPresenter.h"
 
+#include "UI/Basic/VKLWindowController.h"
 #include "VKLFileOperationConflictViewController.h"
 
 #include <QWidget>
@@ -16,7 +17,10 @@ void VKLConflictDialogPresenter::presentConflict(
         request->answer(VKLFileOperationConflictAction::stop, false);
         return;
     }
-    // Owned by the window: closing it with the question open answers stop through the request.
+    // Over the window that asks, dragged by its background like every window of ours; closing
+    // that window with the question open answers stop through the request.
     auto* dialog = new VKLFileOperationConflictViewController(std::move(request), window);
-    dialog->show();
+    const auto controller = std::make_shared<VKLWindowController>(dialog);
+    controller->setAlignCenter(false);
+    controller->showWindow();
 }

@@ -26,9 +26,10 @@ QIcon stopIcon(const QWidget* widget)
 } // namespace
 
 VKLFileProgressController::VKLFileProgressController(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint)
+    : VKLViewController(parent)
 {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint);
     setFixedSize(stripWidth, stripHeight);
     setWindowTitle(QString());
 
@@ -87,7 +88,7 @@ void VKLFileProgressController::closeWindow()
 void VKLFileProgressController::closeEvent(QCloseEvent* event)
 {
     if (m_closingItself) {
-        QWidget::closeEvent(event);
+        VKLViewController::closeEvent(event);
         return;
     }
     // The window manager may offer a close button whatever the hints say: it stops the work.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "UI/Basic/VKLViewController.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,8 +11,9 @@ class VKLMiddleElidedLabel;
 // the middle, a progress bar and a flat stop button. It does no work of its own: a subclass sets
 // the icon, the title and the progress through the four views and decides what stop does. The
 // window has no close button and no title; a close request from the window manager acts as the
-// stop button.
-class VKLFileProgressController : public QWidget {
+// stop button. Its owner presents it through a VKLWindowController, which drags it by its
+// background.
+class VKLFileProgressController : public VKLViewController {
     Q_OBJECT
 public:
     explicit VKLFileProgressController(QWidget* parent = nullptr);

@@ -1,8 +1,8 @@
-#include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLTaskListPopViewController.h"
 
 #include "Operations/OperationTestSupport.h"
 #include "Operations/VKLTaskListModel.h"
+#include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLTaskListCellDelegate.h"
 
 #include <QItemSelectionModel>
@@ -142,8 +142,9 @@ TEST_F(VKLTaskListPopViewControllerTest, InAPopOverTheHostTakesTheHeightAndKeeps
     EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 342; }));
     EXPECT_EQ(popover->geometry().top(), top);
     // Five rows fill the list exactly; the rest scroll.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content->tableView()->viewport()->height() == 5 * 62; }))
-        << content->tableView()->viewport()->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return content->tableView()->viewport()->height() == 5 * 62;
+    })) << content->tableView()->viewport()->height();
     for (int stopped = 0; stopped < 4; ++stopped)
         content->model()->stop(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 218; }));
