@@ -75,7 +75,7 @@ VKLFileOperationConflictViewController::VKLFileOperationConflictViewController(
     root->addLayout(top);
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
-    m_note->setMinimumWidth(320);
+    m_note->setMinimumWidth(380);
 
     setIconForPath(VKLLabelTarget::of(m_icon), m_request->item->from, QSizeF(36, 36));
 }

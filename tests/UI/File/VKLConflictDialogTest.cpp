@@ -1,4 +1,5 @@
 #include "Operations/OperationTestSupport.h"
+#include "UI/Basic/Screenshot.h"
 #include "UI/File/VKLConflictDialogPresenter.h"
 #include "UI/File/VKLFileOperationConflictViewController.h"
 
@@ -175,6 +176,7 @@ TEST_F(VKLConflictDialogTest, ACopyOntoAnExistingFileAsksAfterAddTaskHasReturned
     EXPECT_TRUE(dialog->noteLabel()->text().startsWith("The target already exists: "));
     EXPECT_TRUE(dialog->noteLabel()->text().endsWith(", Same Size."));
     EXPECT_TRUE(dialog->applyToAllButton()->isVisible());
+    saveScreenshot(screenArea(*dialog, 20), "conflict_dialog");
 
     QTest::mouseClick(dialog->button(Action::replace), Qt::LeftButton);
     ASSERT_TRUE(waitForTasks());

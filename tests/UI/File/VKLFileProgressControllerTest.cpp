@@ -3,11 +3,13 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
 #include "UI/File/VKLMiddleElidedLabel.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <thread>
@@ -57,6 +59,12 @@ TEST_F(VKLFileProgressControllerTest, AStripWithoutCloseButtonOrTitle)
     EXPECT_TRUE(shown.startsWith("Compressing ")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("the end.zip")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
+
+    controller.iconImageView()->setPixmap(
+        controller.style()->standardIcon(QStyle::SP_DirIcon).pixmap(36, 36));
+    controller.progressIndicator()->setRange(0, 100);
+    controller.progressIndicator()->setValue(40);
+    saveScreenshot(screenArea(controller, 20), "progress_strip");
 }
 
 TEST_F(VKLFileProgressControllerTest, TheBaseStopDoesNothingAndACloseRequestActsAsStop)

@@ -2,6 +2,7 @@
 
 #include "Operations/OperationTestSupport.h"
 #include "Operations/VKLTaskListModel.h"
+#include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLTaskListCellDelegate.h"
 
@@ -69,6 +70,7 @@ TEST_F(VKLTaskListPopViewControllerTest, ThreeRowsGrowTheWindowDownwards)
     EXPECT_EQ(list.geometry().top(), top);
     EXPECT_FALSE(list.emptyLabel()->isVisible());
     EXPECT_EQ(list.model()->rowCount(), 3);
+    saveScreenshot(screenArea(list, 20), "task_list");
 }
 
 TEST_F(VKLTaskListPopViewControllerTest, SevenRowsShowFiveAndAStopClickShrinksTheListAtOnce)
@@ -141,6 +143,7 @@ TEST_F(VKLTaskListPopViewControllerTest, InAPopOverTheHostTakesTheHeightAndKeeps
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_finished);
     EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 342; }));
     EXPECT_EQ(popover->geometry().top(), top);
+    saveScreenshot(screenArea(window, 0).united(popover->frameGeometry()), "task_list_popover");
     // Five rows fill the list exactly; the rest scroll.
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return content->tableView()->viewport()->height() == 5 * 62;

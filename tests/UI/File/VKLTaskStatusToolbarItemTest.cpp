@@ -1,3 +1,4 @@
+#include "UI/Basic/Screenshot.h"
 #include "UI/File/VKLTaskStatusToolbarItem.h"
 
 #include "Operations/OperationTestSupport.h"
@@ -31,6 +32,7 @@ TEST_F(VKLTaskStatusToolbarItemTest, TheIconWhileNothingRunsAndClicksAreReported
     EXPECT_TRUE(showsIcon());
     QSignalSpy clicked(&item, &VKLTaskStatusToolbarItem::clicked);
     item.show();
+    saveScreenshot(screenArea(item, 10), "status_item_icon");
     QTest::mouseClick(item.button(), Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
 }
@@ -61,6 +63,8 @@ TEST_F(VKLTaskStatusToolbarItemTest, TheBarFollowsTheBytesOfAllRunningItems)
     ASSERT_TRUE(gate.waitUntilReached());
     item.refreshTaskStatus();
     EXPECT_TRUE(showsBar());
+    item.show();
+    saveScreenshot(screenArea(item, 10), "status_item_bar");
     const double expected = double(4 << 20) / double((8 << 20) + 5);
     EXPECT_NEAR(double(item.indicator()->value()) / item.indicator()->maximum(), expected, 0.001);
     gate.open();
