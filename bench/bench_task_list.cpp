@@ -42,13 +42,6 @@ void writeFiles(const QString& folder)
     }
 }
 
-void emptyFolder(const QString& folder)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    ::sync(); // the last run's writing back is not charged to the next one
-}
-
 VKLFileOperationTask::Items itemsFor(const QString& source, const QString& target)
 {
     VKLFileOperationTask::Items items;
@@ -186,7 +179,7 @@ int main(int argc, char** argv)
     double firstPaint = std::numeric_limits<double>::max();
     // The two kinds take turns in changing order, so neither always follows the other.
     for (int round = 0; round < 10; ++round) {
-        emptyFolder(output);
+        bench::emptyFolder(output);
         if ((round % 2 == 0) == (round / 2 % 2 == 0)) {
             const Run plain = copy(source, output, nullptr);
             if (plain.seconds < without.seconds)
@@ -208,7 +201,7 @@ int main(int argc, char** argv)
         if (shown.seconds < with.seconds)
             with = shown;
     }
-    emptyFolder(output);
+    bench::emptyFolder(output);
 
     bench::printFigure("copy of 10,000 files without the windows", without.seconds);
     bench::printFigure("copy of 10,000 files with the task list and status item", with.seconds);
