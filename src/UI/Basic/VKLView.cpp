@@ -7,8 +7,7 @@
 #include <QPainter>
 
 VKLView::VKLView(QWidget* parent)
-    : QWidget(parent)
-    , m_drops(*this, VKLDropForwarder::Moves::KeepEntered)
+    : VKLViewBase(parent)
 {}
 
 void VKLView::setBackgroundColor(std::optional<QColor> color)
@@ -21,7 +20,7 @@ bool VKLView::event(QEvent* event)
 {
     if (event->type() == QEvent::Polish) // subclasses answer by now
         setMouseTracking(trackingOptions() == Tracking::EnteredExitedAndMoved);
-    const bool result = QWidget::event(event);
+    const bool result = VKLViewBase::event(event);
     forwardHover(
         *this, *event, trackingOptions() != Tracking::None,
         [this](QEnterEvent* e) { mouseEntered(e); }, [this](QEvent* e) { mouseExited(e); });
@@ -30,29 +29,9 @@ bool VKLView::event(QEvent* event)
 
 void VKLView::paintEvent(QPaintEvent* event)
 {
-    QWidget::paintEvent(event);
+    VKLViewBase::paintEvent(event);
     if (!m_backgroundColor || m_backgroundColor->alpha() == 0)
         return; // clear draws nothing of its own
     QPainter painter(this);
     painter.fillRect(event->rect(), *m_backgroundColor);
-}
-
-void VKLView::dragEnterEvent(QDragEnterEvent* event)
-{
-    m_drops.enter(event);
-}
-
-void VKLView::dragMoveEvent(QDragMoveEvent* event)
-{
-    m_drops.move(event);
-}
-
-void VKLView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    m_drops.leave(event);
-}
-
-void VKLView::dropEvent(QDropEvent* event)
-{
-    m_drops.drop(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VKLDropForwarder.h"
+#include "DropForwarding.h"
 
 #include <QColor>
 #include <QPointer>
@@ -15,7 +15,9 @@ class QEnterEvent;
 // Hover: a view that asks for tracking (trackingOptions()) gets mouseEntered()/mouseExited()
 // from the pointer; every view also sends them to itself without an event (see HoverNotice.h).
 // Drops: forwarded to dndDelegate(); the owner or subclass calls setAcceptDrops(true).
-class VKLView : public QWidget {
+using VKLViewBase = DropForwarding<QWidget, VKLDropForwarder::Moves::KeepEntered>;
+
+class VKLView : public VKLViewBase {
     Q_OBJECT
 public:
     enum class Tracking {
@@ -30,12 +32,6 @@ public:
     // Repaints the whole view, also when the colour is the same.
     void setBackgroundColor(std::optional<QColor> color);
 
-    // A free slot for the owner; the view never reads it.
-    QPointer<QObject> dndUserData;
-
-    VKLDropViewDelegate* dndDelegate() const { return m_drops.delegate(); }
-    void setDndDelegate(VKLDropViewDelegate* delegate) { m_drops.setDelegate(delegate); }
-
 protected:
     // Which pointer notices the view wants; none for a plain view.
     virtual Tracking trackingOptions() const { return Tracking::None; }
@@ -45,12 +41,7 @@ protected:
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     std::optional<QColor> m_backgroundColor;
-    VKLDropForwarder m_drops;
 };

@@ -1,5 +1,6 @@
 #include "UI/Basic/VKLTextField.h"
 
+#include "DragEvents.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLAutoHideLabel.h"
 #include "UI/Basic/VKLComboBox.h"
@@ -225,14 +226,13 @@ TEST_F(VKLTextFieldTest, DragsOverADropComboBoxGoToItsDelegate)
             return true;
         }
     } delegate;
-    VKLDropComboBox box;
-    box.setAcceptDrops(true);
+    tarnix::test::Dragged<VKLDropComboBox> box;
     box.setDndDelegate(&delegate);
     EXPECT_FALSE(box.lineEdit()->acceptDrops()); // its text passes drags up
     QMimeData data;
     data.setText(QStringLiteral("/tmp"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &enter);
+    box.dragEnterEvent(&enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(delegate.asked, &box);
 }

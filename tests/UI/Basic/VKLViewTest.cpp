@@ -1,5 +1,6 @@
 #include "UI/Basic/VKLView.h"
 
+#include "DragEvents.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLButton.h"
 #include "UI/Basic/VKLClickableBox.h"
@@ -152,35 +153,15 @@ public:
     }
 };
 
-struct DragResult {
-    bool enterAccepted;
-    Qt::DropAction moveAction;
-    bool moveAccepted;
-    bool dropAccepted;
-};
-
-DragResult dragAndDrop(QWidget& view)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &enter);
-    QDragMoveEvent move(QPoint(6, 6), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &move);
-    QDropEvent drop(QPointF(6, 6), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &drop);
-    return {enter.isAccepted(), move.dropAction(), move.isAccepted(), drop.isAccepted()};
-}
+using tarnix::test::dragAndDrop;
+using tarnix::test::Dragged;
+using tarnix::test::DragResult;
 
 TEST_F(VKLViewTest, DragsGoToTheDelegateAndAreRefusedWithoutOne)
 {
-    VKLView view;
-    VKLDropImageView image;
-    view.setAcceptDrops(true); // the owner's part
-    image.setAcceptDrops(true);
-    for (QWidget* target : {static_cast<QWidget*>(&view), static_cast<QWidget*>(&image)}) {
-        const DragResult alone = dragAndDrop(*target);
+    Dragged<VKLView> view;
+    Dragged<VKLDropImageView> image;
+    for (const DragResult alone : {dragAndDrop(view), dragAndDrop(image)}) {
         EXPECT_FALSE(alone.enterAccepted);
         EXPECT_FALSE(alone.moveAccepted);
         EXPECT_FALSE(alone.dropAccepted);
@@ -202,14 +183,9 @@ TEST_F(VKLViewTest, DragsGoToTheDelegateAndAreRefusedWithoutOne)
     EXPECT_FALSE(asked.dropAccepted);
     EXPECT_EQ(delegate.calls, (QStringList{"entered", "updated", "/tmp/a.txt", "ended with info"}));
 
-    // Qt hands a leave only to the target its drag manager knows; call the handler directly.
-    struct LeavingView : VKLDropImageView {
-        using VKLDropImageView::dragLeaveEvent;
-    } leaving;
-    leaving.setDndDelegate(&delegate);
     delegate.calls.clear();
     QDragLeaveEvent leave;
-    leaving.dragLeaveEvent(&leave);
+    image.dragLeaveEvent(&leave);
     EXPECT_EQ(delegate.calls, (QStringList{"exited", "ended"}));
 }
 
