@@ -18,6 +18,10 @@ double secondsOfCommand(const QString& program, const QStringList& arguments, in
 // Drops the page cache when allowed (root), so cold runs stay comparable; a no-op otherwise.
 void dropCaches();
 
+// Removes everything in the folder (making it when missing) and writes back what the system
+// holds, so one run's writing back is not charged to the next.
+void emptyFolder(const QString& folder);
+
 // Points HOME and the XDG folders into `base`, so nothing of the program's own state reaches
 // the real home folder. Call before the application object is made.
 void isolateHome(const QString& base);

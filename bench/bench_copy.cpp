@@ -50,13 +50,6 @@ void writeTree(const QString& root)
     }
 }
 
-void removeAll(const QString& folder)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    ::sync(); // the last run's writing back is not charged to the next one
-}
-
 double timed(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -92,12 +85,12 @@ Best measure(const QString& source, const QString& output, int repeats)
 {
     Best best;
     for (int run = 0; run < repeats; ++run) {
-        removeAll(output);
+        bench::emptyFolder(output);
         best.ours = std::min(best.ours, timed([&] { copyWithTask(source, output + "/copy"); }));
-        removeAll(output);
+        bench::emptyFolder(output);
         best.cp = std::min(best.cp, timed([&] { copyWithCp(source, output + "/copy"); }));
     }
-    removeAll(output);
+    bench::emptyFolder(output);
     return best;
 }
 

@@ -1,12 +1,15 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLResources.h"
 #include "Core/VKLSoundManager.h"
 #include "Model/VKLEntryPointManager.h"
+#include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/QtAlertPresenter.h"
+#include "UI/File/QtFileOperationMessageSink.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -34,8 +37,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));
+    loadTarnixResources();
 
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
+    VKLFileOperationManager::shared().setMessageSink(
+        std::make_shared<QtFileOperationMessageSink>());
     VKLSoundManager::shared().setPlayer([](const QString&) {
         QApplication::beep();
         return true;

@@ -26,7 +26,7 @@ public:
     const bool showApplyToAll;
 
     // Main thread. Hands the answer to the task; false when the task no longer exists, in which
-    // case nothing happens and the dialog stays open. A question is answered once.
+    // case nothing happens (the dialog closes all the same). A question is answered once.
     bool answer(VKLFileOperationConflictAction action, bool applyToAll);
     bool isAnswered() const { return m_answered; }
 
