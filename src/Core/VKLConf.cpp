@@ -154,11 +154,7 @@ VKL_STATIC(QStringList, editorApps, [] {
 }())
 
 VKL_STATIC(QDateTime, launchDate, QDateTime::currentDateTimeUtc())
-VKL_STATIC(QStringList, packageExtensions,
-           QStringList{QStringLiteral("app"), QStringLiteral("xcodeproj"), QStringLiteral("xcworkspace"),
-                       QStringLiteral("bundle"), QStringLiteral("storyboardc"), QStringLiteral("xpc"),
-                       QStringLiteral("vmwarevm"), QStringLiteral("mindnode"), QStringLiteral("sketchplugin"),
-                       QStringLiteral("graffle"), QStringLiteral("epub"), QStringLiteral("photoslibrary")})
+VKL_STATIC(QStringList, packageExtensions, QStringList())
 // The generic kinds of data, images, text, video and audio, by their MIME names ("image/*" is
 // the form desktop entries use for any image). Folders have no entry: here a folder and a
 // package are both "inode/directory".

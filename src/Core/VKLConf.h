@@ -185,7 +185,8 @@ public:
     static QFont pathFont();
     // The moment this was first asked for.
     static const QDateTime& launchDate();
-    // Extensions of folders shown and opened as single items, lower case.
+    // Extensions of folders shown and opened as single items, lower case. None here: Linux has
+    // no bundles, so a folder named "Thing.app" is an ordinary folder and opens as one.
     static const QStringList& packageExtensions();
     // For the application index: a MIME type an application may declare, and the further
     // types that count as matching it (one level; MIME inheritance covers the rest).
