@@ -168,8 +168,9 @@ public:
     // The names under which a setting means the desktop's default terminal: Debian's
     // alternatives name "x-terminal-emulator" (entry 0) and its usual path (entry 1).
     static const QStringList& builtinTerminalPaths();
-    // Where the desktop's default terminal is on this system: "x-terminal-emulator" looked up
-    // on PATH when first asked, else entry 1 of builtinTerminalPaths.
+    // Where the desktop's default terminal is on this system, looked up when first asked:
+    // "x-terminal-emulator" on PATH, else the desktop's preferred or a common terminal
+    // (platform::defaultTerminalProgram), else entry 1 of builtinTerminalPaths.
     static const QString& systemTerminalPath();
     // Terminal and editor programs offered in the preferences (the ones present are shown).
     static const QStringList& terminalApps();
