@@ -1,13 +1,10 @@
 #include "ThumbnailPng.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/SmallFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace platform {
@@ -21,32 +18,6 @@ quint32 bigEndian32(const char* at)
     const auto* bytes = reinterpret_cast<const unsigned char*>(at);
     return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
            quint32(bytes[3]);
-}
-
-std::optional<QByteArray> readRegularFile(const QString& file, qint64 limit)
-{
-    const int fd =
-        ::open(encodeFileName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat facts {};
-    std::optional<QByteArray> content;
-    if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size <= limit) {
-        QByteArray bytes(qsizetype(facts.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        bytes.truncate(done);
-        content = std::move(bytes);
-    }
-    ::close(fd);
-    return content;
 }
 
 // zlib data inflated to at most `limit` bytes; none when damaged or longer.
@@ -109,7 +80,7 @@ QSize fittingSize(const QSize& size, const QSize& box)
 
 std::optional<ThumbnailPng> ThumbnailPng::read(const QString& file)
 {
-    auto bytes = readRegularFile(file, maximumFileSize);
+    auto bytes = readSmallRegularFile(encodeFileName(file), maximumFileSize);
     if (!bytes)
         return std::nullopt;
     return fromBytes(std::move(*bytes));

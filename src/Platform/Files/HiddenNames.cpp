@@ -1,45 +1,18 @@
 #include "HiddenNames.h"
 
 #include "FileName.h"
+#include "SmallFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-
-QByteArray readSmallRegularFile(int fd)
-{
-    struct stat facts {};
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) ||
-        facts.st_size > HiddenNames::maximumFileSize)
-        return {};
-    QByteArray content(qsizetype(facts.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t got = ::read(fd, content.data() + done, size_t(content.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    content.truncate(done);
-    return content;
-}
-
-} // namespace
-
 QSet<QByteArray> HiddenNames::readAt(int folderFd)
 {
-    const int fd = ::openat(folderFd, ".hidden", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const QByteArray content = readSmallRegularFile(fd);
-    ::close(fd);
+    const QByteArray content =
+        readSmallRegularFile(".hidden", maximumFileSize, folderFd).value_or(QByteArray());
     QSet<QByteArray> names;
     for (const QByteArray& line : content.split('\n')) {
         if (!line.isEmpty())
