@@ -40,8 +40,25 @@ QString currentTestFilter()
     return QString::fromUtf8(info->test_suite_name()) + u'.' + QString::fromUtf8(info->name());
 }
 
+// This test executable, or a copy of it in the child's folder when the unprivileged user cannot
+// reach it where it was built (a checkout inside root's own home, say).
+QString reachableExecutable(const Account& account, const QString& tempFolder)
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QByteArray native = QFile::encodeName(executable);
+    if (askUnprivileged([&] { return ::access(native.constData(), X_OK) == 0; }) == true)
+        return executable;
+    const QString copy = tempFolder + QStringLiteral("/test-executable");
+    QFile::copy(executable, copy);
+    const QByteArray copyNative = QFile::encodeName(copy);
+    if (::chown(copyNative.constData(), account.uid, account.gid) != 0 ||
+        ::chmod(copyNative.constData(), 0700) != 0)
+        ADD_FAILURE() << "the test executable could not be given to the unprivileged user";
+    return copy;
+}
+
 // Runs the test in the child and reports what became of it.
-void runChild(const Account& account, const QString& tempFolder)
+void runChild(const Account& account, const QString& tempFolder, const QString& executable)
 {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty()) {
@@ -118,7 +135,7 @@ bool rerunUnprivileged()
         ADD_FAILURE() << "no folder could be given to the unprivileged user";
         return true;
     }
-    runChild(*account, folder.path());
+    runChild(*account, folder.path(), reachableExecutable(*account, folder.path()));
     return true;
 }
 
