@@ -3,6 +3,7 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
+#include "Platform/Desktop/TerminalCommand.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -134,7 +135,7 @@ VKL_STATIC(QString, appDataPath, platform::dataFolder())
 VKL_STATIC(QStringList, builtinTerminalPaths,
            QStringList{QStringLiteral("x-terminal-emulator"), QStringLiteral("/usr/bin/x-terminal-emulator")})
 VKL_STATIC(QString, systemTerminalPath, [] {
-    const QString found = QStandardPaths::findExecutable(builtinTerminalPaths().at(0));
+    const QString found = platform::defaultTerminalProgram();
     return found.isEmpty() ? builtinTerminalPaths().at(1) : found;
 }())
 // Per-user programs live in ~/.local/bin, as per-user applications do in ~/Applications on
@@ -154,11 +155,7 @@ VKL_STATIC(QStringList, editorApps, [] {
 }())
 
 VKL_STATIC(QDateTime, launchDate, QDateTime::currentDateTimeUtc())
-VKL_STATIC(QStringList, packageExtensions,
-           QStringList{QStringLiteral("app"), QStringLiteral("xcodeproj"), QStringLiteral("xcworkspace"),
-                       QStringLiteral("bundle"), QStringLiteral("storyboardc"), QStringLiteral("xpc"),
-                       QStringLiteral("vmwarevm"), QStringLiteral("mindnode"), QStringLiteral("sketchplugin"),
-                       QStringLiteral("graffle"), QStringLiteral("epub"), QStringLiteral("photoslibrary")})
+VKL_STATIC(QStringList, packageExtensions, QStringList())
 // The generic kinds of data, images, text, video and audio, by their MIME names ("image/*" is
 // the form desktop entries use for any image). Folders have no entry: here a folder and a
 // package are both "inode/directory".

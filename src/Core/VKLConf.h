@@ -168,8 +168,9 @@ public:
     // The names under which a setting means the desktop's default terminal: Debian's
     // alternatives name "x-terminal-emulator" (entry 0) and its usual path (entry 1).
     static const QStringList& builtinTerminalPaths();
-    // Where the desktop's default terminal is on this system: "x-terminal-emulator" looked up
-    // on PATH when first asked, else entry 1 of builtinTerminalPaths.
+    // Where the desktop's default terminal is on this system, looked up when first asked:
+    // "x-terminal-emulator" on PATH, else the desktop's preferred or a common terminal
+    // (platform::defaultTerminalProgram), else entry 1 of builtinTerminalPaths.
     static const QString& systemTerminalPath();
     // Terminal and editor programs offered in the preferences (the ones present are shown).
     static const QStringList& terminalApps();
@@ -185,7 +186,8 @@ public:
     static QFont pathFont();
     // The moment this was first asked for.
     static const QDateTime& launchDate();
-    // Extensions of folders shown and opened as single items, lower case.
+    // Extensions of folders shown and opened as single items, lower case. None here: Linux has
+    // no bundles, so a folder named "Thing.app" is an ordinary folder and opens as one.
     static const QStringList& packageExtensions();
     // For the application index: a MIME type an application may declare, and the further
     // types that count as matching it (one level; MIME inheritance covers the rest).

@@ -7,12 +7,13 @@
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
-#include "Platform/Files/FileName.h"
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "Platform/Desktop/TerminalCommand.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "VKLDefaultFolderViewer.h"
+#include "VKLOpenFileError.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 
@@ -50,6 +51,17 @@ QStringList withoutTagPaths(const QStringList& paths)
 bool programExists(const QString& program)
 {
     return !program.isEmpty() && platform::FileSystem::shared().fileExists(program);
+}
+
+// A chosen terminal that is gone is named; with none chosen and none installed, that is said.
+void showTerminalMissing(const QString& terminal)
+{
+    if (!terminal.isEmpty() && !VKLConf::builtinTerminalPaths().contains(terminal)) {
+        showCouldNotStart(lastPathComponent(terminal));
+        return;
+    }
+    showOpenFileFailure(std::make_exception_ptr(VKLOpenFileError{
+        0, QCoreApplication::translate("VKLUtils", "No terminal application is installed.")}));
 }
 
 // "<application>/<action>": the application by desktop-file ID (".desktop" optional) or name,
@@ -173,8 +185,10 @@ void VKLUtils::print(const QStringList& paths)
 void VKLUtils::openTerminal(const QStringList& paths)
 {
     const QString terminal = terminalProgram();
-    if (!programExists(terminal))
+    if (!programExists(terminal)) {
+        showTerminalMissing(terminal);
         return;
+    }
     QStringList folders;
     for (const QString& path : withoutTagPaths(paths)) {
         const QString folder = isFolder(path) ? path : platform::parentFolder(path);

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileName.h"
 #include "VKLEntryType.h"
+#include "VKLMediaContainer.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -21,6 +22,12 @@ QString twoDigits(quint64 value)
 
 std::optional<QSizeF> VKLEntryMediaFacts::readDimensions(const QString& path, const QMimeType& type)
 {
+    if (VKLEntryType::isMovie(type)) {
+        const auto container = VKLMediaContainer::read(path);
+        if (!container || !container->videoSize)
+            return std::nullopt;
+        return QSizeF(*container->videoSize);
+    }
     if (!VKLEntryType::isImage(type))
         return std::nullopt;
     // Opened here, not by QImageReader: its own opening would lose a name that is not UTF-8.
@@ -47,9 +54,12 @@ std::optional<QSizeF> VKLEntryMediaFacts::readDimensions(const QString& path, co
     return QSizeF(size);
 }
 
-std::optional<double> VKLEntryMediaFacts::readDuration(const QString&, const QMimeType&)
+std::optional<double> VKLEntryMediaFacts::readDuration(const QString& path, const QMimeType& type)
 {
-    return std::nullopt;
+    if (!VKLEntryType::isAudiovisual(type))
+        return std::nullopt;
+    const auto container = VKLMediaContainer::read(path);
+    return container ? container->duration : std::nullopt;
 }
 
 QString VKLEntryMediaFacts::durationText(double seconds)

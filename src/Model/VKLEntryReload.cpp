@@ -58,9 +58,8 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
                                    }
                                    child.created = VKLFileEntry::makeRead(
                                        child.path, child.name, node.hiddenVisible, node.sort,
-                                       VKLFileAttributeReader::readListed(
-                                           listing->folderFd(), listing->nativeFolder(),
-                                           listing->nativeName(i), child.path, running));
+                                       VKLFileAttributeReader::readListed(*listing, i, child.path,
+                                                                          running));
                                }
                            });
     result->children = std::move(children);

@@ -6,7 +6,9 @@
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/HiddenNames.h"
 #include "Platform/Runtime/StandardLocations.h"
+#include "VKLFolderListing.h"
 
 #include <atomic>
 #include <cerrno>
@@ -172,6 +174,7 @@ VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
     const QByteArray readPath =
         platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
     attributes.tags = readTags(AT_FDCWD, {}, readPath);
+    attributes.listedHidden = platform::HiddenNames::listsItem(path);
     if (guard && modificationTimeMatches(path, *guard)) {
         attributes.guardMatched = true;
         return attributes;
@@ -191,6 +194,16 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
     attributes.tags = readTags(folderFd, nativeFolder, nativeName);
     if (const auto facts = describe(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
+    return attributes;
+}
+
+VKLFileAttributes VKLFileAttributeReader::readListed(const VKLFolderListing& listing,
+                                                     qsizetype index, const QString& path,
+                                                     const RunningItems& items)
+{
+    VKLFileAttributes attributes = readListed(listing.folderFd(), listing.nativeFolder(),
+                                              listing.nativeName(index), path, items);
+    attributes.listedHidden = listing.isListedHidden(index);
     return attributes;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class VKLFileOperationItem;
+class VKLFolderListing;
 
 // Reads what an entry shows of an item, without touching any entry, so it runs on any thread.
 // Every failure becomes a fact ("does not exist", no tags), never an error.
@@ -33,6 +34,10 @@ public:
     static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
                                         const QByteArray& nativeName, const QString& path,
                                         const RunningItems& items);
+
+    // The same for the listing's item at `index`, with the listing's own hidden names.
+    static VKLFileAttributes readListed(const VKLFolderListing& listing, qsizetype index,
+                                        const QString& path, const RunningItems& items);
 
     // prepareExtra()'s facts. `guard`, when given, skips everything for an unchanged item.
     // `isFolder` and `isLink` are the entry's flags so far: only a folder that is no link gets

@@ -23,6 +23,7 @@ struct VKLFileAttributes {
     bool exists = false;
     bool isFolder = false; // the item itself, a link not followed
     bool isImmutable = false;
+    bool listedHidden = false; // named in its folder's ".hidden" file
     quint64 size = 0;
     std::optional<QDateTime> statusChangeDate; // st_ctime: what the entry calls its creation date
     std::optional<QDateTime> accessDate;

@@ -4,6 +4,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
+#include "Platform/Files/FileName.h"
 #include "Operations/VKLFileOperationChecks.h"
 #include "Services/VKLFileTagManager.h"
 #include "VKLEntryMediaFacts.h"
@@ -120,7 +121,7 @@ bool VKLFileEntry::hiddenByName() const
 {
     if (isUbiquitous && isPlaceholder())
         return false;
-    return name.startsWith(u'.');
+    return name.startsWith(u'.') || m_listedHidden;
 }
 
 QString VKLFileEntry::localName() const
@@ -160,7 +161,7 @@ std::optional<QString> VKLFileEntry::operationError() const
 QString VKLFileEntry::urlString() const
 {
     const QString folder = m_path.endsWith(u'/') ? m_path : m_path + u'/';
-    return QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+    return platform::fileUrlFromPath(folder).toString(QUrl::FullyEncoded);
 }
 
 QList<QColor> VKLFileEntry::tagColors() const
@@ -431,6 +432,7 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
     m_addedDate = copy ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt;
     // Nothing is kept in a cloud here.
     isUbiquitous = false;
+    m_listedHidden = attributes.listedHidden;
     isHidden = hiddenByName();
     if (attributes.guardMatched)
         return true;

@@ -276,6 +276,7 @@ protected:
     bool m_isLocked = false;
     bool m_isFolder = false;
     bool m_isLink = false;
+    bool m_listedHidden = false; // named in the folder's ".hidden" file
     bool m_preparedFolderChildren = false;
     bool m_hiddenVisible = false;
     VKLFileEntryPtr m_link;

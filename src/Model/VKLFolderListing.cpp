@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/HiddenNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,13 +33,16 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
     const bool endsWithSlash = folder.endsWith(u'/');
     m_prefix = endsWithSlash ? folder : folder + u'/';
     m_nativePrefix = endsWithSlash ? nativeFolder : nativeFolder + '/';
+    m_hiddenNames = platform::HiddenNames::readAt(::dirfd(m_dir));
     while (true) {
         errno = 0;
         const dirent* found = ::readdir(m_dir);
         if (!found)
             break;
         const char* name = found->d_name;
-        if (isDotOrDotDot(name) || (!hiddenVisible && name[0] == '.'))
+        if (isDotOrDotDot(name))
+            continue;
+        if (!hiddenVisible && (name[0] == '.' || m_hiddenNames.contains(QByteArray(name))))
             continue;
         m_offsets.push_back(quint32(m_names.size()));
         m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
@@ -64,6 +68,11 @@ QByteArray VKLFolderListing::nativeName(qsizetype index) const
 QString VKLFolderListing::name(qsizetype index) const
 {
     return platform::decodeFileName(nativeName(index));
+}
+
+bool VKLFolderListing::isListedHidden(qsizetype index) const
+{
+    return !m_hiddenNames.isEmpty() && m_hiddenNames.contains(nativeName(index));
 }
 
 QStringList VKLFolderListing::listPaths(const QString& folder, bool hiddenVisible)

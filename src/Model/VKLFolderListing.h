@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <dirent.h>
@@ -13,7 +14,8 @@
 // (the *at calls), from any thread.
 class VKLFolderListing {
 public:
-    // Leaves out names that begin with "." unless `hiddenVisible`. Throws platform::FileError
+    // Leaves out hidden names (a leading ".", or listed in the folder's ".hidden") unless
+    // `hiddenVisible`. Throws platform::FileError
     // when the folder cannot be opened or read.
     VKLFolderListing(const QString& folder, bool hiddenVisible);
     ~VKLFolderListing();
@@ -28,6 +30,8 @@ public:
     // the listing).
     QByteArray nativeName(qsizetype index) const;
     QString name(qsizetype index) const;
+    // Whether the folder's ".hidden" file lists the item.
+    bool isListedHidden(qsizetype index) const;
     // The folder's path joined with a name.
     QString pathOf(const QString& name) const { return m_prefix + name; }
 
@@ -42,4 +46,5 @@ private:
     DIR* m_dir = nullptr;
     std::vector<char> m_names; // each name followed by its NUL
     std::vector<quint32> m_offsets;
+    QSet<QByteArray> m_hiddenNames;
 };

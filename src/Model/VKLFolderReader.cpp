@@ -32,8 +32,7 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
                 const QString name = listing->name(i);
                 const QString path = listing->pathOf(name);
                 const VKLFileAttributes attributes =
-                    VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
-                                                       listing->nativeName(i), path, running);
+                    VKLFileAttributeReader::readListed(*listing, i, path, running);
                 contents.entries[size_t(i)] =
                     VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
             }

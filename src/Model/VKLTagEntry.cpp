@@ -2,12 +2,13 @@
 
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/MainThread.h"
 #include "Platform/Files/MetadataQuery.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -35,6 +36,29 @@ VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
                      m_metaQuery.get(), [this] { handleQueryResults(); });
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didUpdate, m_metaQuery.get(),
                      [this] { handleQueryResults(); });
+    QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::gatheringProgress,
+                     m_metaQuery.get(), [this] { showGatheringProgress(); });
+}
+
+void VKLTagEntry::showGatheringProgress()
+{
+    constexpr qint64 kProgressInterval = 250;
+    if (m_progressPending)
+        return;
+    if (!m_sinceProgressShown.isValid() || m_sinceProgressShown.elapsed() >= kProgressInterval) {
+        m_sinceProgressShown.start();
+        handleQueryResults();
+        return;
+    }
+    m_progressPending = true;
+    QTimer::singleShot(kProgressInterval - m_sinceProgressShown.elapsed(), m_metaQuery.get(),
+                       [this] {
+                           m_progressPending = false;
+                           if (!m_metaQuery->isGathering())
+                               return;
+                           m_sinceProgressShown.start();
+                           handleQueryResults();
+                       });
 }
 
 VKLTagEntry::~VKLTagEntry()

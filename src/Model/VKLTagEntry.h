@@ -3,6 +3,7 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFileEntry.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 namespace platform {
@@ -10,7 +11,8 @@ class MetadataQuery;
 }
 
 // The entry of a tag, addressed by "tag:" and the tag's name. Its children are the items that
-// carry the tag, found by a live metadata query over the home folder; they lie in any folder,
+// carry the tag, found by a live metadata query over the home folder (and the program's own
+// tagged files elsewhere), shown as the query finds them; they lie in any folder,
 // so they are found by their last name alone. The query starts with the first load or reload
 // and stays live (tag changes the program makes, moves, and a periodic walk) while the entry
 // lives. Main thread.
@@ -45,9 +47,13 @@ protected:
 
 private:
     void observeChanges();
+    // While the query gathers, its batches are shown as they come, at most a few times a second.
+    void showGatheringProgress();
 
     std::unique_ptr<platform::MetadataQuery> m_metaQuery;
     platform::ObserverToken m_tagsChanged;
     platform::ObserverToken m_fileMoved;
     platform::ObserverToken m_fileChanged;
+    QElapsedTimer m_sinceProgressShown;
+    bool m_progressPending = false;
 };

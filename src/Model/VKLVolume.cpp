@@ -39,9 +39,12 @@ VKLVolume makeVolume(const platform::MountEntry& entry, const platform::MountFac
     const platform::FileSystemTraits traits = platform::MountTable::traits(entry.fileSystemType);
     const bool isRoot = root == QStringLiteral("/");
     const bool isInternal = traits.local && !facts.removable && !facts.onUsb;
-    return VKLVolume(facts.uuid, lastComponent.isEmpty() ? root : lastComponent, root,
-                     facts.space.totalBytes, facts.space.availableBytes, traits.compression,
-                     traits.hardLinks, traits.symbolicLinks, traits.journaling,
+    // The file system's label names it, as a person named it; else the folder it is mounted on.
+    const QString name = facts.label               ? *facts.label
+                         : lastComponent.isEmpty() ? root
+                                                   : lastComponent;
+    return VKLVolume(facts.uuid, name, root, facts.space.totalBytes, facts.space.availableBytes,
+                     traits.compression, traits.hardLinks, traits.symbolicLinks, traits.journaling,
                      traits.caseSensitive, facts.encrypted, traits.journaling, isRoot, traits.local,
                      facts.space.readOnly, isInternal, facts.removable || facts.onUsb,
                      facts.removable);

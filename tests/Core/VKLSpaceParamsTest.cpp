@@ -19,7 +19,7 @@ void PrintTo(const VKLSpaceParams& request, std::ostream* os)
 
 class VKLSpaceParamsTest : public TarnixTest {};
 
-// Folders become requests of their own only with the flag and only when they are no package;
+// Folders become requests of their own only with the flag (no folder is a package here);
 // everything else is selected in its parent, whose request shows hidden files for a hidden item.
 TEST_F(VKLSpaceParamsTest, GroupsPathsIntoOneRequestPerFolder)
 {
@@ -45,7 +45,7 @@ TEST_F(VKLSpaceParamsTest, GroupsPathsIntoOneRequestPerFolder)
          {{r + "/dir", QStringList{r + "/dir/a.txt", r + "/dir/b.txt"}, false}}},
         {"hidden file", {r + "/.hidden"}, true, {{r, QStringList{r + "/.hidden"}, true}}},
         {"hidden folder as root", {r + "/.config"}, true, {{r + "/.config", QStringList(), false}}},
-        {"package", {r + "/Tool.APP"}, true, {{r, QStringList{r + "/Tool.APP"}, false}}},
+        {"no packages", {r + "/Tool.APP"}, true, {{r + "/Tool.APP", QStringList(), false}}},
         {"missing", {r + "/gone"}, true, {{r, QStringList{r + "/gone"}, false}}},
         {"root as root", {"/"}, true, {{"/", QStringList(), false}}},
         {"root selected", {"/"}, false, {{"/", QStringList{"/"}, false}}},

@@ -73,3 +73,11 @@ TEST_F(VKLTerminalOptionTest, WithoutADefaultTerminalOnPathItsUsualPlaceIsUsed)
     EXPECT_EQ(option.value(), "/usr/bin/x-terminal-emulator");
     EXPECT_EQ(VKLConf::terminalApps().first(), "/usr/bin/x-terminal-emulator");
 }
+
+TEST_F(VKLTerminalOptionTest, WithoutDebiansTerminalAnotherInstalledOneIsUsed)
+{
+    writeFile(path("bin/xterm"), "#!/bin/sh\n");
+    QFile::setPermissions(path("bin/xterm"), QFile::ReadOwner | QFile::ExeOwner);
+    ScopedPath onPath(path("bin"));
+    EXPECT_EQ(VKLConf::terminalApp().value(), path("bin/xterm"));
+}

@@ -270,28 +270,50 @@ TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
     EXPECT_EQ(runner->detached,
               (std::vector<LaunchCommand>{{terminal, {}, folder}, {terminal, {}, "/"}}));
 
+    // A chosen terminal that is gone is named in an alert.
     runner->detached.clear();
     VKLConf::terminalApp().set(path("bin/gone"));
     VKLUtils::openTerminal({folder});
     EXPECT_TRUE(runner->detached.empty());
+    ASSERT_EQ(alerts->messages.size(), 1u);
+    EXPECT_TRUE(alerts->messages[0].text.contains("gone"));
 
     // Nothing chosen: the desktop's terminal, when there is one.
+    alerts->messages.clear();
     VKLConf::terminalApp().set(QString());
     VKLUtils::openTerminal({folder});
     const QString fallback = platform::defaultTerminalProgram();
     if (fallback.isEmpty()) {
         EXPECT_TRUE(runner->detached.empty());
+        EXPECT_EQ(alerts->messages.size(), 1u);
     } else {
         EXPECT_EQ(runner->detached,
                   std::vector<LaunchCommand>{platform::terminalCommandAt(fallback, folder)});
     }
 
+    alerts->messages.clear();
     runner->detached.clear();
     runner->startSucceeds = false;
     VKLConf::terminalApp().set(terminal);
     VKLUtils::openTerminal({folder, "/"});
     EXPECT_EQ(runner->detached.size(), 1u);
     EXPECT_EQ(alerts->messages.size(), 1u);
+}
+
+// Without x-terminal-emulator the setting reads as another installed terminal; with none at
+// all, an alert says so instead of nothing happening.
+TEST_F(VKLUtilsOpeningTest, WithoutAnyTerminalAnAlertSaysSo)
+{
+    if (QFile::exists("/usr/bin/x-terminal-emulator"))
+        GTEST_SKIP() << "this machine has the usual terminal where it is looked for last";
+    const QByteArray savedPath = qgetenv("PATH");
+    makeDir(path("empty-bin"));
+    qputenv("PATH", QFile::encodeName(path("empty-bin")));
+    VKLUtils::openTerminal({root()});
+    qputenv("PATH", savedPath);
+    EXPECT_TRUE(runner->detached.empty());
+    ASSERT_EQ(alerts->messages.size(), 1u);
+    EXPECT_EQ(alerts->messages[0].text, "No terminal application is installed.");
 }
 
 TEST_F(VKLUtilsOpeningTest, PrintSendsOnlyFilesToThePrinter)

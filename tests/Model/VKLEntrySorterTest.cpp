@@ -90,23 +90,23 @@ TEST(VKLEntrySorterTest, SortsEveryColumnStablyInBothDirections)
         // "A" and "a" compare equal and keep their order either way.
         {names, Column::name, true, false, {"A", "a", "File1", "file2", "file10"}},
         {names, Column::name, false, false, {"file10", "file2", "File1", "A", "a"}},
-        // Folders first by name, then by extension (case ignored), then by name; a package is
-        // no browsable folder. Names without an extension come first.
+        // Folders first by name, then by extension (case ignored), then by name; no folder is a
+        // package here, whatever its extension. Names without an extension come first.
         {kinds,
          Column::kind,
          true,
          false,
-         {"Alpha", "Zeta", ".bashrc", "end.", "README", "Tool.app", "b.PDF", "a.txt", "b.txt"}},
+         {"Alpha", "Tool.app", "Zeta", ".bashrc", "end.", "README", "b.PDF", "a.txt", "b.txt"}},
         {kinds,
          Column::kind,
          false,
          false,
-         {"Zeta", "Alpha", "b.txt", "a.txt", "b.PDF", "Tool.app", "README", "end.", ".bashrc"}},
+         {"Zeta", "Tool.app", "Alpha", "b.txt", "a.txt", "b.PDF", "README", "end.", ".bashrc"}},
         {kinds,
          Column::name,
          true,
          true,
-         {"Alpha", "Zeta", ".bashrc", "a.txt", "b.PDF", "b.txt", "end.", "README", "Tool.app"}},
+         {"Alpha", "Tool.app", "Zeta", ".bashrc", "a.txt", "b.PDF", "b.txt", "end.", "README"}},
         // A missing date falls back (modified to created) and at last to now.
         {dates,
          Column::modified,

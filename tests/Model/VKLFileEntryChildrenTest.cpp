@@ -3,6 +3,7 @@
 #include "Model/VKLSecurityScopedCache.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,8 +152,9 @@ TEST_F(VKLFileEntryChildrenTest, AFailedListingIsKeptAsPrepareError)
 
 TEST_F(VKLFileEntryChildrenTest, AnUnreadableFolderIsNotListedAgain)
 {
-    if (tarnix::test::runsAsRoot())
-        GTEST_SKIP() << "running as root: every folder is readable, so none can be denied";
+    // Root reads every folder, so the test runs as an ordinary user.
+    if (tarnix::test::rerunUnprivileged())
+        return;
     writeFile(path("root/locked/inside"));
     const auto locked = VKLFileEntry::make(path("root/locked"), nullptr, false, false, true);
     ASSERT_TRUE(QFile::setPermissions(path("root/locked"), QFileDevice::WriteOwner));

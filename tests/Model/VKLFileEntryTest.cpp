@@ -7,6 +7,7 @@
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 #include "Support/TarnixTest.h"
@@ -141,6 +142,8 @@ TEST_F(VKLFileEntryTest, UrlStringAlwaysEndsWithASlash)
 {
     EXPECT_EQ(bare("/tmp/a b.txt")->urlString(), "file:///tmp/a%20b.txt/");
     EXPECT_EQ(bare("/tmp/folder/")->urlString(), "file:///tmp/folder/");
+    // A name that is not UTF-8 keeps its bytes.
+    EXPECT_EQ(bare(platform::decodeFileName("/tmp/caf\xE9"))->urlString(), "file:///tmp/caf%E9/");
 }
 
 TEST_F(VKLFileEntryTest, TagColorsGiveOneDotPerColourLastNewFirst)
@@ -168,7 +171,8 @@ TEST_F(VKLFileEntryTest, TagColorsGiveOneDotPerColourLastNewFirst)
     EXPECT_TRUE(bare("/x")->tagColors().isEmpty());
 }
 
-TEST_F(VKLFileEntryTest, PackagesAreFoldersWithAKnownExtensionAndAreNotBrowsed)
+// Linux has no bundles: a folder is browsed whatever its extension.
+TEST_F(VKLFileEntryTest, NoFolderIsAPackage)
 {
     makeDir(path("Tool.APP"));
     makeDir(path("pics.photoslibrary"));
@@ -182,9 +186,9 @@ TEST_F(VKLFileEntryTest, PackagesAreFoldersWithAKnownExtensionAndAreNotBrowsed)
         bool browsable;
         bool expandable;
     } cases[] = {
-        {"Tool.APP", true, false, false},     {"pics.photoslibrary", true, false, false},
-        {"Docs", false, true, true},          {"file.app", false, false, false},
-        {"link to tool", true, false, false}, {"link to docs", false, true, true},
+        {"Tool.APP", false, true, true},     {"pics.photoslibrary", false, true, true},
+        {"Docs", false, true, true},         {"file.app", false, false, false},
+        {"link to tool", false, true, true}, {"link to docs", false, true, true},
     };
     for (const auto& c : cases) {
         const auto entry = prepared(c.name);

@@ -7,6 +7,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
 
 #include <sys/stat.h>
 
@@ -228,8 +229,9 @@ TEST_F(VKLFileEntryTreeTest, MakesNumberedAliasesBesideTheItem)
 
 TEST_F(VKLFileEntryTreeTest, AliasInAFolderWithoutWriteAccessIsRefusedSilently)
 {
-    if (tarnix::test::runsAsRoot())
-        GTEST_SKIP() << "root may write into any folder, so write access cannot be taken away";
+    // Root may write into any folder, so the test runs as an ordinary user.
+    if (tarnix::test::rerunUnprivileged())
+        return;
     writeFile(path("ro/item"));
     const auto folder = VKLFileEntry::make(path("ro"), nullptr, true, false, true);
     ASSERT_EQ(::chmod(platform::encodeFileName(path("ro")).constData(), 0555), 0);

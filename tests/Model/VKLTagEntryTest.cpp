@@ -4,8 +4,11 @@
 #include "Model/EntryTestSupport.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/MetadataQuery.h"
+#include "Platform/Files/MetadataWalker.h"
+#include "Platform/Files/TagIndex.h"
 #include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QTest>
 
@@ -106,6 +109,34 @@ TEST_F(VKLTagEntryTest, LoadingDownToAPathStartsTheQueryAndFindsThePathOnceAnswe
     const VKLFileEntryPtr found = entry->loadChildrenToPath(path);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->path(), path);
+}
+
+// What the walk has found shows before the whole home folder was walked.
+TEST_F(VKLTagEntryTest, ChildrenShowWhileTheQueryIsStillGathering)
+{
+    makeFixture();
+    if (IsSkipped())
+        return;
+    writeFile(home() + "/zz-last/held.txt");
+    auto gate = std::make_shared<tarnix::test::WorkerGate>();
+    platform::MetadataWalker::setFolderHookForTesting(
+        std::make_shared<const platform::MetadataWalker::FolderHook>(
+            [gate](const QByteArray& folder) {
+                if (folder.endsWith("/zz-last"))
+                    gate->block();
+            }));
+    platform::TagIndex::shared().update(home() + "/docs/a.txt", true);
+    const auto entry = VKLTagEntry::make("tag:Red", true, false);
+    entry->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    EXPECT_TRUE(entry->loadChildren(false));
+    ASSERT_TRUE(gate->waitUntilReached());
+    // The tag index's path is checked before the walk starts.
+    EXPECT_TRUE(waitForNames(entry, {"a.txt"}) ||
+                namesOf(entry->children()) == QStringList({"a.txt", "a.txt.mp3"}));
+    EXPECT_TRUE(entry->metaQuery().isGathering());
+    platform::MetadataWalker::setFolderHookForTesting(nullptr);
+    gate->open();
+    ASSERT_TRUE(waitForNames(entry, {"a.txt", "a.txt.mp3"}));
 }
 
 } // namespace

@@ -83,6 +83,8 @@ TEST(VKLVolumeTest, MountedVolumesFromAMountTable)
         facts.onUsb = entry.source == QStringLiteral("/dev/sdc1");
         if (entry.mountPoint == QStringLiteral("/"))
             facts.uuid = QStringLiteral("0f6e-root");
+        if (entry.mountPoint == QStringLiteral("/mnt/My Disk"))
+            facts.label = QStringLiteral("Photos 2024");
         return facts;
     };
     const std::vector<VKLVolume> volumes = mountedVolumes(mountTable, describe);
@@ -109,7 +111,7 @@ TEST(VKLVolumeTest, MountedVolumesFromAMountTable)
     EXPECT_FALSE(stick.isInternal);
 
     const VKLVolume& disk = volumes[2];
-    EXPECT_EQ(disk.name, "My Disk");
+    EXPECT_EQ(disk.name, "Photos 2024"); // its label, not the folder it is mounted on
     EXPECT_FALSE(disk.caseSensitive);
     EXPECT_FALSE(disk.isRemovable);
     EXPECT_TRUE(disk.isEjectable);

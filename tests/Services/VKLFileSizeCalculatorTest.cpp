@@ -8,6 +8,7 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Services/SizeTestSupport.h"
 #include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
 #include "Support/WorkerGate.h"
 
 #include <QFile>
@@ -179,8 +180,9 @@ TEST_F(VKLFileSizeCalculatorTest, AnUnreadableSubFolderLeavesThePlaceholder)
 
 TEST_F(VKLFileSizeCalculatorTest, APermissionDeniedFolderLeavesThePlaceholder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder; the fault-hook case covers this as root";
+    // Root reads every folder, so the test runs as an ordinary user.
+    if (tarnix::test::rerunUnprivileged())
+        return;
     writeBytes("dir/locked/a", 10);
     ASSERT_TRUE(QFile::setPermissions(path("dir/locked"), {}));
     auto target = std::make_shared<FakeSizeTarget>();

@@ -1,5 +1,9 @@
 #include "TerminalCommand.h"
 
+#include "DesktopEntryIndex.h"
+#include "Platform/Runtime/XdgDirectories.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -66,8 +70,44 @@ LaunchCommand commandFor(const QString& terminal, const QString& folder)
 
 } // namespace
 
+QStringList preferredTerminalPrograms()
+{
+    QStringList listFiles;
+    for (const QString& folder : xdgConfigFolders()) {
+        for (const QString& desktop : xdgCurrentDesktops())
+            listFiles.append(folder + u'/' + desktop + QStringLiteral("-xdg-terminals.list"));
+    }
+    for (const QString& folder : xdgConfigFolders())
+        listFiles.append(folder + QStringLiteral("/xdg-terminals.list"));
+    const DesktopEntryIndex applications;
+    QStringList programs;
+    for (const QString& listFile : listFiles) {
+        QFile file(listFile);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+            continue;
+        for (const QByteArray& rawLine : file.readAll().split('\n')) {
+            // "id.desktop", optionally with ":action"; "#" comments, "-id" excludes.
+            const QString line = QString::fromUtf8(rawLine).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u'-'))
+                continue;
+            const auto entry = applications.application(line.section(u':', 0, 0));
+            const QString program =
+                entry ? QStandardPaths::findExecutable(entry->executable()) : QString();
+            if (!program.isEmpty() && !programs.contains(program))
+                programs.append(program);
+        }
+    }
+    return programs;
+}
+
 QString defaultTerminalProgram()
 {
+    const QString debians = QStandardPaths::findExecutable(QLatin1String(styles[0].name));
+    if (!debians.isEmpty())
+        return debians;
+    const QStringList preferred = preferredTerminalPrograms();
+    if (!preferred.isEmpty())
+        return preferred.first();
     for (const TerminalStyle& style : styles) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(style.name));
         if (!path.isEmpty())

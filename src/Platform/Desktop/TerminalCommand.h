@@ -8,9 +8,15 @@
 namespace platform {
 
 // The terminal to use when the settings name none: Debian's "x-terminal-emulator" when it is
-// installed, else the first known terminal found in $PATH; empty when there is none. The
-// result is the program's full path.
+// installed, else the desktop's preferred terminal (the "xdg-terminals.list" files of the
+// XDG configuration folders, desktop-specific first, naming desktop entries), else the first
+// known terminal found in $PATH; empty when there is none. The result is the program's full
+// path.
 QString defaultTerminalProgram();
+
+// The programs of the terminals the desktop prefers, best first, as full paths of installed
+// programs.
+QStringList preferredTerminalPrograms();
 
 // Starts `terminal` (a path or a program name) with a shell in `folder`. Terminals that ignore
 // the folder they are started in get their own option for it as well.

@@ -1,6 +1,8 @@
 #include "ThumbnailSource.h"
 
 #include "Platform/Files/FileName.h"
+#include "ThumbnailGenerator.h"
+#include "ThumbnailPng.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,8 +13,10 @@
 #include <QUrl>
 #include <array>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -37,12 +41,21 @@ std::optional<struct stat> statOf(const QString& path)
     return info;
 }
 
-// `size` shrunk to fit inside `box` with its aspect ratio kept; never enlarged.
-QSize fittingSize(const QSize& size, const QSize& box)
+// Opens a regular file for reading without blocking on a pipe or a device, by its exact bytes
+// (QFile's own opening would lose a name that is not UTF-8).
+bool openRegularFile(const QString& path, QFile& file)
 {
-    if (size.width() <= box.width() && size.height() <= box.height())
-        return size;
-    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const int fd = ::open(platform::encodeFileName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 QImage shrunkToFit(const QImage& image, const QSize& box)
@@ -73,9 +86,8 @@ QList<QByteArray> candidateUris(const QString& path)
     return uris;
 }
 
-bool namesFile(const QString& uriText, const QString& path)
+bool namesFile(const QByteArray& uri, const QString& path)
 {
-    const QByteArray uri = uriText.toUtf8();
     const QByteArray prefix("file://");
     if (!uri.startsWith(prefix))
         return false;
@@ -106,16 +118,20 @@ QImage ThumbnailSource::thumbnail(const QString& path, const QSize& maxSize)
     QImage image = imageThumbnail(path, maxSize);
     if (image.isNull())
         image = cachedThumbnail(path, maxSize);
+    if (image.isNull())
+        image = ThumbnailGenerator::generate(path, maxSize);
     return image;
 }
 
 QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize)
 {
     // Only regular files: opening a pipe or a device could block the worker for good.
-    const auto info = statOf(path);
-    if (maxSize.isEmpty() || !info || !S_ISREG(info->st_mode))
+    QFile file;
+    if (maxSize.isEmpty() || !openRegularFile(path, file))
         return {};
-    QImageReader reader(path);
+    // The extension is a hint; the content decides when it is wrong.
+    const QString suffix = path.section(u'/', -1).section(u'.', -1).toLower();
+    QImageReader reader(&file, path.contains(u'.') ? suffix.toLatin1() : QByteArray());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
@@ -139,7 +155,6 @@ QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSiz
     const auto info = statOf(path);
     if (maxSize.isEmpty() || !info || !QDir::isAbsolutePath(path))
         return {};
-    const QString mtime = QString::number(qint64(info->st_mtim.tv_sec));
     const QList<QByteArray> uris = candidateUris(path);
     const QString folder = cacheFolder();
     for (const CacheFolder* size : foldersFor(maxSize)) {
@@ -148,13 +163,12 @@ QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSiz
                 QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
             const QString file = folder + QLatin1Char('/') + QLatin1String(size->name) +
                                  QLatin1Char('/') + name + QStringLiteral(".png");
-            QImageReader reader(file, "png");
-            reader.setAutoTransform(false);
-            const QImage image = reader.read();
-            if (image.isNull())
+            const auto png = ThumbnailPng::read(file);
+            if (!png || !isCurrentFor(png->text("Thumb::URI"), png->text("Thumb::MTime"), path,
+                                      qint64(info->st_mtim.tv_sec)))
                 continue;
-            if (image.text(QStringLiteral("Thumb::MTime")) != mtime ||
-                !namesFile(image.text(QStringLiteral("Thumb::URI")), path))
+            const QImage image = png->decode(maxSize);
+            if (image.isNull())
                 continue;
             return shrunkToFit(image, maxSize);
         }
@@ -166,6 +180,26 @@ QString ThumbnailSource::cacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/thumbnails");
+}
+
+std::pair<QString, int> ThumbnailSource::cacheFolderFor(const QSize& maxSize)
+{
+    const CacheFolder* folder = foldersFor(maxSize).first();
+    return {QLatin1String(folder->name), folder->size};
+}
+
+QString ThumbnailSource::cacheFileName(const QString& path)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(fileUri(path), QCryptographicHash::Md5).toHex()) +
+           QStringLiteral(".png");
+}
+
+bool ThumbnailSource::isCurrentFor(const std::optional<QByteArray>& uri,
+                                   const std::optional<QByteArray>& mtime, const QString& path,
+                                   qint64 modifiedSeconds)
+{
+    return uri && mtime && *mtime == QByteArray::number(modifiedSeconds) && namesFile(*uri, path);
 }
 
 QByteArray ThumbnailSource::fileUri(const QString& path)

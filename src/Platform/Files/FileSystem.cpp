@@ -201,16 +201,14 @@ bool FileSystem::fileExists(const QString& path) const
 
 bool FileSystem::isImmutable(const QString& path) const
 {
-    const auto facts = attributesOfItem(path);
-    // Only files and folders are opened: opening a device or a FIFO could block or act.
-    if (!facts || (facts->type != ItemType::regular && facts->type != ItemType::directory))
+    // statx reports the flag without opening the item, so a locked file that we may not read
+    // still counts as locked.
+    struct statx facts {};
+    if (::statx(AT_FDCWD, encodePath(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
+                &facts) != 0)
         return false;
-    UniqueFd fd(::open(encodePath(path).constData(),
-                       O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    int flags = 0;
-    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
-        return false;
-    return (flags & FS_IMMUTABLE_FL) != 0;
+    return (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
+           (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
 }
 
 QString FileSystem::mountPointOf(const QString& path) const

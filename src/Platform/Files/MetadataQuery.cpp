@@ -5,220 +5,22 @@
 #include "Platform/Runtime/StandardLocations.h"
 #include "TagIndex.h"
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <functional>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <sys/xattr.h>
-#include <unistd.h>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
-constexpr int kBatchSize = 64;
-// Deeper trees are left out rather than exhausting descriptors: each level holds one open.
-constexpr int kMaxDepth = 64;
 constexpr int kDefaultRefreshInterval = 5 * 60 * 1000;
-
-const char kTagsAttribute[] = "user.xdg.tags";
-
-// Kernel and service file systems: nothing of the user's lies there, and some of them are
-// endless or slow to read.
-bool isPseudoFileSystem(int folderFd)
-{
-    struct statfs facts {};
-    if (::fstatfs(folderFd, &facts) != 0)
-        return true;
-    switch (static_cast<unsigned long>(facts.f_type)) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEVPTS_SUPER_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case PSTOREFS_MAGIC:
-    case BPF_FS_MAGIC:
-    case 0x62656570: // configfs
-    case 0x65735543: // fusectl
-    case AUTOFS_SUPER_MAGIC:
-    case BINFMTFS_MAGIC:
-    case EFIVARFS_MAGIC:
-    case NSFS_MAGIC:
-    case 0x19800202: // mqueue
-    case HUGETLBFS_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QStringList tagsOfNative(const QByteArray& native)
-{
-    char buffer[4096];
-    const ssize_t length = ::lgetxattr(native.constData(), kTagsAttribute, buffer, sizeof buffer);
-    if (length <= 0)
-        return {};
-    return QString::fromUtf8(buffer, length).split(u',', Qt::SkipEmptyParts);
-}
-
-std::optional<QRegularExpression> namePatternOf(const MetadataPredicate& predicate)
-{
-    if (!predicate.namePattern)
-        return std::nullopt;
-    return QRegularExpression(
-        QRegularExpression::wildcardToRegularExpression(*predicate.namePattern),
-        QRegularExpression::CaseInsensitiveOption);
-}
-
-bool matchesWith(const MetadataPredicate& predicate,
-                 const std::optional<QRegularExpression>& pattern, const QString& name,
-                 const QStringList& tags)
-{
-    if (pattern && !pattern->match(name).hasMatch())
-        return false;
-    return !predicate.tag || tags.contains(*predicate.tag);
-}
-
-QString nameOf(const QString& path)
-{
-    const QStringView trimmed =
-        path.endsWith(u'/') && path.size() > 1 ? QStringView(path).chopped(1) : QStringView(path);
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
-}
 
 bool liesWithin(const QString& path, const QString& scope)
 {
     const QString prefix = scope.endsWith(u'/') ? scope : scope + u'/';
     return path == scope || path.startsWith(prefix);
 }
-
-// One walk of the scopes on the worker.
-class Walker {
-public:
-    Walker(MetadataPredicate predicate, const std::atomic_bool& cancel,
-           std::function<void(QStringList)> deliver)
-        : m_predicate(std::move(predicate))
-        , m_pattern(namePatternOf(m_predicate))
-        , m_cancel(cancel)
-        , m_deliver(std::move(deliver))
-        , m_readTags(m_predicate.tag.has_value())
-    {}
-
-    void checkKnown(const QStringList& paths)
-    {
-        for (const QString& path : paths) {
-            if (m_cancel)
-                return;
-            const QByteArray native = encodeFileName(path);
-            struct stat facts {};
-            if (::lstat(native.constData(), &facts) != 0) {
-                untagged.insert(path);
-                continue;
-            }
-            consider(native, path, nameOf(path));
-        }
-    }
-
-    void walkScope(const QString& scope)
-    {
-        const QByteArray native = encodeFileName(scope);
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat facts {};
-        if (::fstat(fd, &facts) != 0 || isPseudoFileSystem(fd)) {
-            ::close(fd);
-            return;
-        }
-        walkFolder(fd, native.endsWith('/') ? native.chopped(1) : native, facts.st_dev, 0);
-    }
-
-    void flush()
-    {
-        if (!m_batch.isEmpty())
-            m_deliver(std::exchange(m_batch, {}));
-    }
-
-    QSet<QString> found;
-    QSet<QString> tagged;
-    QSet<QString> untagged;
-
-private:
-    void consider(const QByteArray& native, const QString& path, const QString& name)
-    {
-        QStringList tags;
-        if (m_readTags) {
-            tags = tagsOfNative(native);
-            (tags.isEmpty() ? untagged : tagged).insert(path);
-        }
-        if (found.contains(path) || !matchesWith(m_predicate, m_pattern, name, tags))
-            return;
-        found.insert(path);
-        m_batch.append(path);
-        if (m_batch.size() >= kBatchSize)
-            flush();
-    }
-
-    // Takes ownership of fd.
-    void walkFolder(int fd, const QByteArray& native, dev_t device, int depth)
-    {
-        DIR* folder = ::fdopendir(fd);
-        if (!folder) {
-            ::close(fd);
-            return;
-        }
-        while (!m_cancel) {
-            errno = 0;
-            const dirent* item = ::readdir(folder);
-            if (!item)
-                break;
-            const QByteArray rawName(item->d_name);
-            if (rawName == "." || rawName == "..")
-                continue;
-            const QByteArray childNative = native + '/' + rawName;
-            const QString name = decodeFileName(rawName);
-            const QString path = decodeFileName(childNative);
-            consider(childNative, path, name);
-            bool isFolder = item->d_type == DT_DIR;
-            if (item->d_type == DT_UNKNOWN) {
-                struct stat facts {};
-                isFolder =
-                    ::fstatat(::dirfd(folder), item->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISDIR(facts.st_mode);
-            }
-            // Hidden folders hold caches and program state, not the user's files.
-            if (!isFolder || rawName.startsWith('.') || depth >= kMaxDepth)
-                continue;
-            const int childFd = ::openat(::dirfd(folder), item->d_name,
-                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd < 0)
-                continue;
-            struct stat facts {};
-            if (::fstat(childFd, &facts) != 0 ||
-                (facts.st_dev != device && isPseudoFileSystem(childFd))) {
-                ::close(childFd);
-                continue;
-            }
-            walkFolder(childFd, childNative, facts.st_dev, depth + 1);
-        }
-        ::closedir(folder);
-    }
-
-    MetadataPredicate m_predicate;
-    std::optional<QRegularExpression> m_pattern;
-    const std::atomic_bool& m_cancel;
-    std::function<void(QStringList)> m_deliver;
-    bool m_readTags;
-    QStringList m_batch;
-};
 
 } // namespace
 
@@ -227,7 +29,7 @@ MetadataQuery::MetadataQuery(QObject* parent)
 {
     m_refreshTimer.setInterval(kDefaultRefreshInterval);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
-        if (m_started && !m_gathering && !m_worker.joinable())
+        if (m_started && !m_gathering && !walking())
             startWalk();
     });
 }
@@ -291,8 +93,6 @@ void MetadataQuery::cancelWalk()
     ++m_generation;
     if (m_cancel)
         m_cancel->store(true);
-    if (m_worker.joinable())
-        m_worker.join();
     m_cancel.reset();
 }
 
@@ -302,19 +102,21 @@ void MetadataQuery::startWalk()
     m_recheckedDuringWalk.clear();
     const quint64 generation = m_generation;
     m_cancel = std::make_shared<std::atomic_bool>(false);
-    const auto cancel = m_cancel;
     const MetadataPredicate predicate = *m_predicate;
-    const QStringList scopes = effectiveScopes();
-    QStringList known;
-    if (predicate.tag) {
-        for (const QString& path : TagIndex::shared().paths()) {
-            if (inScope(path))
-                known.append(path);
-        }
-    }
-    m_worker = std::thread([this, generation, cancel, predicate, scopes, known] {
-        Walker walker(predicate, *cancel, [this, generation](QStringList batch) {
-            runOnMainThread(this, [this, generation, batch] { addBatch(generation, batch); });
+    const QStringList known = predicate.tag ? TagIndex::shared().paths() : QStringList();
+    // The worker is never joined: it reaches the query only through the main thread, and only
+    // while the query lives and still waits for this walk.
+    const QPointer<MetadataQuery> self(this);
+    auto post = [self, generation](std::function<void(MetadataQuery&)> work) {
+        runOnMainThread([self, generation, work = std::move(work)] {
+            if (isMainThread() && self && self->m_generation == generation)
+                work(*self);
+        });
+    };
+    std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post] {
+        MetadataWalker walker(predicate, *cancel, [&](QStringList batch) {
+            if (!*cancel)
+                post([batch](MetadataQuery& query) { query.addBatch(batch); });
         });
         walker.checkKnown(known);
         walker.flush();
@@ -323,37 +125,40 @@ void MetadataQuery::startWalk()
         walker.flush();
         if (*cancel)
             return;
-        if (predicate.tag)
-            TagIndex::shared().updateAll(walker.tagged, walker.untagged);
-        runOnMainThread(
-            this, [this, generation, found = walker.found] { finishWalk(generation, found); });
-    });
+        WalkResult result{std::move(walker.found), std::move(walker.tagged),
+                          std::move(walker.untaggedKnown)};
+        post([result = std::move(result)](MetadataQuery& query) {
+            query.finishWalk(query.m_generation, result);
+        });
+    }).detach();
 }
 
-void MetadataQuery::addBatch(quint64 generation, const QStringList& batch)
+void MetadataQuery::addBatch(const QStringList& batch)
 {
-    // Later walks only replace the results as a whole, once they are complete.
-    if (generation != m_generation || !m_gathering)
-        return;
+    bool added = false;
     for (const QString& path : batch) {
         if (!m_resultSet.contains(path)) {
             m_resultSet.insert(path);
             m_results.append(path);
+            added = true;
         }
     }
-    Q_EMIT gatheringProgress();
+    if (m_gathering)
+        Q_EMIT gatheringProgress();
+    else if (added)
+        Q_EMIT didUpdate();
 }
 
-void MetadataQuery::finishWalk(quint64 generation, const QSet<QString>& found)
+void MetadataQuery::finishWalk(quint64 generation, const WalkResult& result)
 {
     if (generation != m_generation)
         return;
-    if (m_worker.joinable())
-        m_worker.join();
     m_cancel.reset();
+    if (m_predicate && m_predicate->tag)
+        TagIndex::shared().updateAll(result.tagged, result.untaggedKnown);
     const bool first = m_gathering;
     const QStringList before = m_results;
-    replaceResults(found);
+    replaceResults(result.found);
     const QStringList rechecked(m_recheckedDuringWalk.begin(), m_recheckedDuringWalk.end());
     m_recheckedDuringWalk.clear();
     m_gathering = false;
@@ -390,17 +195,21 @@ void MetadataQuery::recheck(const QStringList& paths)
 {
     if (!m_started || !m_predicate || paths.isEmpty())
         return;
-    if (m_worker.joinable())
+    if (walking())
         m_recheckedDuringWalk.unite(QSet<QString>(paths.begin(), paths.end()));
-    const auto pattern = namePatternOf(*m_predicate);
+    const MetadataMatcher matcher(*m_predicate);
     bool changed = false;
     for (const QString& path : paths) {
         const QByteArray native = encodeFileName(path);
         struct stat facts {};
         const bool exists = ::lstat(native.constData(), &facts) == 0;
-        const bool match = exists && inScope(path) &&
-                           matchesWith(*m_predicate, pattern, nameOf(path),
-                                       m_predicate->tag ? tagsOfNative(native) : QStringList());
+        // The tag index's paths count wherever they lie, as they do in a walk.
+        const bool eligible =
+            inScope(path) || (matcher.readsTags() && TagIndex::shared().contains(path));
+        const bool match =
+            exists && eligible &&
+            matcher.matches(lastNameOf(path),
+                            matcher.readsTags() ? tagsOfNativePath(native) : QStringList());
         if (match && !m_resultSet.contains(path)) {
             m_resultSet.insert(path);
             m_results.append(path);
@@ -420,12 +229,12 @@ void MetadataQuery::recheck(const QStringList& paths)
 bool MetadataQuery::matches(const MetadataPredicate& predicate, const QString& name,
                             const QStringList& tags)
 {
-    return matchesWith(predicate, namePatternOf(predicate), name, tags);
+    return MetadataMatcher(predicate).matches(name, tags);
 }
 
 QStringList MetadataQuery::tagsOf(const QString& path)
 {
-    return tagsOfNative(encodeFileName(path));
+    return tagsOfNativePath(encodeFileName(path));
 }
 
 } // namespace platform

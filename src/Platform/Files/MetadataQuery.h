@@ -1,6 +1,9 @@
 #pragma once
 
+#include "MetadataWalker.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -8,24 +11,17 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace platform {
 
-// What a query looks for: a name pattern (wildcards, case ignored) and/or a tag; an item must
-// satisfy every part given.
-struct MetadataPredicate {
-    std::optional<QString> namePattern;
-    std::optional<QString> tag;
-
-    bool operator==(const MetadataPredicate&) const = default;
-};
-
 // Our stand-in for the desktop search service: a live query over folders. Starting it walks the
-// scopes on a worker (no links followed, pseudo file systems and hidden folders skipped; the
-// paths known to the tag index are checked first, so tagged items come at once), delivering
-// results in batches on the main thread. Once gathered, the query stays live: rechecked paths
-// change the results at once, and a periodic walk brings in what others changed. Main thread.
+// scopes on a worker (MetadataWalker; for a tag, the paths of the tag index are checked first
+// wherever they lie, so the program's own tags come at once), delivering results in batches on
+// the main thread as they are found. Once gathered, the query stays live: rechecked paths
+// change the results at once, and a periodic walk brings in what others changed (what it finds
+// shows at once, what it no longer finds goes when it ends). A walk is cancelled without
+// waiting for it: a walk stuck in a hung file system never holds up the main thread, it ends
+// on its own later and its results are dropped. Main thread.
 class MetadataQuery : public QObject {
     Q_OBJECT
 
@@ -68,15 +64,20 @@ Q_SIGNALS:
     void didUpdate();
 
 private:
-    struct Walk;
+    struct WalkResult {
+        QSet<QString> found;
+        QSet<QString> tagged;
+        QSet<QString> untaggedKnown;
+    };
 
     void startWalk();
-    void finishWalk(quint64 generation, const QSet<QString>& found);
-    void addBatch(quint64 generation, const QStringList& batch);
+    void finishWalk(quint64 generation, const WalkResult& result);
+    void addBatch(const QStringList& batch);
     void cancelWalk();
     void replaceResults(const QSet<QString>& found);
     QStringList effectiveScopes() const;
     bool inScope(const QString& path) const;
+    bool walking() const { return m_cancel != nullptr; }
 
     std::optional<MetadataPredicate> m_predicate;
     QStringList m_scopes;
@@ -87,8 +88,8 @@ private:
     bool m_started = false;
     bool m_gathering = false;
     quint64 m_generation = 0;
+    // Set while a walk runs; the walk holds it too and stops when it turns true.
     std::shared_ptr<std::atomic_bool> m_cancel;
-    std::thread m_worker;
     QTimer m_refreshTimer;
 };
 

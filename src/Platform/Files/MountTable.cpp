@@ -127,13 +127,14 @@ BlockFacts blockFacts(dev_t device)
     return facts;
 }
 
-struct UuidLinks {
+// A folder of links named after a property of the device they point to (by-uuid, by-label).
+struct DiskLinks {
     std::map<dev_t, QString> byDevice;
     QHash<QString, QString> byDevicePath;
 
-    static UuidLinks read(const QString& folder)
+    static DiskLinks read(const QString& folder)
     {
-        UuidLinks links;
+        DiskLinks links;
         const auto entries =
             QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& link : entries) {
@@ -151,7 +152,7 @@ struct UuidLinks {
 
     // By device number first; file systems such as btrfs report an anonymous device number
     // in the mount table, so the source path is tried next.
-    std::optional<QString> uuidOf(const MountEntry& entry) const
+    std::optional<QString> nameOf(const MountEntry& entry) const
     {
         if (const auto it = byDevice.find(entry.device); it != byDevice.end())
             return it->second;
@@ -164,6 +165,65 @@ struct UuidLinks {
         return std::nullopt;
     }
 };
+
+// udev's encoding of unsafe bytes in names: "\x20" for a space.
+QString decodeUdevName(const QString& name)
+{
+    const QByteArray bytes = name.toUtf8();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bool ok = false;
+        const int byte = i + 3 < bytes.size() && bytes[i] == '\\' && bytes[i + 1] == 'x'
+                             ? bytes.mid(i + 2, 2).toInt(&ok, 16)
+                             : 0;
+        if (ok) {
+            decoded.append(char(byte));
+            i += 3;
+        } else {
+            decoded.append(bytes[i]);
+        }
+    }
+    return QString::fromUtf8(decoded);
+}
+
+// The label udev recorded for the block device, from its database entry ("E:KEY=value").
+std::optional<QString> udevLabel(const QString& dataFolder, dev_t device)
+{
+    QFile file(QStringLiteral("%1/b%2:%3").arg(dataFolder).arg(major(device)).arg(minor(device)));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+        return std::nullopt;
+    std::optional<QString> plain;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("E:ID_FS_LABEL_ENC="))
+            return decodeUdevName(QString::fromUtf8(line.mid(18)));
+        if (line.startsWith("E:ID_FS_LABEL="))
+            plain = QString::fromUtf8(line.mid(14));
+    }
+    return plain;
+}
+
+// The block device a file system comes from: its own number, else its source's.
+std::optional<dev_t> blockDeviceOf(const MountEntry& entry)
+{
+    struct stat st {};
+    if (entry.source.startsWith(u'/') &&
+        ::stat(platform::encodeFileName(entry.source).constData(), &st) == 0 && S_ISBLK(st.st_mode))
+        return st.st_rdev;
+    return major(entry.device) != 0 ? std::optional(entry.device) : std::nullopt;
+}
+
+std::optional<QString> labelOf(const MountEntry& entry, const DiskLinks& links,
+                               const QString& udevDataFolder)
+{
+    std::optional<QString> label = links.nameOf(entry);
+    if (label)
+        label = decodeUdevName(*label);
+    else if (const auto device = blockDeviceOf(entry))
+        label = udevLabel(udevDataFolder, *device);
+    if (label && label->trimmed().isEmpty())
+        return std::nullopt;
+    return label;
+}
 
 qint64 byteCount(fsblkcnt_t blocks, unsigned long fragmentSize)
 {
@@ -291,10 +351,11 @@ std::optional<FileSystemSpace> MountTable::space(const QString& path)
     return space;
 }
 
-MountDescriber MountTable::describer(const QString& uuidFolder)
+MountDescriber MountTable::describer(const QString& uuidFolder, const QString& labelFolder,
+                                     const QString& udevDataFolder)
 {
-    return [links =
-                UuidLinks::read(uuidFolder)](const MountEntry& entry) -> std::optional<MountFacts> {
+    return [uuids = DiskLinks::read(uuidFolder), labels = DiskLinks::read(labelFolder),
+            udevDataFolder](const MountEntry& entry) -> std::optional<MountFacts> {
         const QByteArray point = platform::encodeFileName(entry.mountPoint);
         struct stat st {};
         if (::stat(point.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -304,7 +365,8 @@ MountDescriber MountTable::describer(const QString& uuidFolder)
             return std::nullopt;
         MountFacts facts;
         facts.space = *space;
-        facts.uuid = links.uuidOf(entry);
+        facts.uuid = uuids.nameOf(entry);
+        facts.label = labelOf(entry, labels, udevDataFolder);
         const BlockFacts block = blockFacts(entry.device);
         facts.removable = block.removable;
         facts.onUsb = block.onUsb;

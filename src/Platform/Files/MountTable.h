@@ -38,7 +38,8 @@ struct FileSystemSpace {
 struct MountFacts {
     FileSystemSpace space;
     std::optional<QString> uuid;
-    bool removable = false; // removable media (card reader, optical drive)
+    std::optional<QString> label; // the file system's own name, when it has one
+    bool removable = false;       // removable media (card reader, optical drive)
     bool onUsb = false;
     bool encrypted = false;
 };
@@ -74,11 +75,14 @@ public:
     static FileSystemTraits traits(const QString& fileSystemType);
     static std::optional<FileSystemSpace> space(const QString& path);
 
-    // Describes mounted file systems with statvfs(3), the UUID links in `uuidFolder` and
-    // the block devices' sysfs entries. The UUID links are read once, when the describer is
-    // made.
+    // Describes mounted file systems with statvfs(3), the UUID and label links in `uuidFolder`
+    // and `labelFolder` (udev writes unsafe bytes of a label as "\xHH"), else the label udev
+    // recorded for the block device in `udevDataFolder`, and the block devices' sysfs entries.
+    // The links are read once, when the describer is made.
     static MountDescriber
-    describer(const QString& uuidFolder = QStringLiteral("/dev/disk/by-uuid"));
+    describer(const QString& uuidFolder = QStringLiteral("/dev/disk/by-uuid"),
+              const QString& labelFolder = QStringLiteral("/dev/disk/by-label"),
+              const QString& udevDataFolder = QStringLiteral("/run/udev/data"));
 };
 
 } // namespace platform

@@ -62,6 +62,13 @@ QStringList TagIndex::paths() const
     return QStringList(m_paths->begin(), m_paths->end());
 }
 
+bool TagIndex::contains(const QString& path) const
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    return m_paths->contains(path);
+}
+
 void TagIndex::update(const QString& path, bool tagged)
 {
     std::lock_guard lock(m_mutex);

@@ -17,10 +17,11 @@ public:
     static TagIndex& shared();
 
     QStringList paths() const;
+    bool contains(const QString& path) const;
     // Records whether the item at the path carries tags now.
     void update(const QString& path, bool tagged);
-    // After a walk: the paths found tagged are added, those found without tags (or gone)
-    // removed.
+    // After a walk: the paths found tagged are added, the indexed ones found without tags (or
+    // gone) removed.
     void updateAll(const QSet<QString>& tagged, const QSet<QString>& untagged);
 
     static QString filePath();

@@ -40,7 +40,7 @@ std::optional<QString> appSpecificMachineId(const QStringList& files)
             continue;
         const QByteArray mac = QMessageAuthenticationCode::hash(id, QByteArray(applicationKey),
                                                                 QCryptographicHash::Sha256);
-        return QString::fromLatin1(mac.toHex());
+        return QString::fromLatin1(mac.toHex().left(32));
     }
     return std::nullopt;
 }

@@ -70,3 +70,28 @@ TEST_F(TerminalDefaultTest, PrefersDebiansTerminalThenAKnownOne)
     installProgram("x-terminal-emulator");
     EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/x-terminal-emulator"));
 }
+
+// The desktop's preferred terminal (xdg-terminals.list, desktop-specific first) comes before
+// the common ones when Debian's alternative is missing.
+TEST_F(TerminalDefaultTest, TheDesktopsPreferredTerminalComesBeforeTheCommonOnes)
+{
+    makeDir(path("bin"));
+    qputenv("PATH", path("bin").toUtf8());
+    installProgram("xterm");
+    installProgram("foot");
+    installProgram("kitty");
+    const QString applications = home() + "/.local/share/applications/";
+    writeFile(applications + "foot.desktop",
+              "[Desktop Entry]\nType=Application\nName=Foot\nExec=foot\n");
+    writeFile(applications + "kitty.desktop",
+              "[Desktop Entry]\nType=Application\nName=Kitty\nExec=kitty --single\n");
+    writeFile(home() + "/.config/xdg-terminals.list", "# mine\nkitty.desktop\n");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/kitty"));
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "Sway");
+    writeFile(home() + "/.config/sway-xdg-terminals.list", "missing.desktop\nfoot.desktop:new\n");
+    EXPECT_EQ(platform::preferredTerminalPrograms(),
+              (QStringList{path("bin/foot"), path("bin/kitty")}));
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/foot"));
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+}

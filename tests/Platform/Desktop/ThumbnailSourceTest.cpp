@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::ThumbnailSource;
 using tarnix::test::TarnixTest;
@@ -158,4 +159,59 @@ TEST_F(ThumbnailSourceTest, OtherFilesGiveNothing)
     const QString broken = path("broken.png");
     writeFile(broken, "\x89PNG\r\n\x1a\n garbage");
     EXPECT_TRUE(ThumbnailSource::thumbnail(broken, {64, 64}).isNull());
+}
+
+// The cache is writable by every program of the user: what lies there must neither block the
+// worker nor make it allocate what a chunk claims.
+TEST_F(ThumbnailSourceTest, CacheFilesThatArePipesOrClaimHugeChunksAreIgnored)
+{
+    const QString file = path("film.mkv");
+    writeFile(file, "not really a film");
+    const QByteArray uri = ThumbnailSource::fileUri(file);
+    const QString entry = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
+                          ThumbnailSource::cacheFileName(file);
+
+    makeDir(qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal");
+    ASSERT_EQ(::mkfifo(platform::encodeFileName(entry).constData(), 0600), 0);
+    EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
+    ASSERT_TRUE(QFile::remove(entry));
+
+    // A good entry, then the same with a text chunk claiming 2 GiB put in after the header.
+    writeCacheEntry("normal", uri, mtimeOf(file));
+    ASSERT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 48));
+    QFile stored(entry);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray bytes = stored.readAll();
+    stored.close();
+    const QByteArray huge("\x7f\xff\xff\xf0tEXtThumb::URI\0", 19);
+    bytes.insert(8 + 25, huge); // signature, IHDR (length, type, 13 bytes, CRC)
+    writeFile(entry, bytes);
+    EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
+}
+
+TEST_F(ThumbnailSourceTest, CompressedTextIsReadWithinBoundsAndBombsAreLeftUnread)
+{
+    const QString file = path("notes.odt");
+    writeFile(file, "zip");
+    const QByteArray uri = ThumbnailSource::fileUri(file);
+    QImage thumb(128, 64, QImage::Format_ARGB32);
+    thumb.fill(Qt::green);
+    // Longer texts are stored compressed; a 10 MB text would have to be inflated to be read.
+    thumb.setText("Thumb::URI", QString::fromLatin1(uri));
+    thumb.setText("Thumb::MTime", mtimeOf(file));
+    thumb.setText("Comment", QString(10'000'000, u'x'));
+    const QString dir = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal";
+    makeDir(dir);
+    ASSERT_TRUE(thumb.save(dir + "/" + ThumbnailSource::cacheFileName(file), "PNG"));
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
+}
+
+TEST_F(ThumbnailSourceTest, ImagesWithNamesThatAreNotUtf8AreRead)
+{
+    const QString written = writeImage("plain.png", {40, 20}, "PNG");
+    const QByteArray raw = platform::encodeFileName(root()) + "/caf\xE9.png";
+    ASSERT_EQ(::rename(platform::encodeFileName(written).constData(), raw.constData()), 0);
+    EXPECT_EQ(ThumbnailSource::thumbnail(platform::decodeFileName(raw), {64, 64}).size(),
+              QSize(40, 20));
+    ::unlink(raw.constData()); // the temporary folder's clean-up cannot reach such a name
 }

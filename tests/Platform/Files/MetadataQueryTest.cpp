@@ -1,19 +1,23 @@
 #include "Platform/Files/MetadataQuery.h"
 
 #include "Platform/Files/FileName.h"
-#include "Support/QStringPrinter.h"
-#include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Files/TagIndex.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Support/QStringPrinter.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/xattr.h>
+#include <thread>
 
 namespace {
 
 using platform::MetadataPredicate;
 using platform::MetadataQuery;
+using platform::MetadataWalker;
 
 bool setTags(const QString& path, const QByteArray& value)
 {
@@ -134,6 +138,162 @@ TEST_F(MetadataQueryTest, StaysLiveAfterGathering)
     ASSERT_TRUE(setTags(home() + "/docs/b.TXT", ""));
     query.recheck({home() + "/docs/b.TXT"});
     EXPECT_TRUE(query.results().contains(home() + "/docs/b.TXT")); // stopped: no change
+}
+
+// Holds every walk when it enters a folder whose path ends with `suffix`, until the gate opens.
+class HeldWalks {
+public:
+    explicit HeldWalks(const QByteArray& suffix)
+    {
+        auto gate = m_gate;
+        MetadataWalker::setFolderHookForTesting(std::make_shared<const MetadataWalker::FolderHook>(
+            [gate, suffix](const QByteArray& folder) {
+                if (folder.endsWith(suffix))
+                    gate->block();
+            }));
+    }
+    ~HeldWalks()
+    {
+        MetadataWalker::setFolderHookForTesting(nullptr);
+        m_gate->open();
+    }
+    tarnix::test::WorkerGate& gate() { return *m_gate; }
+
+private:
+    std::shared_ptr<tarnix::test::WorkerGate> m_gate = std::make_shared<tarnix::test::WorkerGate>();
+};
+
+TEST_F(MetadataQueryTest, ResultsArriveWhileTheWalkRunsAndIndexedPathsCountOutsideTheHome)
+{
+    makeFixture();
+    if (IsSkipped())
+        return;
+    writeFile(home() + "/later/z.txt");
+    ASSERT_TRUE(setTags(home() + "/later/z.txt", "Red"));
+    writeFile(path("outside/o.txt"));
+    ASSERT_TRUE(setTags(path("outside/o.txt"), "Red"));
+    platform::TagIndex::shared().update(path("outside/o.txt"), true);
+
+    HeldWalks held("/later");
+    MetadataQuery query;
+    QSignalSpy progress(&query, &MetadataQuery::gatheringProgress);
+    QSignalSpy finished(&query, &MetadataQuery::didFinishGathering);
+    query.setPredicate(MetadataPredicate{std::nullopt, "Red"});
+    query.setSearchScopes({home()});
+    ASSERT_TRUE(query.startQuery());
+    ASSERT_TRUE(held.gate().waitUntilReached());
+    // The indexed path comes at once; what the walk found before it was held is shown too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.results().contains(path("outside/o.txt")); }));
+    EXPECT_TRUE(query.isGathering());
+    EXPECT_GE(progress.size(), 1);
+    held.gate().open();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(setOf(query.results()),
+              (QSet<QString>{home() + "/docs/a.txt", home() + "/docs/b.TXT",
+                             home() + "/later/z.txt", path("outside/o.txt")}));
+
+    // The program's own change of a file outside the home is followed as well.
+    ASSERT_TRUE(setTags(path("outside/o.txt"), "Blue"));
+    query.recheck({path("outside/o.txt")});
+    EXPECT_FALSE(query.results().contains(path("outside/o.txt")));
+    ASSERT_TRUE(setTags(path("outside/o.txt"), "Red"));
+    query.recheck({path("outside/o.txt")});
+    EXPECT_TRUE(query.results().contains(path("outside/o.txt")));
+    // A path outside that the index does not know is not taken.
+    writeFile(path("outside/p.txt"));
+    ASSERT_TRUE(setTags(path("outside/p.txt"), "Red"));
+    query.recheck({path("outside/p.txt")});
+    EXPECT_FALSE(query.results().contains(path("outside/p.txt")));
+}
+
+// A walk stuck in a hung file system must never hold up the main thread.
+TEST_F(MetadataQueryTest, StoppingOrDroppingAQueryNeverWaitsForItsWalk)
+{
+    writeFile(home() + "/stuck/a.txt");
+    writeFile(home() + "/b.txt");
+    HeldWalks held("/stuck");
+    std::atomic_bool stopped{false};
+    std::atomic_bool freedByTimer{false};
+    // Should stopping wait for the walk, this frees it after a while so the test can fail.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!stopped) {
+            freedByTimer = true;
+            held.gate().open();
+        }
+    });
+    {
+        auto query = std::make_unique<MetadataQuery>();
+        query->setPredicate(MetadataPredicate{"*.txt", std::nullopt});
+        query->setSearchScopes({home()});
+        ASSERT_TRUE(query->startQuery());
+        ASSERT_TRUE(held.gate().waitUntilReached());
+        query->stopQuery();
+        EXPECT_FALSE(query->isGathering());
+        // A new walk does not wait for the old one either.
+        ASSERT_TRUE(query->startQuery());
+        query.reset();
+    }
+    stopped = true;
+    watchdog.join();
+    EXPECT_FALSE(freedByTimer);
+    held.gate().open();
+    // The abandoned walks end on their own; their late results reach nobody.
+    QTest::qWait(100);
+}
+
+TEST_F(MetadataQueryTest, TagsLongerThanAPageAreRead)
+{
+    QTemporaryDir memory(QStringLiteral("/dev/shm/tarnix-tags-XXXXXX"));
+    ASSERT_TRUE(memory.isValid());
+    const QString file = memory.filePath("many-tags");
+    writeFile(file);
+    QStringList names;
+    QByteArray value;
+    for (int i = 0; i < 500; ++i) {
+        names << QStringLiteral("Tag %1").arg(i, 4, 10, QLatin1Char('0'));
+        value += names.last().toUtf8() + ',';
+    }
+    ASSERT_GT(value.size(), 4096);
+    if (!setTags(file, value))
+        GTEST_SKIP() << "no file system here keeps an attribute this long";
+    EXPECT_EQ(MetadataQuery::tagsOf(file), names);
+}
+
+// Network and FUSE mounts below a scope are never entered (not even looked at), and the walk
+// keeps no record of the untagged items it passes.
+TEST_F(MetadataQueryTest, TheWalkStaysOutOfRemoteMountsAndRemembersOnlyTaggedItems)
+{
+    for (const char* folder : {"share", "nfs", "local"})
+        writeFile(home() + "/" + folder + "/x.txt");
+    writeFile(home() + "/top.txt");
+    const QByteArray native = platform::encodeFileName(home());
+    const QByteArray mountTable = "27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                  "40 27 0:50 / " +
+                                  native +
+                                  "/share rw - fuse.sshfs u@h:/ rw\n"
+                                  "41 27 0:51 / " +
+                                  native +
+                                  "/nfs rw - nfs4 server:/x rw\n"
+                                  "42 27 0:52 / " +
+                                  native + "/local rw - ext4 /dev/vdb rw\n";
+    const std::atomic_bool cancel{false};
+    QStringList delivered;
+    MetadataWalker walker(
+        {"*.txt", std::nullopt}, cancel, [&](const QStringList& batch) { delivered += batch; },
+        mountTable);
+    walker.walkScope(home());
+    walker.flush();
+    EXPECT_EQ(setOf(delivered), (QSet<QString>{home() + "/top.txt", home() + "/local/x.txt"}));
+    EXPECT_EQ(walker.found, setOf(delivered));
+
+    MetadataWalker tags(
+        {std::nullopt, "Red"}, cancel, [](const QStringList&) {}, mountTable);
+    tags.checkKnown({home() + "/gone.txt"});
+    tags.walkScope(home());
+    EXPECT_TRUE(tags.tagged.isEmpty());
+    EXPECT_EQ(tags.untaggedKnown, QSet<QString>{home() + "/gone.txt"});
 }
 
 } // namespace

@@ -109,4 +109,39 @@ TEST_F(MountDescriberTest, DescribesFoldersOnlyAndFindsTheUuidLink)
     EXPECT_FALSE(describe({path("mnt/missing"), QStringLiteral("ext4"), {}, makedev(0, 0)}));
 }
 
+// A volume is named by its file system's label: udev's link (unsafe bytes written "\xHH"), else
+// the label udev recorded for the block device.
+TEST_F(MountDescriberTest, FindsTheLabelByLinkOrByTheDevicesUdevRecord)
+{
+    makeDir(path("mnt/disk"));
+    writeFile(path("dev/sdz1"));
+    makeDir(path("by-uuid"));
+    makeDir(path("by-label"));
+    ASSERT_TRUE(QFile::link(path("dev/sdz1"), path("by-label/My\\x20Stick\\xc3\\xa9")));
+    writeFile(path("udev/b8:33"), "S:disk/by-id/x\nE:ID_FS_TYPE=ext4\nE:ID_FS_LABEL=Other_Disk\n"
+                                  "E:ID_FS_LABEL_ENC=Other\\x20Disk\n");
+    writeFile(path("udev/b8:49"), "E:ID_FS_LABEL=Plain\n");
+    const platform::MountDescriber describe =
+        MountTable::describer(path("by-uuid"), path("by-label"), path("udev"));
+
+    const struct {
+        const char* what;
+        MountEntry entry;
+        std::optional<QString> label;
+    } cases[] = {
+        {"link", {path("mnt/disk"), "vfat", path("dev/sdz1"), makedev(0, 0)}, "My Stick\u00e9"},
+        {"udev, encoded",
+         {path("mnt/disk"), "ext4", path("dev/sdc1"), makedev(8, 33)},
+         "Other Disk"},
+        {"udev, plain", {path("mnt/disk"), "ext4", path("dev/sdd1"), makedev(8, 49)}, "Plain"},
+        {"none", {path("mnt/disk"), "tmpfs", "tmpfs", makedev(0, 40)}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto facts = describe(c.entry);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->label, c.label);
+    }
+}
+
 } // namespace

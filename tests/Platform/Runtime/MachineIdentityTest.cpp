@@ -13,16 +13,18 @@ TEST_F(MachineIdentityTest, IsAStableKeyedHashThatNeverShowsTheRawId)
     writeFile(path("machine-id"), raw + "\n");
     const auto id = platform::appSpecificMachineId({path("machine-id")});
     ASSERT_TRUE(id.has_value());
-    EXPECT_EQ(id->size(), 64);
+    EXPECT_EQ(id->size(), 32);
     EXPECT_EQ(*id, id->toLower());
     EXPECT_EQ(platform::appSpecificMachineId({path("machine-id")}), id);
     EXPECT_FALSE(id->contains(QString::fromLatin1(raw)));
     EXPECT_FALSE(id->contains(QString::fromLatin1(raw.left(16))));
     // Keyed: not what anyone could compute from the raw id alone.
     EXPECT_NE(*id, QString::fromLatin1(
-                       QCryptographicHash::hash(raw, QCryptographicHash::Sha256).toHex()));
-    EXPECT_NE(*id, QString::fromLatin1(
-                       QCryptographicHash::hash(raw + "\n", QCryptographicHash::Sha256).toHex()));
+                       QCryptographicHash::hash(raw, QCryptographicHash::Sha256).toHex().left(32)));
+    EXPECT_NE(
+        *id,
+        QString::fromLatin1(
+            QCryptographicHash::hash(raw + "\n", QCryptographicHash::Sha256).toHex().left(32)));
 
     writeFile(path("other-id"), "0123456789abcdef0123456789abcdef");
     EXPECT_NE(platform::appSpecificMachineId({path("other-id")}), id);

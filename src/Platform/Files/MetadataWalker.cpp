@@ -1,0 +1,276 @@
+#include "MetadataWalker.h"
+
+#include "FileName.h"
+#include "MountTable.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kBatchSize = 64;
+// Deeper trees are left out rather than exhausting descriptors: each level holds one open.
+constexpr int kMaxDepth = 64;
+
+const char kTagsAttribute[] = "user.xdg.tags";
+
+constexpr unsigned long kFuseMagic = 0x65735546;
+constexpr unsigned long kCifsMagic = 0xFF534D42;
+constexpr unsigned long kSmb2Magic = 0xFE534D42;
+constexpr unsigned long kCephMagic = 0x00C36400;
+constexpr unsigned long kV9fsMagic = 0x01021997;
+constexpr unsigned long kAfsFsMagic = 0x6B414653;
+
+// Kernel and service file systems hold nothing of the user's, and some are endless or slow to
+// read.
+bool isPseudoFileSystem(unsigned long type)
+{
+    switch (type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case AUTOFS_SUPER_MAGIC:
+    case BINFMTFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case NSFS_MAGIC:
+    case 0x19800202: // mqueue
+    case HUGETLBFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Network and FUSE file systems may hang or cost the network.
+bool isRemoteFileSystem(unsigned long type)
+{
+    switch (type) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case kAfsFsMagic:
+    case kFuseMagic:
+    case kCifsMagic:
+    case kSmb2Magic:
+    case kCephMagic:
+    case kV9fsMagic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<unsigned long> fileSystemType(int folderFd)
+{
+    struct statfs facts {};
+    if (::fstatfs(folderFd, &facts) != 0)
+        return std::nullopt;
+    return static_cast<unsigned long>(facts.f_type);
+}
+
+// A file system mounted below a scope that the walk may enter.
+bool isOrdinaryMount(int folderFd)
+{
+    const auto type = fileSystemType(folderFd);
+    return type && !isPseudoFileSystem(*type) && !isRemoteFileSystem(*type);
+}
+
+std::atomic<std::shared_ptr<const MetadataWalker::FolderHook>> folderHook;
+
+QSet<QByteArray> remoteMountPoints(const QByteArray& mountTable)
+{
+    QSet<QByteArray> points;
+    for (const MountEntry& entry : MountTable::parse(mountTable)) {
+        if (entry.fileSystemType.startsWith(QLatin1String("fuse")) ||
+            !MountTable::traits(entry.fileSystemType).local)
+            points.insert(encodeFileName(entry.mountPoint));
+    }
+    return points;
+}
+
+std::optional<QByteArray> readTagsAttribute(const QByteArray& native)
+{
+    char small[4096];
+    ssize_t length = ::lgetxattr(native.constData(), kTagsAttribute, small, sizeof small);
+    if (length >= 0)
+        return QByteArray(small, length);
+    // A longer value: ask its size; it may grow in between, so ask again then.
+    for (int attempt = 0; attempt < 4 && errno == ERANGE; ++attempt) {
+        length = ::lgetxattr(native.constData(), kTagsAttribute, nullptr, 0);
+        if (length < 0)
+            return std::nullopt;
+        QByteArray value(length, Qt::Uninitialized);
+        length = ::lgetxattr(native.constData(), kTagsAttribute, value.data(), size_t(length));
+        if (length >= 0) {
+            value.truncate(length);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MetadataMatcher::MetadataMatcher(MetadataPredicate predicate)
+    : m_predicate(std::move(predicate))
+{
+    if (m_predicate.namePattern)
+        m_pattern.emplace(QRegularExpression::wildcardToRegularExpression(*m_predicate.namePattern),
+                          QRegularExpression::CaseInsensitiveOption);
+}
+
+bool MetadataMatcher::matches(const QString& name, const QStringList& tags) const
+{
+    if (m_pattern && !m_pattern->match(name).hasMatch())
+        return false;
+    return !m_predicate.tag || tags.contains(*m_predicate.tag);
+}
+
+QStringList tagsOfNativePath(const QByteArray& native)
+{
+    const auto value = readTagsAttribute(native);
+    if (!value)
+        return {};
+    return QString::fromUtf8(*value).split(u',', Qt::SkipEmptyParts);
+}
+
+QString lastNameOf(const QString& path)
+{
+    const QStringView trimmed =
+        path.endsWith(u'/') && path.size() > 1 ? QStringView(path).chopped(1) : QStringView(path);
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
+}
+
+MetadataWalker::MetadataWalker(MetadataPredicate predicate, const std::atomic_bool& cancel,
+                               std::function<void(QStringList)> deliver,
+                               const QByteArray& mountTable)
+    : m_matcher(std::move(predicate))
+    , m_cancel(cancel)
+    , m_deliver(std::move(deliver))
+    , m_remoteMounts(remoteMountPoints(mountTable))
+{}
+
+void MetadataWalker::setFolderHookForTesting(std::shared_ptr<const FolderHook> hook)
+{
+    folderHook.store(std::move(hook));
+}
+
+void MetadataWalker::checkKnown(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (m_cancel)
+            return;
+        const QByteArray native = encodeFileName(path);
+        struct stat facts {};
+        if (::lstat(native.constData(), &facts) != 0) {
+            untaggedKnown.insert(path);
+            continue;
+        }
+        consider(native, path, lastNameOf(path));
+        if (!tagged.contains(path))
+            untaggedKnown.insert(path);
+    }
+}
+
+void MetadataWalker::walkScope(const QString& scope)
+{
+    const QByteArray native = encodeFileName(scope);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat facts {};
+    const auto type = fileSystemType(fd);
+    if (::fstat(fd, &facts) != 0 || !type || isPseudoFileSystem(*type)) {
+        ::close(fd);
+        return;
+    }
+    walkFolder(fd, native.endsWith('/') ? native.chopped(1) : native, facts.st_dev, 0);
+}
+
+void MetadataWalker::flush()
+{
+    if (!m_batch.isEmpty())
+        m_deliver(std::exchange(m_batch, {}));
+}
+
+void MetadataWalker::consider(const QByteArray& native, const QString& path, const QString& name)
+{
+    QStringList tags;
+    if (m_matcher.readsTags()) {
+        tags = tagsOfNativePath(native);
+        if (!tags.isEmpty())
+            tagged.insert(path);
+    }
+    if (found.contains(path) || !m_matcher.matches(name, tags))
+        return;
+    found.insert(path);
+    m_batch.append(path);
+    if (m_batch.size() >= kBatchSize)
+        flush();
+}
+
+// Takes ownership of fd.
+void MetadataWalker::walkFolder(int fd, const QByteArray& native, dev_t device, int depth)
+{
+    if (const auto hook = folderHook.load())
+        (*hook)(native);
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    while (!m_cancel) {
+        errno = 0;
+        const dirent* item = ::readdir(folder);
+        if (!item)
+            break;
+        const QByteArray rawName(item->d_name);
+        if (rawName == "." || rawName == "..")
+            continue;
+        const QByteArray childNative = native + '/' + rawName;
+        if (m_remoteMounts.contains(childNative))
+            continue;
+        consider(childNative, decodeFileName(childNative), decodeFileName(rawName));
+        bool isFolder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN) {
+            struct stat facts {};
+            isFolder = ::fstatat(::dirfd(folder), item->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(facts.st_mode);
+        }
+        // Hidden folders hold caches and program state, not the user's files.
+        if (!isFolder || rawName.startsWith('.') || depth >= kMaxDepth)
+            continue;
+        const int childFd = ::openat(::dirfd(folder), item->d_name,
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (childFd < 0)
+            continue;
+        struct stat facts {};
+        if (::fstat(childFd, &facts) != 0 ||
+            (facts.st_dev != device && !isOrdinaryMount(childFd))) {
+            ::close(childFd);
+            continue;
+        }
+        walkFolder(childFd, childNative, facts.st_dev, depth + 1);
+    }
+    ::closedir(folder);
+}
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "MountTable.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+namespace platform {
+
+// What a query looks for: a name pattern (wildcards, case ignored) and/or a tag; an item must
+// satisfy every part given.
+struct MetadataPredicate {
+    std::optional<QString> namePattern;
+    std::optional<QString> tag;
+
+    bool operator==(const MetadataPredicate&) const = default;
+};
+
+// A predicate made ready for many items.
+class MetadataMatcher {
+public:
+    explicit MetadataMatcher(MetadataPredicate predicate);
+    bool readsTags() const { return m_predicate.tag.has_value(); }
+    bool matches(const QString& name, const QStringList& tags) const;
+
+private:
+    MetadataPredicate m_predicate;
+    std::optional<QRegularExpression> m_pattern;
+};
+
+// The tags of the item itself (a link's own): the "user.xdg.tags" attribute, comma-separated,
+// read whatever its length; empty when there are none.
+QStringList tagsOfNativePath(const QByteArray& native);
+// The last component of a path.
+QString lastNameOf(const QString& path);
+
+// One walk of a query's folders, on a worker thread. Links are not followed; pseudo file
+// systems, hidden folders, and network or FUSE mounts below a scope (which may hang or cost
+// the network) are skipped. Matches go to `deliver` in batches; cancelling stops it soon.
+class MetadataWalker {
+public:
+    // `mountTable` is the text of the kernel's mount table, where the remote mounts are found.
+    MetadataWalker(MetadataPredicate predicate, const std::atomic_bool& cancel,
+                   std::function<void(QStringList)> deliver,
+                   const QByteArray& mountTable = MountTable::read());
+
+    // Tests only: called on the walking thread as each folder is entered.
+    using FolderHook = std::function<void(const QByteArray& nativeFolder)>;
+    static void setFolderHookForTesting(std::shared_ptr<const FolderHook> hook);
+
+    // The paths the tag index holds, checked first wherever they lie: the program's own tags
+    // show at once, those outside the scopes included.
+    void checkKnown(const QStringList& paths);
+    void walkScope(const QString& scope);
+    void flush();
+
+    // Everything matched.
+    QSet<QString> found;
+    // Items found carrying any tag, and indexed paths found without tags or gone: what the
+    // tag index learns from the walk. Untagged items are never collected.
+    QSet<QString> tagged;
+    QSet<QString> untaggedKnown;
+
+private:
+    void consider(const QByteArray& native, const QString& path, const QString& name);
+    void walkFolder(int fd, const QByteArray& native, dev_t device, int depth);
+
+    MetadataMatcher m_matcher;
+    const std::atomic_bool& m_cancel;
+    std::function<void(QStringList)> m_deliver;
+    QStringList m_batch;
+    // Network and FUSE mount points, never entered (not even stat'ed: a hung server would
+    // stop the walk for good).
+    QSet<QByteArray> m_remoteMounts;
+};
+
+} // namespace platform
