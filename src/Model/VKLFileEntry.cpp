@@ -6,6 +6,7 @@
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationChecks.h"
 #include "Services/VKLFileTagManager.h"
+#include "VKLEntryChildrenUpdate.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
 #include "VKLEntrySorter.h"
@@ -321,20 +322,25 @@ bool VKLFileEntry::loadChildren(bool force)
     return attachChildren(VKLFolderReader::read(listingFolder(), m_hiddenVisible, sortOptions()));
 }
 
-bool VKLFileEntry::attachChildren(VKLFolderContents contents)
+bool VKLFileEntry::attachChildren(VKLFolderContents contents, VKLEntryChangeListener* listener)
 {
     if (contents.error) {
         prepareError = std::move(contents.error);
         return false;
     }
     const VKLFileEntryPtr self = shared_from_this();
-    for (const VKLFileEntryPtr& child : contents.entries)
+    const VKLSortOptions sort = sortOptions();
+    for (const VKLFileEntryPtr& child : contents.entries) {
         child->m_parent = self;
-    setChildren(std::move(contents.entries));
-    m_preparedFolderChildren = false;
+        child->sortColumn = sort.column;
+        child->sortAscend = sort.ascend;
+        child->sortFoldersOnTop = sort.foldersOnTop;
+    }
     // The reader sorted them by the options the entry had when the load began.
-    if (contents.sortedBy != sortOptions())
-        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    if (contents.sortedBy != sort)
+        VKLEntrySorter::sort(contents.entries, sort);
+    m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(contents.entries), listener);
     return true;
 }
 

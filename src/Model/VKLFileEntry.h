@@ -24,6 +24,7 @@
 #include <vector>
 
 class VKLFileEntry;
+class VKLEntryChangeListener;
 using VKLFileEntryPtr = std::shared_ptr<VKLFileEntry>;
 
 struct VKLFolderContents;
@@ -183,8 +184,9 @@ public:
 
     // Puts a read folder in place of the children (a loader's result): on failure sets
     // prepareError and answers false; otherwise replaces the children, re-indexes them and
-    // sorts them by the entry's own options unless they came sorted that way.
-    bool attachChildren(VKLFolderContents contents);
+    // sorts them by the entry's own options unless they came sorted that way. The listener,
+    // when given, is told the rows that went and came.
+    bool attachChildren(VKLFolderContents contents, VKLEntryChangeListener* listener = nullptr);
     // prepare() with attributes already read.
     bool applyAttributes(const VKLFileAttributes& attributes);
     void applyExtraAttributes(const VKLExtraFileAttributes& extra);
@@ -258,6 +260,7 @@ public:
 
 protected:
     friend class VKLEntryReload;
+    friend class VKLEntryChildrenUpdate;
 
     // The initialiser's last steps, which call the overridable operations.
     void initialize(bool loadChildren, bool prepare);
