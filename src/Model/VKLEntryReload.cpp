@@ -66,7 +66,8 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
                                        child.path, child.name, node.hiddenVisible, node.sort,
                                        VKLFileAttributeReader::readListed(
                                            listing->folderFd(), listing->nativeFolder(),
-                                           listing->nativeName(i), child.path, running));
+                                           listing->nativeName(i), child.path, running),
+                                       &listing->pathPrefix());
                                }
                            });
     result->children = std::move(children);
@@ -88,10 +89,10 @@ ShownFacts shownFacts(const VKLFileEntry& entry)
             entry.isLocked(),
             entry.size,
             entry.modifiedDate(),
-            entry.creationDate,
+            entry.creationDate(),
             entry.addedDate(),
             entry.tags,
-            entry.sourcePath,
+            entry.sourcePath(),
             entry.storedLocalName(),
             entry.link() ? entry.link()->path() : QString()};
 }
@@ -103,10 +104,10 @@ std::shared_ptr<const Node> VKLEntryReload::snapshot(const VKLFileEntry& entry)
     auto node = std::make_shared<Node>();
     node->entry = entry.weak_from_this();
     node->readsFileSystem = entry.reloadsByListing();
-    node->path = entry.m_path;
+    node->path = entry.path();
     node->listingFolder = entry.listingFolder();
-    node->guard = entry.m_loadedModifiedTime;
-    node->extraGuard = entry.m_loadedExtraModifiedTime;
+    node->guard = entry.loadedModifiedTime();
+    node->extraGuard = entry.loadedExtraModifiedTime();
     node->isFolder = entry.m_isFolder;
     node->isLink = entry.m_isLink;
     node->expanded = entry.expanded;
@@ -138,7 +139,7 @@ bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& 
     if (exists && result.extra)
         entry.applyExtraAttributes(*result.extra);
     const bool changed = shownFacts(entry) != before;
-    if (!exists || !entry.expanded || entry.sourcePath)
+    if (!exists || !entry.expanded || entry.sourcePath())
         return changed;
     if (result.listingError) {
         qCWarning(lcEntryReload, "%s", qPrintable(result.listingError->description()));

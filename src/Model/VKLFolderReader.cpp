@@ -35,7 +35,8 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
                     VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
                                                        listing->nativeName(i), path, running);
                 contents.entries[size_t(i)] =
-                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
+                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes,
+                                           &listing->pathPrefix());
             }
         });
     if (cancelled && cancelled->load()) {
