@@ -125,8 +125,9 @@ TEST_F(VKLFileEntryTreeTest, ALevelThatCannotBeListedStopsTheLoadAndKeepsTheLeve
     EXPECT_EQ(top->loadChildrenToPath(path("top/one/two/three.txt"), &failure), nullptr);
     EXPECT_TRUE(top->expanded);
     // A level whose listing failed hands its error to the caller, who shows it.
-    if (failure)
+    if (failure) {
         EXPECT_FALSE(failure->text.isEmpty());
+    }
     EXPECT_TRUE(alerts->messages.empty());
 }
 
