@@ -90,8 +90,8 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         if (!needsFacts(*entry))
             continue;
         const QMimeType type = entry->mimeType();
-        jobs.push_back({entry, factsPathOf(*entry), type, wantsMedia(*entry, type),
-                        wantsCount(*entry)});
+        jobs.push_back(
+            {entry, factsPathOf(*entry), type, wantsMedia(*entry, type), wantsCount(*entry)});
     }
     const quint64 generation = m_generation;
     const auto budget = m_budget;
@@ -101,8 +101,7 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         QElapsedTimer clock;
         clock.start();
         const auto deliver = [&](bool last) {
-            platform::runOnMainThread(this, [this, batch = std::move(batch), listener, last,
-                                             done] {
+            platform::runOnMainThread(this, [this, batch = std::move(batch), listener, last, done] {
                 apply(batch, listener.lock().get());
                 if (last && done)
                     done();

@@ -49,27 +49,27 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
     result->listed = true;
     children.resize(size_t(listing->size()));
     // Every item is read by itself, so a big folder reads them side by side.
-    VKLParallelSlices::run(listing->size(), VKLParallelSlices::fileItemsPerThread,
-                           [&](qsizetype begin, qsizetype end) {
-                               for (qsizetype i = begin; i < end; ++i) {
-                                   if (cancelled && cancelled->load(std::memory_order_relaxed))
-                                       return;
-                                   Result::Child& child = children[size_t(i)];
-                                   child.name = listing->name(i);
-                                   child.path = listing->pathOf(child.name);
-                                   child.node = node.children.value(child.name);
-                                   if (child.node) {
-                                       child.result = readNode(*child.node, running, cancelled);
-                                       continue;
-                                   }
-                                   child.created = VKLFileEntry::makeRead(
-                                       child.path, child.name, node.hiddenVisible, node.sort,
-                                       VKLFileAttributeReader::readListed(
-                                           listing->folderFd(), listing->nativeFolder(),
-                                           listing->nativeName(i), child.path, running),
-                                       &listing->pathPrefix());
-                               }
-                           });
+    VKLParallelSlices::run(
+        listing->size(), VKLParallelSlices::fileItemsPerThread,
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
+                Result::Child& child = children[size_t(i)];
+                child.name = listing->name(i);
+                child.path = listing->pathOf(child.name);
+                child.node = node.children.value(child.name);
+                if (child.node) {
+                    child.result = readNode(*child.node, running, cancelled);
+                    continue;
+                }
+                child.created = VKLFileEntry::makeRead(
+                    child.path, child.name, node.hiddenVisible, node.sort,
+                    VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
+                                                       listing->nativeName(i), child.path, running),
+                    &listing->pathPrefix());
+            }
+        });
     result->children = std::move(children);
     return result;
 }

@@ -69,11 +69,10 @@ VKLFileEntryPtr VKLFileEntry::make(const QString& path, const VKLFileEntryPtr& p
     // A child sorts like its parent, so the settings matter only for entries without one.
     const VKLSortOptions sort = parent ? parent->sortOptions() : VKLSortOptions::fromSettings();
     // Siblings share the folder part of their paths.
-    const QString* sibling = parent && !parent->m_children.empty()
-                                 ? &parent->m_children.front()->m_pathPrefix
-                                 : nullptr;
-    auto entry = std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort,
-                                                sibling);
+    const QString* sibling =
+        parent && !parent->m_children.empty() ? &parent->m_children.front()->m_pathPrefix : nullptr;
+    auto entry =
+        std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort, sibling);
     entry->m_parent = parent;
     entry->initialize(loadChildren, prepare);
     return entry;
@@ -324,7 +323,7 @@ void VKLFileEntry::reload()
     VKLEntryReload::run(*this);
 }
 
-void VKLFileEntry::showHiddenChildren()
+void VKLFileEntry::showHiddenChildren(VKLEntryChangeListener* listener)
 {
     m_hiddenVisible = true;
     if (!isEffectiveFolder() || !expanded)
@@ -335,7 +334,7 @@ void VKLFileEntry::showHiddenChildren()
         known.append(child->path());
     const std::vector<VKLFileEntryPtr> current = m_children;
     for (const VKLFileEntryPtr& child : current)
-        child->showHiddenChildren();
+        child->showHiddenChildren(listener);
     QStringList listed;
     try {
         listed = listChildURLs();
@@ -346,11 +345,23 @@ void VKLFileEntry::showHiddenChildren()
     const VKLFileEntryPtr self = shared_from_this();
     for (const QString& path : urlsNotAmongPaths(listed, known))
         created.push_back(make(path, self, false, m_hiddenVisible, true));
-    if (!created.empty())
+    if (created.empty())
+        return;
+    if (!listener) {
         insertChildren(created);
+        return;
+    }
+    // As insertChildren, told row by row: the new ones sorted in among the others.
+    std::vector<VKLFileEntryPtr> children = m_children;
+    children.insert(children.end(), created.begin(), created.end());
+    VKLEntrySorter::sort(children, sortOptions());
+    for (const VKLFileEntryPtr& child : created)
+        child->sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(children), listener);
 }
 
-void VKLFileEntry::hideHiddenChildren()
+void VKLFileEntry::hideHiddenChildren(VKLEntryChangeListener* listener)
 {
     m_hiddenVisible = false;
     std::vector<VKLFileEntryPtr> kept;
@@ -358,11 +369,11 @@ void VKLFileEntry::hideHiddenChildren()
     for (const VKLFileEntryPtr& child : m_children) {
         if (child->isHidden)
             continue;
-        child->hideHiddenChildren();
+        child->hideHiddenChildren(listener);
         kept.push_back(child);
     }
-    setChildren(std::move(kept));
     m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(kept), listener);
 }
 
 void VKLFileEntry::sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop)
@@ -466,8 +477,8 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
         if (!extra.linkTarget || !extra.linkAttributes)
             return;
         const QString& target = *extra.linkTarget;
-        setLink(makeRead(target, entryName(target), m_hiddenVisible,
-                         VKLSortOptions::fromSettings(), *extra.linkAttributes));
+        setLink(makeRead(target, entryName(target), m_hiddenVisible, VKLSortOptions::fromSettings(),
+                         *extra.linkAttributes));
     }
     if (extra.localNameRead)
         setLocalName(extra.localName);

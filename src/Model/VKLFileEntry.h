@@ -65,8 +65,7 @@ public:
     // An entry for an item already read (by a worker): no parent yet, the attributes applied
     // as prepare() would. `sharedFolder` as for setPath.
     static VKLFileEntryPtr makeRead(const QString& path, const QString& name, bool hiddenVisible,
-                                    const VKLSortOptions& sort,
-                                    const VKLFileAttributes& attributes,
+                                    const VKLSortOptions& sort, const VKLFileAttributes& attributes,
                                     const QString* sharedFolder = nullptr);
 
     VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
@@ -121,8 +120,9 @@ public:
     // Reads the link target, the total size and the shown name of well-known folders; skipped
     // while the modification time has not changed.
     virtual void prepareExtra();
-    virtual void showHiddenChildren();
-    virtual void hideHiddenChildren();
+    // The listener, when given, is told the rows that came or went at every level.
+    virtual void showHiddenChildren(VKLEntryChangeListener* listener = nullptr);
+    virtual void hideHiddenChildren(VKLEntryChangeListener* listener = nullptr);
     // Orders the children, and every loaded level below, by the column; stable.
     virtual void sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
     // After the entry's own path changed: the children's paths follow, at every level.

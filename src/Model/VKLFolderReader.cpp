@@ -34,9 +34,8 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
                 const VKLFileAttributes attributes =
                     VKLFileAttributeReader::readListed(listing->folderFd(), listing->nativeFolder(),
                                                        listing->nativeName(i), path, running);
-                contents.entries[size_t(i)] =
-                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes,
-                                           &listing->pathPrefix());
+                contents.entries[size_t(i)] = VKLFileEntry::makeRead(
+                    path, name, hiddenVisible, sort, attributes, &listing->pathPrefix());
             }
         });
     if (cancelled && cancelled->load()) {

@@ -2,8 +2,8 @@
 
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/MainThread.h"
 #include "Platform/Files/MetadataQuery.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 

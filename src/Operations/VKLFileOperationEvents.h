@@ -33,8 +33,7 @@ public:
 Q_SIGNALS:
     void taskStarted();
     // The item writing `target` has written `current` of `total` bytes.
-    void itemProgress(const QString& source, const QString& target, quint64 total,
-                      quint64 current);
+    void itemProgress(const QString& source, const QString& target, quint64 total, quint64 current);
     void itemFinished(const QString& source, const QString& target);
     void taskFinished();
     // The set of unfinished items changed (a task began or ended, an item finished): once per

@@ -79,8 +79,7 @@ void startThumbnail(const std::shared_ptr<VKLFileThumbLoadOperation>& operation)
 }
 
 void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QImage& icon,
-                          const ThumbnailFacts& facts, const QString& path,
-                          const QSizeF& thumbSize)
+                          const ThumbnailFacts& facts, const QString& path, const QSizeF& thumbSize)
 {
     setImageIfChanged(*target, icon);
     QDateTime date = facts.modificationDate.value_or(QDateTime());

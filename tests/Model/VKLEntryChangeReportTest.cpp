@@ -150,6 +150,30 @@ TEST_F(VKLEntryChangeReportTest, ChangesInsideAnExpandedFolderNameThatFolder)
     expectEqualsFreshLoad(root);
 }
 
+TEST_F(VKLEntryChangeReportTest, ShowingAndHidingHiddenItemsComeAsInsertionsAndRemovals)
+{
+    writeFiles({"a", "c", ".b", ".d"});
+    writeFile(path("root/sub/.inner"));
+    const auto root = load();
+    RecordingListener listener;
+    listener.follow(*root);
+    listener.follow(*root->childNamed("sub"));
+
+    root->showHiddenChildren(&listener);
+    EXPECT_EQ(root->children().size(), 5u);
+    ASSERT_FALSE(listener.reports.isEmpty());
+    EXPECT_EQ(listener.reports.front(), "insert sub 0-0");
+    for (const QString& report : listener.reports)
+        EXPECT_TRUE(report.startsWith("insert")) << qPrintable(report);
+
+    listener.reports.clear();
+    root->hideHiddenChildren(&listener);
+    EXPECT_EQ(namesOf(root->children()), (QStringList{"a", "c", "sub"}));
+    EXPECT_EQ(listener.reports.front(), "remove sub 0-0");
+    for (const QString& report : listener.reports)
+        EXPECT_TRUE(report.startsWith("remove")) << qPrintable(report);
+}
+
 TEST_F(VKLEntryChangeReportTest, AFirstLoadByTheLoaderIsOneInsertion)
 {
     writeFiles({"a", "b", "c"});

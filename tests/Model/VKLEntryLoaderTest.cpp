@@ -3,8 +3,8 @@
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSecurityScopedCache.h"
-#include "Platform/Runtime/Collation.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Runtime/Collation.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>

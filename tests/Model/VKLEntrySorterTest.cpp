@@ -1,8 +1,7 @@
 #include "Model/VKLEntrySorter.h"
 
-#include "Model/VKLEntryFactsLoader.h"
-
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLFileEntry.h"
 #include "Support/TarnixTest.h"
 

@@ -3,8 +3,8 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Platform/FileTestHelpers.h"
-#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
+#include "Support/QStringPrinter.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 

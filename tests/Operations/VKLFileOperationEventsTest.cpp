@@ -1,5 +1,6 @@
-#include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationEvents.h"
+
+#include "OperationTestSupport.h"
 
 #include <QSignalSpy>
 
