@@ -616,6 +616,12 @@ std::optional<QDateTime> VKLFileEntry::addedDate() const
     return m_extras ? m_extras->addedDate : std::nullopt;
 }
 
+std::optional<qint64> VKLFileEntry::addedMsecs() const
+{
+    const auto date = addedDate();
+    return date ? std::optional(date->toMSecsSinceEpoch()) : std::nullopt;
+}
+
 void VKLFileEntry::setAddedDate(std::optional<QDateTime> date)
 {
     if (date || m_extras)

@@ -230,6 +230,11 @@ public:
     // The status-change time (st_ctime): Linux keeps no reliable birth time.
     std::optional<QDateTime> creationDate() const { return dateOf(m_creationMsecs); }
     void setCreationDate(const std::optional<QDateTime>& date) { m_creationMsecs = msecsOf(date); }
+    // The same dates as milliseconds since 1970, for a sort that need not make dates.
+    std::optional<qint64> modifiedMsecs() const { return msecsOrNone(m_modifiedMsecs); }
+    std::optional<qint64> accessMsecs() const { return msecsOrNone(m_accessMsecs); }
+    std::optional<qint64> creationMsecs() const { return msecsOrNone(m_creationMsecs); }
+    std::optional<qint64> addedMsecs() const;
     std::optional<timespec> loadedModifiedTime() const { return m_guard.value(); }
     std::optional<timespec> loadedExtraModifiedTime() const { return m_extraGuard.value(); }
 
@@ -293,6 +298,10 @@ protected:
     static constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
     static std::optional<QDateTime> dateOf(qint64 msecs);
     static qint64 msecsOf(const std::optional<QDateTime>& date);
+    static std::optional<qint64> msecsOrNone(qint64 msecs)
+    {
+        return msecs == kNoDate ? std::nullopt : std::optional(msecs);
+    }
 
     // A modification time kept as a guard, packed.
     struct Guard {

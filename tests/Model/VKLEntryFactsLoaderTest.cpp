@@ -49,6 +49,8 @@ TEST_F(VKLEntryFactsLoaderTest, FactsAreNotKnownUntilReadAndThenReportedAsChange
 
     auto listener = std::make_shared<tarnix::test::RecordingListener>();
     listener->follow(*root);
+    // One batch, however slow the machine: the ranges are then as long as they can be.
+    loader.setTimeBudget(std::chrono::seconds(60));
     readFacts(root->children(), listener);
     EXPECT_EQ(a->dimensions(), QSizeF(30, 10));
     EXPECT_EQ(root->childNamed("d")->itemCount(), 1);
@@ -75,10 +77,27 @@ TEST_F(VKLEntryFactsLoaderTest, AFolderSortedByDimensionsSortsAgainAsTheyArrive)
 
     auto listener = std::make_shared<tarnix::test::RecordingListener>();
     listener->follow(*root);
+    loader.setTimeBudget(std::chrono::seconds(60));
     readFacts({root->childNamed("wide.png"), root->childNamed("narrow.png")}, listener);
 
     EXPECT_EQ(namesOf(root->children()), (QStringList{"narrow.png", "wide.png", "notes.txt"}));
     EXPECT_EQ(listener->reports, (QStringList{"move root 2-2 to 1", "changed root 0-1"}));
+}
+
+TEST_F(VKLEntryFactsLoaderTest, ResultsArriveInBatchesWithinTheTimeBudget)
+{
+    for (int i = 0; i < 6; ++i)
+        writeImage(QStringLiteral("%1.png").arg(i), {i + 1, 1});
+    auto root = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    auto listener = std::make_shared<tarnix::test::RecordingListener>();
+    listener->follow(*root);
+    // A budget of nothing hands over each fact as soon as it is read, in the order asked.
+    loader.setTimeBudget(std::chrono::milliseconds(0));
+    std::vector<VKLFileEntryPtr> backwards(root->children().rbegin(), root->children().rend());
+    readFacts(backwards, listener);
+    ASSERT_EQ(listener->reports.size(), 6);
+    EXPECT_EQ(listener->reports.front(), QStringLiteral("changed root %1-%1").arg(5));
+    EXPECT_EQ(listener->reports.back(), "changed root 0-0");
 }
 
 TEST_F(VKLEntryFactsLoaderTest, CancelledRequestsAndGoneEntriesChangeNothing)
