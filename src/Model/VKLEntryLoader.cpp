@@ -1,6 +1,7 @@
 #include "VKLEntryLoader.h"
 
 #include "Platform/Runtime/MainThread.h"
+#include "VKLEntryChangeListener.h"
 #include "VKLEntryReload.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderReader.h"
@@ -27,7 +28,8 @@ template <class Work, class Finish> void VKLEntryLoader::submit(Work work, Finis
 }
 
 void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bool force,
-                                  std::function<void(bool)> done)
+                                  std::function<void(bool)> done,
+                                  std::weak_ptr<VKLEntryChangeListener> listener)
 {
     const auto answer = [done](bool loaded) {
         if (done)
@@ -51,13 +53,14 @@ void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bo
     const std::weak_ptr<VKLFileEntry> weak = entry;
     submit([this, folder, hiddenVisible,
             sort] { return VKLFolderReader::read(folder, hiddenVisible, sort, &m_cancelled); },
-           [weak, answer](VKLFolderContents contents) {
+           [weak, answer, listener](VKLFolderContents contents) {
                if (const auto target = weak.lock())
-                   answer(target->attachChildren(std::move(contents)));
+                   answer(target->attachChildren(std::move(contents), listener.lock().get()));
            });
 }
 
-void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done)
+void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done,
+                            std::weak_ptr<VKLEntryChangeListener> listener)
 {
     const auto node = VKLEntryReload::snapshot(*entry);
     const std::weak_ptr<VKLFileEntry> weak = entry;
@@ -66,9 +69,9 @@ void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::fun
             return std::shared_ptr<VKLEntryReload::Result>(
                 VKLEntryReload::read(*node, &m_cancelled));
         },
-        [weak, node, done](std::shared_ptr<VKLEntryReload::Result> result) {
+        [weak, node, done, listener](std::shared_ptr<VKLEntryReload::Result> result) {
             if (const auto target = weak.lock())
-                VKLEntryReload::apply(*target, *node, *result);
+                VKLEntryReload::apply(*target, *node, *result, listener.lock().get());
             if (done)
                 done();
         });

@@ -9,6 +9,7 @@
 #include <memory>
 
 class VKLFileEntry;
+class VKLEntryChangeListener;
 
 // Loads and reloads the children of entries that a view shows, without blocking the main
 // thread: the listing and every item's attributes are read on a worker into new entries that
@@ -26,11 +27,15 @@ public:
     ~VKLEntryLoader() override;
 
     // As entry->loadChildren(force): `done` gets its answer once the children are in place
-    // (at once, through the queue, when there is nothing to load).
+    // (at once, through the queue, when there is nothing to load). The listener, while it
+    // lives, is told the rows as they are put in place.
     void loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bool force,
-                      std::function<void(bool loaded)> done = {});
-    // As entry->reload(): `done` runs once the refreshed subtree is in place.
-    void reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done = {});
+                      std::function<void(bool loaded)> done = {},
+                      std::weak_ptr<VKLEntryChangeListener> listener = {});
+    // As entry->reload(): `done` runs once the refreshed subtree is in place; the listener is
+    // told every change of children and every row read anew, at every loaded level.
+    void reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done = {},
+                std::weak_ptr<VKLEntryChangeListener> listener = {});
 
 private:
     // Runs `work` on the worker, then `finish` with its result on the main thread.

@@ -1,11 +1,17 @@
 #include "VKLEntryReload.h"
 
+#include "VKLEntryChildrenUpdate.h"
+#include "VKLEntrySorter.h"
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
+#include <tuple>
+#include <unordered_set>
+
+Q_LOGGING_CATEGORY(lcEntryReload, "tarnix.model.reload")
 
 namespace {
 
@@ -43,27 +49,51 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
     result->listed = true;
     children.resize(size_t(listing->size()));
     // Every item is read by itself, so a big folder reads them side by side.
-    VKLParallelSlices::run(listing->size(), VKLParallelSlices::fileItemsPerThread,
-                           [&](qsizetype begin, qsizetype end) {
-                               for (qsizetype i = begin; i < end; ++i) {
-                                   if (cancelled && cancelled->load(std::memory_order_relaxed))
-                                       return;
-                                   Result::Child& child = children[size_t(i)];
-                                   child.name = listing->name(i);
-                                   child.path = listing->pathOf(child.name);
-                                   child.node = node.children.value(child.name);
-                                   if (child.node) {
-                                       child.result = readNode(*child.node, running, cancelled);
-                                       continue;
-                                   }
-                                   child.created = VKLFileEntry::makeRead(
-                                       child.path, child.name, node.hiddenVisible, node.sort,
-                                       VKLFileAttributeReader::readListed(*listing, i, child.path,
-                                                                          running));
-                               }
-                           });
+    VKLParallelSlices::run(
+        listing->size(), VKLParallelSlices::fileItemsPerThread,
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
+                Result::Child& child = children[size_t(i)];
+                child.name = listing->name(i);
+                child.path = listing->pathOf(child.name);
+                child.node = node.children.value(child.name);
+                if (child.node) {
+                    child.result = readNode(*child.node, running, cancelled);
+                    continue;
+                }
+                child.created = VKLFileEntry::makeRead(
+                    child.path, child.name, node.hiddenVisible, node.sort,
+                    VKLFileAttributeReader::readListed(*listing, i, child.path, running),
+                    &listing->pathPrefix());
+            }
+        });
     result->children = std::move(children);
     return result;
+}
+
+// What a row shows of an entry: a reload reports the row when any of it changed.
+using ShownFacts =
+    std::tuple<bool, bool, bool, bool, bool, quint64, std::optional<QDateTime>,
+               std::optional<QDateTime>, std::optional<QDateTime>, std::optional<QStringList>,
+               std::optional<QString>, std::optional<QString>, QString>;
+
+ShownFacts shownFacts(const VKLFileEntry& entry)
+{
+    return {entry.isExists,
+            entry.isHidden,
+            entry.isFolder(),
+            entry.isLink(),
+            entry.isLocked(),
+            entry.size,
+            entry.modifiedDate(),
+            entry.creationDate(),
+            entry.addedDate(),
+            entry.tags,
+            entry.sourcePath(),
+            entry.storedLocalName(),
+            entry.link() ? entry.link()->path() : QString()};
 }
 
 } // namespace
@@ -73,10 +103,10 @@ std::shared_ptr<const Node> VKLEntryReload::snapshot(const VKLFileEntry& entry)
     auto node = std::make_shared<Node>();
     node->entry = entry.weak_from_this();
     node->readsFileSystem = entry.reloadsByListing();
-    node->path = entry.m_path;
+    node->path = entry.path();
     node->listingFolder = entry.listingFolder();
-    node->guard = entry.m_loadedModifiedTime;
-    node->extraGuard = entry.m_loadedExtraModifiedTime;
+    node->guard = entry.loadedModifiedTime();
+    node->extraGuard = entry.loadedExtraModifiedTime();
     node->isFolder = entry.m_isFolder;
     node->isLink = entry.m_isLink;
     node->expanded = entry.expanded;
@@ -95,57 +125,68 @@ std::unique_ptr<Result> VKLEntryReload::read(const Node& node, const std::atomic
     return readNode(node, VKLFileAttributeReader::runningItems(), cancelled);
 }
 
-void VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& result)
+bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& result,
+                           VKLEntryChangeListener* listener)
 {
     if (!node.readsFileSystem) {
         entry.reload();
-        return;
+        return true;
     }
+    const ShownFacts before = shownFacts(entry);
     entry.refreshName();
-    if (!entry.applyAttributes(result.attributes))
-        return;
-    if (result.extra)
+    const bool exists = entry.applyAttributes(result.attributes);
+    if (exists && result.extra)
         entry.applyExtraAttributes(*result.extra);
-    if (!entry.expanded || entry.sourcePath)
-        return;
+    const bool changed = shownFacts(entry) != before;
+    if (!exists || !entry.expanded || entry.sourcePath())
+        return changed;
     if (result.listingError) {
-        std::printf("%s\n", qPrintable(result.listingError->description()));
-        return;
+        qCWarning(lcEntryReload, "%s", qPrintable(result.listingError->description()));
+        return changed;
     }
-    if (!result.listed)
-        return;
+    if (result.listed)
+        applyChildren(entry, result, listener);
+    return changed;
+}
+
+void VKLEntryReload::applyChildren(VKLFileEntry& entry, const Result& result,
+                                   VKLEntryChangeListener* listener)
+{
     const VKLFileEntryPtr self = entry.shared_from_this();
+    const VKLSortOptions sort = entry.sortOptions();
     std::vector<VKLFileEntryPtr> children;
     children.reserve(result.children.size());
+    std::unordered_set<const VKLFileEntry*> changed;
     for (const Result::Child& child : result.children) {
         // The entry under the name now: the tree may have changed while a worker read.
         if (VKLFileEntryPtr existing = entry.m_childmap.value(child.name)) {
-            if (child.node && child.result && child.node->entry.lock() == existing)
-                apply(*existing, *child.node, *child.result);
+            if (child.node && child.result && child.node->entry.lock() == existing &&
+                apply(*existing, *child.node, *child.result, listener))
+                changed.insert(existing.get());
             children.push_back(std::move(existing));
             continue;
         }
         VKLFileEntryPtr created = child.created;
         if (created) {
             created->m_parent = self;
-            created->sortColumn = entry.sortColumn;
-            created->sortAscend = entry.sortAscend;
-            created->sortFoldersOnTop = entry.sortFoldersOnTop;
+            created->sortColumn = sort.column;
+            created->sortAscend = sort.ascend;
+            created->sortFoldersOnTop = sort.foldersOnTop;
         } else {
             // Taken out of the tree while the worker read: made again, as a reload would.
             created = VKLFileEntry::make(child.path, self, false, entry.m_hiddenVisible, true);
         }
-        entry.m_childmap.insert(created->name, created);
         children.push_back(std::move(created));
     }
-    entry.setChildren(std::move(children));
     entry.m_preparedFolderChildren = false;
-    entry.sortChildren(entry.sortColumn, entry.sortAscend, entry.sortFoldersOnTop);
+    VKLEntrySorter::sort(children, sort);
+    VKLEntryChildrenUpdate::replace(entry, std::move(children), listener);
+    VKLEntryChildrenUpdate::reportChanged(entry, changed, listener);
 }
 
-void VKLEntryReload::run(VKLFileEntry& entry)
+void VKLEntryReload::run(VKLFileEntry& entry, VKLEntryChangeListener* listener)
 {
     const auto node = snapshot(entry);
     const auto result = read(*node);
-    apply(entry, *node, *result);
+    apply(entry, *node, *result, listener);
 }

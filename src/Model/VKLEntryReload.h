@@ -13,6 +13,7 @@
 #include <vector>
 
 class VKLFileEntry;
+class VKLEntryChangeListener;
 
 // The reload of an entry and its loaded subtree, in three steps so that the reading can run on
 // a worker while the tree stays with the thread that owns it:
@@ -60,6 +61,13 @@ public:
     // `cancelled`, when set, stops descending; the partial result is then to be dropped.
     static std::unique_ptr<Result> read(const Node& node,
                                         const std::atomic<bool>* cancelled = nullptr);
-    static void apply(VKLFileEntry& entry, const Node& node, const Result& result);
-    static void run(VKLFileEntry& entry);
+    // Answers whether the entry's own facts were read anew. The listener, when given, is told
+    // every change of children at every level, as row ranges, and the rows read anew.
+    static bool apply(VKLFileEntry& entry, const Node& node, const Result& result,
+                      VKLEntryChangeListener* listener = nullptr);
+    static void run(VKLFileEntry& entry, VKLEntryChangeListener* listener = nullptr);
+
+private:
+    static void applyChildren(VKLFileEntry& entry, const Result& result,
+                              VKLEntryChangeListener* listener);
 };

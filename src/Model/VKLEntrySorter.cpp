@@ -95,11 +95,11 @@ void sortByKind(Entries& group, bool ascend)
     });
 }
 
-qint64 millisecondsOf(std::initializer_list<const std::optional<QDateTime>*> dates, qint64 now)
+qint64 millisecondsOf(std::initializer_list<std::optional<qint64>> dates, qint64 now)
 {
-    for (const auto* date : dates) {
-        if (*date)
-            return (*date)->toMSecsSinceEpoch();
+    for (const auto& date : dates) {
+        if (date)
+            return *date;
     }
     return now;
 }
@@ -109,13 +109,13 @@ void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
     const auto keys = keysOf<qint64>(group, [&](const VKLFileEntry& e) {
         switch (column) {
         case Column::modified:
-            return millisecondsOf({&e.modifiedDate(), &e.creationDate}, now);
+            return millisecondsOf({e.modifiedMsecs(), e.creationMsecs()}, now);
         case Column::added:
-            return millisecondsOf({&e.addedDate(), &e.creationDate}, now);
+            return millisecondsOf({e.addedMsecs(), e.creationMsecs()}, now);
         case Column::lastOpened:
-            return millisecondsOf({&e.accessDate(), &e.modifiedDate(), &e.creationDate}, now);
+            return millisecondsOf({e.accessMsecs(), e.modifiedMsecs(), e.creationMsecs()}, now);
         default:
-            return millisecondsOf({&e.creationDate}, now);
+            return millisecondsOf({e.creationMsecs()}, now);
         }
     });
     sortByKeys(group, keys, ascend, compareNumbers<qint64>);

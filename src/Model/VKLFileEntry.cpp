@@ -1,12 +1,10 @@
 #include "VKLFileEntry.h"
 
-#include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Operations/VKLFileOperationChecks.h"
-#include "Services/VKLFileTagManager.h"
+#include "VKLEntryChildrenUpdate.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
 #include "VKLEntrySorter.h"
@@ -21,13 +19,18 @@
 #include <QUrl>
 #include <algorithm>
 
-// The media facts and their texts: each computed on first use and kept for the life of the
-// entry (the outer optional says whether it was computed).
-struct VKLFileEntry::MediaFacts {
+struct VKLFileEntry::Extras {
+    std::weak_ptr<VKLFileEntryDelegate> delegate;
+    std::optional<QString> sourcePath;
+    std::optional<QString> localName;
+    VKLFileEntryPtr link;
+    std::optional<QDateTime> addedDate;
+    std::shared_ptr<const platform::FileError> prepareError;
+    std::vector<VKLFileEntryPtr> folderChildren;
+    // The media facts, kept once read (the outer optional says whether they were).
     std::optional<std::optional<QSizeF>> dimensions;
     std::optional<std::optional<double>> duration;
-    std::optional<std::optional<QString>> infoDimensions;
-    std::optional<std::optional<QString>> infoDuration;
+    std::optional<qsizetype> itemCount;
 };
 
 namespace {
@@ -43,18 +46,9 @@ QString entryName(const QString& path)
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
 }
 
-QString localized(const char* text)
-{
-    return QCoreApplication::translate("VKLFileEntry", text);
-}
-
-// Media facts read the file the entry shows: a copy's source, a link's target, or itself.
-QString mediaPathOf(const VKLFileEntry& entry)
-{
-    if (entry.sourcePath)
-        return *entry.sourcePath;
-    return entry.link() ? entry.link()->path() : entry.path();
-}
+const VKLFileEntryPtr kNoEntry;
+const std::optional<QString> kNoText;
+const std::shared_ptr<const platform::FileError> kNoError;
 
 } // namespace
 
@@ -75,7 +69,11 @@ VKLFileEntryPtr VKLFileEntry::make(const QString& path, const VKLFileEntryPtr& p
 {
     // A child sorts like its parent, so the settings matter only for entries without one.
     const VKLSortOptions sort = parent ? parent->sortOptions() : VKLSortOptions::fromSettings();
-    auto entry = std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort);
+    // Siblings share the folder part of their paths.
+    const QString* sibling =
+        parent && !parent->m_children.empty() ? &parent->m_children.front()->m_pathPrefix : nullptr;
+    auto entry =
+        std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort, sibling);
     entry->m_parent = parent;
     entry->initialize(loadChildren, prepare);
     return entry;
@@ -83,22 +81,25 @@ VKLFileEntryPtr VKLFileEntry::make(const QString& path, const VKLFileEntryPtr& p
 
 VKLFileEntryPtr VKLFileEntry::makeRead(const QString& path, const QString& name, bool hiddenVisible,
                                        const VKLSortOptions& sort,
-                                       const VKLFileAttributes& attributes)
+                                       const VKLFileAttributes& attributes,
+                                       const QString* sharedFolder)
 {
-    auto entry = std::make_shared<VKLFileEntry>(Key(), path, name, hiddenVisible, sort);
+    auto entry =
+        std::make_shared<VKLFileEntry>(Key(), path, name, hiddenVisible, sort, sharedFolder);
     entry->applyAttributes(attributes);
     return entry;
 }
 
 VKLFileEntry::VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
-                           const VKLSortOptions& sort)
+                           const VKLSortOptions& sort, const QString* sharedFolder)
     : name(name)
     , sortColumn(sort.column)
     , sortAscend(sort.ascend)
     , sortFoldersOnTop(sort.foldersOnTop)
-    , m_path(path)
     , m_hiddenVisible(hiddenVisible)
-{}
+{
+    setPath(path, sharedFolder);
+}
 
 VKLFileEntry::~VKLFileEntry() = default;
 
@@ -126,8 +127,8 @@ bool VKLFileEntry::hiddenByName() const
 
 QString VKLFileEntry::localName() const
 {
-    if (m_localName)
-        return *m_localName;
+    if (const auto& stored = storedLocalName())
+        return *stored;
     if (isUbiquitous && isPlaceholder())
         return iCloudPlaceholderRealName(name);
     return replacingLineBreaks(name);
@@ -135,17 +136,7 @@ QString VKLFileEntry::localName() const
 
 bool VKLFileEntry::isNotRoot() const
 {
-    return m_path != QStringLiteral("/");
-}
-
-double VKLFileEntry::displayAlpha() const
-{
-    if (isHidden || !isExists || sourcePath)
-        return 0.5;
-    if (VKLConf::markCuttingFiles().value() &&
-        VKLDataCenter::shared().cuttingFiles().contains(m_path))
-        return 0.5;
-    return 1.0;
+    return path() != QStringLiteral("/");
 }
 
 bool VKLFileEntry::isLocked() const
@@ -155,61 +146,42 @@ bool VKLFileEntry::isLocked() const
 
 std::optional<QString> VKLFileEntry::operationError() const
 {
-    return checkFilesAvailable({{m_path, localName(), isLocked()}});
+    return checkFilesAvailable({{path(), localName(), isLocked()}});
 }
 
 QString VKLFileEntry::urlString() const
 {
-    const QString folder = m_path.endsWith(u'/') ? m_path : m_path + u'/';
+    const QString own = path();
+    const QString folder = own.endsWith(u'/') ? own : own + u'/';
     return platform::fileUrlFromPath(folder).toString(QUrl::FullyEncoded);
-}
-
-QList<QColor> VKLFileEntry::tagColors() const
-{
-    QList<QColor> dots;
-    if (!tags || tags->isEmpty())
-        return dots;
-    const auto& manager = VKLFileTagManager::shared();
-    const QHash<QString, qint64> indexes = manager.tagColorIndexes();
-    const auto& colors = VKLFileTagManager::colors();
-    for (const QString& tag : *tags) {
-        const auto found = indexes.constFind(tag);
-        if (found == indexes.constEnd() || *found <= 0 || *found >= qint64(colors.size()))
-            continue;
-        const QColor& color = colors[size_t(*found)];
-        if (!dots.contains(color))
-            dots.append(color);
-    }
-    std::reverse(dots.begin(), dots.end());
-    return dots;
 }
 
 bool VKLFileEntry::isBrowsableFolder() const
 {
-    if (m_link)
-        return m_link->isBrowsableFolder();
+    if (const auto& target = link())
+        return target->isBrowsableFolder();
     return m_isFolder && !isPackage();
 }
 
 bool VKLFileEntry::isPackage() const
 {
-    if (m_link)
-        return m_link->isPackage();
+    if (const auto& target = link())
+        return target->isPackage();
     return isKnownPackage();
 }
 
 bool VKLFileEntry::isExpandable() const
 {
-    if (!isEffectiveFolder() || isKnownPackage() || sourcePath)
+    if (!isEffectiveFolder() || isKnownPackage() || sourcePath())
         return false;
     const VKLFileEntryPtr owner = parent();
-    return !owner || !owner->m_path.startsWith(kTagPrefix);
+    return !owner || !owner->path().startsWith(kTagPrefix);
 }
 
 bool VKLFileEntry::isKnownPackage() const
 {
-    if (m_link)
-        return m_link->isKnownPackage();
+    if (const auto& target = link())
+        return target->isKnownPackage();
     if (!m_isFolder)
         return false;
     const auto extension = lowercasedPathExtension(name);
@@ -228,9 +200,9 @@ QString VKLFileEntry::kindText() const
 
 bool VKLFileEntry::matchesPath(const QString& path) const
 {
-    if (isSamePath(m_path, path))
+    if (isSamePath(this->path(), path))
         return true;
-    return m_link && m_link->matchesPath(path);
+    return link() && link()->matchesPath(path);
 }
 
 QStringList VKLFileEntry::urlsNotAmongPaths(const QStringList& urls, const QStringList& paths)
@@ -277,28 +249,31 @@ void VKLFileEntry::removeChildAt(qsizetype index)
     m_children.erase(m_children.begin() + index);
     m_childmap.remove(child->name);
     if (m_preparedFolderChildren && child->isBrowsableFolder()) {
-        const auto found = std::find(m_folderChildren.begin(), m_folderChildren.end(), child);
-        if (found != m_folderChildren.end())
-            m_folderChildren.erase(found);
+        auto& cache = folderChildrenCache();
+        const auto found = std::find(cache.begin(), cache.end(), child);
+        if (found != cache.end())
+            cache.erase(found);
     }
 }
 
 const std::vector<VKLFileEntryPtr>& VKLFileEntry::folderChildren()
 {
+    auto& cache = folderChildrenCache();
     if (!m_preparedFolderChildren) {
         m_preparedFolderChildren = true;
-        m_folderChildren.clear();
+        cache.clear();
         for (const VKLFileEntryPtr& child : m_children) {
             if (child->isBrowsableFolder())
-                m_folderChildren.push_back(child);
+                cache.push_back(child);
         }
     }
-    return m_folderChildren;
+    return cache;
 }
 
 bool VKLFileEntry::canLoadChildren() const
 {
-    if (prepareError && prepareError->code() == platform::FileErrorCode::permissionDenied)
+    const auto& error = prepareError();
+    if (error && error->code() == platform::FileErrorCode::permissionDenied)
         return false;
     // Listing needs read and search permission; write permission is asked only where
     // something is written.
@@ -322,20 +297,25 @@ bool VKLFileEntry::loadChildren(bool force)
     return attachChildren(VKLFolderReader::read(listingFolder(), m_hiddenVisible, sortOptions()));
 }
 
-bool VKLFileEntry::attachChildren(VKLFolderContents contents)
+bool VKLFileEntry::attachChildren(VKLFolderContents contents, VKLEntryChangeListener* listener)
 {
     if (contents.error) {
-        prepareError = std::move(contents.error);
+        setPrepareError(std::move(contents.error));
         return false;
     }
     const VKLFileEntryPtr self = shared_from_this();
-    for (const VKLFileEntryPtr& child : contents.entries)
+    const VKLSortOptions sort = sortOptions();
+    for (const VKLFileEntryPtr& child : contents.entries) {
         child->m_parent = self;
-    setChildren(std::move(contents.entries));
-    m_preparedFolderChildren = false;
+        child->sortColumn = sort.column;
+        child->sortAscend = sort.ascend;
+        child->sortFoldersOnTop = sort.foldersOnTop;
+    }
     // The reader sorted them by the options the entry had when the load began.
-    if (contents.sortedBy != sortOptions())
-        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    if (contents.sortedBy != sort)
+        VKLEntrySorter::sort(contents.entries, sort);
+    m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(contents.entries), listener);
     return true;
 }
 
@@ -344,7 +324,7 @@ void VKLFileEntry::reload()
     VKLEntryReload::run(*this);
 }
 
-void VKLFileEntry::showHiddenChildren()
+void VKLFileEntry::showHiddenChildren(VKLEntryChangeListener* listener)
 {
     m_hiddenVisible = true;
     if (!isEffectiveFolder() || !expanded)
@@ -352,10 +332,10 @@ void VKLFileEntry::showHiddenChildren()
     QStringList known;
     known.reserve(qsizetype(m_children.size()));
     for (const VKLFileEntryPtr& child : m_children)
-        known.append(child->m_path);
+        known.append(child->path());
     const std::vector<VKLFileEntryPtr> current = m_children;
     for (const VKLFileEntryPtr& child : current)
-        child->showHiddenChildren();
+        child->showHiddenChildren(listener);
     QStringList listed;
     try {
         listed = listChildURLs();
@@ -366,11 +346,23 @@ void VKLFileEntry::showHiddenChildren()
     const VKLFileEntryPtr self = shared_from_this();
     for (const QString& path : urlsNotAmongPaths(listed, known))
         created.push_back(make(path, self, false, m_hiddenVisible, true));
-    if (!created.empty())
+    if (created.empty())
+        return;
+    if (!listener) {
         insertChildren(created);
+        return;
+    }
+    // As insertChildren, told row by row: the new ones sorted in among the others.
+    std::vector<VKLFileEntryPtr> children = m_children;
+    children.insert(children.end(), created.begin(), created.end());
+    VKLEntrySorter::sort(children, sortOptions());
+    for (const VKLFileEntryPtr& child : created)
+        child->sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(children), listener);
 }
 
-void VKLFileEntry::hideHiddenChildren()
+void VKLFileEntry::hideHiddenChildren(VKLEntryChangeListener* listener)
 {
     m_hiddenVisible = false;
     std::vector<VKLFileEntryPtr> kept;
@@ -378,11 +370,11 @@ void VKLFileEntry::hideHiddenChildren()
     for (const VKLFileEntryPtr& child : m_children) {
         if (child->isHidden)
             continue;
-        child->hideHiddenChildren();
+        child->hideHiddenChildren(listener);
         kept.push_back(child);
     }
-    setChildren(std::move(kept));
     m_preparedFolderChildren = false;
+    VKLEntryChildrenUpdate::replace(*this, std::move(kept), listener);
 }
 
 void VKLFileEntry::sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop)
@@ -399,10 +391,13 @@ void VKLFileEntry::sortChildren(VKLSpaceViewColumnId column, bool ascend, bool f
 
 void VKLFileEntry::updateChildPaths()
 {
-    if (m_link)
+    if (link())
         return;
+    const QString own = path();
+    QString folder; // shared by all children
     for (const VKLFileEntryPtr& child : m_children) {
-        child->m_path = appendingPathComponent(m_path, child->name);
+        child->setPath(appendingPathComponent(own, child->name), &folder);
+        folder = child->m_pathPrefix;
         child->updateChildPaths();
     }
     // Names did not change, so one re-index (rather than one per child) keeps the map exact.
@@ -414,22 +409,25 @@ void VKLFileEntry::updateChildPaths()
 
 void VKLFileEntry::refreshName()
 {
-    name = entryName(m_path);
+    // The path is kept apart from the name: it is taken whole before the name changes.
+    const QString full = path();
+    name = entryName(full);
+    setPath(full, &m_pathPrefix);
 }
 
 bool VKLFileEntry::prepare()
 {
     refreshName();
     const auto running = VKLFileAttributeReader::runningItems();
-    return applyAttributes(VKLFileAttributeReader::read(m_path, m_loadedModifiedTime, running));
+    return applyAttributes(VKLFileAttributeReader::read(path(), loadedModifiedTime(), running));
 }
 
 bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
 {
     const auto& copy = attributes.runningCopy;
-    sourcePath = copy ? std::optional(copy->from) : std::nullopt;
+    setSourcePath(copy ? std::optional(copy->from) : std::nullopt);
     tags = attributes.tags;
-    m_addedDate = copy ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt;
+    setAddedDate(copy ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt);
     // Nothing is kept in a cloud here.
     isUbiquitous = false;
     m_listedHidden = attributes.listedHidden;
@@ -438,28 +436,31 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         return true;
     if (!attributes.exists) {
         isExists = false;
-        m_loadedModifiedTime.reset();
+        m_guard.set(std::nullopt);
         return false;
     }
+    // A folder that changed may hold another number of items.
+    if (m_extras)
+        m_extras->itemCount.reset();
     isExists = true;
     if (attributes.isFolder)
         m_isFolder = true;
-    creationDate = attributes.statusChangeDate;
-    m_accessDate = attributes.accessDate;
-    m_modifiedDate = attributes.modificationDate;
+    m_creationMsecs = msecsOf(attributes.statusChangeDate);
+    m_accessMsecs = msecsOf(attributes.accessDate);
+    m_modifiedMsecs = msecsOf(attributes.modificationDate);
     size = copy ? copy->size : attributes.size;
     if (attributes.isImmutable && !copy)
         m_isLocked = true;
-    m_loadedModifiedTime = attributes.modificationTime;
+    m_guard.set(attributes.modificationTime);
     return true;
 }
 
 void VKLFileEntry::prepareExtra()
 {
-    if (!isUbiquitous && sourcePath)
+    if (!isUbiquitous && sourcePath())
         return;
-    const std::optional<timespec> guard = isUbiquitous ? std::nullopt : m_loadedExtraModifiedTime;
-    applyExtraAttributes(VKLFileAttributeReader::readExtra(m_path, guard, m_isFolder, m_isLink,
+    const std::optional<timespec> guard = isUbiquitous ? std::nullopt : loadedExtraModifiedTime();
+    applyExtraAttributes(VKLFileAttributeReader::readExtra(path(), guard, m_isFolder, m_isLink,
                                                            VKLFileAttributeReader::runningItems()));
 }
 
@@ -468,7 +469,7 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
     if (extra.skipped)
         return;
     // A failed read counts as read until the modification time changes.
-    m_loadedExtraModifiedTime = m_loadedModifiedTime;
+    m_extraGuard = m_guard;
     if (!extra.described)
         return;
     if (extra.totalFileSize)
@@ -478,59 +479,59 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
         if (!extra.linkTarget || !extra.linkAttributes)
             return;
         const QString& target = *extra.linkTarget;
-        m_link = makeRead(target, entryName(target), m_hiddenVisible,
-                          VKLSortOptions::fromSettings(), *extra.linkAttributes);
+        setLink(makeRead(target, entryName(target), m_hiddenVisible, VKLSortOptions::fromSettings(),
+                         *extra.linkAttributes));
     }
     if (extra.localNameRead)
-        m_localName = extra.localName;
-    m_addedDate.reset();
+        setLocalName(extra.localName);
+    setAddedDate(std::nullopt);
     isHidden = hiddenByName();
 }
 
 // --- Media facts. ------------------------------------------------------------------------------
 
-VKLFileEntry::MediaFacts& VKLFileEntry::mediaFacts() const
-{
-    if (!m_mediaFacts)
-        m_mediaFacts = std::make_unique<MediaFacts>();
-    return *m_mediaFacts;
-}
-
 std::optional<QSizeF> VKLFileEntry::dimensions() const
 {
-    auto& facts = mediaFacts();
-    if (!facts.dimensions)
-        facts.dimensions = VKLEntryMediaFacts::readDimensions(mediaPathOf(*this), mimeType());
-    return *facts.dimensions;
+    return m_extras && m_extras->dimensions ? *m_extras->dimensions : std::nullopt;
 }
 
 std::optional<double> VKLFileEntry::duration() const
 {
-    auto& facts = mediaFacts();
-    if (!facts.duration)
-        facts.duration = VKLEntryMediaFacts::readDuration(mediaPathOf(*this), mimeType());
-    return *facts.duration;
+    return m_extras && m_extras->duration ? *m_extras->duration : std::nullopt;
+}
+
+bool VKLFileEntry::mediaFactsKnown() const
+{
+    return m_extras && m_extras->dimensions && m_extras->duration;
+}
+
+void VKLFileEntry::setMediaFacts(std::optional<QSizeF> dimensions, std::optional<double> duration)
+{
+    Extras& extras = ensureExtras();
+    extras.dimensions = dimensions;
+    extras.duration = duration;
+}
+
+std::optional<qsizetype> VKLFileEntry::itemCount() const
+{
+    return m_extras ? m_extras->itemCount : std::nullopt;
+}
+
+void VKLFileEntry::setItemCount(qsizetype count)
+{
+    ensureExtras().itemCount = count;
 }
 
 std::optional<QString> VKLFileEntry::infoDimensions() const
 {
-    auto& facts = mediaFacts();
-    if (!facts.infoDimensions) {
-        const auto size = dimensions();
-        facts.infoDimensions =
-            size ? std::optional(VKLEntryMediaFacts::dimensionsText(*size)) : std::nullopt;
-    }
-    return *facts.infoDimensions;
+    const auto size = dimensions();
+    return size ? std::optional(VKLEntryMediaFacts::dimensionsText(*size)) : std::nullopt;
 }
 
 std::optional<QString> VKLFileEntry::infoDuration() const
 {
-    auto& facts = mediaFacts();
-    if (!facts.infoDuration) {
-        const auto seconds = duration();
-        facts.infoDuration = seconds ? std::optional(durationText(*seconds)) : std::nullopt;
-    }
-    return *facts.infoDuration;
+    const auto seconds = duration();
+    return seconds ? std::optional(durationText(*seconds)) : std::nullopt;
 }
 
 QString VKLFileEntry::durationText(double seconds)
@@ -538,26 +539,130 @@ QString VKLFileEntry::durationText(double seconds)
     return VKLEntryMediaFacts::durationText(seconds);
 }
 
-std::optional<QString> VKLFileEntry::infoText() const
+// --- Storage. ----------------------------------------------------------------------------------
+
+void VKLFileEntry::setPath(const QString& path, const QString* sharedFolder)
 {
-    if (sourcePath)
+    const QStringView folder = QStringView(path).chopped(name.size());
+    m_wholePath = !path.endsWith(name) || (name.isEmpty() && path.isEmpty());
+    if (m_wholePath)
+        m_pathPrefix = path;
+    else if (sharedFolder && *sharedFolder == folder)
+        m_pathPrefix = *sharedFolder;
+    else
+        m_pathPrefix = folder.toString();
+}
+
+std::optional<QDateTime> VKLFileEntry::dateOf(qint64 msecs)
+{
+    if (msecs == kNoDate)
         return std::nullopt;
-    const QMimeType type = mimeType();
-    if (VKLEntryType::isArchive(type))
-        return fileSizeText(size);
-    if (isBrowsableFolder()) {
-        const qsizetype count = m_preparedFolderChildren
-                                    ? qsizetype(m_children.size())
-                                    : VKLFolderListing::countItems(m_path).value_or(0);
-        if (count == 1)
-            return localized("1 item");
-        if (count > 1)
-            return localized("%1 items").arg(count);
-        return localized("empty");
-    }
-    if (VKLEntryType::isImage(type))
-        return infoDimensions();
-    if (VKLEntryType::isAudiovisual(type))
-        return infoDuration();
-    return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+qint64 VKLFileEntry::msecsOf(const std::optional<QDateTime>& date)
+{
+    return date ? date->toMSecsSinceEpoch() : kNoDate;
+}
+
+std::optional<timespec> VKLFileEntry::Guard::value() const
+{
+    if (nanoseconds < 0)
+        return std::nullopt;
+    return timespec{time_t(seconds), long(nanoseconds)};
+}
+
+void VKLFileEntry::Guard::set(const std::optional<timespec>& time)
+{
+    seconds = time ? qint64(time->tv_sec) : 0;
+    nanoseconds = time ? qint32(time->tv_nsec) : -1;
+}
+
+VKLFileEntry::Extras& VKLFileEntry::ensureExtras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+std::recursive_mutex& VKLFileEntry::monitor() const
+{
+    std::call_once(m_monitorMade, [this] { m_monitor = std::make_unique<std::recursive_mutex>(); });
+    return *m_monitor;
+}
+
+const VKLFileEntryPtr& VKLFileEntry::link() const
+{
+    return m_extras ? m_extras->link : kNoEntry;
+}
+
+void VKLFileEntry::setLink(VKLFileEntryPtr link)
+{
+    if (link || m_extras)
+        ensureExtras().link = std::move(link);
+}
+
+const std::optional<QString>& VKLFileEntry::storedLocalName() const
+{
+    return m_extras ? m_extras->localName : kNoText;
+}
+
+void VKLFileEntry::setLocalName(std::optional<QString> localName)
+{
+    if (localName || m_extras)
+        ensureExtras().localName = std::move(localName);
+}
+
+std::optional<QDateTime> VKLFileEntry::addedDate() const
+{
+    return m_extras ? m_extras->addedDate : std::nullopt;
+}
+
+std::optional<qint64> VKLFileEntry::addedMsecs() const
+{
+    const auto date = addedDate();
+    return date ? std::optional(date->toMSecsSinceEpoch()) : std::nullopt;
+}
+
+void VKLFileEntry::setAddedDate(std::optional<QDateTime> date)
+{
+    if (date || m_extras)
+        ensureExtras().addedDate = std::move(date);
+}
+
+std::shared_ptr<VKLFileEntryDelegate> VKLFileEntry::delegate() const
+{
+    return m_extras ? m_extras->delegate.lock() : nullptr;
+}
+
+void VKLFileEntry::setDelegate(std::weak_ptr<VKLFileEntryDelegate> delegate)
+{
+    ensureExtras().delegate = std::move(delegate);
+}
+
+const std::optional<QString>& VKLFileEntry::sourcePath() const
+{
+    return m_extras ? m_extras->sourcePath : kNoText;
+}
+
+void VKLFileEntry::setSourcePath(std::optional<QString> path)
+{
+    if (path || m_extras)
+        ensureExtras().sourcePath = std::move(path);
+}
+
+const std::shared_ptr<const platform::FileError>& VKLFileEntry::prepareError() const
+{
+    return m_extras ? m_extras->prepareError : kNoError;
+}
+
+void VKLFileEntry::setPrepareError(std::shared_ptr<const platform::FileError> error)
+{
+    if (error || m_extras)
+        ensureExtras().prepareError = std::move(error);
+}
+
+std::vector<VKLFileEntryPtr>& VKLFileEntry::folderChildrenCache()
+{
+    return ensureExtras().folderChildren;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FileError.h"
 #include "VKLFileAttributes.h"
 #include "VKLFileEntryDelegate.h"
@@ -18,12 +19,14 @@
 #include <QStringList>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 class VKLFileEntry;
+class VKLEntryChangeListener;
 using VKLFileEntryPtr = std::shared_ptr<VKLFileEntry>;
 
 struct VKLFolderContents;
@@ -51,19 +54,22 @@ protected:
     };
 
 public:
+    // What a failed edit or load asks the caller to show; the model shows nothing itself.
+    using Failure = std::optional<platform::AlertMessage>;
+
     // The initialiser. Without a parent the sort options come from the settings, with one
     // they are the parent's. prepare or loadChildren reads the attributes; loadChildren then
     // lists a folder's children.
     static VKLFileEntryPtr make(const QString& path, const VKLFileEntryPtr& parent,
                                 bool loadChildren, bool hiddenVisible, bool prepare);
     // An entry for an item already read (by a worker): no parent yet, the attributes applied
-    // as prepare() would.
+    // as prepare() would. `sharedFolder` as for setPath.
     static VKLFileEntryPtr makeRead(const QString& path, const QString& name, bool hiddenVisible,
-                                    const VKLSortOptions& sort,
-                                    const VKLFileAttributes& attributes);
+                                    const VKLSortOptions& sort, const VKLFileAttributes& attributes,
+                                    const QString* sharedFolder = nullptr);
 
     VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
-                 const VKLSortOptions& sort);
+                 const VKLSortOptions& sort, const QString* sharedFolder = nullptr);
     virtual ~VKLFileEntry();
     VKLFileEntry(const VKLFileEntry&) = delete;
     VKLFileEntry& operator=(const VKLFileEntry&) = delete;
@@ -76,21 +82,14 @@ public:
     // name with line breaks shown as "?".
     virtual QString localName() const;
     virtual bool isNotRoot() const;
-    // 0.5 for hidden, missing, still-being-copied and (while marked) cut items, else 1.0.
-    // Main thread.
-    virtual double displayAlpha() const;
     virtual bool isLocked() const;
     // Nothing when a file operation on the item may start, else the message: locked before
     // busy. Main thread.
     virtual std::optional<QString> operationError() const;
     // The file-URL string of the path, always ending in "/".
     virtual QString urlString() const;
-    // The dots for the item's tags: one per colour, the last new colour first. Main thread.
-    virtual QList<QColor> tagColors() const;
+    // The duration as text, once known.
     virtual std::optional<QString> infoDuration() const;
-    // The brief line under an item's name: an archive's size, a folder's item count, an
-    // image's pixel size, a media file's duration.
-    virtual std::optional<QString> infoText() const;
     virtual bool isBrowsableFolder() const;
     // There are no bundles here: a package is a folder with one of the known package
     // extensions, the same as isKnownPackage.
@@ -121,8 +120,9 @@ public:
     // Reads the link target, the total size and the shown name of well-known folders; skipped
     // while the modification time has not changed.
     virtual void prepareExtra();
-    virtual void showHiddenChildren();
-    virtual void hideHiddenChildren();
+    // The listener, when given, is told the rows that came or went at every level.
+    virtual void showHiddenChildren(VKLEntryChangeListener* listener = nullptr);
+    virtual void hideHiddenChildren(VKLEntryChangeListener* listener = nullptr);
     // Orders the children, and every loaded level below, by the column; stable.
     virtual void sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
     // After the entry's own path changed: the children's paths follow, at every level.
@@ -146,8 +146,8 @@ public:
     virtual void collectExpandedPaths(const std::function<bool(const VKLFileEntry&)>& isExpanded,
                                       QSet<QString>& paths, bool isRoot);
     // A symbolic link to the item beside it, named "<name> alias" (numbered when taken), and
-    // its entry among the parent's children. Main thread: may show an alert.
-    virtual VKLFileEntryPtr makeAlias();
+    // its entry among the parent's children. A failure to write it sets `failure`. Main thread.
+    virtual VKLFileEntryPtr makeAlias(Failure* failure = nullptr);
 
     // The direct child that stands for the path; a tag entry finds any path by its last name.
     VKLFileEntryPtr childForPath(const QString& path) const;
@@ -157,14 +157,14 @@ public:
     bool containsPath(const QString& path, bool deep) const;
     // This entry (or its link target) lies in the folder of the path.
     bool liesInFolder(const QString& path, bool deep) const;
-    // Loads level by level down to the path and answers its entry. Main thread: a level that
-    // cannot be listed shows its error once.
-    VKLFileEntryPtr loadChildrenToPath(const QString& path);
+    // Loads level by level down to the path and answers its entry. A level that cannot be
+    // listed sets `failure` to its error, once, for the caller to show.
+    VKLFileEntryPtr loadChildrenToPath(const QString& path, Failure* failure = nullptr);
     // The entry for a new item, sorted in under its loaded parent; under the monitor.
     VKLFileEntryPtr addChildForPath(const QString& path);
     // Renames the item in its folder, never over another item; the entry, its children's paths
-    // and a bookmark of the folder follow. Main thread: failures show an alert.
-    bool rename(const QString& newName);
+    // and a bookmark of the folder follow. A refusal sets `failure`. Main thread.
+    bool rename(const QString& newName, Failure* failure = nullptr);
 
     // The folder a path lies in, as the lookups compare it with an entry's path: "/" for a
     // top-level name.
@@ -183,42 +183,70 @@ public:
 
     // Puts a read folder in place of the children (a loader's result): on failure sets
     // prepareError and answers false; otherwise replaces the children, re-indexes them and
-    // sorts them by the entry's own options unless they came sorted that way.
-    bool attachChildren(VKLFolderContents contents);
+    // sorts them by the entry's own options unless they came sorted that way. The listener,
+    // when given, is told the rows that went and came.
+    bool attachChildren(VKLFolderContents contents, VKLEntryChangeListener* listener = nullptr);
     // prepare() with attributes already read.
     bool applyAttributes(const VKLFileAttributes& attributes);
     void applyExtraAttributes(const VKLExtraFileAttributes& extra);
 
-    // Media facts, read once per entry when first asked and then kept.
+    // Media facts and a folder's item count. They are read off the main thread by a
+    // VKLEntryFactsLoader and kept once read; until then they are not known yet and answer
+    // none, as an item without the fact does. No call here touches the file system.
     std::optional<QSizeF> dimensions() const;
     std::optional<double> duration() const;
+    bool mediaFactsKnown() const;
+    // The number of names in the folder (hidden ones included), while it is known; a change of
+    // the folder seen by prepare() makes it unknown again.
+    std::optional<qsizetype> itemCount() const;
+    void setMediaFacts(std::optional<QSizeF> dimensions, std::optional<double> duration);
+    void setItemCount(qsizetype count);
     std::optional<QString> infoDimensions() const;
     // "mm:ss", or "hh:mm:ss" from one hour on; half a second rounds up.
     static QString durationText(double seconds);
 
     // --- State. ------------------------------------------------------------------------------
 
-    const QString& path() const { return m_path; }
-    // Only the rename and path-update operations change an entry's path.
-    void setPath(const QString& path) { m_path = path; }
+    // The path is kept as the folder part, shared by the entries of one folder, and the name.
+    QString path() const { return m_wholePath ? m_pathPrefix : m_pathPrefix + name; }
+    // Only the rename and path-update operations change an entry's path. `sharedFolder`, when
+    // it holds the same folder part, is shared rather than copied.
+    void setPath(const QString& path, const QString* sharedFolder = nullptr);
+    // The folder part of the path, to share with setPath.
+    const QString& pathFolderPart() const { return m_pathPrefix; }
     VKLFileEntryPtr parent() const { return m_parent.lock(); }
     void setParent(const VKLFileEntryPtr& parent) { m_parent = parent; }
-    const VKLFileEntryPtr& link() const { return m_link; }
+    const VKLFileEntryPtr& link() const;
     // The entry of the link's target when there is one, else this entry.
-    const VKLFileEntry& effectiveEntry() const { return m_link ? *m_link : *this; }
+    const VKLFileEntry& effectiveEntry() const { return link() ? *link() : *this; }
     // The effective entry is a folder (one level of links looked through).
     bool isEffectiveFolder() const { return effectiveEntry().m_isFolder; }
     bool isFolder() const { return m_isFolder; }
     bool isLink() const { return m_isLink; }
-    const std::optional<QString>& storedLocalName() const { return m_localName; }
-    const std::optional<QDateTime>& modifiedDate() const { return m_modifiedDate; }
-    const std::optional<QDateTime>& accessDate() const { return m_accessDate; }
-    const std::optional<QDateTime>& addedDate() const { return m_addedDate; }
-    const std::optional<timespec>& loadedModifiedTime() const { return m_loadedModifiedTime; }
-    const std::optional<timespec>& loadedExtraModifiedTime() const
-    {
-        return m_loadedExtraModifiedTime;
-    }
+    const std::optional<QString>& storedLocalName() const;
+    std::optional<QDateTime> modifiedDate() const { return dateOf(m_modifiedMsecs); }
+    std::optional<QDateTime> accessDate() const { return dateOf(m_accessMsecs); }
+    std::optional<QDateTime> addedDate() const;
+    // The status-change time (st_ctime): Linux keeps no reliable birth time.
+    std::optional<QDateTime> creationDate() const { return dateOf(m_creationMsecs); }
+    void setCreationDate(const std::optional<QDateTime>& date) { m_creationMsecs = msecsOf(date); }
+    // The same dates as milliseconds since 1970, for a sort that need not make dates.
+    std::optional<qint64> modifiedMsecs() const { return msecsOrNone(m_modifiedMsecs); }
+    std::optional<qint64> accessMsecs() const { return msecsOrNone(m_accessMsecs); }
+    std::optional<qint64> creationMsecs() const { return msecsOrNone(m_creationMsecs); }
+    std::optional<qint64> addedMsecs() const;
+    std::optional<timespec> loadedModifiedTime() const { return m_guard.value(); }
+    std::optional<timespec> loadedExtraModifiedTime() const { return m_extraGuard.value(); }
+
+    // Told when the children were replaced by a tag's query; held weakly.
+    std::shared_ptr<VKLFileEntryDelegate> delegate() const;
+    void setDelegate(std::weak_ptr<VKLFileEntryDelegate> delegate);
+    // The source of the running copy or move that is producing this item.
+    const std::optional<QString>& sourcePath() const;
+    void setSourcePath(std::optional<QString> path);
+    // Why the last listing of the children failed.
+    const std::shared_ptr<const platform::FileError>& prepareError() const;
+    void setPrepareError(std::shared_ptr<const platform::FileError> error);
 
     const std::vector<VKLFileEntryPtr>& children() const { return m_children; }
     // The child of that name (the later one when two share it), or null.
@@ -228,36 +256,31 @@ public:
     bool hiddenVisible() const { return m_hiddenVisible; }
     VKLSortOptions sortOptions() const { return {sortColumn, sortAscend, sortFoldersOnTop}; }
     // The folder a listing reads: the link target's for a link.
-    const QString& listingFolder() const { return effectiveEntry().m_path; }
+    QString listingFolder() const { return effectiveEntry().path(); }
     // The MIME type the kind, package and media tests go by: "inode/directory" for a folder,
     // else by the name alone (nothing is read), a cloud placeholder by its inner name.
     QMimeType mimeType() const;
     // The monitor two tree changes lock: adding a child by path and removing descendants.
-    std::recursive_mutex& monitor() const { return m_monitor; }
+    // Made on first use: most entries are never locked.
+    std::recursive_mutex& monitor() const;
 
-    std::weak_ptr<VKLFileEntryDelegate> delegate;
     QString name;
+    std::optional<QStringList> tags;
+    quint64 size = 0;
+    VKLSpaceViewColumnId sortColumn;
+    // Nothing is kept in a cloud here: stays false, and the state stays synced.
+    VKLFileUbiquitousState ubiquitousState = VKLFileUbiquitousState::synced;
     bool isExists = false;
     bool isHidden = false;
-    quint64 size = 0;
-    // The status-change time (st_ctime): Linux keeps no reliable birth time.
-    std::optional<QDateTime> creationDate;
-    std::optional<QStringList> tags;
-    // Nothing is kept in a cloud here: stays false, and the state stays synced.
     bool isUbiquitous = false;
-    VKLFileUbiquitousState ubiquitousState = VKLFileUbiquitousState::synced;
-    // The source of the running copy or move that is producing this item.
-    std::optional<QString> sourcePath;
-    VKLSpaceViewColumnId sortColumn;
     bool sortAscend;
     bool sortFoldersOnTop;
     // loadChildren has tried to list the folder.
     bool expanded = false;
-    // Why the last listing of the children failed.
-    std::shared_ptr<const platform::FileError> prepareError;
 
 protected:
     friend class VKLEntryReload;
+    friend class VKLEntryChildrenUpdate;
 
     // The initialiser's last steps, which call the overridable operations.
     void initialize(bool loadChildren, bool prepare);
@@ -270,29 +293,52 @@ protected:
     bool hiddenByName() const;
     void setChildren(std::vector<VKLFileEntryPtr> children);
 
-    QString m_path;
+    // Times as milliseconds since 1970, kNoDate for none: a QDateTime and its optional would
+    // take twice the room in every entry.
+    static constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+    static std::optional<QDateTime> dateOf(qint64 msecs);
+    static qint64 msecsOf(const std::optional<QDateTime>& date);
+    static std::optional<qint64> msecsOrNone(qint64 msecs)
+    {
+        return msecs == kNoDate ? std::nullopt : std::optional(msecs);
+    }
+
+    // A modification time kept as a guard, packed.
+    struct Guard {
+        qint64 seconds = 0;
+        qint32 nanoseconds = -1; // none
+        std::optional<timespec> value() const;
+        void set(const std::optional<timespec>& time);
+    };
+
+    // What few entries have: kept apart, made when first set.
+    struct Extras;
+    const Extras* extras() const { return m_extras.get(); }
+    Extras& ensureExtras();
+    void setLink(VKLFileEntryPtr link);
+    void setLocalName(std::optional<QString> localName);
+    void setAddedDate(std::optional<QDateTime> date);
+    std::vector<VKLFileEntryPtr>& folderChildrenCache();
+
+    QString m_pathPrefix;
     std::weak_ptr<VKLFileEntry> m_parent;
-    std::optional<QString> m_localName;
+    std::vector<VKLFileEntryPtr> m_children;
+    QHash<QString, VKLFileEntryPtr> m_childmap;
+    qint64 m_modifiedMsecs = kNoDate;
+    qint64 m_accessMsecs = kNoDate;
+    qint64 m_creationMsecs = kNoDate;
+    Guard m_guard;
+    Guard m_extraGuard;
+    std::unique_ptr<Extras> m_extras;
+    bool m_wholePath = false; // the prefix holds the whole path (one not ending in the name)
     bool m_isLocked = false;
     bool m_isFolder = false;
     bool m_isLink = false;
     bool m_listedHidden = false; // named in the folder's ".hidden" file
     bool m_preparedFolderChildren = false;
     bool m_hiddenVisible = false;
-    VKLFileEntryPtr m_link;
-    std::optional<QDateTime> m_modifiedDate;
-    std::optional<QDateTime> m_accessDate;
-    std::optional<QDateTime> m_addedDate;
-    std::vector<VKLFileEntryPtr> m_children;
-    QHash<QString, VKLFileEntryPtr> m_childmap;
-    std::vector<VKLFileEntryPtr> m_folderChildren;
-    std::optional<timespec> m_loadedModifiedTime;
-    std::optional<timespec> m_loadedExtraModifiedTime;
 
 private:
-    struct MediaFacts;
-    MediaFacts& mediaFacts() const;
-
-    mutable std::unique_ptr<MediaFacts> m_mediaFacts;
-    mutable std::recursive_mutex m_monitor;
+    mutable std::once_flag m_monitorMade;
+    mutable std::unique_ptr<std::recursive_mutex> m_monitor;
 };

@@ -4,7 +4,6 @@
 #include "Core/VKLOpenFileError.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
-#include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
@@ -24,13 +23,16 @@ QString localized(const char* text)
     return QCoreApplication::translate("VKLFileEntry", text);
 }
 
-void showAlert(platform::AlertStyle style, const QString& text)
+// Hands the alert to show to the caller, who decides how.
+void fail(VKLFileEntry::Failure* failure, platform::AlertStyle style, const QString& text)
 {
+    if (!failure)
+        return;
     platform::AlertMessage alert;
     alert.style = style;
     alert.text = text;
     alert.buttonTitle = localized("OK");
-    platform::AlertPresenter::shared().showMessage(alert);
+    *failure = alert;
 }
 
 // A typed name must name an item in the same folder: anything that the system would read as
@@ -76,17 +78,17 @@ QString createAliasBeside(const QString& target)
 
 } // namespace
 
-VKLFileEntryPtr VKLFileEntry::makeAlias()
+VKLFileEntryPtr VKLFileEntry::makeAlias(Failure* failure)
 {
-    if (!VKLSecurityScopedCache::shared().canAccess(m_path, true))
+    if (!VKLSecurityScopedCache::shared().canAccess(path(), true))
         return nullptr;
-    const QString target = effectiveEntry().m_path;
+    const QString target = effectiveEntry().path();
     QString aliasPath;
     try {
         aliasPath = createAliasBeside(target);
     } catch (const platform::FileError&) {
-        showAlert(platform::AlertStyle::Informational,
-                  throwOpenFileError(std::current_exception()));
+        fail(failure, platform::AlertStyle::Informational,
+             throwOpenFileError(std::current_exception()));
         return nullptr;
     }
     const VKLFileEntryPtr owner = parent();
@@ -96,21 +98,21 @@ VKLFileEntryPtr VKLFileEntry::makeAlias()
     return alias;
 }
 
-bool VKLFileEntry::rename(const QString& newName)
+bool VKLFileEntry::rename(const QString& newName, Failure* failure)
 {
     if (const std::optional<QString> message = operationError()) {
-        showAlert(platform::AlertStyle::Informational, *message);
+        fail(failure, platform::AlertStyle::Informational, *message);
         return false;
     }
     if (newName.isEmpty())
         return false;
     if (const std::optional<QString> message = invalidNameMessage(newName)) {
-        showAlert(platform::AlertStyle::Critical, *message);
+        fail(failure, platform::AlertStyle::Critical, *message);
         return false;
     }
     if (isUbiquitous && isPlaceholder())
         return false;
-    const QString oldPath = m_path;
+    const QString oldPath = path();
     const QString newPath = appendingPathComponent(parentFolderOf(oldPath), newName);
     if (newPath == oldPath)
         return true;
@@ -121,14 +123,14 @@ bool VKLFileEntry::rename(const QString& newName)
             error.code() == platform::FileErrorCode::alreadyExists
                 ? localized("“%1” already exists. Please choose a different name.").arg(newName)
                 : openFileErrorMessage(VKLOpenFileError{error.errnoValue(), error.description()});
-        showAlert(platform::AlertStyle::Critical, text);
+        fail(failure, platform::AlertStyle::Critical, text);
         return false;
     }
     if (isEffectiveFolder())
         VKLConf::moveFavoriteURL(oldPath, newPath);
     name = newName;
-    m_localName.reset();
-    m_path = newPath;
+    setLocalName(std::nullopt);
+    setPath(newPath, &m_pathPrefix);
     if (const VKLFileEntryPtr owner = parent())
         owner->rebuildChildMap();
     updateChildPaths();

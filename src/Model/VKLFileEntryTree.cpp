@@ -1,7 +1,6 @@
 // VKLFileEntry: finding entries by path and changing the tree by path.
 #include "Core/VKLOpenFileError.h"
 #include "Extension/PathString.h"
-#include "Platform/Desktop/AlertPresenter.h"
 #include "VKLFileEntry.h"
 
 #include <QCoreApplication>
@@ -23,13 +22,13 @@ bool beginsWithEntryPath(const QString& path, const QString& entryPath)
            path.at(entryPath.size()) == u'/';
 }
 
-void showLoadFailure(const platform::FileError& error)
+platform::AlertMessage loadFailure(const platform::FileError& error)
 {
     platform::AlertMessage alert;
     alert.style = platform::AlertStyle::Informational;
     alert.text = openFileErrorMessage(VKLOpenFileError{error.errnoValue(), error.description()});
     alert.buttonTitle = QCoreApplication::translate("VKLFileEntry", "OK");
-    platform::AlertPresenter::shared().showMessage(alert);
+    return alert;
 }
 
 } // namespace
@@ -44,7 +43,7 @@ QString VKLFileEntry::parentFolderOf(const QString& path)
 
 VKLFileEntryPtr VKLFileEntry::childForPath(const QString& path) const
 {
-    if (!isTagPath(m_path) && parentFolderOf(path) != m_path)
+    if (!isTagPath(m_pathPrefix) && parentFolderOf(path) != this->path())
         return nullptr;
     return m_childmap.value(lastPathComponent(path, u'/'));
 }
@@ -66,11 +65,12 @@ VKLFileEntryPtr VKLFileEntry::findEntryForPath(const QString& path)
 
 VKLFileEntryPtr VKLFileEntry::descendantForPath(const QString& path)
 {
-    if (!beginsWithEntryPath(path, m_path))
+    const QString own = this->path();
+    if (!beginsWithEntryPath(path, own))
         return nullptr;
     if (matchesPath(path))
         return shared_from_this();
-    const QStringList components = path.mid(m_path.size()).split(u'/', Qt::SkipEmptyParts);
+    const QStringList components = path.mid(own.size()).split(u'/', Qt::SkipEmptyParts);
     return descendantForComponents(components, 0);
 }
 
@@ -87,19 +87,19 @@ VKLFileEntryPtr VKLFileEntry::descendantForComponents(const QStringList& compone
 
 bool VKLFileEntry::containsPath(const QString& path, bool deep) const
 {
-    if (isInDirectory(path, m_path, deep))
+    if (isInDirectory(path, this->path(), deep))
         return true;
-    return m_link && m_link->containsPath(path, deep);
+    return link() && link()->containsPath(path, deep);
 }
 
 bool VKLFileEntry::liesInFolder(const QString& path, bool deep) const
 {
-    if (isInDirectory(m_path, path, deep))
+    if (isInDirectory(this->path(), path, deep))
         return true;
-    return m_link && m_link->liesInFolder(path, deep);
+    return link() && link()->liesInFolder(path, deep);
 }
 
-VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path)
+VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path, Failure* failure)
 {
     if (matchesPath(path))
         return shared_from_this();
@@ -108,8 +108,8 @@ VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path)
         if (m_children.empty())
             reload();
     } else if (!loadChildren(false)) {
-        if (prepareError)
-            showLoadFailure(*prepareError);
+        if (prepareError() && failure && !*failure)
+            *failure = loadFailure(*prepareError());
         return nullptr;
     }
     // A copy: a load below may not change this level, but a caller's callback could.
@@ -118,7 +118,7 @@ VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path)
         if (child->matchesPath(path))
             return child;
         if (child->containsPath(path, true) && child->isEffectiveFolder()) {
-            if (VKLFileEntryPtr found = child->loadChildrenToPath(path))
+            if (VKLFileEntryPtr found = child->loadChildrenToPath(path, failure))
                 return found;
         }
     }
@@ -127,27 +127,27 @@ VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path)
 
 VKLFileEntryPtr VKLFileEntry::addChildForPath(const QString& path)
 {
-    std::lock_guard lock(m_monitor);
+    std::lock_guard lock(monitor());
     const VKLFileEntryPtr parent = findEntryForPath(parentFolderOf(path));
     if (!parent || !parent->expanded)
         return nullptr;
     VKLFileEntryPtr entry = make(path, parent, false, m_hiddenVisible, true);
     if (entry->isHidden && !m_hiddenVisible)
         return nullptr;
-    std::lock_guard parentLock(parent->m_monitor);
+    std::lock_guard parentLock(parent->monitor());
     parent->insertChildren({entry});
     return entry;
 }
 
 qsizetype VKLFileEntry::removeDescendants(const QStringList& paths)
 {
-    std::lock_guard lock(m_monitor);
+    std::lock_guard lock(monitor());
     const QSet<QString> gone(paths.begin(), paths.end());
     qsizetype count = 0;
     std::vector<VKLFileEntryPtr> kept;
     kept.reserve(m_children.size());
     for (const VKLFileEntryPtr& child : m_children) {
-        if (gone.contains(child->m_path)) {
+        if (gone.contains(child->path())) {
             ++count;
             // Only the name's current holder leaves the map: two children may share a name.
             const auto mapped = m_childmap.constFind(child->name);
@@ -175,8 +175,8 @@ void VKLFileEntry::collectExpandedPaths(const std::function<bool(const VKLFileEn
             return;
         if (open) {
             if (const VKLFileEntryPtr owner = parent())
-                paths.remove(owner->m_path);
-            paths.insert(m_path);
+                paths.remove(owner->path());
+            paths.insert(path());
         }
     } else if (!isRoot) {
         return;

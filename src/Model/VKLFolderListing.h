@@ -34,6 +34,8 @@ public:
     bool isListedHidden(qsizetype index) const;
     // The folder's path joined with a name.
     QString pathOf(const QString& name) const { return m_prefix + name; }
+    // The folder's path as pathOf begins it, for entries to share.
+    const QString& pathPrefix() const { return m_prefix; }
 
     // The paths of the items, in listing order. Throws as the constructor does.
     static QStringList listPaths(const QString& folder, bool hiddenVisible);

@@ -33,8 +33,8 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
                 const QString path = listing->pathOf(name);
                 const VKLFileAttributes attributes =
                     VKLFileAttributeReader::readListed(*listing, i, path, running);
-                contents.entries[size_t(i)] =
-                    VKLFileEntry::makeRead(path, name, hiddenVisible, sort, attributes);
+                contents.entries[size_t(i)] = VKLFileEntry::makeRead(
+                    path, name, hiddenVisible, sort, attributes, &listing->pathPrefix());
             }
         });
     if (cancelled && cancelled->load()) {

@@ -31,6 +31,7 @@ VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
     , m_metaQuery(std::make_unique<platform::MetadataQuery>())
 {
     name = path.startsWith(kTagPrefix) ? path.mid(kTagPrefix.size()) : QString();
+    setPath(path);
     isExists = VKLFileTagManager::shared().tagColorIndexes().contains(name);
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didFinishGathering,
                      m_metaQuery.get(), [this] { handleQueryResults(); });
@@ -125,7 +126,7 @@ void VKLTagEntry::handleQueryResults()
         rebuildChildMap();
         sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
     }
-    if (const auto owner = delegate.lock())
+    if (const auto owner = delegate())
         owner->reloadIfShowing(shared_from_this());
 }
 
@@ -151,7 +152,7 @@ bool VKLTagEntry::isLocked() const
 
 QString VKLTagEntry::urlString() const
 {
-    return m_path;
+    return path();
 }
 
 bool VKLTagEntry::loadChildren(bool force)

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
+#include "Model/VKLFileEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 
@@ -51,23 +52,56 @@ QString thumbKey(const QString& path, qint64 msecsSinceEpoch, const QSizeF& size
 std::optional<QString> iconKeyForRequest(const QString& path, const std::optional<QString>& ext,
                                          const std::optional<QString>& uti, const QSizeF& size)
 {
+    // The type decides first, so the file is read only for an item that could share.
+    VKLIconFacts facts{ext, uti};
+    if (!iconKeyForFacts(facts, size))
+        return std::nullopt;
+    facts.isLocked = platform::FileSystem::shared().isImmutable(path);
+    facts.isAlias = isAliasFile(platform::fileUrlFromPath(path));
+    return iconKeyForFacts(facts, size);
+}
+
+VKLIconFacts VKLIconFacts::of(const VKLFileEntry& entry)
+{
+    VKLIconFacts facts;
+    facts.ext = lowercasedPathExtension(entry.name);
+    if (entry.isLink()) {
+        facts.uti = QStringLiteral("inode/symlink");
+    } else if (entry.isFolder()) {
+        facts.uti = folderTypeIdentifier;
+    } else {
+        const QMimeType type = entry.mimeType();
+        if (!type.isDefault())
+            facts.uti = type.name();
+    }
+    facts.isLocked = entry.isLocked();
+    facts.isAlias = entry.isLink();
+    return facts;
+}
+
+std::optional<QString> iconKeyForFacts(const VKLIconFacts& facts, const QSizeF& size)
+{
+    const auto& [ext, uti, isLocked, isAlias] = facts;
     if (uti == folderTypeIdentifier || ext == QLatin1String("app"))
         return std::nullopt;
     if (!ext && !uti)
         return std::nullopt;
     const QString type = ext ? *ext : *uti;
-    if (type.isEmpty() || platform::FileSystem::shared().isImmutable(path) ||
-        isAliasFile(platform::fileUrlFromPath(path)))
+    if (type.isEmpty() || isLocked || isAlias)
         return std::nullopt;
     return iconKey(type, size);
 }
 
 bool wantsThumbnail(const QString& path, double width)
 {
+    return wantsThumbnailForExtension(fileExtension(path), width);
+}
+
+bool wantsThumbnailForExtension(const std::optional<QString>& extension, double width)
+{
     const double minSize = VKLConf::showIconThumbMinSize().value();
     if (minSize < 0 || (minSize > 0 && width >= minSize))
         return true;
-    const auto extension = fileExtension(path);
     if (!extension)
         return true;
     const QList<QMimeType> types =

@@ -24,6 +24,26 @@ QString thumbKey(const QString& path, qint64 msecsSinceEpoch, const QSizeF& size
 std::optional<QString> iconKeyForRequest(const QString& path, const std::optional<QString>& ext,
                                          const std::optional<QString>& uti, const QSizeF& size);
 
+class VKLFileEntry;
+
+// What decides an item's icon, as an entry already knows it: nothing is read from disk.
+struct VKLIconFacts {
+    std::optional<QString> ext;
+    std::optional<QString> uti;
+    bool isLocked = false;
+    bool isAlias = false;
+
+    // The entry's extension, its type by name (none when the name names no known type, so the
+    // item gets its own icon), and its lock and link flags.
+    static VKLIconFacts of(const VKLFileEntry& entry);
+};
+
+// iconKeyForRequest from facts already known.
+std::optional<QString> iconKeyForFacts(const VKLIconFacts& facts, const QSizeF& size);
+
+// wantsThumbnail for an extension already known (none: no extension).
+bool wantsThumbnailForExtension(const std::optional<QString>& extension, double width);
+
 // Whether an item shown `width` wide gets a thumbnail: every item from the minimum width on,
 // below it images and videos while media are always wanted, and items whose extension names
 // no known type. Reads the two thumbnail settings.

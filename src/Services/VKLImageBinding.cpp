@@ -1,6 +1,7 @@
 #include "VKLImageBinding.h"
 
 #include "Extension/FileFacts.h"
+#include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLFileThumbLoader.h"
@@ -49,8 +50,20 @@ auto whileCurrent(const std::shared_ptr<VKLImageTarget>& target, quint64 token, 
 
 std::optional<QDateTime> entryDate(const VKLFileEntry& entry)
 {
-    return entry.modifiedDate() ? entry.modifiedDate() : entry.creationDate;
+    return entry.modifiedDate() ? entry.modifiedDate() : entry.creationDate();
 }
+
+// What a thumbnail request knows of its item; read from the file only for a bare path.
+struct ThumbnailFacts {
+    bool isAlias = false;
+    std::optional<QString> extension; // looking through a cloud placeholder
+    std::optional<QDateTime> modificationDate;
+
+    static ThumbnailFacts ofPath(const QString& path, const std::optional<QDateTime>& date)
+    {
+        return {isAliasFile(platform::fileUrlFromPath(path)), fileExtension(path), date};
+    }
+};
 
 void startThumbnail(const std::shared_ptr<VKLFileThumbLoadOperation>& operation)
 {
@@ -66,12 +79,11 @@ void startThumbnail(const std::shared_ptr<VKLFileThumbLoadOperation>& operation)
 }
 
 void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QImage& icon,
-                          const std::optional<QDateTime>& modificationDate, const QString& path,
-                          const QSizeF& thumbSize)
+                          const ThumbnailFacts& facts, const QString& path, const QSizeF& thumbSize)
 {
     setImageIfChanged(*target, icon);
-    QDateTime date = modificationDate.value_or(QDateTime());
-    if (!modificationDate) {
+    QDateTime date = facts.modificationDate.value_or(QDateTime());
+    if (!facts.modificationDate) {
         if (const auto facts = stat(path)) {
             date = QDateTime::fromMSecsSinceEpoch(qint64(facts->st_mtim.tv_sec) * 1000 +
                                                   facts->st_mtim.tv_nsec / 1000000);
@@ -82,7 +94,7 @@ void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const Q
     auto operation =
         std::make_shared<VKLFileThumbLoadOperation>(target, path, date, thumbSize, screenScale());
     target->thumbKey = operation->thumbKey();
-    if (isAliasFile(platform::fileUrlFromPath(path)) || !wantsThumbnail(path, thumbSize.width()))
+    if (facts.isAlias || !wantsThumbnailForExtension(facts.extension, thumbSize.width()))
         return;
     // Later, as the caller's own image changes of this turn come first.
     platform::runOnMainThread([operation] {
@@ -94,13 +106,11 @@ void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const Q
 // The item's type icon from the cache at once, else its own icon when loaded, handed to `show`
 // while the target is still on this request.
 void withIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
-              const std::optional<QString>& ext, const std::optional<QString>& uti,
-              const QSizeF& size,
+              const std::optional<QString>& key, const QSizeF& size,
               std::function<void(const std::shared_ptr<VKLImageTarget>&, const QImage&)> show)
 {
     const quint64 token = newToken(*target);
     auto& loader = VKLFileThumbLoader::shared();
-    const auto key = iconKeyForRequest(path, ext, uti, size);
     if (key) {
         const auto found = loader.iconMap().constFind(*key);
         if (found != loader.iconMap().constEnd()) {
@@ -117,7 +127,7 @@ void loadIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path
               const std::optional<QString>& ext, const std::optional<QString>& uti,
               const QSizeF& size)
 {
-    withIcon(target, path, ext, uti, size,
+    withIcon(target, path, iconKeyForRequest(path, ext, uti, size), size,
              [](const auto& alive, const QImage& icon) { setImageIfChanged(*alive, icon); });
 }
 
@@ -136,9 +146,10 @@ void loadThumbnail(const std::shared_ptr<VKLImageTarget>& target, const QString&
                    const QSizeF& iconSize, const QSizeF& thumbSize,
                    const std::optional<QDateTime>& modificationDate)
 {
-    withIcon(target, path, ext, uti, iconSize,
-             [modificationDate, path, thumbSize](const auto& alive, const QImage& icon) {
-                 setIconThenThumbnail(alive, icon, modificationDate, path, thumbSize);
+    const ThumbnailFacts facts = ThumbnailFacts::ofPath(path, modificationDate);
+    withIcon(target, path, iconKeyForRequest(path, ext, uti, iconSize), iconSize,
+             [facts, path, thumbSize](const auto& alive, const QImage& icon) {
+                 setIconThenThumbnail(alive, icon, facts, path, thumbSize);
              });
 }
 
@@ -164,7 +175,12 @@ void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEn
     if (setCachedThumbnail(target, entry, size))
         return;
     target->thumbKey.reset();
-    const auto descriptor = iconDescriptorForPath(entry->path());
-    loadThumbnail(target, entry->path(), value(descriptor, QStringLiteral("ext")),
-                  value(descriptor, QStringLiteral("uti")), size, size, entryDate(*entry));
+    // Everything the request needs the entry already holds: no file is read here.
+    const QString path = entry->path();
+    const ThumbnailFacts facts{entry->isLink(), fileExtension(entry->name),
+                               entryDate(*entry).value_or(QDateTime::currentDateTime())};
+    withIcon(target, path, iconKeyForFacts(VKLIconFacts::of(*entry), size), size,
+             [facts, path, size](const auto& alive, const QImage& icon) {
+                 setIconThenThumbnail(alive, icon, facts, path, size);
+             });
 }

@@ -3,8 +3,8 @@
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSecurityScopedCache.h"
-#include "Platform/Runtime/Collation.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Runtime/Collation.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>
@@ -124,8 +124,8 @@ TEST_F(VKLEntryLoaderTest, AFailedListingIsReported)
     ASSERT_TRUE(QDir(path("root/sub")).removeRecursively());
     VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
     EXPECT_EQ(loadAsync(gone), false);
-    ASSERT_TRUE(gone->prepareError);
-    EXPECT_EQ(gone->prepareError->code(), platform::FileErrorCode::noSuchItem);
+    ASSERT_TRUE(gone->prepareError());
+    EXPECT_EQ(gone->prepareError()->code(), platform::FileErrorCode::noSuchItem);
 }
 
 TEST_F(VKLEntryLoaderTest, ReloadsInTheBackgroundKeepingTheEntries)

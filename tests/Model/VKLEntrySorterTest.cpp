@@ -1,10 +1,12 @@
 #include "Model/VKLEntrySorter.h"
 
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLFileEntry.h"
 #include "Support/TarnixTest.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -184,6 +186,15 @@ TEST_F(VKLEntrySorterMediaTest, EntriesWithoutDimensionsStayLastInTheirOrder)
     makeDir(path("media/folder"));
 
     auto root = VKLFileEntry::make(path("media"), nullptr, true, false, true);
+    // Not known yet reads as missing: a sort before the facts were read keeps every order.
+    root->sortChildren(Column::name, true, false);
+    root->sortChildren(Column::dimensions, true, true);
+    EXPECT_EQ(namesOf(root->children()),
+              (QStringList{"folder", "narrow.png", "same-width.png", "text.txt", "wide.png"}));
+    VKLEntryFactsLoader loader;
+    bool read = false;
+    loader.request(root->children(), {}, [&] { read = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read; }));
     for (const bool ascend : {true, false}) {
         root->sortChildren(Column::name, true, false);
         root->sortChildren(Column::dimensions, ascend, true);

@@ -1,4 +1,3 @@
-#include "Core/VKLByteFormatter.h"
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Operations/VKLBusyCheckSources.h"
@@ -8,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <cmath>
 #include <limits>
 
@@ -98,7 +96,7 @@ TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource
         items.clear();
         const auto item = running(action, path("source"), path("target/source"), {10, 20});
         const auto entry = entryAt("target/source");
-        EXPECT_EQ(entry->sourcePath, path("source"));
+        EXPECT_EQ(entry->sourcePath(), path("source"));
         EXPECT_TRUE(entry->isExists);
         EXPECT_TRUE(entry->isFolder());
         EXPECT_EQ(entry->size, 30u);
@@ -106,7 +104,6 @@ TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource
         ASSERT_TRUE(entry->addedDate());
         EXPECT_LE(entry->addedDate()->secsTo(QDateTime::currentDateTimeUtc()), 60);
         EXPECT_FALSE(entry->isExpandable());
-        EXPECT_EQ(entry->infoText(), std::nullopt);
         // A reload refreshes it but does not list what the copy is still writing.
         writeFile(path("target/source/partial"));
         entry->expanded = true;
@@ -117,7 +114,7 @@ TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource
 
         item->finished = true;
         entry->prepare();
-        EXPECT_EQ(entry->sourcePath, std::nullopt);
+        EXPECT_EQ(entry->sourcePath(), std::nullopt);
         EXPECT_FALSE(entry->isExists);
     }
 
@@ -164,46 +161,6 @@ TEST_F(VKLFileEntryAttributesTest, DurationTextRoundsHalfSecondsUp)
     for (const auto& c : cases)
         EXPECT_EQ(VKLFileEntry::durationText(c.seconds), c.text) << c.seconds;
     EXPECT_FALSE(VKLFileEntry::durationText(std::numeric_limits<double>::infinity()).isEmpty());
-}
-
-TEST_F(VKLFileEntryAttributesTest, InfoTextDescribesFoldersArchivesAndImages)
-{
-    writeFile(path("one-hidden/.secret"));
-    writeFile(path("two/a"));
-    writeFile(path("two/b"));
-    makeDir(path("empty"));
-    writeFile(path("bundle.zip"), QByteArray(2500, 'z'));
-    writeFile(path("notes.txt"), "text");
-    writeFile(path("film.mp4"), "not really a film");
-    QImage pixels(QSize(3, 2), QImage::Format_RGB32);
-    pixels.fill(Qt::red);
-    ASSERT_TRUE(pixels.save(path("picture.png")));
-    writeFile(path("broken.png"), "no image here");
-
-    const struct {
-        QString name;
-        std::optional<QString> info;
-    } cases[] = {
-        {"one-hidden", "1 item"}, // hidden names count while the children are not loaded
-        {"two", "2 items"},
-        {"empty", "empty"},
-        {"bundle.zip", fileSizeText(2500)},
-        {"picture.png", QStringLiteral("3\u00d72")},
-        {"broken.png", std::nullopt},
-        {"notes.txt", std::nullopt},
-        {"film.mp4", std::nullopt}, // no reader for films here
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(entryAt(c.name)->infoText(), c.info) << c.name.toStdString();
-
-    const auto picture = entryAt("picture.png");
-    EXPECT_EQ(picture->dimensions(), QSizeF(3, 2));
-    QFile::remove(path("picture.png"));
-    EXPECT_EQ(picture->dimensions(), QSizeF(3, 2)); // kept once read
-
-    const auto loaded = VKLFileEntry::make(path("one-hidden"), nullptr, true, false, true);
-    loaded->folderChildren();
-    EXPECT_EQ(loaded->infoText(), "empty");
 }
 
 } // namespace

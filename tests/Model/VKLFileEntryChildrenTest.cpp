@@ -143,8 +143,8 @@ TEST_F(VKLFileEntryChildrenTest, AFailedListingIsKeptAsPrepareError)
     VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
     EXPECT_FALSE(gone->loadChildren(false));
     EXPECT_TRUE(gone->expanded);
-    ASSERT_TRUE(gone->prepareError);
-    EXPECT_EQ(gone->prepareError->code(), platform::FileErrorCode::noSuchItem);
+    ASSERT_TRUE(gone->prepareError());
+    EXPECT_EQ(gone->prepareError()->code(), platform::FileErrorCode::noSuchItem);
     EXPECT_TRUE(gone->loadChildren(false));
     EXPECT_TRUE(gone->children().empty());
     EXPECT_FALSE(gone->loadChildren(true)); // tried again: only lacking permission stops that
@@ -163,8 +163,8 @@ TEST_F(VKLFileEntryChildrenTest, AnUnreadableFolderIsNotListedAgain)
 
     VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
     EXPECT_FALSE(locked->loadChildren(false));
-    ASSERT_TRUE(locked->prepareError);
-    EXPECT_EQ(locked->prepareError->code(), platform::FileErrorCode::permissionDenied);
+    ASSERT_TRUE(locked->prepareError());
+    EXPECT_EQ(locked->prepareError()->code(), platform::FileErrorCode::permissionDenied);
     EXPECT_FALSE(locked->canLoadChildren());
     EXPECT_FALSE(locked->loadChildren(true));
     EXPECT_TRUE(locked->loadChildren(false));

@@ -9,7 +9,6 @@
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "Services/VKLFileTagManager.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -88,31 +87,6 @@ TEST_F(VKLFileEntryTest, LocalNameShowsLineBreaksAsQuestionMarks)
     EXPECT_EQ(bare("/x/.Report.pdf.icloud")->localName(), ".Report.pdf.icloud");
 }
 
-TEST_F(VKLFileEntryTest, DisplayAlphaDimsHiddenMissingCopyingAndMarkedCutItems)
-{
-    writeFile(path("plain"));
-    writeFile(path(".hidden"));
-    writeFile(path("cut"));
-    writeFile(path("source"));
-    auto item = std::make_shared<VKLFileOperationItem>(VKLFileOperation::copy, path("source"),
-                                                       path("copying"));
-    item->setTarget(path("copying"));
-    items.push_back(item);
-    VKLBusyCheckSources::shared().runningItems = [this] { return items; };
-    VKLDataCenter::shared().updateCuttingFiles({path("cut")});
-
-    const struct {
-        QString name;
-        double alpha;
-    } cases[] = {
-        {"plain", 1.0}, {".hidden", 0.5}, {"missing", 0.5}, {"copying", 0.5}, {"cut", 0.5}};
-    for (const auto& c : cases)
-        EXPECT_EQ(prepared(c.name)->displayAlpha(), c.alpha) << c.name.toStdString();
-
-    VKLConf::markCuttingFiles().set(false);
-    EXPECT_EQ(prepared("cut")->displayAlpha(), 1.0);
-}
-
 TEST_F(VKLFileEntryTest, OperationErrorReportsLockedBeforeBusy)
 {
     writeFile(path("folder/inner/file"));
@@ -144,31 +118,6 @@ TEST_F(VKLFileEntryTest, UrlStringAlwaysEndsWithASlash)
     EXPECT_EQ(bare("/tmp/folder/")->urlString(), "file:///tmp/folder/");
     // A name that is not UTF-8 keeps its bytes.
     EXPECT_EQ(bare(platform::decodeFileName("/tmp/caf\xE9"))->urlString(), "file:///tmp/caf%E9/");
-}
-
-TEST_F(VKLFileEntryTest, TagColorsGiveOneDotPerColourLastNewFirst)
-{
-    writeFile(platform::configFolder() + "/tags.json",
-              R"({"values": {"FinderTagDict": {"value": {"FinderTags": [
-                  {"n": "Work", "l": 6}, {"n": "Urgent", "l": 6}, {"n": "Plain", "l": 0},
-                  {"n": "Sea", "l": 4}, {"n": "Odd", "l": 9}]}}}})");
-    VKLFileTagManager::shared().reloadTags();
-    const auto& colors = VKLFileTagManager::colors();
-    const struct {
-        QStringList tags;
-        QList<QColor> dots;
-    } cases[] = {
-        {{"Work", "Urgent", "Plain"}, {colors[6]}},
-        {{"Work", "Sea"}, {colors[4], colors[6]}},
-        {{"Unknown", "Odd", "Plain"}, {}},
-        {{}, {}},
-    };
-    for (const auto& c : cases) {
-        const auto entry = bare("/x");
-        entry->tags = c.tags;
-        EXPECT_EQ(entry->tagColors(), c.dots) << c.tags.join(',').toStdString();
-    }
-    EXPECT_TRUE(bare("/x")->tagColors().isEmpty());
 }
 
 // Linux has no bundles: a folder is browsed whatever its extension.

@@ -3,8 +3,8 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Platform/FileTestHelpers.h"
-#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
+#include "Support/QStringPrinter.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
@@ -122,9 +122,14 @@ TEST_F(VKLFileEntryTreeTest, ALevelThatCannotBeListedStopsTheLoadAndKeepsTheLeve
     const auto top = VKLFileEntry::make(path("top"), nullptr, true, false, true);
     // The folder goes after its entry was read: its listing fails.
     ASSERT_TRUE(QDir(path("top/one")).removeRecursively());
-    EXPECT_EQ(top->loadChildrenToPath(path("top/one/two/three.txt")), nullptr);
+    VKLFileEntry::Failure failure;
+    EXPECT_EQ(top->loadChildrenToPath(path("top/one/two/three.txt"), &failure), nullptr);
     EXPECT_TRUE(top->expanded);
-    EXPECT_LE(alerts->messages.size(), 1u);
+    // A level whose listing failed hands its error to the caller, who shows it.
+    if (failure) {
+        EXPECT_FALSE(failure->text.isEmpty());
+    }
+    EXPECT_TRUE(alerts->messages.empty());
 }
 
 TEST_F(VKLFileEntryTreeTest, AddsANewItemUnderItsLoadedParentInSortOrder)
@@ -279,18 +284,20 @@ TEST_F(VKLFileEntryTreeTest, RenameRefusesNamesThatWouldReplaceOrLeaveTheFolder)
         {QString("x") + QChar(u'\0') + "y", false, true},
     };
     for (const auto& test : cases) {
-        alerts->messages.clear();
-        EXPECT_EQ(file->rename(test.name), test.result) << test.name.toStdString();
-        EXPECT_EQ(alerts->messages.size(), test.message ? 1u : 0u) << test.name.toStdString();
+        VKLFileEntry::Failure failure;
+        EXPECT_EQ(file->rename(test.name, &failure), test.result) << test.name.toStdString();
+        EXPECT_EQ(failure.has_value(), test.message) << test.name.toStdString();
         EXPECT_EQ(file->path(), path("root/file.txt"));
         EXPECT_EQ(tarnix::test::namesIn(path("root")), before);
     }
-    alerts->messages.clear();
-    file->rename("a");
-    ASSERT_EQ(alerts->messages.size(), 1u);
-    EXPECT_EQ(alerts->messages.front().text, "“a” already exists. Please choose a different name.");
-    EXPECT_EQ(alerts->messages.front().style, platform::AlertStyle::Critical);
+    VKLFileEntry::Failure failure;
+    file->rename("a", &failure);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text, "“a” already exists. Please choose a different name.");
+    EXPECT_EQ(failure->style, platform::AlertStyle::Critical);
     EXPECT_TRUE(QFileInfo(path("root/a")).isDir());
+    // The caller shows it: the model itself never does.
+    EXPECT_TRUE(alerts->messages.empty());
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(VKLTagEntryTest, ChildrenComeFromTheQueryAndFollowTagChanges)
         return;
     const auto entry = VKLTagEntry::make("tag:Red", true, false);
     const auto delegate = std::make_shared<RecordingDelegate>();
-    entry->delegate = delegate;
+    entry->setDelegate(delegate);
     entry->sortChildren(VKLSpaceViewColumnId::name, true, false);
     // A load asks the query, which answers later.
     EXPECT_TRUE(entry->loadChildren(false));

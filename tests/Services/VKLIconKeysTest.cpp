@@ -1,9 +1,11 @@
 #include "Services/VKLIconKeys.h"
 
 #include "Core/VKLConf.h"
+#include "Model/VKLFileEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
+#include <QFile>
 #include <unistd.h>
 
 using tarnix::test::TarnixTest;
@@ -44,6 +46,33 @@ TEST_F(VKLIconKeysTest, ItemsThatNeedTheirOwnIconHaveNoKey)
     EXPECT_FALSE(iconKeyForRequest(path("x"), std::nullopt, std::nullopt, size));
     EXPECT_FALSE(iconKeyForRequest(path("x."), "", std::nullopt, size));
     EXPECT_FALSE(iconKeyForRequest(path("link.pdf"), "pdf", "inode/symlink", size));
+}
+
+TEST_F(VKLIconKeysTest, AnEntrysKeyComesFromWhatItKnowsWithoutReadingTheFile)
+{
+    writeFile(path("a.pdf"));
+    writeFile(path("xyzzy"));
+    makeDir(path("Docs"));
+    ASSERT_EQ(::symlink("a.pdf", platform::encodeFileName(path("link.pdf")).constData()), 0);
+    const QSizeF size(16, 16);
+    const auto keyOf = [&](const QString& name) {
+        const auto entry = VKLFileEntry::make(path(name), nullptr, false, false, true);
+        entry->prepareExtra();
+        return iconKeyForFacts(VKLIconFacts::of(*entry), size);
+    };
+    EXPECT_EQ(keyOf("a.pdf"), "pdf@16x16");
+    EXPECT_FALSE(keyOf("Docs"));
+    EXPECT_FALSE(keyOf("link.pdf"));
+    // A name that names no type gets an icon of its own, read later on the icon queue.
+    EXPECT_FALSE(keyOf("xyzzy"));
+
+    // The facts are the entry's: the file going away changes nothing here.
+    const auto entry = VKLFileEntry::make(path("a.pdf"), nullptr, false, false, true);
+    ASSERT_TRUE(QFile::remove(path("a.pdf")));
+    EXPECT_EQ(iconKeyForFacts(VKLIconFacts::of(*entry), size), "pdf@16x16");
+    VKLIconFacts locked = VKLIconFacts::of(*entry);
+    locked.isLocked = true;
+    EXPECT_FALSE(iconKeyForFacts(locked, size));
 }
 
 TEST_F(VKLIconKeysTest, TheThumbnailGateGoesByWidthAndMedia)

@@ -1,0 +1,163 @@
+#include "VKLEntryFactsLoader.h"
+
+#include "Platform/Runtime/MainThread.h"
+#include "VKLEntryChangeListener.h"
+#include "VKLEntryChildrenUpdate.h"
+#include "VKLEntryMediaFacts.h"
+#include "VKLEntrySorter.h"
+#include "VKLEntryType.h"
+#include "VKLFileEntry.h"
+#include "VKLFolderListing.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <unordered_set>
+
+// What the worker needs to read for one entry, taken on the main thread.
+struct VKLEntryFactsLoader::Job {
+    std::weak_ptr<VKLFileEntry> entry;
+    QString path; // the file the facts come from: a copy's source, a link's target, itself
+    QMimeType type;
+    bool media = false;
+    bool count = false;
+};
+
+struct VKLEntryFactsLoader::Found {
+    std::weak_ptr<VKLFileEntry> entry;
+    bool media = false;
+    std::optional<QSizeF> dimensions;
+    std::optional<double> duration;
+    std::optional<qsizetype> count;
+};
+
+namespace {
+
+bool wantsMedia(const VKLFileEntry& entry, const QMimeType& type)
+{
+    return !entry.mediaFactsKnown() &&
+           (VKLEntryType::isImage(type) || VKLEntryType::isAudiovisual(type));
+}
+
+// A folder's count serves its information line, which shows the loaded children instead once
+// they are known, and nothing while a copy produces it.
+bool wantsCount(const VKLFileEntry& entry)
+{
+    return !entry.sourcePath() && !entry.itemCount() && !entry.preparedFolderChildren() &&
+           entry.isBrowsableFolder();
+}
+
+QString factsPathOf(const VKLFileEntry& entry)
+{
+    if (const auto& source = entry.sourcePath())
+        return *source;
+    return entry.link() ? entry.link()->path() : entry.path();
+}
+
+bool sortsByMedia(const VKLFileEntry& folder)
+{
+    return folder.sortColumn == VKLSpaceViewColumnId::dimensions ||
+           folder.sortColumn == VKLSpaceViewColumnId::duration;
+}
+
+} // namespace
+
+VKLEntryFactsLoader::VKLEntryFactsLoader(QObject* parent)
+    : QObject(parent)
+    , m_queue(QStringLiteral("tarnix.entry.facts"))
+{}
+
+VKLEntryFactsLoader::~VKLEntryFactsLoader()
+{
+    m_cancelled = true;
+}
+
+bool VKLEntryFactsLoader::needsFacts(const VKLFileEntry& entry)
+{
+    return wantsMedia(entry, entry.mimeType()) || wantsCount(entry);
+}
+
+void VKLEntryFactsLoader::cancelPending()
+{
+    ++m_generation;
+}
+
+void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry>>& entries,
+                                  std::weak_ptr<VKLEntryChangeListener> listener,
+                                  std::function<void()> done)
+{
+    std::vector<Job> jobs;
+    for (const auto& entry : entries) {
+        if (!needsFacts(*entry))
+            continue;
+        const QMimeType type = entry->mimeType();
+        jobs.push_back(
+            {entry, factsPathOf(*entry), type, wantsMedia(*entry, type), wantsCount(*entry)});
+    }
+    const quint64 generation = m_generation;
+    const auto budget = m_budget;
+    m_queue.async([this, jobs = std::move(jobs), generation, budget, listener, done] {
+        const auto current = [&] { return !m_cancelled && m_generation == generation; };
+        std::vector<Found> batch;
+        QElapsedTimer clock;
+        clock.start();
+        const auto deliver = [&](bool last) {
+            platform::runOnMainThread(this, [this, batch = std::move(batch), listener, last, done] {
+                apply(batch, listener.lock().get());
+                if (last && done)
+                    done();
+            });
+            batch = {};
+            clock.restart();
+        };
+        for (const Job& job : jobs) {
+            // A dropped request ends without an answer.
+            if (!current())
+                return;
+            Found found;
+            found.entry = job.entry;
+            found.media = job.media;
+            if (job.media) {
+                found.dimensions = VKLEntryMediaFacts::readDimensions(job.path, job.type);
+                found.duration = VKLEntryMediaFacts::readDuration(job.path, job.type);
+            }
+            if (job.count)
+                found.count = VKLFolderListing::countItems(job.path).value_or(0);
+            batch.push_back(std::move(found));
+            if (clock.elapsed() >= budget.count())
+                deliver(false);
+        }
+        if (current())
+            deliver(true);
+    });
+}
+
+void VKLEntryFactsLoader::apply(const std::vector<Found>& found, VKLEntryChangeListener* listener)
+{
+    QHash<VKLFileEntry*, std::unordered_set<const VKLFileEntry*>> changed;
+    QHash<VKLFileEntry*, std::shared_ptr<VKLFileEntry>> parents;
+    bool mediaChanged = false;
+    for (const Found& result : found) {
+        const auto entry = result.entry.lock();
+        if (!entry)
+            continue;
+        if (result.media && !entry->mediaFactsKnown()) {
+            entry->setMediaFacts(result.dimensions, result.duration);
+            mediaChanged = true;
+        }
+        if (result.count)
+            entry->setItemCount(*result.count);
+        if (const auto parent = entry->parent()) {
+            changed[parent.get()].insert(entry.get());
+            parents.insert(parent.get(), parent);
+        }
+    }
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+        VKLFileEntry& parent = *it.key();
+        if (mediaChanged && sortsByMedia(parent)) {
+            std::vector<std::shared_ptr<VKLFileEntry>> sorted = parent.children();
+            VKLEntrySorter::sort(sorted, parent.sortOptions());
+            VKLEntryChildrenUpdate::replace(parent, std::move(sorted), listener);
+        }
+        VKLEntryChildrenUpdate::reportChanged(parent, it.value(), listener);
+    }
+}
