@@ -4,13 +4,13 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
-#include "Operations/VKLFileOperationChecks.h"
 #include "Services/VKLFileTagManager.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
 #include "VKLEntrySorter.h"
 #include "VKLEntryType.h"
 #include "VKLFileAttributeReader.h"
+#include "VKLFileOperationChecks.h"
 #include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
@@ -419,7 +419,7 @@ void VKLFileEntry::refreshName()
 bool VKLFileEntry::prepare()
 {
     refreshName();
-    const auto running = VKLFileAttributeReader::runningItems();
+    const auto running = VKLBusyCheckSources::shared().runningItems();
     return applyAttributes(VKLFileAttributeReader::read(m_path, m_loadedModifiedTime, running));
 }
 
@@ -457,8 +457,8 @@ void VKLFileEntry::prepareExtra()
     if (!isUbiquitous && sourcePath)
         return;
     const std::optional<timespec> guard = isUbiquitous ? std::nullopt : m_loadedExtraModifiedTime;
-    applyExtraAttributes(VKLFileAttributeReader::readExtra(m_path, guard, m_isFolder, m_isLink,
-                                                           VKLFileAttributeReader::runningItems()));
+    applyExtraAttributes(VKLFileAttributeReader::readExtra(
+        m_path, guard, m_isFolder, m_isLink, VKLBusyCheckSources::shared().runningItems()));
 }
 
 void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)

@@ -3,10 +3,10 @@
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Platform/Files/Trash.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -103,7 +103,7 @@ void VKLFileOperationTask::publishPreparedItems()
         if (!ledger.prepared || ledger.published)
             continue;
         ledger.published = true;
-        items[index]->copyItems = std::move(ledger.copyItems);
+        items[index]->setCopyItems(std::move(ledger.copyItems));
         items[index]->folderAttrsMap = std::move(ledger.folderAttrsMap);
         // Stopped while the preparation ran: what it made for the item goes now.
         if (items[index]->failed)
@@ -157,7 +157,7 @@ void VKLFileOperationTask::runItem(size_t index)
         return;
     }
     const bool removesSource = ledger.copyRoute && ledger.createdTarget;
-    if (item.copyItems.empty() && !removesSource && !ledger.displaced) {
+    if (item.copyItems()->empty() && !removesSource && !ledger.displaced) {
         ledger.completed = true;
         item.finished = true;
         finishOperationItem(item, std::nullopt);
