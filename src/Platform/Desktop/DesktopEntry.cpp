@@ -61,10 +61,10 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
 std::optional<DesktopEntry> DesktopEntry::load(const QString& filePath, const QString& id,
                                                const QString& locale)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto data = XdgKeyFile::read(filePath);
+    if (!data)
         return std::nullopt;
-    return parse(file.readAll(), filePath, id, locale);
+    return parse(*data, filePath, id, locale);
 }
 
 bool DesktopEntry::isApplication() const
