@@ -7,6 +7,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
+#include "Platform/Runtime/ThreadHandOff.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -66,13 +67,15 @@ void VKLFileOperationTask::start()
 {
     m_state = State::preparing;
     post(VKLNotificationName::zu_file_operation_started);
-    QThreadPool::globalInstance()->start([self = shared_from_this()]() mutable {
-        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
-                                                self->m_ledgers, self->m_conflictAction,
-                                                self->m_conflictApplyToAll, self->m_preparedIndex);
-        const auto outcome = preparation.run();
-        platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
-    });
+    QThreadPool::globalInstance()->start(
+        platform::markedHandOff([self = shared_from_this()]() mutable {
+            VKLFileOperationPreparation preparation(
+                platform::FileSystem::shared(), self->items, self->m_ledgers,
+                self->m_conflictAction, self->m_conflictApplyToAll, self->m_preparedIndex);
+            const auto outcome = preparation.run();
+            platform::runOnMainThread(
+                [self = std::move(self), outcome] { self->prepared(outcome); });
+        }));
 }
 
 void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome)
@@ -241,10 +244,11 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
     // Removing a whole copied tree takes its time: never on the main thread. Another item's
     // copy may hold the task's queue, and what is removed here is this item's alone.
     ++m_cleanupsPending;
-    QThreadPool::globalInstance()->start([self = shared_from_this(), leftovers]() mutable {
-        removeLeftovers(leftovers);
-        platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
-    });
+    QThreadPool::globalInstance()->start(
+        platform::markedHandOff([self = shared_from_this(), leftovers]() mutable {
+            removeLeftovers(leftovers);
+            platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
+        }));
 }
 
 void VKLFileOperationTask::cleanUpEnded()

@@ -1,5 +1,7 @@
 #include "MainThread.h"
 
+#include "ThreadHandOff.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -19,7 +21,7 @@ void runOnMainThread(std::function<void()> work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, markedHandOff(std::move(work)), Qt::QueuedConnection);
 }
 
 void runOnMainThread(const QObject* context, std::function<void()> work)
@@ -29,7 +31,8 @@ void runOnMainThread(const QObject* context, std::function<void()> work)
         return;
     }
     // invokeMethod with a context object drops the call when the context dies first.
-    QMetaObject::invokeMethod(const_cast<QObject*>(context), std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(const_cast<QObject*>(context), markedHandOff(std::move(work)),
+                              Qt::QueuedConnection);
 }
 
 void runOnMainThreadAfter(int milliseconds, const QObject* context, std::function<void()> work)
