@@ -1,5 +1,5 @@
-#include "OperationTestSupport.h"
 #include "Model/VKLFileOperationChecks.h"
+#include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationDelegate.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
