@@ -18,7 +18,6 @@
 #include "VKLFileOperationRecorder.h"
 
 #include <QFile>
-#include <QThreadPool>
 #include <cstdio>
 
 using platform::FileError;
@@ -67,15 +66,13 @@ void VKLFileOperationTask::start()
 {
     m_state = State::preparing;
     post(VKLNotificationName::zu_file_operation_started);
-    QThreadPool::globalInstance()->start(
-        platform::markedHandOff([self = shared_from_this()]() mutable {
-            VKLFileOperationPreparation preparation(
-                platform::FileSystem::shared(), self->items, self->m_ledgers,
-                self->m_conflictAction, self->m_conflictApplyToAll, self->m_preparedIndex);
-            const auto outcome = preparation.run();
-            platform::runOnMainThread(
-                [self = std::move(self), outcome] { self->prepared(outcome); });
-        }));
+    platform::runOnWorkerPool([self = shared_from_this()]() mutable {
+        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
+                                                self->m_ledgers, self->m_conflictAction,
+                                                self->m_conflictApplyToAll, self->m_preparedIndex);
+        const auto outcome = preparation.run();
+        platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
+    });
 }
 
 void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome)
@@ -244,11 +241,10 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
     // Removing a whole copied tree takes its time: never on the main thread. Another item's
     // copy may hold the task's queue, and what is removed here is this item's alone.
     ++m_cleanupsPending;
-    QThreadPool::globalInstance()->start(
-        platform::markedHandOff([self = shared_from_this(), leftovers]() mutable {
-            removeLeftovers(leftovers);
-            platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
-        }));
+    platform::runOnWorkerPool([self = shared_from_this(), leftovers]() mutable {
+        removeLeftovers(leftovers);
+        platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
+    });
 }
 
 void VKLFileOperationTask::cleanUpEnded()
