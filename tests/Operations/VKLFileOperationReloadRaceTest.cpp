@@ -29,7 +29,7 @@ TEST_F(VKLFileOperationReloadRaceTest, CopiesIntoAFolderWhileItReloads)
     loader.loadChildren(folder, true, [&](bool) { loaded = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
 
-    constexpr int rounds = 8;
+    constexpr int rounds = 20;
     for (int round = 0; round < rounds; ++round) {
         const QString copy = path(QStringLiteral("dst/copy%1").arg(round));
         start({makeItem(VKLFileOperation::copy, path("src/tree"), copy)});
