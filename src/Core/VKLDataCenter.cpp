@@ -5,13 +5,14 @@
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "Platform/Runtime/Collation.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/VolumeMonitor.h"
+#include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Files/VolumeMonitor.h"
 #include "Services/FileManagerNotify.h"
 
 #include <QFile>
@@ -230,18 +231,17 @@ bool VKLDataCenter::saveSpaceData(const VKLTarnixData& data, const QString& name
 
 std::optional<VKLTarnixData> VKLDataCenter::loadSpaceData(const QString& path)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // A workspace record is a few kilobytes; anything far larger is not one of ours.
+    constexpr qint64 maxWorkspaceFileSize = 4 << 20;
+    QString reason;
+    const auto bytes = platform::readSmallFile(path, maxWorkspaceFileSize, &reason);
+    if (!bytes) {
         printDataFileError(
             platform::quotedAction("The workspace file “%1” could not be read", path) +
-            QStringLiteral(": ") + file.errorString());
+            QStringLiteral(": ") + reason);
         return std::nullopt;
     }
-    QString reason;
-    auto data = VKLTarnixData::decode(bytes, &reason);
+    auto data = VKLTarnixData::decode(*bytes, &reason);
     if (!data)
         printDataFileError(reason);
     return data;

@@ -228,7 +228,9 @@ QString capitalizingWords(const QString& text, QChar separator)
 std::optional<QList<QStringList>> regexMatches(const QString& text, const QString& pattern,
                                                QRegularExpression::PatternOptions options)
 {
-    const QRegularExpression expression(pattern, options);
+    // \d, \w and \b follow Unicode, as names do: "Report 1٣" is a numbered name.
+    const QRegularExpression expression(pattern,
+                                        options | QRegularExpression::UseUnicodePropertiesOption);
     if (!expression.isValid())
         return std::nullopt;
     QList<QStringList> matches;

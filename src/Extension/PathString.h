@@ -73,7 +73,8 @@ QString iCloudPlaceholderRealName(const QString& name);
 QString capitalizingWords(const QString& text, QChar separator);
 
 // One list per match: the whole match, then each capture group ("" for a group that took no
-// part). Absent when the pattern does not compile.
+// part). Absent when the pattern does not compile. Character classes are Unicode's (\d takes
+// every decimal digit).
 std::optional<QList<QStringList>>
 regexMatches(const QString& text, const QString& pattern,
              QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption);

@@ -122,7 +122,7 @@ std::shared_ptr<const Node> VKLEntryReload::snapshot(const VKLFileEntry& entry)
 
 std::unique_ptr<Result> VKLEntryReload::read(const Node& node, const std::atomic<bool>* cancelled)
 {
-    return readNode(node, VKLFileAttributeReader::runningItems(), cancelled);
+    return readNode(node, VKLBusyCheckSources::shared().runningItems(), cancelled);
 }
 
 bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& result,

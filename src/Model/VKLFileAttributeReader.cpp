@@ -3,8 +3,6 @@
 #include "Core/VKLConf.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Operations/VKLBusyCheckSources.h"
-#include "Operations/VKLFileOperationItem.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/HiddenNames.h"
 #include "Platform/Runtime/StandardLocations.h"
@@ -142,35 +140,12 @@ std::optional<QString> resolvedLinkTarget(const QByteArray& nativePath)
 
 } // namespace
 
-VKLFileAttributeReader::RunningItems VKLFileAttributeReader::runningItems()
-{
-    const auto& sources = VKLBusyCheckSources::shared();
-    return sources.runningItems ? sources.runningItems() : RunningItems{};
-}
-
-std::optional<VKLRunningCopy> VKLFileAttributeReader::runningCopy(const QString& path,
-                                                                  const RunningItems& items)
-{
-    for (const auto& item : items) {
-        if (item->finished)
-            continue;
-        const auto target = item->target();
-        if (!target || *target != path)
-            continue;
-        VKLRunningCopy copy{item->from, 0};
-        for (const VKLFileCopyItem& copyItem : item->copyItems)
-            copy.size += copyItem.size;
-        return copy;
-    }
-    return std::nullopt;
-}
-
 VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
                                                const std::optional<timespec>& guard,
                                                const RunningItems& items)
 {
     VKLFileAttributes attributes;
-    attributes.runningCopy = runningCopy(path, items);
+    attributes.runningCopy = runningCopyAt(path, items);
     const QByteArray readPath =
         platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
     attributes.tags = readTags(AT_FDCWD, {}, readPath);
@@ -188,7 +163,7 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
                                                      const QByteArray& nativeName,
                                                      const QString& path, const RunningItems& items)
 {
-    if (!items.empty() && runningCopy(path, items))
+    if (!items.empty() && runningCopyAt(path, items))
         return read(path, std::nullopt, items);
     VKLFileAttributes attributes;
     attributes.tags = readTags(folderFd, nativeFolder, nativeName);

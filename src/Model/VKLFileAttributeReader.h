@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VKLBusyCheckSources.h"
 #include "VKLFileAttributes.h"
 
 #include <QByteArray>
@@ -7,22 +8,15 @@
 #include <memory>
 #include <vector>
 
-class VKLFileOperationItem;
 class VKLFolderListing;
 
 // Reads what an entry shows of an item, without touching any entry, so it runs on any thread.
 // Every failure becomes a fact ("does not exist", no tags), never an error.
 class VKLFileAttributeReader {
 public:
-    using RunningItems = std::vector<std::shared_ptr<const VKLFileOperationItem>>;
+    using RunningItems = VKLBusyCheckSources::RunningItems;
 
     VKLFileAttributeReader() = delete;
-
-    // The items of the running file operations, one snapshot for a whole folder or reload.
-    static RunningItems runningItems();
-    // The first unfinished item whose destination is exactly the path.
-    static std::optional<VKLRunningCopy> runningCopy(const QString& path,
-                                                     const RunningItems& items);
 
     // The facts of the item at `path`; while a copy produces it, those of the copy's source.
     // When `guard` is given and the item's modification time (links followed) equals it, only

@@ -3,13 +3,14 @@
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
-#include "Operations/VKLFileOperationChecks.h"
+#include "VKLBusyCheckSources.h"
 #include "VKLEntryChildrenUpdate.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
 #include "VKLEntrySorter.h"
 #include "VKLEntryType.h"
 #include "VKLFileAttributeReader.h"
+#include "VKLFileOperationChecks.h"
 #include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
@@ -418,7 +419,7 @@ void VKLFileEntry::refreshName()
 bool VKLFileEntry::prepare()
 {
     refreshName();
-    const auto running = VKLFileAttributeReader::runningItems();
+    const auto running = VKLBusyCheckSources::shared().runningItems();
     return applyAttributes(VKLFileAttributeReader::read(path(), loadedModifiedTime(), running));
 }
 
@@ -461,7 +462,7 @@ void VKLFileEntry::prepareExtra()
         return;
     const std::optional<timespec> guard = isUbiquitous ? std::nullopt : loadedExtraModifiedTime();
     applyExtraAttributes(VKLFileAttributeReader::readExtra(path(), guard, m_isFolder, m_isLink,
-                                                           VKLFileAttributeReader::runningItems()));
+                                                           VKLBusyCheckSources::shared().runningItems()));
 }
 
 void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)

@@ -20,7 +20,7 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
         return contents;
     }
     // One look at the running operations serves the whole folder.
-    const auto running = VKLFileAttributeReader::runningItems();
+    const auto running = VKLBusyCheckSources::shared().runningItems();
     contents.entries.resize(size_t(listing->size()));
     // Most of the time goes to the system calls of each item, which run side by side well.
     VKLParallelSlices::run(

@@ -1,6 +1,6 @@
 #include "VKLFileEntryChecks.h"
 
-#include "VKLFileOperationChecks.h"
+#include "Model/VKLFileOperationChecks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Core/VKLNotificationNames.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationManager.h"
+#include "VKLTaskListTexts.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -49,10 +50,7 @@ std::vector<std::shared_ptr<VKLFileOperationItem>> VKLFileOperationEvents::unfin
 
 quint64 VKLFileOperationEvents::totalSize(const VKLFileOperationItem& item)
 {
-    quint64 total = 0;
-    for (const auto& entry : item.copyItems)
-        total += entry.size;
-    return std::max<quint64>(total, 1);
+    return std::max<quint64>(VKLTaskListTexts::itemTotal(item), 1);
 }
 
 void VKLFileOperationEvents::stop(VKLFileOperationItem& item)

@@ -5,16 +5,40 @@ VKLFileOperationItem::VKLFileOperationItem(VKLFileOperation action, QString from
     : action(action)
     , from(std::move(from))
     , to(std::move(to))
+    , m_copyItems(std::make_shared<const CopyItems>())
 {}
 
 std::optional<QString> VKLFileOperationItem::target() const
 {
-    std::lock_guard lock(m_targetMutex);
+    std::lock_guard lock(m_mutex);
     return m_target;
 }
 
 void VKLFileOperationItem::setTarget(std::optional<QString> target)
 {
-    std::lock_guard lock(m_targetMutex);
+    std::lock_guard lock(m_mutex);
     m_target = std::move(target);
+}
+
+std::shared_ptr<const VKLFileOperationItem::CopyItems> VKLFileOperationItem::copyItems() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_copyItems;
+}
+
+void VKLFileOperationItem::setCopyItems(CopyItems items)
+{
+    quint64 size = 0;
+    for (const VKLFileCopyItem& item : items)
+        size += item.size;
+    auto snapshot = std::make_shared<const CopyItems>(std::move(items));
+    std::lock_guard lock(m_mutex);
+    m_copyItems.swap(snapshot);
+    m_copySize = size;
+}
+
+VKLRunningItem VKLFileOperationItem::runningItem() const
+{
+    std::lock_guard lock(m_mutex);
+    return {from, m_target, m_copySize};
 }

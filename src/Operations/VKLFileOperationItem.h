@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/VKLBusyCheckSources.h"
 #include "Platform/Files/FileAttributes.h"
 #include "VKLFileCopyItem.h"
 #include "VKLFileOperation.h"
@@ -16,7 +17,7 @@ class VKLFileOperationItemDelegate;
 
 // One source with its destination inside a task. The task prepares it on a worker, runs it on
 // its own queue and reads it on the main thread, so the fields that change while others read
-// them (target, finished, failed, currentSize) are safe to touch from any thread.
+// them (target, finished, failed, currentSize, the copy list) are safe to touch from any thread.
 class VKLFileOperationItem {
 public:
     VKLFileOperationItem(VKLFileOperation action, QString from, std::optional<QString> to);
@@ -32,15 +33,36 @@ public:
     std::optional<QString> target() const;
     void setTarget(std::optional<QString> target);
 
+    // What the item still has to copy, listed by the preparation. Folder loads on workers read
+    // it while the task publishes it, so it is handed out as an immutable snapshot (never null).
+    using CopyItems = std::vector<VKLFileCopyItem>;
+    std::shared_ptr<const CopyItems> copyItems() const;
+    void setCopyItems(CopyItems items);
+
+    // What the busy check and the running-copy lookup see of the item.
+    VKLRunningItem runningItem() const;
+
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};
     std::weak_ptr<VKLFileOperationItemDelegate> delegate;
-    std::vector<VKLFileCopyItem> copyItems;
     std::atomic<quint64> currentSize{0};
     // The attributes of each folder the item created, keyed by its path with a trailing "/".
     QHash<QString, platform::FileAttributes> folderAttrsMap;
 
 private:
-    mutable std::mutex m_targetMutex;
+    mutable std::mutex m_mutex;
     std::optional<QString> m_target;
+    std::shared_ptr<const CopyItems> m_copyItems;
+    quint64 m_copySize = 0;
 };
+
+// The unfinished ones among `items` (shared pointers to items), as the busy check sees them.
+template <class Items> VKLBusyCheckSources::RunningItems runningItemsOf(const Items& items)
+{
+    VKLBusyCheckSources::RunningItems running;
+    for (const auto& item : items) {
+        if (!item->finished)
+            running.push_back(item->runningItem());
+    }
+    return running;
+}

@@ -42,6 +42,7 @@ VKLFileOperationItemCopier::VKLFileOperationItemCopier(platform::FileSystem& fil
                                                        std::optional<VKLFileIdentity> placeholder)
     : m_fileSystem(fileSystem)
     , m_item(item)
+    , m_entries(item.copyItems())
     , m_placeholder(placeholder)
 {}
 
@@ -54,13 +55,13 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
 {
     m_report = &report;
     m_total = 0;
-    for (const VKLFileCopyItem& entry : m_item.copyItems)
+    for (const VKLFileCopyItem& entry : *m_entries)
         m_total += entry.size;
     m_item.currentSize = 0;
     m_lastPost = now();
-    m_copiedSources.assign(m_item.copyItems.size(), std::nullopt);
+    m_copiedSources.assign(m_entries->size(), std::nullopt);
     try {
-        for (size_t index = 0; index < m_item.copyItems.size(); ++index) {
+        for (size_t index = 0; index < m_entries->size(); ++index) {
             if (m_item.failed)
                 return std::nullopt;
             copyEntry(index);
@@ -78,7 +79,7 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
 
 void VKLFileOperationItemCopier::copyEntry(size_t index)
 {
-    const VKLFileCopyItem& entry = m_item.copyItems[index];
+    const VKLFileCopyItem& entry = (*m_entries)[index];
     switch (entry.type) {
     case VKLFileCopyItemType::directory:
         copyDirectory(entry);
@@ -108,7 +109,7 @@ void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
 
 void VKLFileOperationItemCopier::copyRegular(size_t index)
 {
-    const VKLFileCopyItem& entry = m_item.copyItems[index];
+    const VKLFileCopyItem& entry = (*m_entries)[index];
     const auto reader = m_fileSystem.openForReading(entry.source);
     const platform::FileAttributes& opened = reader->attributes();
     m_copiedSources[index] = VKLFileStamp{qint64(opened.modificationTime.tv_sec) * 1000000000 +
@@ -175,7 +176,7 @@ std::optional<FileError> VKLFileOperationItemCopier::removeCopiedSources(const Q
                     quotedAction("“%1” was copied, but the original could not be removed", path));
         }
     };
-    const auto& entries = m_item.copyItems;
+    const auto& entries = *m_entries;
     for (size_t index = entries.size(); index-- > 0;) {
         const VKLFileCopyItem& entry = entries[index];
         if (entry.type == VKLFileCopyItemType::directory ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Files/FileError.h"
+#include "VKLFileOperationItem.h"
 #include "VKLFileOperationItemLedger.h"
 #include "VKLFileStamp.h"
 
@@ -60,6 +61,7 @@ private:
 
     platform::FileSystem& m_fileSystem;
     VKLFileOperationItem& m_item;
+    const std::shared_ptr<const VKLFileOperationItem::CopyItems> m_entries;
     std::optional<VKLFileIdentity> m_placeholder;
     // Each entry's source as it was copied, to tell later whether it changed since.
     std::vector<std::optional<VKLFileStamp>> m_copiedSources;

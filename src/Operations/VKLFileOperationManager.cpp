@@ -1,7 +1,7 @@
 #include "VKLFileOperationManager.h"
 
+#include "Model/VKLBusyCheckSources.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "VKLBusyCheckSources.h"
 #include "VKLFileOperationItem.h"
 
 #include <algorithm>
@@ -17,8 +17,8 @@ VKLFileOperationManager::VKLFileOperationManager()
     : m_listing(std::make_shared<Listing>())
 {
     m_listing->tasks = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>();
-    VKLBusyCheckSources::shared().runningItems = [weak = std::weak_ptr<Listing>(m_listing)] {
-        std::vector<std::shared_ptr<const VKLFileOperationItem>> running;
+    VKLBusyCheckSources::shared().setSource([weak = std::weak_ptr<Listing>(m_listing)] {
+        VKLBusyCheckSources::RunningItems running;
         const auto listing = weak.lock();
         if (!listing)
             return running;
@@ -27,10 +27,12 @@ VKLFileOperationManager::VKLFileOperationManager()
             std::lock_guard lock(listing->mutex);
             tasks = listing->tasks;
         }
-        for (const auto& task : *tasks)
-            running.insert(running.end(), task->items.begin(), task->items.end());
+        for (const auto& task : *tasks) {
+            auto items = runningItemsOf(task->items);
+            running.insert(running.end(), items.begin(), items.end());
+        }
         return running;
-    };
+    });
 }
 
 std::shared_ptr<VKLFileOperationTask> VKLFileOperationManager::addTask(

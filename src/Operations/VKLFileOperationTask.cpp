@@ -3,10 +3,11 @@
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Platform/Files/Trash.h"
+#include "Platform/Runtime/ThreadHandOff.h"
 #include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -17,7 +18,6 @@
 #include "VKLFileOperationRecorder.h"
 
 #include <QFile>
-#include <QThreadPool>
 #include <cstdio>
 
 using platform::FileError;
@@ -66,7 +66,7 @@ void VKLFileOperationTask::start()
 {
     m_state = State::preparing;
     post(VKLNotificationName::zu_file_operation_started);
-    QThreadPool::globalInstance()->start([self = shared_from_this()]() mutable {
+    platform::runOnWorkerPool([self = shared_from_this()]() mutable {
         VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
                                                 self->m_ledgers, self->m_conflictAction,
                                                 self->m_conflictApplyToAll, self->m_preparedIndex);
@@ -103,7 +103,7 @@ void VKLFileOperationTask::publishPreparedItems()
         if (!ledger.prepared || ledger.published)
             continue;
         ledger.published = true;
-        items[index]->copyItems = std::move(ledger.copyItems);
+        items[index]->setCopyItems(std::move(ledger.copyItems));
         items[index]->folderAttrsMap = std::move(ledger.folderAttrsMap);
         // Stopped while the preparation ran: what it made for the item goes now.
         if (items[index]->failed)
@@ -157,7 +157,7 @@ void VKLFileOperationTask::runItem(size_t index)
         return;
     }
     const bool removesSource = ledger.copyRoute && ledger.createdTarget;
-    if (item.copyItems.empty() && !removesSource && !ledger.displaced) {
+    if (item.copyItems()->empty() && !removesSource && !ledger.displaced) {
         ledger.completed = true;
         item.finished = true;
         finishOperationItem(item, std::nullopt);
@@ -236,12 +236,33 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
     if (ledger.cleaned || ledger.completed || !isTransfer(item.action))
         return;
     ledger.cleaned = true;
+    Leftovers leftovers{item.target(), ledger.createdTarget ? ledger.created : std::nullopt,
+                        ledger.displaced, item.to};
+    if (!leftovers.made && !(leftovers.displaced && leftovers.to))
+        return;
+    // Removing a whole copied tree takes its time: never on the main thread. Another item's
+    // copy may hold the task's queue, and what is removed here is this item's alone.
+    ++m_cleanupsPending;
+    platform::runOnWorkerPool([self = shared_from_this(), leftovers]() mutable {
+        removeLeftovers(leftovers);
+        platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
+    });
+}
+
+void VKLFileOperationTask::cleanUpEnded()
+{
+    if (--m_cleanupsPending == 0 && m_state == State::finished && !m_left)
+        leave();
+}
+
+void VKLFileOperationTask::removeLeftovers(const Leftovers& leftovers)
+{
     auto& fileSystem = platform::FileSystem::shared();
-    const auto target = item.target();
+    const auto& target = leftovers.target;
     bool changed = false;
     // Only what the task made itself goes: an item someone put in its place since stays.
     const auto there = target ? VKLFileIdentity::of(*target) : std::nullopt;
-    if (ledger.createdTarget && there && ledger.created && there->isSameItem(*ledger.created)) {
+    if (leftovers.made && there && there->isSameItem(*leftovers.made)) {
         try {
             fileSystem.removeItem(*target);
             changed = true;
@@ -249,10 +270,9 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
             std::printf("%s\n", error.what());
         }
     }
-    if (ledger.displaced && item.to) {
+    if (leftovers.displaced && leftovers.to) {
         try {
-            fileSystem.moveItem(*ledger.displaced, *item.to);
-            ledger.displaced.reset();
+            fileSystem.moveItem(*leftovers.displaced, *leftovers.to);
             changed = true;
         } catch (const FileError& error) {
             std::printf("%s\n", error.what());
@@ -270,6 +290,15 @@ void VKLFileOperationTask::finish()
     m_state = State::finished;
     for (size_t index = 0; index < items.size(); ++index)
         cleanUpItem(index);
+    // The task stays listed (its items busy) until what it made for them is gone.
+    if (m_cleanupsPending == 0)
+        leave();
+}
+
+void VKLFileOperationTask::leave()
+{
+    const auto self = shared_from_this();
+    m_left = true;
     VKLFileOperationManager::shared().removeTask(*this);
     if (const auto owner = delegate.lock())
         owner->fileOperationTaskDidFinish(*this);

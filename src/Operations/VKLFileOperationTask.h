@@ -67,8 +67,8 @@ public:
     void start();
     // After a complete preparation: runs the first item (or ends the task after stop).
     void executeNextItem();
-    // Ends the task once: removes what it made for items that did not finish, leaves the
-    // manager, tells the delegate, posts "zu_file_finished".
+    // Ends the task once: removes what it made for items that did not finish (on a worker),
+    // then leaves the manager, tells the delegate, posts "zu_file_finished".
     void finish();
     // The task list's stop button: the item is left out (finished and failed) and what the task
     // made for it is removed, at once or, while its copy runs, as soon as the copy has wound
@@ -94,7 +94,19 @@ private:
     void runItem(size_t index);
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     void completeItem(size_t index);
+    // What cleaning up after an item that did not finish removes or puts back, taken on the
+    // main thread so that the worker doing it reads nothing of the ledger.
+    struct Leftovers {
+        std::optional<QString> target;
+        std::optional<VKLFileIdentity> made; // what the task made at the target
+        std::optional<QString> displaced;    // a replaced destination kept aside ...
+        std::optional<QString> to;           // ... and where it goes back
+    };
+
     void cleanUpItem(size_t index);
+    void cleanUpEnded();
+    static void removeLeftovers(const Leftovers& leftovers);
+    void leave();
     void fileUndoGroup();
     std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;
 
@@ -104,6 +116,8 @@ private:
     int m_index = 0;
     bool m_inRunLoop = false;
     bool m_runPending = false;
+    int m_cleanupsPending = 0;
+    bool m_left = false;
     std::atomic<VKLFileOperationConflictAction> m_conflictAction{
         VKLFileOperationConflictAction::notselected};
     std::atomic<bool> m_conflictApplyToAll{false};

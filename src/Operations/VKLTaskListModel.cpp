@@ -130,7 +130,7 @@ void VKLTaskListModel::refreshRow(Row& row) const
     if (row.generation == m_generation)
         return;
     row.generation = m_generation;
-    if (!row.totalKnown && !row.item->copyItems.empty()) {
+    if (!row.totalKnown && !row.item->copyItems()->empty()) {
         row.total = VKLTaskListTexts::itemTotal(*row.item);
         row.totalKnown = true;
     }

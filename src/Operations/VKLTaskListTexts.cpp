@@ -74,7 +74,7 @@ int barValue(quint64 value, quint64 maximum)
 quint64 itemTotal(const VKLFileOperationItem& item)
 {
     quint64 total = 0;
-    for (const VKLFileCopyItem& entry : item.copyItems)
+    for (const VKLFileCopyItem& entry : *item.copyItems())
         total += entry.size;
     return total;
 }

@@ -2,8 +2,7 @@
 
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
-#include "Operations/VKLFileOperationItem.h"
-#include "Operations/VKLFileOperationManager.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -20,23 +19,6 @@ bool sameTarget(const std::weak_ptr<VKLSizeTextTarget>& a,
     const auto first = a.lock();
     const auto second = b.lock();
     return first == second;
-}
-
-// The total of the first unfinished item of a running task that produces the path.
-std::optional<quint64> runningCopySize(const QString& path)
-{
-    const auto tasks = VKLFileOperationManager::shared().tasks();
-    for (const auto& task : *tasks) {
-        for (const auto& item : task->items) {
-            if (item->finished || item->target() != path)
-                continue;
-            quint64 sum = 0;
-            for (const VKLFileCopyItem& copy : item->copyItems)
-                sum += copy.size;
-            return sum;
-        }
-    }
-    return std::nullopt;
 }
 
 QString joined(const QString& folder, const QByteArray& name)
@@ -189,9 +171,10 @@ void showSize(const std::shared_ptr<VKLSizeTextTarget>& target, const VKLFileEnt
 {
     // Whatever the target showed before, a result still on its way for it is stale now.
     target->setSizeKey(std::nullopt);
-    if (const auto copying = runningCopySize(entry->path())) {
-        entry->size = *copying;
-        target->setSizeText(fileSizeText(*copying));
+    const auto running = VKLBusyCheckSources::shared().runningItems();
+    if (const auto copying = runningCopyAt(entry->path(), running)) {
+        entry->size = copying->size;
+        target->setSizeText(fileSizeText(copying->size));
         return;
     }
     if (entry->isLink() || !entry->isEffectiveFolder()) {

@@ -1,9 +1,9 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Model/VolumeFixtures.h"
+#include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using tarnix::test::contentsOf;
@@ -175,6 +176,30 @@ TEST_F(VKLWorkspaceFilesTest, LoadingOnlyReadsAndRefusesDamagedFilesWhole)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(VKLDataCenter::loadSpaceData(center().spacePath("Missing")));
     EXPECT_EQ(QString::fromUtf8(testing::internal::GetCapturedStdout()).count('\n'), 1);
+}
+
+TEST_F(VKLWorkspaceFilesTest, OnlyRegularFilesOfAFewMegabytesAreRead)
+{
+    ASSERT_EQ(::mkfifo(platform::encodeFileName(file("Pipe.tn")).constData(), 0600), 0);
+    ASSERT_TRUE(tarnix::test::makeLink("/dev/zero", file("Zero.tn")));
+    QFile big(file("Big.tn"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5 << 20));
+    big.close();
+    const struct {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {"Pipe", "it is not a regular file"},
+        {"Zero", "it is not a regular file"},
+        {"Big", "it is larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(VKLDataCenter::loadSpaceData(center().spacePath(c.name)));
+        const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(printed.contains(c.reason)) << qPrintable(printed);
+    }
+    EXPECT_EQ(center().spaceNames(), QStringList({"Big", "Pipe", "Zero"}));
 }
 
 TEST_F(VKLWorkspaceFilesTest, SavingNeedsANameAndNeverWritesAFileThatWouldNotReadBack)

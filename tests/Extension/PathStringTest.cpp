@@ -360,6 +360,10 @@ TEST_F(PathStringTest, RegexMatches)
     EXPECT_EQ(regexMatches("Report 12", pattern), (Matches{{"Report 12", "Report", " 12", "2"}}));
     EXPECT_EQ(regexMatches("Report 1", pattern), (Matches{{"Report 1", "Report", " 1", ""}}));
     EXPECT_EQ(regexMatches("Report", pattern), Matches{});
+    // An Arabic-Indic three is a digit too.
+    EXPECT_EQ(regexMatches(QStringLiteral("Report 1\u0663"), pattern),
+              (Matches{{QStringLiteral("Report 1\u0663"), "Report", QStringLiteral(" 1\u0663"),
+                        QStringLiteral("\u0663")}}));
     EXPECT_EQ(regexMatches("Report", "("), std::nullopt);
     EXPECT_EQ(regexMatches("a1b22", "\\d+"), (Matches{{"1"}, {"22"}}));
     EXPECT_EQ(regexMatches("ABC", "b", QRegularExpression::CaseInsensitiveOption),

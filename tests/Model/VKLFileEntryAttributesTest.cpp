@@ -1,6 +1,6 @@
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Model/VKLFileEntry.h"
-#include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
@@ -27,10 +27,12 @@ protected:
     {
         auto item = std::make_shared<VKLFileOperationItem>(action, from, target);
         item->setTarget(target);
+        VKLFileOperationItem::CopyItems copies;
         for (quint64 size : sizes)
-            item->copyItems.push_back({from, target, VKLFileCopyItemType::regular, size});
+            copies.push_back({from, target, VKLFileCopyItemType::regular, size});
+        item->setCopyItems(std::move(copies));
         items.push_back(item);
-        VKLBusyCheckSources::shared().runningItems = [this] { return items; };
+        VKLBusyCheckSources::shared().setSource([this] { return runningItemsOf(items); });
         return item;
     }
 

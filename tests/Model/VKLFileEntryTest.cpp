@@ -3,8 +3,8 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Model/VolumeFixtures.h"
-#include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileName.h"
@@ -96,7 +96,7 @@ TEST_F(VKLFileEntryTest, OperationErrorReportsLockedBeforeBusy)
     auto item = std::make_shared<VKLFileOperationItem>(
         VKLFileOperation::move, path("folder/inner/file"), path("elsewhere"));
     items.push_back(item);
-    VKLBusyCheckSources::shared().runningItems = [this] { return items; };
+    VKLBusyCheckSources::shared().setSource([this] { return runningItemsOf(items); });
     EXPECT_EQ(folder->operationError(),
               QStringLiteral("The operation can’t be completed because “folder” is busy."));
     item->finished = true;

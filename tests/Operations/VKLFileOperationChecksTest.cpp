@@ -1,13 +1,13 @@
-#include "Operations/VKLFileOperationChecks.h"
+#include "Model/VKLFileOperationChecks.h"
 
 #include "Core/VKLDataCenter.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Model/VKLTagEntry.h"
 #include "Model/VolumeFixtures.h"
-#include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
-#include "Platform/Files/FileName.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ protected:
     {
         TarnixTest::SetUp();
         auto& sources = VKLBusyCheckSources::shared();
-        sources.runningItems = [this] { return items; };
+        sources.setSource([this] { return runningItemsOf(items); });
         VKLDataCenter::shared().setFileVolumes(
             {tarnix::test::volumeAt("/"), tarnix::test::volumeAt("/Caseless", false)});
     }

@@ -1,5 +1,5 @@
+#include "Model/VKLFileOperationChecks.h"
 #include "OperationTestSupport.h"
-#include "Operations/VKLFileOperationChecks.h"
 #include "Operations/VKLFileOperationDelegate.h"
 #include "Operations/VKLFileOperationRecorder.h"
 

@@ -32,7 +32,7 @@ TEST(VKLFileOperationModelTest, ANewItemHasNothingDoneYet)
     EXPECT_FALSE(item.finished);
     EXPECT_FALSE(item.failed);
     EXPECT_FALSE(item.delegate.lock());
-    EXPECT_TRUE(item.copyItems.empty());
+    EXPECT_TRUE(item.copyItems()->empty());
     EXPECT_EQ(item.currentSize, 0u);
     EXPECT_TRUE(item.folderAttrsMap.isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
+#include <QThread>
+
 namespace tarnix::test {
 namespace {
 
@@ -67,7 +69,8 @@ TEST_F(VKLFileOperationStopTest, AWaitingItemLosesItsPreparedTargetAtOnce)
     ASSERT_TRUE(gate.waitUntilReached());
     EXPECT_TRUE(QFile::exists(path("dst/three")));
     task->stop(*items[2]);
-    EXPECT_FALSE(QFile::exists(path("dst/three")));
+    // Removed on a worker, while the first copy is still held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(path("dst/three")); }, 10000));
     gate.open();
     ASSERT_TRUE(waitForTasks());
     EXPECT_EQ(namesIn(path("dst")), QStringList({"one", "two"}));
@@ -100,6 +103,27 @@ TEST_F(VKLFileOperationStopTest, ARunningCopyWindsDownAndReportsOnce)
     EXPECT_TRUE(sink->alerts.empty());
     for (const QString name : {"one", "two", "three"})
         EXPECT_EQ(finishedReports(log.events, path("dst/" + name)), 1) << qPrintable(name);
+}
+
+TEST_F(VKLFileOperationStopTest, WhatAFailedItemLeftIsPutRightOffTheMainThread)
+{
+    // A replacing copy that runs out of room: the old item goes back where it was, and the
+    // task leaves the list only after that.
+    writeFile(path("dst/item/mine"), "old");
+    writeFile(path("src/item/file"), "new");
+    std::atomic<int> movesOnMainThread{0};
+    FileSystem::shared().setFaultHook([&](FileSystem::Step step, const QString& file) {
+        if (step == FileSystem::Step::move && QThread::currentThread() == qApp->thread())
+            ++movesOnMainThread;
+        return step == FileSystem::Step::write && file.endsWith("/item/file") ? ENOSPC : 0;
+    });
+    start({makeItem(VKLFileOperation::copy, path("src/item"), path("dst/item"))});
+    ASSERT_TRUE(waitForQuestion());
+    presenter->answerLast(VKLFileOperationConflictAction::replace);
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst/item")), QStringList{"mine"});
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"item"}); // nothing left aside
+    EXPECT_EQ(movesOnMainThread, 0);
 }
 
 TEST_F(VKLFileOperationStopTest, StoppingAFinishedItemChangesNothing)

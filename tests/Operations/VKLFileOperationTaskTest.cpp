@@ -1,6 +1,6 @@
 #include "Core/VKLSoundManager.h"
+#include "Model/VKLFileOperationChecks.h"
 #include "OperationTestSupport.h"
-#include "Operations/VKLFileOperationChecks.h"
 #include "Operations/VKLFileOperationDelegate.h"
 #include "Operations/VKLFileOperationRecorder.h"
 

@@ -3,6 +3,7 @@
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Operations/OperationTestSupport.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -301,7 +302,7 @@ TEST_F(VKLFileSizeCalculatorTest, ARunningCopyShowsTheTotalOfItsItemEvenWithTheS
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
             const auto tasks = VKLFileOperationManager::shared().tasks();
-            return !tasks->empty() && !tasks->front()->items.front()->copyItems.empty();
+            return !tasks->empty() && !tasks->front()->items.front()->copyItems()->empty();
         },
         10000));
     const auto copy = entryAt(path("dst/folder"));
@@ -310,4 +311,18 @@ TEST_F(VKLFileSizeCalculatorTest, ARunningCopyShowsTheTotalOfItsItemEvenWithTheS
     EXPECT_EQ(target->text(), "7 KB");
     EXPECT_EQ(copy->size, 7000u);
     gate.open();
+}
+
+// The calculator asks the model's busy-check hook, not the operation manager: whatever
+// registered there is what a size text of a copy in progress comes from.
+TEST_F(VKLFileSizeCalculatorTest, ARunningCopyIsFoundThroughTheBusyCheckHook)
+{
+    makeDir(path("dst"));
+    const QString copying = path("dst/copy");
+    VKLBusyCheckSources::shared().setSource([copying] {
+        return VKLBusyCheckSources::RunningItems{{QStringLiteral("/elsewhere"), copying, 9000}};
+    });
+    auto target = std::make_shared<FakeSizeTarget>();
+    showSize(target, entryAt(copying), "--");
+    EXPECT_EQ(target->text(), "9 KB");
 }

@@ -1,10 +1,13 @@
 #include "DesktopEntry.h"
 
 #include "ExecCommand.h"
+#include "Platform/Files/FileName.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -19,6 +22,49 @@ bool isExecutableProgram(const QString& program)
         return info.isFile() && info.isExecutable();
     }
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// Entries already read, by file: every "open" lists the applications again, but only files
+// whose modification time, size or inode changed since are read and parsed again.
+class EntryCache {
+public:
+    std::optional<std::optional<DesktopEntry>> find(const QString& key, const struct stat& facts)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_entries.constFind(key);
+        if (found == m_entries.constEnd() || !found->sameFile(facts))
+            return std::nullopt;
+        return found->entry;
+    }
+
+    void insert(const QString& key, const struct stat& facts, std::optional<DesktopEntry> entry)
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.insert(key, {facts.st_mtim, facts.st_size, facts.st_ino, std::move(entry)});
+    }
+
+private:
+    struct Cached {
+        timespec modified;
+        off_t size;
+        ino_t inode;
+        std::optional<DesktopEntry> entry;
+
+        bool sameFile(const struct stat& facts) const
+        {
+            return modified.tv_sec == facts.st_mtim.tv_sec &&
+                   modified.tv_nsec == facts.st_mtim.tv_nsec && size == facts.st_size &&
+                   inode == facts.st_ino;
+        }
+    };
+    std::mutex m_mutex;
+    QHash<QString, Cached> m_entries;
+};
+
+EntryCache& entryCache()
+{
+    static EntryCache cache;
+    return cache;
 }
 
 } // namespace
@@ -61,10 +107,16 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
 std::optional<DesktopEntry> DesktopEntry::load(const QString& filePath, const QString& id,
                                                const QString& locale)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat facts {};
+    if (::stat(encodeFileName(filePath).constData(), &facts) != 0)
         return std::nullopt;
-    return parse(file.readAll(), filePath, id, locale);
+    const QString key = filePath + QChar(0) + id + QChar(0) + locale;
+    if (auto cached = entryCache().find(key, facts))
+        return *cached;
+    const auto data = XdgKeyFile::read(filePath);
+    auto entry = data ? parse(*data, filePath, id, locale) : std::nullopt;
+    entryCache().insert(key, facts, entry);
+    return entry;
 }
 
 bool DesktopEntry::isApplication() const

@@ -1,5 +1,7 @@
 #include "ExecCommand.h"
 
+#include "Platform/Files/FileName.h"
+
 #include <QUrl>
 
 namespace platform {
@@ -23,9 +25,10 @@ bool isFileField(QChar field)
            field == QLatin1Char('U');
 }
 
+// The file's own bytes, percent-encoded: a name that is not UTF-8 keeps naming the same file.
 QString urlOf(const QString& path)
 {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return fileUrlFromPath(path).toString(QUrl::FullyEncoded);
 }
 
 QString shellQuoted(QString value)

@@ -134,12 +134,11 @@ std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) cons
 
 std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& mimeType) const
 {
-    const QStringList chain = typeChain(mimeType);
-    for (const QString& type : chain) {
+    // The exact type is looked up fully (its defaults, then its added associations and the
+    // applications installed for it) before the types it is a kind of.
+    for (const QString& type : typeChain(mimeType)) {
         if (const auto id = explicitDefault(type))
             return m_index.application(*id);
-    }
-    for (const QString& type : chain) {
         const QStringList ids = associated(type);
         if (!ids.isEmpty())
             return m_index.application(ids.first());

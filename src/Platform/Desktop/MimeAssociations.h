@@ -27,8 +27,8 @@ public:
     const DesktopEntryIndex& index() const { return m_index; }
 
     // The application that opens files of the type when the user asks for no other: the first
-    // installed one named as default for the type (or, failing that, for a type it is a kind
-    // of), else the most preferred associated one.
+    // installed one named as default for the type, else its most preferred associated one;
+    // only a type without either asks the types it is a kind of, nearest first, the same way.
     std::optional<DesktopEntry> defaultApplication(const QString& mimeType) const;
     // Every application that can open the type: the default first, then the associated ones
     // of the type in order of preference, then those of the types it is a kind of.

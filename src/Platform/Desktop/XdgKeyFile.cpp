@@ -1,6 +1,7 @@
 #include "XdgKeyFile.h"
 
-#include <QFile>
+#include "Platform/Files/FileReader.h"
+
 #include <QLocale>
 
 namespace platform {
@@ -73,7 +74,13 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
 {
     XdgKeyFile file;
     Group* current = nullptr;
-    for (QByteArray line : data.split('\n')) {
+    // Line by line without splitting the whole file into a list first.
+    for (qsizetype next = 0; next < data.size();) {
+        qsizetype end = data.indexOf('\n', next);
+        if (end < 0)
+            end = data.size();
+        QByteArray line = data.mid(next, end - next);
+        next = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         const QByteArray trimmed = line.trimmed();
@@ -81,15 +88,12 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
             continue;
         if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
             const QString name = QString::fromUtf8(trimmed.mid(1, trimmed.size() - 2));
-            current = nullptr;
-            for (Group& g : file.m_groups) {
-                if (g.name == name)
-                    current = &g;
-            }
-            if (!current) {
+            auto place = file.m_groupIndex.constFind(name);
+            if (place == file.m_groupIndex.constEnd()) {
+                place = file.m_groupIndex.insert(name, file.m_groups.size());
                 file.m_groups.push_back({name, {}});
-                current = &file.m_groups.back();
             }
+            current = &file.m_groups[*place];
             continue;
         }
         const qsizetype equals = line.indexOf('=');
@@ -110,19 +114,23 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
 
 std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto data = read(path);
+    if (!data)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(*data);
+}
+
+std::optional<QByteArray> XdgKeyFile::read(const QString& path)
+{
+    // Real desktop entries and mimeapps.list files are kilobytes.
+    constexpr qint64 maxKeyFileSize = 4 << 20;
+    return readSmallFile(path, maxKeyFileSize);
 }
 
 const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const
 {
-    for (const Group& g : m_groups) {
-        if (g.name == name)
-            return &g;
-    }
-    return nullptr;
+    const auto place = m_groupIndex.constFind(name);
+    return place == m_groupIndex.constEnd() ? nullptr : &m_groups[*place];
 }
 
 QStringList XdgKeyFile::groups() const

@@ -24,8 +24,11 @@ QStringList localeCandidates(const QString& locale);
 class XdgKeyFile {
 public:
     static XdgKeyFile parse(const QByteArray& data);
-    // Absent when the file cannot be read.
+    // Absent when the file cannot be read, is no regular file or is larger than any real key
+    // file (a pipe or a huge file in its place must never stall the reader).
     static std::optional<XdgKeyFile> load(const QString& path);
+    // The bytes `load` parses: absent on the same conditions.
+    static std::optional<QByteArray> read(const QString& path);
 
     QStringList groups() const;
     bool hasGroup(const QString& group) const;
@@ -55,6 +58,7 @@ private:
     const Group* group(const QString& name) const;
 
     std::vector<Group> m_groups;
+    QHash<QString, size_t> m_groupIndex; // a group's place in m_groups by its name
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -31,5 +32,13 @@ private:
     posix::UniqueFd m_fd;
     FileAttributes m_attributes;
 };
+
+// The whole of a small file of ours or of the desktop's (settings, workspaces, key files).
+// Only a regular file is read: it is opened without blocking (a FIFO in its place never stalls
+// the reader) and checked with fstat before any byte is read, so a pipe, a device such as
+// /dev/zero or a file over `maxSize` bytes is refused. On refusal `error` (when given) gets the
+// reason in a few words ("it is not a regular file").
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize,
+                                        QString* error = nullptr);
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "SettingsStore.h"
 
 #include "MainThread.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileReader.h"
 #include "SharedInstance.h"
 #include "StandardLocations.h"
 
@@ -150,8 +152,15 @@ struct SettingsState {
     QString filePath;
     mutable std::mutex mutex;
     QVariantMap values;
+    // Members of the file the store cannot read (a kind it does not know, an integer written
+    // as a JSON number by hand or by another version): written back as they were, until a
+    // value is set under the same key.
+    QJsonObject unreadable;
     bool dirty = false;
     bool writeScheduled = false;
+    // Held from taking the snapshot to committing it, so that an older snapshot never lands
+    // after a newer one when two threads flush at once.
+    std::mutex writeMutex;
 
     void load();
     void write();
@@ -159,15 +168,20 @@ struct SettingsState {
 
 void SettingsState::load()
 {
-    QFile file(filePath);
-    if (!file.exists())
+    if (!QFileInfo::exists(filePath) && !QFileInfo(filePath).isSymLink())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::printf("%s\n", qPrintable(file.errorString()));
+    // Far more than any real settings file; a link to a device is never read to its end.
+    constexpr qint64 maxSettingsFileSize = 64 << 20;
+    QString reason;
+    const auto bytes = readSmallFile(filePath, maxSettingsFileSize, &reason);
+    if (!bytes) {
+        std::printf("%s\n",
+                    qPrintable(quotedAction("The settings file “%1” could not be read", filePath) +
+                               QStringLiteral(": ") + reason));
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (!document.isObject()) {
         std::printf("%s\n", qPrintable(error.errorString()));
         // Keep the damaged file for the user instead of overwriting it with the next save.
@@ -180,11 +194,14 @@ void SettingsState::load()
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (auto value = decode(it.value()))
             values.insert(it.key(), *value);
+        else
+            unreadable.insert(it.key(), it.value());
     }
 }
 
 void SettingsState::write()
 {
+    std::lock_guard writing(writeMutex);
     QJsonObject root;
     {
         std::lock_guard lock(mutex);
@@ -192,6 +209,7 @@ void SettingsState::write()
             return;
         dirty = false;
         writeScheduled = false;
+        root = unreadable;
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (auto encoded = encode(it.value()))
                 root.insert(it.key(), *encoded);
@@ -254,6 +272,7 @@ void SettingsStore::setObject(const QString& key, const QVariant& value)
     {
         std::lock_guard lock(m_state->mutex);
         m_state->values.insert(key, stored);
+        m_state->unreadable.remove(key);
         m_state->dirty = true;
     }
     scheduleWrite();
@@ -263,7 +282,9 @@ void SettingsStore::removeObject(const QString& key)
 {
     {
         std::lock_guard lock(m_state->mutex);
-        if (m_state->values.remove(key) == 0)
+        const bool unreadable = m_state->unreadable.contains(key);
+        m_state->unreadable.remove(key);
+        if (m_state->values.remove(key) == 0 && !unreadable)
             return;
         m_state->dirty = true;
     }

@@ -4,6 +4,8 @@
 #include "Support/TarnixTest.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using platform::DesktopEntry;
 using tarnix::test::TarnixTest;
@@ -114,4 +116,21 @@ TEST_F(DesktopEntryFileTest, LoadsFromAFileAndFailsCleanlyWithoutOne)
                                              "TryExec=" +
                                              path("plain-file").toUtf8() + "\n");
     EXPECT_FALSE(guarded->isLaunchable());
+}
+
+// Entries are kept between loads, but a changed file is read again.
+TEST_F(DesktopEntryFileTest, AChangedFileIsReadAgain)
+{
+    const QString file = path("apps/viewer.desktop");
+    writeFile(file, viewer);
+    EXPECT_EQ(DesktopEntry::load(file, "viewer.desktop", "C")->name, "Viewer");
+    QByteArray renamed = viewer;
+    renamed.replace("Name=Viewer", "Name=Looker");
+    writeFile(file, renamed);
+    // Same size, only the modification time tells the change.
+    const timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.toUtf8().constData(), times, 0), 0);
+    EXPECT_EQ(DesktopEntry::load(file, "viewer.desktop", "C")->name, "Looker");
+    QFile::remove(file);
+    EXPECT_FALSE(DesktopEntry::load(file, "viewer.desktop", "C"));
 }

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/ExecCommand.h"
 
+#include "Platform/Files/FileName.h"
 #include "Support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,18 @@ TEST(ExecCommandTest, ExpandsFieldCodesIntoArgumentLists)
         SCOPED_TRACE(c.exec);
         EXPECT_EQ(expand(QString::fromUtf8(c.exec), c.paths), c.expected);
     }
+}
+
+// A name that is not UTF-8 (held with a lone surrogate per byte) stays the same name: as a path
+// it is handed on unchanged, as a URL its raw bytes are percent-encoded.
+TEST(ExecCommandTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const QString odd = platform::decodeFileName(QByteArray("/tmp/caf\xE9 \x80.txt"));
+    EXPECT_EQ(expand("viewer %F", {odd}), (std::vector<QStringList>{{"viewer", odd}}));
+    EXPECT_EQ(expand("viewer %u", {odd}),
+              (std::vector<QStringList>{{"viewer", "file:///tmp/caf%E9%20%80.txt"}}));
+    EXPECT_EQ(expand("viewer --url=%U", {odd}),
+              (std::vector<QStringList>{{"viewer", "--url=file:///tmp/caf%E9%20%80.txt"}}));
 }
 
 TEST(ExecCommandTest, ACodeInsideALongerQuotedArgumentBecomesOneShellWord)

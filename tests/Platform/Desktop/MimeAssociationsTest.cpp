@@ -106,10 +106,19 @@ TEST_F(MimeAssociationsTest, ATypeFallsBackToTheTypesItIsAKindOf)
     writeFile(userConfig() + "/mimeapps.list",
               "[Default Applications]\ntext/plain=textedit.desktop\n"
               "application/x-pdf=textedit.desktop\n");
-    // An explicit default of the wider type beats a mere association of the narrower one.
+    // The exact type is looked up fully first: an application installed for C sources wins
+    // over the default of plain text, which still opens types with nothing of their own.
+    EXPECT_EQ(defaultFor("text/x-csrc"), "ide.desktop");
+    EXPECT_EQ(applicationsFor("text/x-csrc"), QStringList({"ide.desktop", "textedit.desktop"}));
+    EXPECT_EQ(defaultFor("text/markdown"), "textedit.desktop");
+    EXPECT_EQ(defaultFor("application/pdf"), "textedit.desktop");
+
+    // An added association of the exact type comes before the installed applications.
+    writeFile(userConfig() + "/mimeapps.list",
+              "[Default Applications]\ntext/plain=ide.desktop\n"
+              "[Added Associations]\ntext/x-csrc=textedit.desktop\n");
     EXPECT_EQ(defaultFor("text/x-csrc"), "textedit.desktop");
     EXPECT_EQ(applicationsFor("text/x-csrc"), QStringList({"textedit.desktop", "ide.desktop"}));
-    EXPECT_EQ(defaultFor("application/pdf"), "textedit.desktop");
 }
 
 TEST_F(MimeAssociationsTest, AFileIsJudgedByItsType)

@@ -1,8 +1,13 @@
 #include "Platform/Desktop/XdgKeyFile.h"
 
+#include "Platform/Desktop/DesktopEntry.h"
+#include "Platform/FileTestHelpers.h"
 #include "Support/QStringPrinter.h"
+#include "Support/TarnixTest.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::XdgKeyFile;
 
@@ -96,4 +101,42 @@ TEST(XdgKeyFileTest, BooleansAcceptTrueAndTheOldOne)
     EXPECT_FALSE(file.boolean("G", "C", true));
     EXPECT_TRUE(file.boolean("G", "D", true)); // not a boolean: the fallback
     EXPECT_FALSE(file.boolean("G", "Missing"));
+}
+
+// A fuzzed file of many groups, each named twice: every header finds its group by name, not by
+// comparing it with every earlier one.
+TEST(XdgKeyFileTest, ManyGroupsAreMergedByName)
+{
+    constexpr int count = 20000;
+    QByteArray data;
+    for (int round = 0; round < 2; ++round) {
+        for (int group = 0; group < count; ++group)
+            data += "[G" + QByteArray::number(group) + "]\nK" + QByteArray::number(round) + "=" +
+                    QByteArray::number(group) + "\n";
+    }
+    const auto file = platform::XdgKeyFile::parse(data);
+    EXPECT_EQ(file.groups().size(), count);
+    EXPECT_EQ(file.string("G19999", "K0"), "19999");
+    EXPECT_EQ(file.string("G19999", "K1"), "19999");
+    EXPECT_EQ(file.groups().at(12345), "G12345");
+}
+
+class XdgKeyFileLoadTest : public tarnix::test::TarnixTest {};
+
+// Whatever stands in a key file's place, loading answers at once.
+TEST_F(XdgKeyFileLoadTest, OnlyRegularFilesOfSensibleSizeAreRead)
+{
+    writeFile(path("ok.list"), "[Default Applications]\ntext/plain=a.desktop\n");
+    ASSERT_EQ(::mkfifo(path("pipe.list").toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(tarnix::test::makeLink("/dev/zero", path("zero.list")));
+    QFile big(path("big.list"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5 << 20));
+    big.close();
+    EXPECT_EQ(
+        platform::XdgKeyFile::load(path("ok.list"))->string("Default Applications", "text/plain"),
+        "a.desktop");
+    for (const QString name : {"pipe.list", "zero.list", "big.list", "missing.list"}) {
+        EXPECT_FALSE(platform::XdgKeyFile::load(path(name))) << qPrintable(name);
+        EXPECT_FALSE(platform::DesktopEntry::load(path(name))) << qPrintable(name);
+    }
 }

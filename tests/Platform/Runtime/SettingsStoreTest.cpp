@@ -1,10 +1,16 @@
 #include "Platform/Runtime/SettingsStore.h"
 
+#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointF>
+#include <atomic>
+#include <thread>
 
 using platform::SettingsStore;
 using tarnix::test::TarnixTest;
@@ -78,4 +84,67 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 TEST_F(SettingsStoreTest, SharedStoreLivesInTheTestsConfigFolder)
 {
     EXPECT_EQ(SettingsStore::shared().filePath(), home() + "/.config/Tarnix/defaults.json");
+}
+
+// Two threads set a value each and flush at the same moment: whichever write lands last must
+// hold both values.
+TEST_F(SettingsStoreTest, TwoThreadsThatSetAndFlushLoseNothing)
+{
+    const QString file = path("defaults.json");
+    SettingsStore store(file);
+    int lost = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::atomic<int> ready{0};
+        auto writer = [&](const QString& key) {
+            ++ready;
+            while (ready < 2) {
+            }
+            store.setObject(key, round);
+            store.flush();
+        };
+        const QString a = QStringLiteral("a%1").arg(round);
+        const QString b = QStringLiteral("b%1").arg(round);
+        std::thread first(writer, a);
+        std::thread second(writer, b);
+        first.join();
+        second.join();
+        const QJsonObject root = QJsonDocument::fromJson(tarnix::test::contentsOf(file)).object();
+        lost += int(!root.contains(a)) + int(!root.contains(b));
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(SettingsStoreTest, MembersTheStoreCannotReadAreKeptVerbatim)
+{
+    const QString file = path("defaults.json");
+    writeFile(file, R"({"number": {"type": "integer", "value": 5},
+                        "colour": {"type": "colour", "value": [1, 0, 0]},
+                        "kept": {"type": "string", "value": "x"},
+                        "replaced": {"type": "integer", "value": 6}})");
+    {
+        SettingsStore store(file);
+        EXPECT_FALSE(store.object("number"));
+        EXPECT_FALSE(store.object("colour"));
+        store.setObject("other", true);
+        store.setObject("replaced", 7);
+    }
+    const QJsonObject root = QJsonDocument::fromJson(tarnix::test::contentsOf(file)).object();
+    EXPECT_EQ(root.value("number").toObject().value("value"), QJsonValue(5));
+    EXPECT_EQ(root.value("colour").toObject().value("value"), (QJsonArray{1, 0, 0}));
+    EXPECT_EQ(root.value("kept").toObject().value("value"), QJsonValue("x"));
+    EXPECT_EQ(SettingsStore(file).object("replaced"), QVariant(7LL));
+    SettingsStore(file).removeObject("colour");
+    EXPECT_FALSE(
+        QJsonDocument::fromJson(tarnix::test::contentsOf(file)).object().contains("colour"));
+}
+
+TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsNotRead)
+{
+    const QString file = path("defaults.json");
+    ASSERT_TRUE(tarnix::test::makeLink("/dev/zero", file));
+    testing::internal::CaptureStdout();
+    SettingsStore store(file);
+    EXPECT_TRUE(QString::fromStdString(testing::internal::GetCapturedStdout())
+                    .contains("not a regular file"));
+    EXPECT_TRUE(store.keys().isEmpty());
 }

@@ -3,23 +3,17 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/FileSystem.h"
 #include "VKLBusyCheckSources.h"
-#include "VKLFileOperationItem.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-bool isBusy(const QString& path)
+bool isBusy(const QString& path, const VKLBusyCheckSources::RunningItems& running)
 {
-    const auto& sources = VKLBusyCheckSources::shared();
-    if (!sources.runningItems)
-        return false;
-    for (const auto& item : sources.runningItems()) {
-        if (item->finished)
-            continue;
-        if (isRelatedPath(path, item->from))
+    for (const VKLRunningItem& item : running) {
+        if (isRelatedPath(path, item.from))
             return true;
-        if (const auto target = item->target(); target && isRelatedPath(path, *target))
+        if (item.target && isRelatedPath(path, *item.target))
             return true;
     }
     return false;
@@ -41,10 +35,11 @@ QString busyMessage(const QString& name)
 
 std::optional<QString> check(const std::vector<VKLCheckedFile>& files, bool testLocked)
 {
+    const auto running = VKLBusyCheckSources::shared().runningItems();
     for (const VKLCheckedFile& file : files) {
         if (testLocked && file.locked)
             return lockedMessage(file.name);
-        if (isBusy(file.path))
+        if (isBusy(file.path, running))
             return busyMessage(file.name);
     }
     return std::nullopt;
