@@ -3,6 +3,8 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/TarnixTest.h"
 
+#include <ostream>
+
 namespace {
 
 using namespace platform::ModifierFlag;
@@ -14,6 +16,11 @@ struct HotkeyCase {
     quint64 modifier;
     const char* display;
 };
+
+void PrintTo(const HotkeyCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class VKLHotkeyTextTest : public ::testing::TestWithParam<HotkeyCase> {};
 

@@ -5,6 +5,7 @@
 #include "Support/TarnixTest.h"
 
 #include <QKeyEvent>
+#include <ostream>
 
 namespace {
 
@@ -20,6 +21,11 @@ struct KeyCase {
     const char* unshifted;
     const char* description; // nullptr: none
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << "key 0x" << std::hex << c.qtKey << " modifiers 0x" << c.modifiers.toInt();
+}
 
 class VKLKeyEventAdapterTableTest : public ::testing::TestWithParam<KeyCase> {};
 
