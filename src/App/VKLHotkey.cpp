@@ -1,0 +1,97 @@
+#include "VKLHotkey.h"
+
+#include "Extension/StringCharacters.h"
+#include "Platform/Runtime/KeyEvent.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+#include <array>
+#include <utility>
+
+namespace {
+
+const QHash<QString, QString>& modifierNames()
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("cmd"), QStringLiteral("⌘")},
+        {QStringLiteral("command"), QStringLiteral("⌘")},
+        {QStringLiteral("shift"), QStringLiteral("⇧")},
+        {QStringLiteral("option"), QStringLiteral("⌥")},
+        {QStringLiteral("ctrl"), QStringLiteral("⌃")},
+        {QStringLiteral("control"), QStringLiteral("⌃")},
+    };
+    return names;
+}
+
+// In the order the display string writes them.
+const std::array<std::pair<quint64, QString>, 4>& modifierGlyphs()
+{
+    static const std::array<std::pair<quint64, QString>, 4> glyphs{{
+        {platform::ModifierFlag::Shift, QStringLiteral("⇧")},
+        {platform::ModifierFlag::Option, QStringLiteral("⌥")},
+        {platform::ModifierFlag::Control, QStringLiteral("⌃")},
+        {platform::ModifierFlag::Command, QStringLiteral("⌘")},
+    }};
+    return glyphs;
+}
+
+// The text split into user-perceived characters.
+QStringList characters(const QString& text)
+{
+    QStringList result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        result.append(text.mid(start, finder.position() - start));
+        start = finder.position();
+    }
+    return result;
+}
+
+QString normalizedPiece(const QString& piece)
+{
+    const QString trimmed = piece.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (characterCount(trimmed) == 1)
+        return trimmed.toUpper();
+    return modifierNames().value(trimmed.toLower());
+}
+
+} // namespace
+
+QString normalizeHotkeyText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('+')))
+        return text.toUpper();
+    QString result;
+    for (const QString& piece : text.split(QLatin1Char('+'), Qt::SkipEmptyParts))
+        result += normalizedPiece(piece);
+    return result;
+}
+
+VKLHotkey::VKLHotkey(const QString& text)
+{
+    for (const QString& character : characters(normalizeHotkeyText(text))) {
+        bool isModifier = false;
+        for (const auto& [flag, glyph] : modifierGlyphs()) {
+            if (character == glyph) {
+                modifier |= flag;
+                isModifier = true;
+            }
+        }
+        if (!isModifier)
+            key = character.toUpper();
+    }
+}
+
+QString VKLHotkey::displayString() const
+{
+    QString text;
+    for (const auto& [flag, glyph] : modifierGlyphs()) {
+        if (modifier & flag)
+            text += glyph;
+    }
+    return text + key;
+}

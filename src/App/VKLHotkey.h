@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Brings any hotkey text to glyph form: the plus form of the built-in table ("shift+cmd+.")
+// and the glyph form of files and shortcut descriptions ("⇧⌘.") alike.
+QString normalizeHotkeyText(const QString& text);
+
+// A key (one upper-case character, or empty) with the modifier bits held with it.
+class VKLHotkey {
+public:
+    VKLHotkey() = default;
+    // Never fails: unknown names and long key names drop out, which may leave no key.
+    explicit VKLHotkey(const QString& text);
+
+    QString key;
+    quint64 modifier = 0;
+
+    // The glyph text files store: ⇧ ⌥ ⌃ ⌘ in this order, then the key.
+    QString displayString() const;
+
+    bool operator==(const VKLHotkey& other) const = default;
+};
