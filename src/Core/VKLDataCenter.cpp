@@ -12,7 +12,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Files/VolumeMonitor.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/VKLTarnixData.h"
+#include "Core/VKLVolume.h"
 #include "Core/VKLWorkspaceHotkeys.h"
-#include "Model/VKLVolume.h"
 #include "Platform/Runtime/NotificationCenter.h"
 
 #include <QDateTime>

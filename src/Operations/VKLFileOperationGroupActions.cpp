@@ -6,7 +6,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationPaths.h"

@@ -3,7 +3,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileSystem.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
 

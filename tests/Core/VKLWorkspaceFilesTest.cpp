@@ -1,6 +1,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/FileTestHelpers.h"

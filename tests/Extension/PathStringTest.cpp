@@ -1,7 +1,7 @@
 #include "Extension/PathString.h"
 
 #include "Core/VKLDataCenter.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"

@@ -2,7 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Platform/Runtime/SharedInstance.h"

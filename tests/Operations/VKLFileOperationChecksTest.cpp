@@ -2,7 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Model/VKLTagEntry.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Operations/VKLBusyCheckSources.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"

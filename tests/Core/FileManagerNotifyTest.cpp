@@ -1,14 +1,14 @@
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 
 #include "Core/VKLNotificationNames.h"
+#include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/FileTestHelpers.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Platform/Files/Trash.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>
