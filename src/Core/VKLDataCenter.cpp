@@ -1,18 +1,19 @@
 #include "VKLDataCenter.h"
 
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "Platform/Runtime/Collation.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/VolumeMonitor.h"
+#include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Files/VolumeMonitor.h"
-#include "Core/FileManagerNotify.h"
 
 #include <QFile>
 #include <QSaveFile>
