@@ -72,7 +72,11 @@ VKLDataCenter::VKLDataCenter()
     , m_fileVolumes(std::make_shared<const std::vector<VKLVolume>>())
     , m_volumeSource{[] { return mountedVolumes(); }, platform::MountTable::defaultPath()}
     , m_workspaceHotkeys(std::make_unique<VKLWorkspaceHotkeys>())
-{}
+{
+    // Path comparisons sit below this layer and learn the case rule of a path from here. The
+    // rule asks shared(), so it stays right when a test replaces the data centre.
+    setPathCaseRule([](const QString& path) { return shared().ignoresCase(path); });
+}
 
 VKLDataCenter::~VKLDataCenter() = default;
 
@@ -436,6 +440,13 @@ std::optional<VKLVolume> VKLDataCenter::volumeForPath(const QString& path,
     if (const VKLVolume* volume = ::volumeForPath(*volumes, path, lookup))
         return *volume;
     return std::nullopt;
+}
+
+bool VKLDataCenter::ignoresCase(const QString& path) const
+{
+    const VolumeList volumes = fileVolumes();
+    const VKLVolume* volume = ::volumeForPath(*volumes, path, VolumeLookup::belowRoot);
+    return volume && !volume->caseSensitive;
 }
 
 void VKLDataCenter::setVolumeSource(VolumeSource source)

@@ -1,12 +1,12 @@
 #include "PathString.h"
 
-#include "Core/VKLDataCenter.h"
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
 #include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
 #include <QUrl>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -29,12 +29,12 @@ std::optional<QString> placeholderInnerName(const QString& name)
     return name.mid(1, name.size() - frame);
 }
 
-// Comparisons ignore case only on a listed volume that says so.
+std::atomic<PathCaseRule> caseRule{nullptr};
+
 bool ignoresCase(const QString& path)
 {
-    const VKLDataCenter::VolumeList volumes = VKLDataCenter::shared().fileVolumes();
-    const VKLVolume* volume = volumeForPath(*volumes, path, VolumeLookup::belowRoot);
-    return volume && !volume->caseSensitive;
+    const PathCaseRule rule = caseRule.load(std::memory_order_acquire);
+    return rule && rule(path);
 }
 
 // Paths are compared as folders: "/" appended where missing, the empty path being "/".
@@ -77,6 +77,11 @@ std::optional<QString> mimeTypeOfFile(const QString& path)
 }
 
 } // namespace
+
+void setPathCaseRule(PathCaseRule ignoresCase)
+{
+    caseRule.store(ignoresCase, std::memory_order_release);
+}
 
 std::optional<QString> lowercasedPathExtension(const QString& path)
 {

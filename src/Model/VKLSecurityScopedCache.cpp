@@ -34,14 +34,6 @@ bool isPermitted(const QString& path, bool writable)
     return ::access(native.constData(), mode) == 0;
 }
 
-// A grant is looked up on its volume as stored, so a grant of a mount point itself counts as
-// lying on the volume around it.
-bool ignoresCase(const QString& storedPath)
-{
-    const auto volume = VKLDataCenter::shared().volumeForPath(storedPath, VolumeLookup::belowRoot);
-    return volume && !volume->caseSensitive;
-}
-
 } // namespace
 
 VKLSecurityScopedCache& VKLSecurityScopedCache::shared()
@@ -126,7 +118,9 @@ void VKLSecurityScopedCache::pruneInside(const QString& path)
     const QString folder = path.endsWith(u'/') ? path : path + u'/';
     const QStringList keys = m_bookmarks.keys();
     for (const QString& key : keys) {
-        const bool fold = ignoresCase(key);
+        // A grant is looked up on its volume as stored, so a grant of a mount point itself
+        // counts as lying on the volume around it.
+        const bool fold = VKLDataCenter::shared().ignoresCase(key);
         const QString k = fold ? key.toLower() : key;
         const QString dir = fold ? folder.toLower() : folder;
         if (k.startsWith(dir) && (k.size() > dir.size() || dir == QStringLiteral("/"))) {

@@ -200,6 +200,20 @@ TEST_F(PathStringTest, IsInDirectoryIgnoresCaseOnlyOnCaseInsensitiveVolumes)
     EXPECT_FALSE(isInDirectory("/Volumes/CS/A/b/c", "/Volumes/cs/a", true));
 }
 
+TEST_F(PathStringTest, CaseIsIgnoredOnlyWhereTheInstalledRuleSays)
+{
+    setPathCaseRule(nullptr);
+    EXPECT_FALSE(isSamePath("/ci/A", "/ci/a"));
+    setPathCaseRule([](const QString& path) { return path.startsWith(QStringLiteral("/ci/")); });
+    EXPECT_TRUE(isSamePath("/ci/A", "/ci/a"));
+    EXPECT_TRUE(isInDirectory("/ci/A/b", "/ci/a", false));
+    EXPECT_FALSE(isSamePath("/cs/A", "/cs/a"));
+    // Making the data centre puts the volumes' rule in place.
+    listVolumes(false);
+    EXPECT_FALSE(isSamePath("/ci/A", "/ci/a"));
+    EXPECT_TRUE(isSamePath("/Volumes/CS/A", "/Volumes/cs/a"));
+}
+
 TEST_F(PathStringTest, IsRelatedPath)
 {
     const struct {
