@@ -5,7 +5,6 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationChecks.h"
-#include "Services/VKLFileTagManager.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
 #include "VKLEntrySorter.h"
@@ -14,6 +13,7 @@
 #include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
+#include "TagLookup.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -168,16 +168,11 @@ QList<QColor> VKLFileEntry::tagColors() const
     QList<QColor> dots;
     if (!tags || tags->isEmpty())
         return dots;
-    const auto& manager = VKLFileTagManager::shared();
-    const QHash<QString, qint64> indexes = manager.tagColorIndexes();
-    const auto& colors = VKLFileTagManager::colors();
+    const TagLookup& lookup = TagLookup::installed();
     for (const QString& tag : *tags) {
-        const auto found = indexes.constFind(tag);
-        if (found == indexes.constEnd() || *found <= 0 || *found >= qint64(colors.size()))
-            continue;
-        const QColor& color = colors[size_t(*found)];
-        if (!dots.contains(color))
-            dots.append(color);
+        const std::optional<QColor> color = lookup.tagColor(tag);
+        if (color && !dots.contains(*color))
+            dots.append(*color);
     }
     std::reverse(dots.begin(), dots.end());
     return dots;

@@ -8,8 +8,6 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Runtime/StandardLocations.h"
-#include "Services/VKLFileTagManager.h"
 
 #include <QVariantMap>
 #include <unistd.h>
@@ -81,8 +79,6 @@ void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
-    const QString home = platform::realHomeDirectory();
-    bool homeGranted = false;
     QMap<QString, QByteArray> bookmarks;
     {
         std::lock_guard lock(m_mutex);
@@ -92,17 +88,12 @@ void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)
             if (!data)
                 continue;
             pruneInside(path);
-            if (!homeGranted)
-                homeGranted = isSamePath(home, path) || isInDirectory(home, path, true);
             m_bookmarks.insert(path, *data);
             m_urls.insert(path, url);
         }
         bookmarks = m_bookmarks;
     }
     storeBookmarks(bookmarks);
-    // The tag colours live under the home folder and may only now have become readable.
-    if (homeGranted)
-        VKLFileTagManager::shared().reloadTags();
     QVariantList list;
     for (const QUrl& url : urls)
         list.append(url);

@@ -123,19 +123,6 @@ TEST_F(VKLSecurityScopedCacheTest, AnnouncesEveryNonEmptyGrant)
     EXPECT_TRUE(cache.cachedbookmarks().isEmpty());
 }
 
-TEST_F(VKLSecurityScopedCacheTest, GrantingTheHomeFolderOrAboveReloadsTheTags)
-{
-    int reloads = 0;
-    const auto tags = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_tags_changed, [&](const platform::Notification&) { ++reloads; });
-    auto& cache = VKLSecurityScopedCache::shared();
-    makeDir(home() + "/Documents");
-    cache.addURLs({QUrl::fromLocalFile(home() + "/Documents")});
-    EXPECT_EQ(reloads, 0);
-    cache.addURLs({QUrl::fromLocalFile(root())});
-    EXPECT_EQ(reloads, 1);
-}
-
 TEST_F(VKLSecurityScopedCacheTest, AccessIsAskedThroughThePluggedInRequester)
 {
     auto& cache = VKLSecurityScopedCache::shared();
