@@ -4,6 +4,7 @@
 #include "Model/VKLEntryPointManager.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/Logging.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/QtAlertPresenter.h"
@@ -23,7 +24,7 @@ void recreateDropsFolder()
             fileSystem.removeItem(drops);
         fileSystem.createDirectory(drops, true, std::nullopt);
     } catch (const platform::FileError& error) {
-        std::printf("%s\n", qPrintable(error.description()));
+        qCWarning(lcApp).noquote() << error.description();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/VolumeMonitor.h"
 #include "Platform/Runtime/Collation.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
 
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -37,11 +37,10 @@ QString inDataFolder(const QString& relative)
     return relative.startsWith(data) ? relative : data + relative;
 }
 
-// Failures of our own data files are told as one line on standard output, nothing else.
+// Failures of our own data files are told as one line of diagnostics, nothing else.
 void printDataFileError(const QString& description)
 {
-    std::printf("%s\n", description.toUtf8().constData());
-    std::fflush(stdout);
+    qCWarning(lcWorkspaces).noquote() << description;
 }
 
 bool refuse(QString* error, const QString& reason)

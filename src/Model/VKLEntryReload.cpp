@@ -4,8 +4,8 @@
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
+#include "Platform/Runtime/Logging.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -110,7 +110,7 @@ void VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& 
     if (!entry.expanded || entry.sourcePath)
         return;
     if (result.listingError) {
-        std::printf("%s\n", qPrintable(result.listingError->description()));
+        qCWarning(lcModel).noquote() << result.listingError->description();
         return;
     }
     if (!result.listed)

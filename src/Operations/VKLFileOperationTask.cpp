@@ -15,10 +15,10 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
+#include "Platform/Runtime/Logging.h"
 
 #include <QFile>
 #include <QThreadPool>
-#include <cstdio>
 
 using platform::FileError;
 
@@ -186,7 +186,7 @@ void VKLFileOperationTask::runItem(size_t index)
             try {
                 fileSystem.removeItem(*displaced);
             } catch (const FileError& removal) {
-                std::printf("%s\n", removal.what());
+                qCWarning(lcOperations) << removal.what();
             }
         }
         // The report takes the task along, so the last owner never lets go on this queue.
@@ -244,7 +244,7 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
             fileSystem.removeItem(*target);
             changed = true;
         } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
+            qCWarning(lcOperations) << error.what();
         }
     }
     if (ledger.displaced && item.to) {
@@ -253,7 +253,7 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
             ledger.displaced.reset();
             changed = true;
         } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
+            qCWarning(lcOperations) << error.what();
         }
     }
     if (changed && target)

@@ -3,6 +3,7 @@
 #include "MainThread.h"
 #include "SharedInstance.h"
 #include "StandardLocations.h"
+#include "Logging.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
-#include <cstdio>
 #include <mutex>
 
 namespace platform {
@@ -163,13 +163,13 @@ void SettingsState::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        std::printf("%s\n", qPrintable(file.errorString()));
+        qCWarning(lcSettings).noquote() << file.errorString();
         return;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
-        std::printf("%s\n", qPrintable(error.errorString()));
+        qCWarning(lcSettings).noquote() << error.errorString();
         // Keep the damaged file for the user instead of overwriting it with the next save.
         const QString aside = filePath + QStringLiteral(".damaged");
         QFile::remove(aside);
@@ -201,7 +201,7 @@ void SettingsState::write()
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        std::printf("%s\n", qPrintable(file.errorString()));
+        qCWarning(lcSettings).noquote() << file.errorString();
         std::lock_guard lock(mutex);
         dirty = true;
     }
@@ -247,8 +247,9 @@ void SettingsStore::setObject(const QString& key, const QVariant& value)
 {
     const QVariant stored = normalised(value);
     if (!encode(stored)) {
-        std::printf("Setting \"%s\" not stored: unsupported value type %s\n", qPrintable(key),
-                    value.typeName() ? value.typeName() : "invalid");
+        qCWarning(lcSettings).noquote()
+            << "Setting" << key << "not stored: unsupported value type"
+            << (value.typeName() ? value.typeName() : "invalid");
         return;
     }
     {
