@@ -14,6 +14,7 @@
 #include "VKLFolderReader.h"
 #include "VKLSecurityScopedCache.h"
 #include "TagLookup.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -32,15 +33,6 @@ struct VKLFileEntry::MediaFacts {
 namespace {
 
 const QString kTagPrefix = QStringLiteral("tag:");
-
-// The last component of a path: one trailing "/" ignored, empty for "" and "/". Split at the
-// code unit "/" itself, which is what the file system does.
-QString entryName(const QString& path)
-{
-    const QStringView trimmed =
-        path.endsWith(u'/') ? QStringView(path).chopped(1) : QStringView(path);
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
-}
 
 QString localized(const char* text)
 {
@@ -74,7 +66,7 @@ VKLFileEntryPtr VKLFileEntry::make(const QString& path, const VKLFileEntryPtr& p
 {
     // A child sorts like its parent, so the settings matter only for entries without one.
     const VKLSortOptions sort = parent ? parent->sortOptions() : VKLSortOptions::fromSettings();
-    auto entry = std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort);
+    auto entry = std::make_shared<VKLFileEntry>(Key(), path, platform::nameOfPath(path), hiddenVisible, sort);
     entry->m_parent = parent;
     entry->initialize(loadChildren, prepare);
     return entry;
@@ -408,7 +400,7 @@ void VKLFileEntry::updateChildPaths()
 
 void VKLFileEntry::refreshName()
 {
-    name = entryName(m_path);
+    name = platform::nameOfPath(m_path);
 }
 
 bool VKLFileEntry::prepare()
@@ -471,7 +463,7 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
         if (!extra.linkTarget || !extra.linkAttributes)
             return;
         const QString& target = *extra.linkTarget;
-        m_link = makeRead(target, entryName(target), m_hiddenVisible,
+        m_link = makeRead(target, platform::nameOfPath(target), m_hiddenVisible,
                           VKLSortOptions::fromSettings(), *extra.linkAttributes);
     }
     if (extra.localNameRead)

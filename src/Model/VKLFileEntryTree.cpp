@@ -3,6 +3,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "VKLFileEntry.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -36,10 +37,7 @@ void showLoadFailure(const platform::FileError& error)
 
 QString VKLFileEntry::parentFolderOf(const QString& path)
 {
-    if (path == QStringLiteral("/"))
-        return path;
-    const QString parent = parentPath(path, u'/', false);
-    return parent == path ? QStringLiteral("/") : parent;
+    return platform::parentFolder(path);
 }
 
 VKLFileEntryPtr VKLFileEntry::childForPath(const QString& path) const

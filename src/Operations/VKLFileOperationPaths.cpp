@@ -4,6 +4,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ QString resolved(const QString& path)
     if (!canonical.isEmpty())
         return canonical;
     // A path that does not exist yet: its folder resolved, its name as given.
-    const QString folder = QFileInfo(VKLFileOperationPaths::parentFolder(path)).canonicalFilePath();
+    const QString folder = QFileInfo(platform::parentFolder(path)).canonicalFilePath();
     return folder.isEmpty() ? path : appendingPathComponent(folder, lastPathComponent(path));
 }
 
@@ -30,14 +31,6 @@ QString resolved(const QString& path)
 QString VKLFileOperationPaths::freePath(const QString& path)
 {
     return VKLUtils::uniqueName(path);
-}
-
-QString VKLFileOperationPaths::parentFolder(const QString& path)
-{
-    if (path == QLatin1String("/"))
-        return path;
-    const QString parent = parentPath(path, u'/', false);
-    return parent == path ? QStringLiteral("/") : parent;
 }
 
 bool VKLFileOperationPaths::isItemOrHoldsIt(const QString& existing, const QString& item)
@@ -51,7 +44,7 @@ bool VKLFileOperationPaths::isItemOrHoldsIt(const QString& existing, const QStri
     if (!S_ISDIR(holder.st_mode))
         return false;
     // The folders above the item, as the system reaches them (links followed).
-    for (QString folder = parentFolder(item);; folder = parentFolder(folder)) {
+    for (QString folder = platform::parentFolder(item);; folder = platform::parentFolder(folder)) {
         if (::stat(platform::encodeFileName(folder).constData(), &facts) == 0 &&
             sameItem(holder, facts))
             return true;

@@ -6,6 +6,7 @@
 #include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QDir>
 #include <cerrno>
@@ -205,7 +206,7 @@ void VKLFileOperationPreparation::trashItem(size_t index)
     const QString trashedName = lastPathComponent(trashed);
     if (isPlaceholderName(lastPathComponent(item.from)) && !isPlaceholderName(trashedName)) {
         const QString placeholder = appendingPathComponent(
-            VKLFileOperationPaths::parentFolder(trashed), iCloudPlaceholderName(trashedName));
+            platform::parentFolder(trashed), iCloudPlaceholderName(trashedName));
         if (m_fileSystem.fileExists(placeholder))
             item.setTarget(placeholder);
     }
@@ -293,7 +294,7 @@ void VKLFileOperationPreparation::listFolder(size_t index, const QString& destin
 
 QString VKLFileOperationPreparation::moveAside(const QString& path)
 {
-    const QString folder = VKLFileOperationPaths::parentFolder(path);
+    const QString folder = platform::parentFolder(path);
     const QString name = lastPathComponent(path);
     for (int counter = 1;; ++counter) {
         const QString aside = appendingPathComponent(

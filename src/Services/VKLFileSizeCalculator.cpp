@@ -7,6 +7,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 
@@ -37,12 +38,6 @@ std::optional<quint64> runningCopySize(const QString& path)
         }
     }
     return std::nullopt;
-}
-
-QString joined(const QString& folder, const QByteArray& name)
-{
-    const QString decoded = platform::decodeFileName(name);
-    return folder.endsWith(u'/') ? folder + decoded : folder + u'/' + decoded;
 }
 
 } // namespace
@@ -149,7 +144,7 @@ std::optional<quint64> VKLFileSizeCalculator::folderSize(const VKLFileSizeCalcOp
     quint64 total = 0;
     for (const VKLFolderSizeWalker::Child& child : *children) {
         if (child.isDirectory) {
-            const auto sum = childSize(walker, joined(operation.path, child.name));
+            const auto sum = childSize(walker, platform::childPath(operation.path, platform::decodeFileName(child.name)));
             if (!sum)
                 return std::nullopt;
             total += *sum;

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileName.h"
 #include "PosixCalls.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "FilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,17 +33,6 @@ using posix::UniqueFd;
 QString cleaned(const QString& path)
 {
     return QDir::cleanPath(path);
-}
-
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 ItemType typeOf(mode_t mode)
@@ -136,7 +126,7 @@ void removeAt(int dirFd, const QByteArray& name, const QString& path)
             throwErrno(error, path, quotedAction("Could not remove “%1”", path));
         }
         for (const QByteArray& child : namesIn(dir.get(), path))
-            removeAt(::dirfd(dir.get()), child, joined(path, platform::decodeFileName(child)));
+            removeAt(::dirfd(dir.get()), child, childPath(path, platform::decodeFileName(child)));
     }
     const int flags = S_ISDIR(facts.st_mode) ? AT_REMOVEDIR : 0;
     if (::unlinkat(dirFd, name.constData(), flags) != 0)
@@ -159,7 +149,7 @@ void listInto(const FileSystem& fileSystem, const QString& folder, std::vector<T
     if (const int error = fileSystem.injectedFault(FileSystem::Step::list, folder))
         throwErrno(error, folder, quotedAction("Could not list “%1”", folder));
     for (const QByteArray& name : namesIn(folder)) {
-        const QString path = joined(folder, platform::decodeFileName(name));
+        const QString path = childPath(folder, platform::decodeFileName(name));
         const FileAttributes facts = lstatOrThrow(path, "Could not list “%1”");
         entries.push_back({path, facts.type, facts.size});
         if (facts.type == ItemType::directory)
@@ -217,10 +207,10 @@ QString FileSystem::mountPointOf(const QString& path) const
     QString current = cleaned(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
     struct stat facts {};
     while (::lstat(encodePath(current).constData(), &facts) != 0 && current != QLatin1String("/"))
-        current = parentOf(current);
+        current = parentFolder(current);
     const dev_t device = facts.st_dev;
     while (current != QLatin1String("/")) {
-        const QString parent = parentOf(current);
+        const QString parent = parentFolder(current);
         if (::lstat(encodePath(parent).constData(), &facts) != 0 || facts.st_dev != device)
             return current;
         current = parent;
@@ -261,7 +251,7 @@ void FileSystem::copyItem(const QString& source, const QString& target)
         throwErrno(EEXIST, to, quotedAction("Could not copy “%1” to “%2”", from, to));
     if (facts.type == ItemType::directory) {
         const QString canonicalSource = canonicalOrSelf(from);
-        const QString canonicalTarget = joined(canonicalOrSelf(parentOf(to)), to.section('/', -1));
+        const QString canonicalTarget = childPath(canonicalOrSelf(parentFolder(to)), nameOfPath(to));
         if (liesInside(canonicalTarget, canonicalSource))
             throw FileError(FileErrorCode::other, EINVAL, from,
                             quotedAction("Could not copy “%1” into itself.", from));
@@ -334,7 +324,7 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
     try {
         for (const QByteArray& name : namesIn(source)) {
             const QString child = platform::decodeFileName(name);
-            copyAny(joined(source, child), joined(target, child));
+            copyAny(childPath(source, child), childPath(target, child));
         }
         // Last, so that a read-only folder can still be filled and its date stays the source's.
         setAttributes(target, facts);
@@ -350,11 +340,11 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
 void FileSystem::removeItem(const QString& path)
 {
     const QString item = cleaned(path);
-    const QString name = item.section(QLatin1Char('/'), -1);
+    const QString name = nameOfPath(item);
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         throwErrno(EINVAL, item, quotedAction("Could not remove “%1”", item));
     UniqueFd parent(
-        ::open(encodePath(parentOf(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(encodePath(parentFolder(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid())
         throwErrno(errno, item, quotedAction("Could not remove “%1”", item));
     removeAt(parent.get(), encodePath(name), item);
@@ -378,7 +368,7 @@ void FileSystem::createDirectory(const QString& path, bool withIntermediateDirec
     if (!withIntermediateDirectories)
         return makeOne(folder);
     QStringList missing;
-    for (QString one = folder; !itemExists(one); one = parentOf(one)) {
+    for (QString one = folder; !itemExists(one); one = parentFolder(one)) {
         missing.prepend(one);
         if (one == QLatin1String("/"))
             break;
@@ -444,9 +434,9 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
 
 std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const
 {
-    const QString folder = parentOf(cleaned(target));
+    const QString folder = parentFolder(cleaned(target));
     for (;;) {
-        const QString temporary = joined(
+        const QString temporary = childPath(
             folder, QStringLiteral(".tarnix-%1.part")
                         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         UniqueFd fd(::open(encodePath(temporary).constData(),

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "TagIndex.h"
+#include "FilePath.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -87,13 +88,6 @@ bool matchesWith(const MetadataPredicate& predicate,
     return !predicate.tag || tags.contains(*predicate.tag);
 }
 
-QString nameOf(const QString& path)
-{
-    const QStringView trimmed =
-        path.endsWith(u'/') && path.size() > 1 ? QStringView(path).chopped(1) : QStringView(path);
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
-}
-
 bool liesWithin(const QString& path, const QString& scope)
 {
     const QString prefix = scope.endsWith(u'/') ? scope : scope + u'/';
@@ -123,7 +117,7 @@ public:
                 untagged.insert(path);
                 continue;
             }
-            consider(native, path, nameOf(path));
+            consider(native, path, nameOfPath(path));
         }
     }
 
@@ -399,7 +393,7 @@ void MetadataQuery::recheck(const QStringList& paths)
         struct stat facts {};
         const bool exists = ::lstat(native.constData(), &facts) == 0;
         const bool match = exists && inScope(path) &&
-                           matchesWith(*m_predicate, pattern, nameOf(path),
+                           matchesWith(*m_predicate, pattern, nameOfPath(path),
                                        m_predicate->tag ? tagsOfNative(native) : QStringList());
         if (match && !m_resultSet.contains(path)) {
             m_resultSet.insert(path);
