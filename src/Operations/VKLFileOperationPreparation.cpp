@@ -176,7 +176,7 @@ std::optional<QString> VKLFileOperationPreparation::resolveConflict(size_t index
                                          "copied or moved, or holds it.",
                                          existing));
         // The old item waits under a hidden name until the new one is complete.
-        m_ledgers[index].displaced = moveAside(existing);
+        m_ledgers[index].displaced = moveItemAside(m_fileSystem, existing);
         return existing;
     case VKLFileOperationConflictAction::skip:
         item.failed = true;
@@ -289,23 +289,5 @@ void VKLFileOperationPreparation::listFolder(size_t index, const QString& destin
         const VKLFileCopyItemType type = copyTypeOf(entry.type);
         ledger.copyItems.push_back({entry.path, targetPrefix + relative, type,
                                     type == VKLFileCopyItemType::regular ? entry.size : 0});
-    }
-}
-
-QString VKLFileOperationPreparation::moveAside(const QString& path)
-{
-    const QString folder = platform::parentFolder(path);
-    const QString name = lastPathComponent(path);
-    for (int counter = 1;; ++counter) {
-        const QString aside = appendingPathComponent(
-            folder, QStringLiteral(".%1.tarnix-replaced%2")
-                        .arg(name, counter > 1 ? QString::number(counter) : QString()));
-        try {
-            m_fileSystem.moveItem(path, aside);
-            return aside;
-        } catch (const FileError& error) {
-            if (error.code() != FileErrorCode::alreadyExists || !m_fileSystem.itemExists(aside))
-                throw;
-        }
     }
 }

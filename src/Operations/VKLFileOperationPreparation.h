@@ -53,7 +53,6 @@ private:
     void copyTopItem(size_t index, const QString& destination);
     void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);
-    QString moveAside(const QString& path);
 
     platform::FileSystem& m_fileSystem;
     const Items& m_items;
