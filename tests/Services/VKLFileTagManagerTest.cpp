@@ -151,7 +151,7 @@ TEST_F(VKLFileTagManagerTest, FavouritesDropEmptyNamesAndSurviveADamagedFile)
     store().reloadTags();
     EXPECT_EQ(store().favoriteTags().tags(), (QStringList{"Work", "Red"}));
 
-    for (const QByteArray damaged :
+    for (const QByteArray& damaged :
          {QByteArray("nonsense"), QByteArray("[]"), QByteArray(R"({"FavoriteTagNames": "Work"})"),
           QByteArray(R"({"FavoriteTagNames": ["Work", 3]})"), QByteArray(R"({"Other": []})")}) {
         SCOPED_TRACE(damaged.constData());
