@@ -1,3 +1,28 @@
+// The life of a task, state by state (m_state), and where each step runs:
+//
+//   added      Made by the manager (main thread).
+//   preparing  start() posts "zu_file_operation_started" (main), then VKLFileOperationPreparation
+//              runs on the global thread pool from the prepared index on: conflicts, moves within
+//              a volume, removals, trash, placeholders, listing the trees. Its outcome comes back
+//              to the main thread in prepared().
+//   asking     A destination exists and no earlier answer applies: the conflict presenter asks
+//              (main). resolveConflict() goes back to preparing at the same item; no presenter,
+//              or a dropped question, counts as stop.
+//   running    executeNextItem(): the items strictly one after another. An item with nothing to
+//              copy ends at once. Otherwise its copy runs on the task's SerialQueue
+//              "tarnix.file-operation" (progress posted on the main thread), which then removes
+//              the sources of a move across volumes and the displaced destination; copyEnded()
+//              takes the result on the main thread. finishOperationItem() posts
+//              "zu_file_finished" for the item and starts the next one.
+//   finished   finish(), once (main): what the task made for unfinished items is removed, the
+//              task leaves the manager, the delegate and the completion are told, and
+//              "zu_file_finished" is posted. After a last item that ended well the sound plays
+//              and the undo group is filed.
+//
+// A failure while preparing or in an item's copy goes straight to finished and shows an alert.
+// stop(item) marks the item failed and finished; what the task made for it is removed at once,
+// at the preparation's hand-over, or as soon as its copy has wound down.
+
 #include "VKLFileOperationTask.h"
 
 #include "Core/VKLNotificationNames.h"
