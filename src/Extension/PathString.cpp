@@ -2,6 +2,7 @@
 
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
@@ -57,10 +58,10 @@ std::optional<QString> mimeTypeOfExtension(const QString& extension)
 // Special files are named by their kind, never opened: reading a FIFO would block.
 std::optional<QString> mimeTypeOfFile(const QString& path)
 {
-    const auto info = lstat(path);
-    if (!info)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return std::nullopt;
-    const mode_t mode = info->st_mode;
+    const mode_t mode = facts->mode;
     if (S_ISDIR(mode))
         return QStringLiteral("inode/directory");
     if (S_ISLNK(mode))

@@ -2,9 +2,9 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
-#include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -25,10 +25,10 @@ bool isPermitted(const QString& path, bool writable)
         return false;
     if (writable)
         return ::access(native.constData(), W_OK) == 0;
-    const auto facts = stat(path);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
     if (!facts)
         return false;
-    const int mode = S_ISDIR(facts->st_mode) ? (R_OK | X_OK) : R_OK;
+    const int mode = facts->type == platform::ItemType::directory ? (R_OK | X_OK) : R_OK;
     return ::access(native.constData(), mode) == 0;
 }
 
@@ -68,11 +68,11 @@ QMap<QString, QUrl> VKLSecurityScopedCache::cachedurls() const
 
 std::optional<QByteArray> VKLSecurityScopedCache::grantData(const QString& path)
 {
-    const auto facts = stat(path);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
     if (!facts)
         return std::nullopt;
-    return kGrantPrefix + QByteArray::number(quint64(facts->st_dev)) + ' ' +
-           QByteArray::number(quint64(facts->st_ino));
+    return kGrantPrefix + QByteArray::number(facts->device) + ' ' +
+           QByteArray::number(facts->inode);
 }
 
 void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)

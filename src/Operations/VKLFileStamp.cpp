@@ -1,8 +1,6 @@
 #include "VKLFileStamp.h"
 
-#include "Platform/Files/FileName.h"
-
-#include <sys/stat.h>
+#include "Platform/Files/FileSystem.h"
 
 namespace {
 
@@ -15,11 +13,11 @@ qint64 nanoseconds(const timespec& time)
 
 std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
 {
-    struct stat facts {};
-    if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return std::nullopt;
-    return VKLFileStamp{nanoseconds(facts.st_mtim), quint64(facts.st_size), quint64(facts.st_dev),
-                        quint64(facts.st_ino)};
+    return VKLFileStamp{nanoseconds(facts->modificationTime), facts->size, facts->device,
+                        facts->inode};
 }
 
 bool VKLFileStamp::changedSince(const QString& path, const std::optional<VKLFileStamp>& stamp,
@@ -27,11 +25,11 @@ bool VKLFileStamp::changedSince(const QString& path, const std::optional<VKLFile
 {
     if (stamp)
         return of(path) != stamp;
-    struct stat facts {};
-    if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return true;
     // File times come from a clock that never runs ahead of the one the record was made with.
     const qint64 sinceMilliseconds = since.toMSecsSinceEpoch();
-    return nanoseconds(facts.st_mtim) / 1000000 > sinceMilliseconds ||
-           nanoseconds(facts.st_ctim) / 1000000 > sinceMilliseconds;
+    return nanoseconds(facts->modificationTime) / 1000000 > sinceMilliseconds ||
+           nanoseconds(facts->changeTime) / 1000000 > sinceMilliseconds;
 }

@@ -1,6 +1,7 @@
 #include "ThumbnailSource.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -28,14 +28,6 @@ constexpr std::array<CacheFolder, 4> kCacheFolders = {{
     {512, "x-large"},
     {1024, "xx-large"},
 }};
-
-std::optional<struct stat> statOf(const QString& path)
-{
-    struct stat info {};
-    if (::stat(platform::encodeFileName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return info;
-}
 
 // `size` shrunk to fit inside `box` with its aspect ratio kept; never enlarged.
 QSize fittingSize(const QSize& size, const QSize& box)
@@ -112,8 +104,8 @@ QImage ThumbnailSource::thumbnail(const QString& path, const QSize& maxSize)
 QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize)
 {
     // Only regular files: opening a pipe or a device could block the worker for good.
-    const auto info = statOf(path);
-    if (maxSize.isEmpty() || !info || !S_ISREG(info->st_mode))
+    const auto info = FileSystem::shared().attributesFollowingLinks(path);
+    if (maxSize.isEmpty() || !info || info->type != ItemType::regular)
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -136,10 +128,10 @@ QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize
 
 QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSize)
 {
-    const auto info = statOf(path);
+    const auto info = FileSystem::shared().attributesFollowingLinks(path);
     if (maxSize.isEmpty() || !info || !QDir::isAbsolutePath(path))
         return {};
-    const QString mtime = QString::number(qint64(info->st_mtim.tv_sec));
+    const QString mtime = QString::number(qint64(info->modificationTime.tv_sec));
     const QList<QByteArray> uris = candidateUris(path);
     const QString folder = cacheFolder();
     for (const CacheFolder* size : foldersFor(maxSize)) {

@@ -56,9 +56,21 @@ FileAttributes attributesFrom(const struct stat& facts)
     attributes.size = attributes.type == ItemType::regular ? quint64(facts.st_size) : 0;
     attributes.accessTime = facts.st_atim;
     attributes.modificationTime = facts.st_mtim;
+    attributes.changeTime = facts.st_ctim;
     attributes.device = facts.st_dev;
     attributes.inode = facts.st_ino;
     return attributes;
+}
+
+// The facts of a path by stat or lstat. A path with an embedded NUL has none: the system would
+// describe the shorter path before the NUL.
+std::optional<struct stat> statOf(const QString& path, int (*function)(const char*, struct stat*))
+{
+    const QByteArray native = encodePath(path);
+    struct stat facts {};
+    if (native.contains('\0') || function(native.constData(), &facts) != 0)
+        return std::nullopt;
+    return facts;
 }
 
 [[noreturn]] void throwErrno(int error, const QString& path, const QString& action)
@@ -170,22 +182,24 @@ FileSystem& FileSystem::shared()
 
 std::optional<FileAttributes> FileSystem::attributesOfItem(const QString& path) const
 {
-    struct stat facts {};
-    if (::lstat(encodePath(path).constData(), &facts) != 0)
-        return std::nullopt;
-    return attributesFrom(facts);
+    const auto facts = statOf(path, ::lstat);
+    return facts ? std::optional(attributesFrom(*facts)) : std::nullopt;
+}
+
+std::optional<FileAttributes> FileSystem::attributesFollowingLinks(const QString& path) const
+{
+    const auto facts = statOf(path, ::stat);
+    return facts ? std::optional(attributesFrom(*facts)) : std::nullopt;
 }
 
 bool FileSystem::itemExists(const QString& path) const
 {
-    struct stat facts {};
-    return ::lstat(encodePath(path).constData(), &facts) == 0;
+    return statOf(path, ::lstat).has_value();
 }
 
 bool FileSystem::fileExists(const QString& path) const
 {
-    struct stat facts {};
-    return ::stat(encodePath(path).constData(), &facts) == 0;
+    return statOf(path, ::stat).has_value();
 }
 
 bool FileSystem::isImmutable(const QString& path) const
