@@ -6,6 +6,7 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/Logging.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/QtAlertPresenter.h"
@@ -26,7 +27,7 @@ void recreateDropsFolder()
             fileSystem.removeItem(drops);
         fileSystem.createDirectory(drops, true, std::nullopt);
     } catch (const platform::FileError& error) {
-        std::printf("%s\n", qPrintable(error.description()));
+        qCWarning(lcApp).noquote() << error.description();
     }
 }
 

@@ -1,19 +1,21 @@
 #include "VKLDataCenter.h"
 
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/VolumeMonitor.h"
 #include "Platform/Runtime/Collation.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Services/FileManagerNotify.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -21,7 +23,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -37,11 +38,10 @@ QString inDataFolder(const QString& relative)
     return relative.startsWith(data) ? relative : data + relative;
 }
 
-// Failures of our own data files are told as one line on standard output, nothing else.
+// Failures of our own data files are told as one line of diagnostics, nothing else.
 void printDataFileError(const QString& description)
 {
-    std::printf("%s\n", description.toUtf8().constData());
-    std::fflush(stdout);
+    qCWarning(lcWorkspaces).noquote() << description;
 }
 
 bool refuse(QString* error, const QString& reason)
@@ -72,7 +72,11 @@ VKLDataCenter::VKLDataCenter()
     , m_fileVolumes(std::make_shared<const std::vector<VKLVolume>>())
     , m_volumeSource{[] { return mountedVolumes(); }, platform::MountTable::defaultPath()}
     , m_workspaceHotkeys(std::make_unique<VKLWorkspaceHotkeys>())
-{}
+{
+    // Path comparisons sit below this layer and learn the case rule of a path from here. The
+    // rule asks shared(), so it stays right when a test replaces the data centre.
+    setPathCaseRule([](const QString& path) { return shared().ignoresCase(path); });
+}
 
 VKLDataCenter::~VKLDataCenter() = default;
 
@@ -435,6 +439,13 @@ std::optional<VKLVolume> VKLDataCenter::volumeForPath(const QString& path,
     if (const VKLVolume* volume = ::volumeForPath(*volumes, path, lookup))
         return *volume;
     return std::nullopt;
+}
+
+bool VKLDataCenter::ignoresCase(const QString& path) const
+{
+    const VolumeList volumes = fileVolumes();
+    const VKLVolume* volume = ::volumeForPath(*volumes, path, VolumeLookup::belowRoot);
+    return volume && !volume->caseSensitive;
 }
 
 void VKLDataCenter::setVolumeSource(VolumeSource source)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/VKLTarnixData.h"
+#include "Core/VKLVolume.h"
 #include "Core/VKLWorkspaceHotkeys.h"
-#include "Model/VKLVolume.h"
 #include "Platform/Runtime/NotificationCenter.h"
 
 #include <QDateTime>
@@ -138,6 +138,10 @@ public:
     bool isSameVolume(const QStringList& paths) const;
     // A copy of the record of the volume a path lies on, from one snapshot of the list.
     std::optional<VKLVolume> volumeForPath(const QString& path, VolumeLookup lookup) const;
+    // Whether the path lies below the root of a listed volume that ignores letter case (a
+    // volume's root itself counts as lying on the volume around it). The rule path
+    // comparisons use. Any thread.
+    bool ignoresCase(const QString& path) const;
 
     void setVolumeSource(VolumeSource source);
 

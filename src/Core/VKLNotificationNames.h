@@ -60,15 +60,3 @@ inline const QString urls = QStringLiteral("urls");       // list of QUrl
 inline const QString total = QStringLiteral("total");     // quint64 byte count
 inline const QString current = QStringLiteral("current"); // quint64 byte count
 } // namespace VKLUserInfoKey
-
-// Clipboard and drag formats (MIME types). File URLs travel as "text/uri-list"; a web link's
-// title comes with "text/x-moz-url" (URL, newline, title), as browsers on Linux send it.
-namespace VKLPasteboardType {
-inline const QString fileURLCompat = QStringLiteral("text/uri-list");
-inline const QString urlCompat = QStringLiteral("text/uri-list");
-inline const QString fileTag = QStringLiteral("application/x-tarnix-file-tag");
-inline const QString urlName = QStringLiteral("text/x-moz-url");
-// Beside cut file URLs this holds "cut"; anything else (or nothing) means copied files.
-inline const QString action = QStringLiteral("application/x-tarnix-action");
-inline const QString cutMarker = QStringLiteral("cut");
-} // namespace VKLPasteboardType

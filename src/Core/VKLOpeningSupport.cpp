@@ -2,11 +2,11 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
-#include "Extension/FileFacts.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
-#include "Platform/Files/FileName.h"
 #include "Platform/Desktop/TerminalCommand.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QCoreApplication>
 
@@ -14,14 +14,14 @@ namespace VKLOpeningSupport {
 
 bool isFolder(const QString& path)
 {
-    const auto info = stat(path);
-    return info && S_ISDIR(info->st_mode);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+    return facts && facts->type == platform::ItemType::directory;
 }
 
 bool isRegularFile(const QString& path)
 {
-    const auto info = stat(path);
-    return info && S_ISREG(info->st_mode);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+    return facts && facts->type == platform::ItemType::regular;
 }
 
 bool isTagPath(const QString& path)

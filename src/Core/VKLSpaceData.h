@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/VKLSpaceViewType.h"
+#include "Core/VKLSpaceViewType.h"
 
 #include <QJsonObject>
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
-#include "Platform/Desktop/DesktopActions.h"
+#include "Platform/Files/FilePath.h"
 #include "VKLOpeningSupport.h"
 
 #include <QHash>

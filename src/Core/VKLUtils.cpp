@@ -1,10 +1,10 @@
 #include "VKLUtils.h"
 
-#include "Extension/FileFacts.h"
+#include "Core/VKLOpeningSupport.h"
 #include "Extension/PathString.h"
 #include "Extension/StringCharacters.h"
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Desktop/ProcessRunner.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
@@ -13,21 +13,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <numeric>
-#include <sys/stat.h>
 
 namespace {
-
-bool itemExists(const QString& path)
-{
-    // A dangling link counts: nothing can be created where it lies.
-    return platform::FileSystem::shared().itemExists(path);
-}
-
-bool isFolder(const QString& path)
-{
-    const auto info = stat(path);
-    return info && S_ISDIR(info->st_mode);
-}
 
 // Whether some MIME type is declared for the file-name extension (folders such as "Book.epub"
 // keep an extension that stands for a type).
@@ -48,7 +35,7 @@ SplitName splitExtension(const QString& path)
     if (dotInName < 0)
         return {path, std::nullopt};
     const qsizetype dot = path.size() - name.size() + dotInName;
-    if (isFolder(path)) {
+    if (VKLOpeningSupport::isFolder(path)) {
         const QString text = path.mid(dot + 1);
         if (text.isEmpty() || !hasDeclaredType(text))
             return {path, std::nullopt};
@@ -65,7 +52,9 @@ QString VKLUtils::realHomeDirectory()
 
 QString VKLUtils::uniqueName(const QString& path)
 {
-    if (!itemExists(path))
+    // A dangling link counts as taken: nothing can be created where it lies.
+    const auto& fileSystem = platform::FileSystem::shared();
+    if (!fileSystem.itemExists(path))
         return path;
     // A trailing "/" would put the numbered name inside the folder.
     const QString item =
@@ -74,7 +63,7 @@ QString VKLUtils::uniqueName(const QString& path)
     const auto matches = regexMatches(base, QStringLiteral("^(.*)( [1-9](\\d)*)$"));
     if (matches && !matches->isEmpty()) {
         const QString stripped = matches->front().at(1);
-        if (itemExists(stripped + QStringLiteral(" 2") + extension.value_or(QString())))
+        if (fileSystem.itemExists(stripped + QStringLiteral(" 2") + extension.value_or(QString())))
             base = stripped;
     }
     return uniquePath(base, extension, 2);
@@ -83,10 +72,11 @@ QString VKLUtils::uniqueName(const QString& path)
 QString VKLUtils::uniquePath(const QString& base, const std::optional<QString>& extension,
                              qint64 number)
 {
+    const auto& fileSystem = platform::FileSystem::shared();
     for (;; ++number) {
         const QString candidate =
             base + QLatin1Char(' ') + QString::number(number) + extension.value_or(QString());
-        if (!itemExists(candidate))
+        if (!fileSystem.itemExists(candidate))
             return candidate;
     }
 }

@@ -6,6 +6,7 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DesktopActions.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/SystemDesktop.h"

@@ -1,6 +1,6 @@
 #include "VKLWorkspaceOpener.h"
 
-#include <cstdio>
+#include "Platform/Runtime/Logging.h"
 
 VKLWorkspaceOpener::~VKLWorkspaceOpener() = default;
 
@@ -10,7 +10,7 @@ class NoWorkspaceOpener : public VKLWorkspaceOpener {
 public:
     VKLWorkspaceWindow* openWorkspaceWindow(const QString& name, bool, bool) override
     {
-        std::printf("No workspace window can be opened yet: %s\n", qPrintable(name));
+        qCWarning(lcWorkspaces) << "No workspace window can be opened yet:" << name;
         return nullptr;
     }
     QString createSpace() override { return QString(); }

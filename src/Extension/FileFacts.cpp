@@ -2,6 +2,7 @@
 
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/MountTable.h"
 
 #include <QFile>
@@ -75,8 +76,9 @@ bool isAliasFile(const QUrl& url)
 {
     if (!url.isLocalFile())
         return false;
-    const auto info = lstat(platform::pathFromFileUrl(url));
-    return info && S_ISLNK(info->st_mode);
+    const auto facts =
+        platform::FileSystem::shared().attributesOfItem(platform::pathFromFileUrl(url));
+    return facts && facts->type == platform::ItemType::symlink;
 }
 
 std::optional<QString> localizedName(const QUrl& url)
@@ -88,7 +90,7 @@ std::optional<QString> localizedName(const QUrl& url)
 
 std::optional<QString> localizedName(const QString& path)
 {
-    if (path.isEmpty() || !lstat(path))
+    if (path.isEmpty() || !platform::FileSystem::shared().itemExists(path))
         return std::nullopt;
     const QString name = lastPathComponent(path);
     return name.isEmpty() ? QStringLiteral("/") : name;
@@ -107,28 +109,6 @@ std::optional<qint64> availableCapacity(const QUrl& url)
 std::optional<QUrl> privacyDesktopFolderSettings()
 {
     return std::nullopt;
-}
-
-std::optional<struct stat> withFileStat(StatFunction function, const QString& path)
-{
-    const QByteArray native = platform::encodeFileName(path);
-    // An embedded NUL would make the call describe a different, shorter path.
-    if (native.contains('\0'))
-        return std::nullopt;
-    struct stat info {};
-    if (function(native.constData(), &info) != 0)
-        return std::nullopt;
-    return info;
-}
-
-std::optional<struct stat> stat(const QString& path)
-{
-    return withFileStat(::stat, path);
-}
-
-std::optional<struct stat> lstat(const QString& path)
-{
-    return withFileStat(::lstat, path);
 }
 
 QDateTime startOfDay(const QDateTime& date)

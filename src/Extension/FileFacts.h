@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <optional>
-#include <sys/stat.h>
 
 // Small read-only questions about one file. Every failure becomes an empty answer (absent or
 // false), so callers never handle errors; each call blocks until the file system answers.
@@ -31,14 +30,6 @@ std::optional<qint64> availableCapacity(const QUrl& url);
 
 // The settings page for folder access. Linux has no such page: always absent.
 std::optional<QUrl> privacyDesktopFolderSettings();
-
-using StatFunction = int (*)(const char*, struct stat*);
-// Calls `function` (stat or lstat) on the path; absent unless it returns 0.
-std::optional<struct stat> withFileStat(StatFunction function, const QString& path);
-// The file itself, symbolic links followed.
-std::optional<struct stat> stat(const QString& path);
-// A symbolic link is described itself, not followed.
-std::optional<struct stat> lstat(const QString& path);
 
 // Midnight at the start of the date's day in the local time zone; on a day whose midnight a
 // clock change skips, the first moment the day has.

@@ -1,12 +1,13 @@
 #include "PathString.h"
 
-#include "Core/VKLDataCenter.h"
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 
 #include <QMimeDatabase>
 #include <QUrl>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -29,12 +30,12 @@ std::optional<QString> placeholderInnerName(const QString& name)
     return name.mid(1, name.size() - frame);
 }
 
-// Comparisons ignore case only on a listed volume that says so.
+std::atomic<PathCaseRule> caseRule{nullptr};
+
 bool ignoresCase(const QString& path)
 {
-    const VKLDataCenter::VolumeList volumes = VKLDataCenter::shared().fileVolumes();
-    const VKLVolume* volume = volumeForPath(*volumes, path, VolumeLookup::belowRoot);
-    return volume && !volume->caseSensitive;
+    const PathCaseRule rule = caseRule.load(std::memory_order_acquire);
+    return rule && rule(path);
 }
 
 // Paths are compared as folders: "/" appended where missing, the empty path being "/".
@@ -48,10 +49,10 @@ QString asFolder(const QString& path)
 // Special files are named by their kind, never opened: reading a FIFO would block.
 std::optional<QString> mimeTypeOfFile(const QString& path)
 {
-    const auto info = lstat(path);
-    if (!info)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return std::nullopt;
-    const mode_t mode = info->st_mode;
+    const mode_t mode = facts->mode;
     if (S_ISDIR(mode))
         return QStringLiteral("inode/directory");
     if (S_ISLNK(mode))
@@ -76,6 +77,11 @@ std::optional<QString> mimeTypeOfExtension(const QString& extension)
     if (types.isEmpty())
         return std::nullopt;
     return types.front().name();
+}
+
+void setPathCaseRule(PathCaseRule ignoresCase)
+{
+    caseRule.store(ignoresCase, std::memory_order_release);
 }
 
 std::optional<QString> lowercasedPathExtension(const QString& path)

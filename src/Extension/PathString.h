@@ -12,9 +12,14 @@
 // "." + name + ".icloud" is the placeholder of a cloud file not downloaded yet.
 //
 // Characters are user-perceived characters and equality is canonical equivalence (see
-// StringCharacters.h). The comparisons ignore case only when the receiver lies on a listed
-// volume that is not case-sensitive; each takes one snapshot of the data centre's volume
-// list. All functions are safe from any thread and never fail.
+// StringCharacters.h). The comparisons ignore case only where the installed case rule says
+// so (see setPathCaseRule). All functions are safe from any thread and never fail.
+
+// Whether letter case is ignored for a path. On Linux that depends on the volume the path lies
+// on, which only the volume list above this layer knows: the data centre installs its rule
+// when it is made. Until a rule is installed every path is case-sensitive. Any thread.
+using PathCaseRule = bool (*)(const QString& path);
+void setPathCaseRule(PathCaseRule ignoresCase);
 
 // The lowercased text after the last "." of the whole string; absent without a "." or when
 // the only one is the first character.

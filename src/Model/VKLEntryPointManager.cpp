@@ -2,12 +2,12 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLVolume.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "VKLVolume.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

@@ -6,12 +6,10 @@
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
+#include "Platform/Runtime/Logging.h"
 
-#include <QLoggingCategory>
 #include <tuple>
 #include <unordered_set>
-
-Q_LOGGING_CATEGORY(lcEntryReload, "tarnix.model.reload")
 
 namespace {
 
@@ -141,7 +139,7 @@ bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& 
     if (!exists || !entry.expanded || entry.sourcePath())
         return changed;
     if (result.listingError) {
-        qCWarning(lcEntryReload, "%s", qPrintable(result.listingError->description()));
+        qCWarning(lcModel).noquote() << result.listingError->description();
         return changed;
     }
     if (result.listed)

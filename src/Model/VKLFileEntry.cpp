@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "VKLBusyCheckSources.h"
 #include "VKLEntryChildrenUpdate.h"
 #include "VKLEntryMediaFacts.h"
@@ -38,15 +39,6 @@ namespace {
 
 const QString kTagPrefix = QStringLiteral("tag:");
 
-// The last component of a path: one trailing "/" ignored, empty for "" and "/". Split at the
-// code unit "/" itself, which is what the file system does.
-QString entryName(const QString& path)
-{
-    const QStringView trimmed =
-        path.endsWith(u'/') ? QStringView(path).chopped(1) : QStringView(path);
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
-}
-
 const VKLFileEntryPtr kNoEntry;
 const std::optional<QString> kNoText;
 const std::shared_ptr<const platform::FileError> kNoError;
@@ -73,8 +65,8 @@ VKLFileEntryPtr VKLFileEntry::make(const QString& path, const VKLFileEntryPtr& p
     // Siblings share the folder part of their paths.
     const QString* sibling =
         parent && !parent->m_children.empty() ? &parent->m_children.front()->m_pathPrefix : nullptr;
-    auto entry =
-        std::make_shared<VKLFileEntry>(Key(), path, entryName(path), hiddenVisible, sort, sibling);
+    auto entry = std::make_shared<VKLFileEntry>(Key(), path, platform::nameOfPath(path),
+                                                hiddenVisible, sort, sibling);
     entry->m_parent = parent;
     entry->initialize(loadChildren, prepare);
     return entry;
@@ -412,7 +404,7 @@ void VKLFileEntry::refreshName()
 {
     // The path is kept apart from the name: it is taken whole before the name changes.
     const QString full = path();
-    name = entryName(full);
+    name = platform::nameOfPath(full);
     setPath(full, &m_pathPrefix);
 }
 
@@ -480,8 +472,8 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
         if (!extra.linkTarget || !extra.linkAttributes)
             return;
         const QString& target = *extra.linkTarget;
-        setLink(makeRead(target, entryName(target), m_hiddenVisible, VKLSortOptions::fromSettings(),
-                         *extra.linkAttributes));
+        setLink(makeRead(target, platform::nameOfPath(target), m_hiddenVisible,
+                         VKLSortOptions::fromSettings(), *extra.linkAttributes));
     }
     if (extra.localNameRead)
         setLocalName(extra.localName);

@@ -7,7 +7,7 @@
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 #include "VKLFileEntry.h"
 #include "VKLSecurityScopedCache.h"
 

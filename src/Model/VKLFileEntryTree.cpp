@@ -2,6 +2,7 @@
 #include "Core/VKLOpenFileError.h"
 #include "Extension/PathString.h"
 #include "VKLFileEntry.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -35,10 +36,7 @@ platform::AlertMessage loadFailure(const platform::FileError& error)
 
 QString VKLFileEntry::parentFolderOf(const QString& path)
 {
-    if (path == QStringLiteral("/"))
-        return path;
-    const QString parent = parentPath(path, u'/', false);
-    return parent == path ? QStringLiteral("/") : parent;
+    return platform::parentFolder(path);
 }
 
 VKLFileEntryPtr VKLFileEntry::childForPath(const QString& path) const

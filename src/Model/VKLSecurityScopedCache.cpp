@@ -2,14 +2,12 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
-#include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Runtime/StandardLocations.h"
-#include "Services/VKLFileTagManager.h"
 
 #include <QVariantMap>
 #include <unistd.h>
@@ -27,19 +25,11 @@ bool isPermitted(const QString& path, bool writable)
         return false;
     if (writable)
         return ::access(native.constData(), W_OK) == 0;
-    const auto facts = stat(path);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
     if (!facts)
         return false;
-    const int mode = S_ISDIR(facts->st_mode) ? (R_OK | X_OK) : R_OK;
+    const int mode = facts->type == platform::ItemType::directory ? (R_OK | X_OK) : R_OK;
     return ::access(native.constData(), mode) == 0;
-}
-
-// A grant is looked up on its volume as stored, so a grant of a mount point itself counts as
-// lying on the volume around it.
-bool ignoresCase(const QString& storedPath)
-{
-    const auto volume = VKLDataCenter::shared().volumeForPath(storedPath, VolumeLookup::belowRoot);
-    return volume && !volume->caseSensitive;
 }
 
 } // namespace
@@ -78,19 +68,17 @@ QMap<QString, QUrl> VKLSecurityScopedCache::cachedurls() const
 
 std::optional<QByteArray> VKLSecurityScopedCache::grantData(const QString& path)
 {
-    const auto facts = stat(path);
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
     if (!facts)
         return std::nullopt;
-    return kGrantPrefix + QByteArray::number(quint64(facts->st_dev)) + ' ' +
-           QByteArray::number(quint64(facts->st_ino));
+    return kGrantPrefix + QByteArray::number(facts->device) + ' ' +
+           QByteArray::number(facts->inode);
 }
 
 void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
-    const QString home = platform::realHomeDirectory();
-    bool homeGranted = false;
     QMap<QString, QByteArray> bookmarks;
     {
         std::lock_guard lock(m_mutex);
@@ -100,17 +88,12 @@ void VKLSecurityScopedCache::addURLs(const QList<QUrl>& urls)
             if (!data)
                 continue;
             pruneInside(path);
-            if (!homeGranted)
-                homeGranted = isSamePath(home, path) || isInDirectory(home, path, true);
             m_bookmarks.insert(path, *data);
             m_urls.insert(path, url);
         }
         bookmarks = m_bookmarks;
     }
     storeBookmarks(bookmarks);
-    // The tag colours live under the home folder and may only now have become readable.
-    if (homeGranted)
-        VKLFileTagManager::shared().reloadTags();
     QVariantList list;
     for (const QUrl& url : urls)
         list.append(url);
@@ -126,7 +109,9 @@ void VKLSecurityScopedCache::pruneInside(const QString& path)
     const QString folder = path.endsWith(u'/') ? path : path + u'/';
     const QStringList keys = m_bookmarks.keys();
     for (const QString& key : keys) {
-        const bool fold = ignoresCase(key);
+        // A grant is looked up on its volume as stored, so a grant of a mount point itself
+        // counts as lying on the volume around it.
+        const bool fold = VKLDataCenter::shared().ignoresCase(key);
         const QString k = fold ? key.toLower() : key;
         const QString dir = fold ? folder.toLower() : folder;
         if (k.startsWith(dir) && (k.size() > dir.size() || dir == QStringLiteral("/"))) {

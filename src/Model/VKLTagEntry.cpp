@@ -5,7 +5,7 @@
 #include "Platform/Files/MetadataQuery.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "Services/VKLFileTagManager.h"
+#include "Model/TagLookup.h"
 
 #include <QSet>
 #include <QTimer>
@@ -32,7 +32,7 @@ VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
 {
     name = path.startsWith(kTagPrefix) ? path.mid(kTagPrefix.size()) : QString();
     setPath(path);
-    isExists = VKLFileTagManager::shared().tagColorIndexes().contains(name);
+    isExists = TagLookup::installed().isKnownTag(name);
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didFinishGathering,
                      m_metaQuery.get(), [this] { handleQueryResults(); });
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didUpdate, m_metaQuery.get(),

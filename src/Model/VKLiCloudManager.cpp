@@ -1,28 +1,22 @@
 #include "VKLiCloudManager.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLOpeningSupport.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Platform/Runtime/Collation.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLFolderListing.h"
 #include "VKLSecurityScopedCache.h"
 
 #include <QUrl>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
 platform::SharedInstance<VKLiCloudManager> instance;
-
-bool isFolder(const QString& path)
-{
-    const std::optional<struct stat> facts = stat(path);
-    return facts && S_ISDIR(facts->st_mode);
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ VKLiCloudManager::libraryForContainer(const QString& mobileDocuments, const QStr
 {
     const QString documents =
         appendingPathComponent(mobileDocuments, container + QStringLiteral("/Documents/"));
-    if (!isFolder(documents))
+    if (!VKLOpeningSupport::isFolder(documents))
         return std::nullopt;
     const QString ubiId = QString(container).replace(u'~', u'.');
     const auto app = std::find_if(apps.begin(), apps.end(), [&](const VKLiCloudApp& candidate) {

@@ -6,11 +6,12 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationPaths.h"
 #include "VKLFileOperationRecordGroup.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -177,7 +178,7 @@ bool VKLFileOperationGroupActions::redoNewFolder()
     for (VKLFileOperationRecord& record : m_group->records) {
         if (!record.target)
             return false;
-        const QString folder = VKLFileOperationPaths::parentFolder(*record.target);
+        const QString folder = platform::parentFolder(*record.target);
         const QString path =
             VKLFileOperationPaths::freePath(appendingPathComponent(folder, untitled));
         try {
@@ -200,7 +201,7 @@ bool VKLFileOperationGroupActions::redoNewFile()
     for (VKLFileOperationRecord& record : m_group->records) {
         if (!record.target)
             return false;
-        const QString folder = VKLFileOperationPaths::parentFolder(*record.target);
+        const QString folder = platform::parentFolder(*record.target);
         const auto made = m_newFileMaker ? m_newFileMaker(record.source, folder) : std::nullopt;
         if (!made)
             return false;

@@ -3,9 +3,9 @@
 #include "Model/VKLBusyCheckSources.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLFileOperationItem.h"
+#include "Platform/Runtime/Logging.h"
 
 #include <algorithm>
-#include <cstdio>
 
 VKLFileOperationManager& VKLFileOperationManager::shared()
 {
@@ -86,7 +86,7 @@ void VKLFileOperationManager::showAlert(const QString& message, VKLAlertStyle st
     if (m_messageSink)
         m_messageSink->showAlert(message, style);
     else
-        std::printf("%s\n", message.toLocal8Bit().constData());
+        qCWarning(lcOperations).noquote() << message;
 }
 
 void VKLFileOperationManager::showToast(const QString& message) const

@@ -3,16 +3,16 @@
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace {
 
-bool sameItem(const struct stat& a, const struct stat& b)
+bool sameItem(const platform::FileAttributes& a, const platform::FileAttributes& b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a.device == b.device && a.inode == b.inode;
 }
 
 QString resolved(const QString& path)
@@ -21,7 +21,7 @@ QString resolved(const QString& path)
     if (!canonical.isEmpty())
         return canonical;
     // A path that does not exist yet: its folder resolved, its name as given.
-    const QString folder = QFileInfo(VKLFileOperationPaths::parentFolder(path)).canonicalFilePath();
+    const QString folder = QFileInfo(platform::parentFolder(path)).canonicalFilePath();
     return folder.isEmpty() ? path : appendingPathComponent(folder, lastPathComponent(path));
 }
 
@@ -32,28 +32,20 @@ QString VKLFileOperationPaths::freePath(const QString& path)
     return VKLUtils::uniqueName(path);
 }
 
-QString VKLFileOperationPaths::parentFolder(const QString& path)
-{
-    if (path == QLatin1String("/"))
-        return path;
-    const QString parent = parentPath(path, u'/', false);
-    return parent == path ? QStringLiteral("/") : parent;
-}
-
 bool VKLFileOperationPaths::isItemOrHoldsIt(const QString& existing, const QString& item)
 {
-    struct stat holder {};
-    if (::lstat(platform::encodeFileName(existing).constData(), &holder) != 0)
+    const auto& fileSystem = platform::FileSystem::shared();
+    const auto holder = fileSystem.attributesOfItem(existing);
+    if (!holder)
         return false;
-    struct stat facts {};
-    if (::lstat(platform::encodeFileName(item).constData(), &facts) == 0 && sameItem(holder, facts))
+    if (const auto facts = fileSystem.attributesOfItem(item); facts && sameItem(*holder, *facts))
         return true;
-    if (!S_ISDIR(holder.st_mode))
+    if (holder->type != platform::ItemType::directory)
         return false;
     // The folders above the item, as the system reaches them (links followed).
-    for (QString folder = parentFolder(item);; folder = parentFolder(folder)) {
-        if (::stat(platform::encodeFileName(folder).constData(), &facts) == 0 &&
-            sameItem(holder, facts))
+    for (QString folder = platform::parentFolder(item);; folder = platform::parentFolder(folder)) {
+        if (const auto facts = fileSystem.attributesFollowingLinks(folder);
+            facts && sameItem(*holder, *facts))
             return true;
         if (folder == QLatin1String("/"))
             return false;

@@ -12,9 +12,6 @@ public:
     // before its extension, an existing trailing counter of that form replaced.
     static QString freePath(const QString& path);
 
-    // The folder that holds a path: "/" for "/" and for a path without a usable separator.
-    static QString parentFolder(const QString& path);
-
     // Whether the existing item at `existing` is the item at `item` or one of the folders that
     // hold it, by device and inode, so links and other spellings of a path are seen through.
     static bool isItemOrHoldsIt(const QString& existing, const QString& item);

@@ -3,9 +3,10 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileSystem.h"
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -176,7 +177,7 @@ std::optional<QString> VKLFileOperationPreparation::resolveConflict(size_t index
                                          "copied or moved, or holds it.",
                                          existing));
         // The old item waits under a hidden name until the new one is complete.
-        m_ledgers[index].displaced = moveAside(existing);
+        m_ledgers[index].displaced = moveItemAside(m_fileSystem, existing);
         return existing;
     case VKLFileOperationConflictAction::skip:
         item.failed = true;
@@ -206,7 +207,7 @@ void VKLFileOperationPreparation::trashItem(size_t index)
     const QString trashedName = lastPathComponent(trashed);
     if (isPlaceholderName(lastPathComponent(item.from)) && !isPlaceholderName(trashedName)) {
         const QString placeholder = appendingPathComponent(
-            VKLFileOperationPaths::parentFolder(trashed), iCloudPlaceholderName(trashedName));
+            platform::parentFolder(trashed), iCloudPlaceholderName(trashedName));
         if (m_fileSystem.fileExists(placeholder))
             item.setTarget(placeholder);
     }
@@ -305,23 +306,5 @@ void VKLFileOperationPreparation::listFolder(size_t index, const QString& destin
         const VKLFileCopyItemType type = copyTypeOf(entry.type);
         ledger.copyItems.push_back({entry.path, targetPrefix + relative, type,
                                     type == VKLFileCopyItemType::regular ? entry.size : 0});
-    }
-}
-
-QString VKLFileOperationPreparation::moveAside(const QString& path)
-{
-    const QString folder = VKLFileOperationPaths::parentFolder(path);
-    const QString name = lastPathComponent(path);
-    for (int counter = 1;; ++counter) {
-        const QString aside = appendingPathComponent(
-            folder, QStringLiteral(".%1.tarnix-replaced%2")
-                        .arg(name, counter > 1 ? QString::number(counter) : QString()));
-        try {
-            m_fileSystem.moveItem(path, aside);
-            return aside;
-        } catch (const FileError& error) {
-            if (error.code() != FileErrorCode::alreadyExists || !m_fileSystem.itemExists(aside))
-                throw;
-        }
     }
 }

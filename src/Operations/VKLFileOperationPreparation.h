@@ -55,7 +55,6 @@ private:
     void sweepFolderOf(const QString& destination);
     void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);
-    QString moveAside(const QString& path);
 
     platform::FileSystem& m_fileSystem;
     const Items& m_items;

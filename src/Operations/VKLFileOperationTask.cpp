@@ -1,3 +1,28 @@
+// The life of a task, state by state (m_state), and where each step runs:
+//
+//   added      Made by the manager (main thread).
+//   preparing  start() posts "zu_file_operation_started" (main), then VKLFileOperationPreparation
+//              runs on the global thread pool from the prepared index on: conflicts, moves within
+//              a volume, removals, trash, placeholders, listing the trees. Its outcome comes back
+//              to the main thread in prepared().
+//   asking     A destination exists and no earlier answer applies: the conflict presenter asks
+//              (main). resolveConflict() goes back to preparing at the same item; no presenter,
+//              or a dropped question, counts as stop.
+//   running    executeNextItem(): the items strictly one after another. An item with nothing to
+//              copy ends at once. Otherwise its copy runs on the task's SerialQueue
+//              "tarnix.file-operation" (progress posted on the main thread), which then removes
+//              the sources of a move across volumes and the displaced destination; copyEnded()
+//              takes the result on the main thread. finishOperationItem() posts
+//              "zu_file_finished" for the item and starts the next one.
+//   finished   finish(), once (main): what the task made for unfinished items is removed, the
+//              task leaves the manager, the delegate and the completion are told, and
+//              "zu_file_finished" is posted. After a last item that ended well the sound plays
+//              and the undo group is filed.
+//
+// A failure while preparing or in an item's copy goes straight to finished and shows an alert.
+// stop(item) marks the item failed and finished; what the task made for it is removed at once,
+// at the preparation's hand-over, or as soon as its copy has wound down.
+
 #include "VKLFileOperationTask.h"
 
 #include "Core/VKLNotificationNames.h"
@@ -7,8 +32,9 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
+#include "Core/FileManagerNotify.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/ThreadHandOff.h"
-#include "Services/FileManagerNotify.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
 #include "VKLFileOperationItem.h"
@@ -16,9 +42,10 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
+#include "Platform/Runtime/Logging.h"
 
 #include <QFile>
-#include <cstdio>
+#include <QThreadPool>
 
 using platform::FileError;
 
@@ -188,7 +215,7 @@ void VKLFileOperationTask::runItem(size_t index)
             try {
                 fileSystem.removeItem(*displaced);
             } catch (const FileError& removal) {
-                std::printf("%s\n", removal.what());
+                qCWarning(lcOperations) << removal.what();
             }
         }
         // The report takes the task along, so the last owner never lets go on this queue.
@@ -267,7 +294,7 @@ void VKLFileOperationTask::removeLeftovers(const Leftovers& leftovers)
             fileSystem.removeItem(*target);
             changed = true;
         } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
+            qCWarning(lcOperations) << error.what();
         }
     }
     if (leftovers.displaced && leftovers.to) {
@@ -275,7 +302,7 @@ void VKLFileOperationTask::removeLeftovers(const Leftovers& leftovers)
             fileSystem.moveItem(*leftovers.displaced, *leftovers.to);
             changed = true;
         } catch (const FileError& error) {
-            std::printf("%s\n", error.what());
+            qCWarning(lcOperations) << error.what();
         }
     }
     if (changed && target)

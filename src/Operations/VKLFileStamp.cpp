@@ -18,14 +18,11 @@ qint64 nanoseconds(const timespec& time)
 
 std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
 {
-    struct stat facts {};
-    if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return std::nullopt;
-    return VKLFileStamp{nanoseconds(facts.st_mtim),
-                        quint64(facts.st_size),
-                        quint64(facts.st_dev),
-                        quint64(facts.st_ino),
-                        {}};
+    return VKLFileStamp{nanoseconds(facts->modificationTime), facts->size, facts->device,
+                        facts->inode, {}};
 }
 
 std::optional<VKLFileStamp> VKLFileStamp::ofTree(const QString& path)
@@ -59,11 +56,11 @@ bool VKLFileStamp::changedSince(const QString& path, const std::optional<VKLFile
 {
     if (stamp)
         return (stamp->tree.isEmpty() ? of(path) : ofTree(path)) != stamp;
-    struct stat facts {};
-    if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
+    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
+    if (!facts)
         return true;
     // File times come from a clock that never runs ahead of the one the record was made with.
     const qint64 sinceMilliseconds = since.toMSecsSinceEpoch();
-    return nanoseconds(facts.st_mtim) / 1000000 > sinceMilliseconds ||
-           nanoseconds(facts.st_ctim) / 1000000 > sinceMilliseconds;
+    return nanoseconds(facts->modificationTime) / 1000000 > sinceMilliseconds ||
+           nanoseconds(facts->changeTime) / 1000000 > sinceMilliseconds;
 }

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 
@@ -19,12 +20,6 @@ bool sameTarget(const std::weak_ptr<VKLSizeTextTarget>& a,
     const auto first = a.lock();
     const auto second = b.lock();
     return first == second;
-}
-
-QString joined(const QString& folder, const QByteArray& name)
-{
-    const QString decoded = platform::decodeFileName(name);
-    return folder.endsWith(u'/') ? folder + decoded : folder + u'/' + decoded;
 }
 
 } // namespace
@@ -131,7 +126,7 @@ std::optional<quint64> VKLFileSizeCalculator::folderSize(const VKLFileSizeCalcOp
     quint64 total = 0;
     for (const VKLFolderSizeWalker::Child& child : *children) {
         if (child.isDirectory) {
-            const auto sum = childSize(walker, joined(operation.path, child.name));
+            const auto sum = childSize(walker, platform::childPath(operation.path, platform::decodeFileName(child.name)));
             if (!sum)
                 return std::nullopt;
             total += *sum;

@@ -1,6 +1,9 @@
 #include "VKLFileTagManager.h"
 
 #include "Core/VKLNotificationNames.h"
+#include "Extension/PathString.h"
+#include "Model/TagLookup.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -19,13 +22,52 @@ QString inConfigFolder(const QString& name)
     return platform::configFolder() + QLatin1Char('/') + name;
 }
 
+// The model's view of the tags, answered by the shared store.
+class StoreTagLookup : public TagLookup {
+public:
+    bool isKnownTag(const QString& name) const override
+    {
+        return VKLFileTagManager::shared().tagColorIndexes().contains(name);
+    }
+    std::optional<QColor> tagColor(const QString& name) const override
+    {
+        return VKLFileTagManager::shared().color(name);
+    }
+};
+
+const StoreTagLookup storeTagLookup;
+
+// Whether one of the granted URLs is the home folder or lies above it.
+bool grantsReachHome(const QVariantList& urls)
+{
+    const QString home = platform::realHomeDirectory();
+    for (const QVariant& value : urls) {
+        const QUrl url = value.toUrl();
+        if (!url.isLocalFile())
+            continue;
+        const QString path = platform::pathFromFileUrl(url);
+        if (isSamePath(home, path) || isInDirectory(home, path, true))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 VKLFileTagManager::VKLFileTagManager()
     : m_file(inConfigFolder(QStringLiteral("tags.json")))
     , m_favoriteTags(
           std::make_unique<VKLFavoriteTags>(inConfigFolder(QStringLiteral("favorite_tags.json"))))
-{}
+{
+    TagLookup::install(&storeTagLookup);
+    // The tag files live under the home folder and may only become readable with a grant.
+    m_grantObserver = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_cached_security_scoped_updated,
+        [this](const platform::Notification& n) {
+            if (grantsReachHome(n.userInfo.value(VKLUserInfoKey::urls).toList()))
+                reloadTags();
+        });
+}
 
 VKLFileTagManager::~VKLFileTagManager() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFavoriteTags.h"
 #include "VKLTagFile.h"
 
@@ -21,8 +22,9 @@
 //                            [{"n": name, "l": label index}, ...]}}}}
 //   "favorite_tags.json" {"FavoriteTagNames": [name, ...]}
 // Without them the store knows the seven colour tags. The store never writes either file; it
-// re-reads them when they change and posts "zu_tags_changed" after each successful read of
-// the tag list.
+// re-reads them when they change, and when a grant reaches the home folder (they may only then
+// have become readable), and posts "zu_tags_changed" after each successful read of the tag
+// list. It answers the file model's tag questions (TagLookup) from the moment it is made.
 //
 // Lives on the main thread: create it there (start() at launch does). The tables may be read
 // from any thread; each read sees a complete table.
@@ -84,4 +86,5 @@ private:
     mutable std::mutex m_mutex;
     QHash<QString, qint64> m_tagColorIndexes;
     QList<QImage> m_icons;
+    platform::ObserverToken m_grantObserver;
 };

@@ -1,6 +1,7 @@
 #include "VKLFolderSizeWalker.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -47,12 +48,6 @@ public:
 private:
     DIR* m_dir;
 };
-
-QString childPath(const QString& folder, const char* name)
-{
-    return folder.endsWith(u'/') ? folder + platform::decodeFileName(name)
-                                 : folder + u'/' + platform::decodeFileName(name);
-}
 
 // The kind and size of one item, its facts read only when the listing does not give its kind
 // or it is a regular file. False when the facts cannot be read.
@@ -134,7 +129,7 @@ bool VKLFolderSizeWalker::sumBelow(int folder, const QString& path, Sum& sum) co
         if (child.isRegularFile) {
             sum.bytes += child.size;
         } else if (child.isDirectory) {
-            const QString below = childPath(path, item->d_name);
+            const QString below = platform::childPath(path, platform::decodeFileName(item->d_name));
             const int fd = openFolder(stream.fd(), QByteArray(item->d_name), below, false);
             if (fd < 0 || !sumBelow(fd, below, sum))
                 return false;

@@ -3,6 +3,7 @@
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLFileThumbLoader.h"
 #include "VKLIconKeys.h"
@@ -84,9 +85,9 @@ void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const Q
     setImageIfChanged(*target, icon);
     QDateTime date = facts.modificationDate.value_or(QDateTime());
     if (!facts.modificationDate) {
-        if (const auto facts = stat(path)) {
-            date = QDateTime::fromMSecsSinceEpoch(qint64(facts->st_mtim.tv_sec) * 1000 +
-                                                  facts->st_mtim.tv_nsec / 1000000);
+        if (const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path)) {
+            date = QDateTime::fromMSecsSinceEpoch(qint64(facts->modificationTime.tv_sec) * 1000 +
+                                                  facts->modificationTime.tv_nsec / 1000000);
         } else {
             date = QDateTime::currentDateTime();
         }

@@ -1,6 +1,7 @@
 #include "VKLTagFile.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +19,16 @@ VKLTagFile::~VKLTagFile() = default;
 
 quint64 VKLTagFile::changeStamp() const
 {
-    struct stat info {};
-    if (::stat(platform::encodeFileName(m_filePath).constData(), &info) != 0)
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(m_filePath);
+    if (!facts)
         return 0;
     quint64 stamp = 1469598103934665603ULL;
     const quint64 parts[] = {
-        quint64(info.st_mtim.tv_sec), quint64(info.st_mtim.tv_nsec), quint64(info.st_ino),
-        quint64(info.st_dev),         quint64(info.st_size),
+        quint64(facts->modificationTime.tv_sec),
+        quint64(facts->modificationTime.tv_nsec),
+        facts->inode,
+        facts->device,
+        facts->size,
     };
     for (quint64 part : parts) {
         stamp ^= part;

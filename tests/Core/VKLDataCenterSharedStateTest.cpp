@@ -1,6 +1,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Support/FakeClipboard.h"
 #include "Support/TarnixTest.h"

@@ -1,9 +1,9 @@
 #include "Core/VKLDataCenter.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Model/VolumeFixtures.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/PrivateMountNamespace.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/TarnixTest.h"
 
 #include <QTest>

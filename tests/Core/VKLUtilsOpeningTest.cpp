@@ -1,7 +1,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLUtils.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Desktop/TerminalCommand.h"

@@ -1,9 +1,10 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +20,11 @@
 using tarnix::test::contentsOf;
 using tarnix::test::namesIn;
 
+using tarnix::test::LogCapture;
+
 namespace {
+
+const QString workspaces = QStringLiteral("tarnix.workspaces");
 
 // Remembers what the workspace files ask of the global shortcuts.
 class FakeHotkeys : public VKLWorkspaceHotkeys {
@@ -119,14 +125,14 @@ TEST_F(VKLWorkspaceFilesTest, ListingTakesOnlyWorkspaceFilesInFileBrowserOrder)
     for (const QByteArray& name : undecodable)
         writeRawName(name);
 
-    testing::internal::CaptureStdout();
+    LogCapture log;
     const QStringList names = center().spaceNames();
-    const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout());
+    const QStringList printed = log.texts(workspaces);
 
     EXPECT_EQ(names, (QStringList{"alpha", "Beta", "Default", "Workspace 9", "Workspace 10"}));
     // One line for each, except ".tn.tn", which is hidden.
-    EXPECT_EQ(printed.count('\n'), 5) << qPrintable(printed);
-    EXPECT_TRUE(printed.contains("100%.tn")) << qPrintable(printed);
+    EXPECT_EQ(printed.size(), 5) << qPrintable(printed.join('\n'));
+    EXPECT_TRUE(printed.join('\n').contains("100%.tn")) << qPrintable(printed.join('\n'));
 
     for (const QString& name : names)
         center().deleteSpace(name);
@@ -142,11 +148,11 @@ TEST_F(VKLWorkspaceFilesTest, ListingTakesOnlyWorkspaceFilesInFileBrowserOrder)
 TEST_F(VKLWorkspaceFilesTest, AMissingFolderListsNothingAndSaysWhy)
 {
     QDir(folder()).removeRecursively();
-    testing::internal::CaptureStdout();
+    LogCapture log;
     EXPECT_TRUE(center().spaceNames().isEmpty());
-    const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout());
-    EXPECT_EQ(printed.count('\n'), 1);
-    EXPECT_TRUE(printed.contains(folder())) << qPrintable(printed);
+    const QStringList printed = log.texts(workspaces);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed.front().contains(folder())) << qPrintable(printed.front());
 }
 
 TEST_F(VKLWorkspaceFilesTest, LoadingOnlyReadsAndRefusesDamagedFilesWhole)
@@ -162,20 +168,19 @@ TEST_F(VKLWorkspaceFilesTest, LoadingOnlyReadsAndRefusesDamagedFilesWhole)
     };
     for (const auto& c : cases) {
         writeFile(file("W.tn"), c.content);
-        testing::internal::CaptureStdout();
+        LogCapture log;
         const auto data = VKLDataCenter::loadSpaceData(center().spacePath("W"));
-        const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout());
         EXPECT_EQ(bool(data), c.readable) << c.content.constData();
-        EXPECT_EQ(printed.count('\n'), c.readable ? 0 : 1) << qPrintable(printed);
+        EXPECT_EQ(log.texts(workspaces).size(), c.readable ? 0 : 1) << c.content.constData();
         EXPECT_EQ(contentsOf(file("W.tn")), c.content);
         if (data) {
             EXPECT_FALSE(data->hiddenVisible);
             EXPECT_TRUE(data->rootPaths().isEmpty());
         }
     }
-    testing::internal::CaptureStdout();
+    LogCapture log;
     EXPECT_FALSE(VKLDataCenter::loadSpaceData(center().spacePath("Missing")));
-    EXPECT_EQ(QString::fromUtf8(testing::internal::GetCapturedStdout()).count('\n'), 1);
+    EXPECT_EQ(log.texts(workspaces).size(), 1);
 }
 
 TEST_F(VKLWorkspaceFilesTest, OnlyRegularFilesOfAFewMegabytesAreRead)
@@ -213,9 +218,9 @@ TEST_F(VKLWorkspaceFilesTest, SavingNeedsANameAndNeverWritesAFileThatWouldNotRea
     const QByteArray before = contentsOf(file("W.tn"));
     VKLTarnixData broken = record();
     broken.sidebarWidth = std::numeric_limits<double>::infinity();
-    testing::internal::CaptureStdout();
+    LogCapture log;
     EXPECT_FALSE(center().saveSpaceData(broken, "W", &error));
-    EXPECT_EQ(QString::fromUtf8(testing::internal::GetCapturedStdout()), error + "\n");
+    EXPECT_EQ(log.texts(workspaces), QStringList{error});
     EXPECT_EQ(contentsOf(file("W.tn")), before);
 }
 
@@ -235,11 +240,11 @@ TEST_F(VKLWorkspaceFilesTest, AnInterruptedSaveKeepsTheFileSavedBefore)
     small.rlim_cur = before.size() + 16;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    testing::internal::CaptureStdout();
+    std::optional<LogCapture> log(std::in_place);
     const bool saved = center().saveSpaceData(big, "W", &error);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    testing::internal::GetCapturedStdout();
+    log.reset();
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
@@ -340,9 +345,9 @@ TEST_F(VKLWorkspaceFilesTest, NamesTooLongForTheFileSystemAreRefusedWithAReason)
     const QString tooLong[] = {QString(limit - 2, 'b'), QString(limit / 6 + 1, QChar(0xE9))};
     for (const QString& name : tooLong) {
         QString error;
-        testing::internal::CaptureStdout();
+        LogCapture log;
         EXPECT_FALSE(center().saveSpaceData(record(), name, &error));
-        EXPECT_EQ(QString::fromUtf8(testing::internal::GetCapturedStdout()), error + "\n");
+        EXPECT_EQ(log.texts(workspaces), QStringList{error});
         EXPECT_TRUE(error.contains("too long")) << qPrintable(error);
         error.clear();
         EXPECT_FALSE(center().renameSpace(longest, name, &error));

@@ -21,8 +21,6 @@ TEST_F(FileFactsTest, AMissingFileGivesEmptyAnswers)
     EXPECT_FALSE(isAliasFile(url("missing")));
     EXPECT_EQ(localizedName(url("missing")), std::nullopt);
     EXPECT_EQ(localizedName(missing), std::nullopt);
-    EXPECT_FALSE(stat(missing).has_value());
-    EXPECT_FALSE(lstat(missing).has_value());
     EXPECT_EQ(availableCapacity(url("missing")), std::nullopt);
 }
 
@@ -35,35 +33,17 @@ TEST_F(FileFactsTest, OnlyLocalFilesAreAsked)
     EXPECT_FALSE(isAliasFile(remote));
 }
 
-TEST_F(FileFactsTest, StatFollowsLinksAndLstatDescribesThem)
+TEST_F(FileFactsTest, AliasesAreLinksAndADanglingOneStillHasAName)
 {
     writeFile(path("target"), "12345");
     ASSERT_TRUE(QFile::link(path("target"), path("link")));
     ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling")));
-
-    const auto followed = stat(path("link"));
-    ASSERT_TRUE(followed);
-    EXPECT_TRUE(S_ISREG(followed->st_mode));
-    EXPECT_EQ(followed->st_size, 5);
-    const auto itself = lstat(path("link"));
-    ASSERT_TRUE(itself);
-    EXPECT_TRUE(S_ISLNK(itself->st_mode));
-
-    EXPECT_FALSE(stat(path("dangling")).has_value());
-    ASSERT_TRUE(lstat(path("dangling")));
-    EXPECT_TRUE(S_ISLNK(lstat(path("dangling"))->st_mode));
 
     EXPECT_TRUE(isAliasFile(url("link")));
     EXPECT_TRUE(isAliasFile(url("dangling")));
     EXPECT_FALSE(isAliasFile(url("target")));
     // A dangling link still exists and has a name.
     EXPECT_EQ(localizedName(path("dangling")), QStringLiteral("dangling"));
-}
-
-TEST_F(FileFactsTest, APathWithAnEmbeddedNulDescribesNothing)
-{
-    makeDir(path("dir"));
-    EXPECT_FALSE(stat(path("dir") + QChar(0) + QStringLiteral("ignored")).has_value());
 }
 
 TEST_F(FileFactsTest, TagNamesComeFromTheTagsAttribute)

@@ -1,7 +1,7 @@
 #include "Extension/PathString.h"
 
 #include "Core/VKLDataCenter.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
@@ -198,6 +198,20 @@ TEST_F(PathStringTest, IsInDirectoryIgnoresCaseOnlyOnCaseInsensitiveVolumes)
     listVolumes(true);
     EXPECT_FALSE(isInDirectory("/Volumes/CS/A/b", "/Volumes/CS/a", false));
     EXPECT_FALSE(isInDirectory("/Volumes/CS/A/b/c", "/Volumes/cs/a", true));
+}
+
+TEST_F(PathStringTest, CaseIsIgnoredOnlyWhereTheInstalledRuleSays)
+{
+    setPathCaseRule(nullptr);
+    EXPECT_FALSE(isSamePath("/ci/A", "/ci/a"));
+    setPathCaseRule([](const QString& path) { return path.startsWith(QStringLiteral("/ci/")); });
+    EXPECT_TRUE(isSamePath("/ci/A", "/ci/a"));
+    EXPECT_TRUE(isInDirectory("/ci/A/b", "/ci/a", false));
+    EXPECT_FALSE(isSamePath("/cs/A", "/cs/a"));
+    // Making the data centre puts the volumes' rule in place.
+    listVolumes(false);
+    EXPECT_FALSE(isSamePath("/ci/A", "/ci/a"));
+    EXPECT_TRUE(isSamePath("/Volumes/CS/A", "/Volumes/cs/a"));
 }
 
 TEST_F(PathStringTest, IsRelatedPath)

@@ -2,7 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 

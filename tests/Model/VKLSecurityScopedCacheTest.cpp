@@ -2,7 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -121,19 +121,6 @@ TEST_F(VKLSecurityScopedCacheTest, AnnouncesEveryNonEmptyGrant)
     EXPECT_EQ(posted.front().value("urls").toList(), (QVariantList{missing[0], missing[1]}));
     EXPECT_TRUE(platform::SettingsStore::shared().object("cached_bookmarks"));
     EXPECT_TRUE(cache.cachedbookmarks().isEmpty());
-}
-
-TEST_F(VKLSecurityScopedCacheTest, GrantingTheHomeFolderOrAboveReloadsTheTags)
-{
-    int reloads = 0;
-    const auto tags = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_tags_changed, [&](const platform::Notification&) { ++reloads; });
-    auto& cache = VKLSecurityScopedCache::shared();
-    makeDir(home() + "/Documents");
-    cache.addURLs({QUrl::fromLocalFile(home() + "/Documents")});
-    EXPECT_EQ(reloads, 0);
-    cache.addURLs({QUrl::fromLocalFile(root())});
-    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(VKLSecurityScopedCacheTest, AccessIsAskedThroughThePluggedInRequester)

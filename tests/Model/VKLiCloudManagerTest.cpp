@@ -62,8 +62,9 @@ TEST_F(VKLiCloudManagerTest, ListsDriveFirstThenKnownContainersByName)
     EXPECT_EQ(ids.size(), 3);
     EXPECT_TRUE(ids.contains("iCloud.com.example.Notes"));
     for (const VKLiCloudLibrary& library : libraries) {
-        if (library.ubiId == "iCloud.com.example.Notes")
+        if (library.ubiId == "iCloud.com.example.Notes") {
             EXPECT_EQ(library.app, notes); // the first application that lists it
+        }
     }
     // A space in the path is percent-encoded and the string ends with "/".
     EXPECT_TRUE(libraries[1].urlstr.contains("Mobile%20Documents"));

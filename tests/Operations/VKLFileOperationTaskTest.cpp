@@ -29,7 +29,7 @@ void setModified(const QString& path, time_t seconds)
 
 bool hasLeftovers(const QString& folder)
 {
-    return !namesIn(folder).filter(QRegularExpression("^\\.tarnix-|tarnix-replaced")).isEmpty();
+    return !namesIn(folder).filter(QRegularExpression("^\\.tarnix-|\\.tarnix-temp")).isEmpty();
 }
 
 class VKLFileOperationTaskTest : public OperationTest {};

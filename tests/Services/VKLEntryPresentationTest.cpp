@@ -5,7 +5,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLFileEntry.h"
-#include "Operations/VKLBusyCheckSources.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"

@@ -1,6 +1,8 @@
 #include "Services/VKLFileTagManager.h"
 
 #include "Core/VKLNotificationNames.h"
+#include "Model/TagLookup.h"
+#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
@@ -149,7 +151,7 @@ TEST_F(VKLFileTagManagerTest, FavouritesDropEmptyNamesAndSurviveADamagedFile)
     store().reloadTags();
     EXPECT_EQ(store().favoriteTags().tags(), (QStringList{"Work", "Red"}));
 
-    for (const QByteArray damaged :
+    for (const QByteArray& damaged :
          {QByteArray("nonsense"), QByteArray("[]"), QByteArray(R"({"FavoriteTagNames": "Work"})"),
           QByteArray(R"({"FavoriteTagNames": ["Work", 3]})"), QByteArray(R"({"Other": []})")}) {
         SCOPED_TRACE(damaged.constData());
@@ -213,4 +215,26 @@ TEST_F(VKLFileTagManagerTest, ChangesToTheFilesAreReadAndAnnounced)
     ASSERT_TRUE(QFile::remove(store().tagListPath()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return posts == 4; }));
     EXPECT_EQ(store().tagColorIndexes().size(), 7);
+}
+
+TEST_F(VKLFileTagManagerTest, AnswersTheModelsTagQuestionsOnceMade)
+{
+    EXPECT_FALSE(TagLookup::installed().isKnownTag("Red"));
+    store().reloadTags();
+    const TagLookup& lookup = TagLookup::installed();
+    EXPECT_TRUE(lookup.isKnownTag("Red"));
+    EXPECT_EQ(lookup.tagColor("Red"), VKLFileTagManager::colors()[6]);
+    EXPECT_FALSE(lookup.isKnownTag("Unknown"));
+    EXPECT_EQ(lookup.tagColor("Unknown"), std::nullopt);
+}
+
+TEST_F(VKLFileTagManagerTest, AGrantOfTheHomeFolderOrAboveRereadsTheTags)
+{
+    store();
+    auto& cache = VKLSecurityScopedCache::shared();
+    makeDir(home() + "/Documents");
+    cache.addURLs({QUrl::fromLocalFile(home() + "/Documents")});
+    EXPECT_EQ(posts, 0);
+    cache.addURLs({QUrl::fromLocalFile(root())});
+    EXPECT_EQ(posts, 1);
 }

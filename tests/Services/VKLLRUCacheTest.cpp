@@ -19,8 +19,9 @@ TEST(VKLLRUCacheTest, TheLeastRecentlyUsedKeyGoesFirst)
         Cache cache(50);
         for (int i = 0; i < 50; ++i)
             cache.set(key(i), i);
-        if (readOldest)
+        if (readOldest) {
             EXPECT_EQ(cache.get(key(0)), 0u);
+        }
         cache.set(key(50), 50);
         EXPECT_EQ(cache.size(), 50);
         const int evicted = readOldest ? 1 : 0;

@@ -21,8 +21,9 @@ void expectLinks(const List& list)
     EXPECT_FALSE(list.head->previous.lock());
     std::vector<int> backwards;
     for (auto node = list.last(); node; node = node->previous.lock()) {
-        if (node->next)
+        if (node->next) {
             EXPECT_EQ(node->next->previous.lock(), node);
+        }
         backwards.insert(backwards.begin(), node->value);
     }
     EXPECT_EQ(backwards, valuesOf(list));

@@ -1,6 +1,6 @@
 #include "FakeClipboard.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 
 namespace tarnix::test {
 

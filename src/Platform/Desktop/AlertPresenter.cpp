@@ -1,6 +1,6 @@
 #include "AlertPresenter.h"
 
-#include <cstdio>
+#include "Platform/Runtime/Logging.h"
 
 namespace platform {
 
@@ -11,16 +11,14 @@ class PrintingAlertPresenter : public AlertPresenter {
 public:
     void showMessage(const AlertMessage& message, std::function<void()> dismissed) override
     {
-        std::printf("%s\n", qPrintable(message.text));
-        std::fflush(stdout);
+        qCWarning(lcDesktop).noquote() << message.text;
         if (dismissed)
             dismissed();
     }
 
     void ask(const AlertQuestion& question, std::function<void(bool accepted)> answer) override
     {
-        std::printf("%s\n", qPrintable(question.text));
-        std::fflush(stdout);
+        qCWarning(lcDesktop).noquote() << question.text;
         if (answer)
             answer(false);
     }

@@ -1,15 +1,8 @@
 #include "DesktopActions.h"
+#include "Platform/Files/FilePath.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace platform {
-
-QString parentFolder(const QString& path)
-{
-    const QString clean = QDir::cleanPath(path);
-    return clean == QLatin1String("/") ? clean : QFileInfo(clean).absolutePath();
-}
 
 void revealInFileManager(const QStringList& paths, SystemDesktop& desktop)
 {

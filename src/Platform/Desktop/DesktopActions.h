@@ -14,9 +14,6 @@ namespace platform {
 void revealInFileManager(const QStringList& paths,
                          SystemDesktop& desktop = SystemDesktop::shared());
 
-// The parent folder of an absolute path; "/" for "/" itself.
-QString parentFolder(const QString& path);
-
 // Printing the files on the default printer: CUPS's "lp" with the files as arguments.
 LaunchCommand printCommand(const QStringList& paths);
 

@@ -1,6 +1,6 @@
 #include "QtClipboard.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

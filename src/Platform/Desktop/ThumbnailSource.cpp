@@ -3,6 +3,7 @@
 #include "Platform/Files/FileName.h"
 #include "ThumbnailGenerator.h"
 #include "ThumbnailPng.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -152,7 +153,7 @@ QImage ThumbnailSource::imageThumbnail(const QString& path, const QSize& maxSize
 
 QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSize)
 {
-    const auto info = statOf(path);
+    const auto info = FileSystem::shared().attributesFollowingLinks(path);
     if (maxSize.isEmpty() || !info || !QDir::isAbsolutePath(path))
         return {};
     const QList<QByteArray> uris = candidateUris(path);

@@ -17,6 +17,7 @@ struct FileAttributes {
     quint64 size = 0;
     timespec accessTime{};
     timespec modificationTime{};
+    timespec changeTime{}; // the last change of the item's status (ctime); read-only
     quint64 device = 0;
     quint64 inode = 0;
 

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "PosixCalls.h"
+#include "FilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,17 +36,6 @@ QString cleaned(const QString& path)
     return QDir::cleanPath(path);
 }
 
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 ItemType typeOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -67,9 +57,21 @@ FileAttributes attributesFrom(const struct stat& facts)
     attributes.size = attributes.type == ItemType::regular ? quint64(facts.st_size) : 0;
     attributes.accessTime = facts.st_atim;
     attributes.modificationTime = facts.st_mtim;
+    attributes.changeTime = facts.st_ctim;
     attributes.device = facts.st_dev;
     attributes.inode = facts.st_ino;
     return attributes;
+}
+
+// The facts of a path by stat or lstat. A path with an embedded NUL has none: the system would
+// describe the shorter path before the NUL.
+std::optional<struct stat> statOf(const QString& path, int (*function)(const char*, struct stat*))
+{
+    const QByteArray native = encodePath(path);
+    struct stat facts {};
+    if (native.contains('\0') || function(native.constData(), &facts) != 0)
+        return std::nullopt;
+    return facts;
 }
 
 [[noreturn]] void throwErrno(int error, const QString& path, const QString& action)
@@ -137,7 +139,7 @@ void removeAt(int dirFd, const QByteArray& name, const QString& path)
             throwErrno(error, path, quotedAction("Could not remove “%1”", path));
         }
         for (const QByteArray& child : namesIn(dir.get(), path))
-            removeAt(::dirfd(dir.get()), child, joined(path, platform::decodeFileName(child)));
+            removeAt(::dirfd(dir.get()), child, childPath(path, platform::decodeFileName(child)));
     }
     const int flags = S_ISDIR(facts.st_mode) ? AT_REMOVEDIR : 0;
     if (::unlinkat(dirFd, name.constData(), flags) != 0)
@@ -160,7 +162,7 @@ void listInto(const FileSystem& fileSystem, const QString& folder, std::vector<T
     if (const int error = fileSystem.injectedFault(FileSystem::Step::list, folder))
         throwErrno(error, folder, quotedAction("Could not list “%1”", folder));
     for (const QByteArray& name : namesIn(folder)) {
-        const QString path = joined(folder, platform::decodeFileName(name));
+        const QString path = childPath(folder, platform::decodeFileName(name));
         const FileAttributes facts = lstatOrThrow(path, "Could not list “%1”");
         entries.push_back({path, facts.type, facts.size});
         if (facts.type == ItemType::directory)
@@ -181,22 +183,24 @@ FileSystem& FileSystem::shared()
 
 std::optional<FileAttributes> FileSystem::attributesOfItem(const QString& path) const
 {
-    struct stat facts {};
-    if (::lstat(encodePath(path).constData(), &facts) != 0)
-        return std::nullopt;
-    return attributesFrom(facts);
+    const auto facts = statOf(path, ::lstat);
+    return facts ? std::optional(attributesFrom(*facts)) : std::nullopt;
+}
+
+std::optional<FileAttributes> FileSystem::attributesFollowingLinks(const QString& path) const
+{
+    const auto facts = statOf(path, ::stat);
+    return facts ? std::optional(attributesFrom(*facts)) : std::nullopt;
 }
 
 bool FileSystem::itemExists(const QString& path) const
 {
-    struct stat facts {};
-    return ::lstat(encodePath(path).constData(), &facts) == 0;
+    return statOf(path, ::lstat).has_value();
 }
 
 bool FileSystem::fileExists(const QString& path) const
 {
-    struct stat facts {};
-    return ::stat(encodePath(path).constData(), &facts) == 0;
+    return statOf(path, ::stat).has_value();
 }
 
 bool FileSystem::isImmutable(const QString& path) const
@@ -216,10 +220,10 @@ QString FileSystem::mountPointOf(const QString& path) const
     QString current = cleaned(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
     struct stat facts {};
     while (::lstat(encodePath(current).constData(), &facts) != 0 && current != QLatin1String("/"))
-        current = parentOf(current);
+        current = parentFolder(current);
     const dev_t device = facts.st_dev;
     while (current != QLatin1String("/")) {
-        const QString parent = parentOf(current);
+        const QString parent = parentFolder(current);
         if (::lstat(encodePath(parent).constData(), &facts) != 0 || facts.st_dev != device)
             return current;
         current = parent;
@@ -262,7 +266,7 @@ void FileSystem::copyItem(const QString& source, const QString& target)
         throwErrno(EEXIST, to, quotedAction("Could not copy “%1” to “%2”", from, to));
     if (facts.type == ItemType::directory) {
         const QString canonicalSource = canonicalOrSelf(from);
-        const QString canonicalTarget = joined(canonicalOrSelf(parentOf(to)), to.section('/', -1));
+        const QString canonicalTarget = childPath(canonicalOrSelf(parentFolder(to)), nameOfPath(to));
         if (liesInside(canonicalTarget, canonicalSource))
             throw FileError(FileErrorCode::other, EINVAL, from,
                             quotedAction("Could not copy “%1” into itself.", from));
@@ -333,7 +337,7 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
         copyExtendedAttributes(source, target);
         for (const QByteArray& name : namesIn(source)) {
             const QString child = platform::decodeFileName(name);
-            copyAny(joined(source, child), joined(target, child));
+            copyAny(childPath(source, child), childPath(target, child));
         }
         // Last, so that a read-only folder can still be filled and its date stays the source's.
         setAttributes(target, facts);
@@ -349,11 +353,11 @@ void FileSystem::copyFolder(const QString& source, const QString& target,
 void FileSystem::removeItem(const QString& path)
 {
     const QString item = cleaned(path);
-    const QString name = item.section(QLatin1Char('/'), -1);
+    const QString name = nameOfPath(item);
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         throwErrno(EINVAL, item, quotedAction("Could not remove “%1”", item));
     UniqueFd parent(
-        ::open(encodePath(parentOf(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(encodePath(parentFolder(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid())
         throwErrno(errno, item, quotedAction("Could not remove “%1”", item));
     removeAt(parent.get(), encodePath(name), item);
@@ -441,7 +445,7 @@ void FileSystem::createDirectory(const QString& path, bool withIntermediateDirec
     if (!withIntermediateDirectories)
         return makeOne(folder);
     QStringList missing;
-    for (QString one = folder; !itemExists(one); one = parentOf(one)) {
+    for (QString one = folder; !itemExists(one); one = parentFolder(one)) {
         missing.prepend(one);
         if (one == QLatin1String("/"))
             break;
@@ -515,9 +519,9 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
 
 std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const
 {
-    const QString folder = parentOf(cleaned(target));
+    const QString folder = parentFolder(cleaned(target));
     for (;;) {
-        const QString temporary = joined(
+        const QString temporary = childPath(
             folder, QStringLiteral(".tarnix-%1.part")
                         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         UniqueFd fd(::open(encodePath(temporary).constData(),

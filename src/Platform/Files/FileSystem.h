@@ -40,6 +40,8 @@ public:
     // Facts; they never throw.
     // The attributes of the item itself (a link is not followed); none when it cannot be read.
     std::optional<FileAttributes> attributesOfItem(const QString& path) const;
+    // The attributes of what the path leads to, links followed; none when it cannot be read.
+    std::optional<FileAttributes> attributesFollowingLinks(const QString& path) const;
     // Whether an item is there, a dangling link included.
     bool itemExists(const QString& path) const;
     // Whether something is there after following links.

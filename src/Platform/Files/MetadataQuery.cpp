@@ -4,6 +4,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "TagIndex.h"
+#include "FilePath.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "TagIndex.h"
 
 #include "FileName.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
-#include <cstdio>
 
 namespace platform {
 
@@ -52,7 +52,7 @@ void TagIndex::saveLocked() const
         text += encodeFileName(path).toPercentEncoding("/") + '\n';
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        std::printf("Could not write the tag index %s\n", qPrintable(filePath()));
+        qCWarning(lcFiles) << "Could not write the tag index" << filePath();
 }
 
 QStringList TagIndex::paths() const

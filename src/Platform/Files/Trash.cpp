@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "FileSystem.h"
 #include "PosixCalls.h"
+#include "FilePath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,17 +35,6 @@ struct Trash::Place {
 namespace {
 
 using posix::encodePath;
-
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString nameOf(const QString& path)
-{
-    return path.section(QLatin1Char('/'), -1);
-}
 
 QString userId()
 {
@@ -184,7 +174,7 @@ Trash::Place Trash::trashFor(const QString& itemPath) const
         return ok;
     };
     if (volume == m_mountPointOf(home)) {
-        QDir().mkpath(parentOf(home));
+        QDir().mkpath(parentFolder(home));
         if (Place place{home, {}}; usable(place))
             return place;
     } else {
@@ -220,7 +210,7 @@ QString Trash::trashItem(const QString& path)
                                      item));
     const QByteArray contents = infoContents(item, place.topDirectory);
     for (int counter = 1;; ++counter) {
-        const QString name = nameInTrash(nameOf(item), counter);
+        const QString name = nameInTrash(nameOfPath(item), counter);
         if (const int error = createInfo(place.infoPath(name), contents)) {
             if (error == EEXIST)
                 continue;
@@ -255,7 +245,7 @@ void Trash::trashItemTo(const QString& path, const QString& trashedPath)
         throw FileError(FileErrorCode::other, EINVAL, trashedPath,
                         quotedAction("“%1” is not a place in the Trash.", trashedPath));
     const QString item = QDir::cleanPath(path);
-    const QString name = nameOf(QDir::cleanPath(trashedPath));
+    const QString name = nameOfPath(QDir::cleanPath(trashedPath));
     const QString infoPath = place->infoPath(name);
     ensurePrivateFolder(place->folder + QStringLiteral("/files"));
     ensurePrivateFolder(place->folder + QStringLiteral("/info"));
@@ -315,22 +305,22 @@ std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const
     const auto place = placeOf(trashedPath);
     if (!place)
         return std::nullopt;
-    return place->infoPath(nameOf(QDir::cleanPath(trashedPath)));
+    return place->infoPath(nameOfPath(QDir::cleanPath(trashedPath)));
 }
 
 std::optional<Trash::Place> Trash::placeOf(const QString& trashedPath) const
 {
     const QString item = QDir::cleanPath(trashedPath);
-    const QString files = parentOf(item);
-    if (nameOf(item).isEmpty() || nameOf(files) != QLatin1String("files"))
+    const QString files = parentFolder(item);
+    if (nameOfPath(item).isEmpty() || nameOfPath(files) != QLatin1String("files"))
         return std::nullopt;
-    const QString folder = parentOf(files);
+    const QString folder = parentFolder(files);
     if (samePlace(folder, homeTrashFolder()))
         return Place{folder, {}};
-    if (nameOf(folder) == QStringLiteral(".Trash-") + userId())
-        return Place{folder, parentOf(folder)};
-    if (nameOf(folder) == userId() && nameOf(parentOf(folder)) == QLatin1String(".Trash"))
-        return Place{folder, parentOf(parentOf(folder))};
+    if (nameOfPath(folder) == QStringLiteral(".Trash-") + userId())
+        return Place{folder, parentFolder(folder)};
+    if (nameOfPath(folder) == userId() && nameOfPath(parentFolder(folder)) == QLatin1String(".Trash"))
+        return Place{folder, parentFolder(parentFolder(folder))};
     return std::nullopt;
 }
 

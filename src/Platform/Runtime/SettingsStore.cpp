@@ -5,6 +5,7 @@
 #include "Platform/Files/FileReader.h"
 #include "SharedInstance.h"
 #include "StandardLocations.h"
+#include "Logging.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
-#include <cstdio>
 #include <mutex>
 
 namespace platform {
@@ -175,15 +175,14 @@ void SettingsState::load()
     QString reason;
     const auto bytes = readSmallFile(filePath, maxSettingsFileSize, &reason);
     if (!bytes) {
-        std::printf("%s\n",
-                    qPrintable(quotedAction("The settings file “%1” could not be read", filePath) +
-                               QStringLiteral(": ") + reason));
+        qCWarning(lcSettings).noquote()
+            << quotedAction("The settings file “%1” could not be read", filePath) + QStringLiteral(": ") + reason;
         return;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (!document.isObject()) {
-        std::printf("%s\n", qPrintable(error.errorString()));
+        qCWarning(lcSettings).noquote() << error.errorString();
         // Keep the damaged file for the user instead of overwriting it with the next save.
         const QString aside = filePath + QStringLiteral(".damaged");
         QFile::remove(aside);
@@ -219,7 +218,7 @@ void SettingsState::write()
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        std::printf("%s\n", qPrintable(file.errorString()));
+        qCWarning(lcSettings).noquote() << file.errorString();
         std::lock_guard lock(mutex);
         dirty = true;
     }
@@ -265,8 +264,9 @@ void SettingsStore::setObject(const QString& key, const QVariant& value)
 {
     const QVariant stored = normalised(value);
     if (!encode(stored)) {
-        std::printf("Setting \"%s\" not stored: unsupported value type %s\n", qPrintable(key),
-                    value.typeName() ? value.typeName() : "invalid");
+        qCWarning(lcSettings).noquote()
+            << "Setting" << key << "not stored: unsupported value type"
+            << (value.typeName() ? value.typeName() : "invalid");
         return;
     }
     {

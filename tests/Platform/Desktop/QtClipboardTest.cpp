@@ -1,7 +1,7 @@
 #include "Platform/Desktop/QtClipboard.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Platform/Desktop/Clipboard.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Support/FakeClipboard.h"
 #include "Support/TarnixTest.h"
 

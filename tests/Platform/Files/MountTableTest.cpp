@@ -1,6 +1,6 @@
 #include "Platform/Files/MountTable.h"
 
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>

@@ -45,6 +45,11 @@ bool createFileAndNotify(platform::FileSystem& fileManager, const QString& path,
                          const std::optional<QByteArray>& contents,
                          const std::optional<platform::FileAttributes>& attributes);
 
+// Moves the item to its own path followed by ".tarnix-temp" (and a number from 2 on when that
+// name is taken; an item already there is never overwritten) and returns where it went.
+// Announces nothing.
+QString moveItemAside(platform::FileSystem& fileManager, const QString& itemPath);
+
 // Replacement through a temporary name beside itemPath: the old item steps aside, the new one
 // is moved (or copied) in, the old one is removed. When the new item cannot be put in place
 // the old one goes back and the error is thrown. A leftover temporary item from an earlier

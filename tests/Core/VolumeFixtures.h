@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/VKLVolume.h"
+#include "Core/VKLVolume.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Model/VKLVolume.h"
+#include "Core/VKLVolume.h"
 
-#include "Model/VolumeFixtures.h"
+#include "Core/VolumeFixtures.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

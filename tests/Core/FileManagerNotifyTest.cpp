@@ -1,4 +1,4 @@
-#include "Services/FileManagerNotify.h"
+#include "Core/FileManagerNotify.h"
 
 #include "Core/VKLNotificationNames.h"
 #include "Platform/FileTestHelpers.h"

@@ -41,8 +41,9 @@ void moveOrCopy(platform::FileSystem& fileManager, const QString& source, const 
     }
 }
 
-// Moves itemPath aside to the first free temporary name; returns that name.
-QString moveAside(platform::FileSystem& fileManager, const QString& itemPath)
+} // namespace
+
+QString moveItemAside(platform::FileSystem& fileManager, const QString& itemPath)
 {
     for (int counter = 1;; ++counter) {
         const QString temporary =
@@ -56,8 +57,6 @@ QString moveAside(platform::FileSystem& fileManager, const QString& itemPath)
         }
     }
 }
-
-} // namespace
 
 void postFileChanged(const QString& path)
 {
@@ -147,7 +146,7 @@ bool createFileAndNotify(platform::FileSystem& fileManager, const QString& path,
 void replaceViaTemporaryName(platform::FileSystem& fileManager, const QString& itemPath,
                              const QString& newItemPath, bool move)
 {
-    const QString temporary = moveAside(fileManager, itemPath);
+    const QString temporary = moveItemAside(fileManager, itemPath);
     try {
         if (move)
             moveOrCopy(fileManager, newItemPath, itemPath);
