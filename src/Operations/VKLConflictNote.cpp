@@ -1,8 +1,9 @@
 #include "VKLConflictNote.h"
 
-#include "Extension/FileFacts.h"
+#include "Platform/Files/FileName.h"
 
 #include <QCoreApplication>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,10 +30,11 @@ QString sizeWord(qint64 source, qint64 target)
 
 VKLConflictFileFacts VKLConflictFileFacts::of(const QString& path)
 {
-    const auto facts = lstat(path);
-    if (!facts)
+    // The item's own size, also for a folder or a link, as the file system reports it.
+    struct stat facts {};
+    if (::lstat(platform::encodeFileName(path).constData(), &facts) != 0)
         return {};
-    return {qint64(facts->st_size), qint64(facts->st_mtim.tv_sec)};
+    return {qint64(facts.st_size), qint64(facts.st_mtim.tv_sec)};
 }
 
 QString conflictNote(const VKLConflictFileFacts& source, const VKLConflictFileFacts& target)

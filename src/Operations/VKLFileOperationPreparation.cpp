@@ -2,6 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
@@ -276,7 +277,7 @@ void VKLFileOperationPreparation::sweepFolderOf(const QString& destination)
 {
     // Hidden files of copies that were killed would otherwise stay for good; a day is far
     // longer than any copy writes without a pause.
-    const QString folder = VKLFileOperationPaths::parentFolder(destination);
+    const QString folder = platform::parentFolder(destination);
     if (m_sweptFolders.contains(folder))
         return;
     m_sweptFolders.insert(folder);

@@ -23,7 +23,7 @@ VKLTaskProgressSummary::compute(const VKLFileOperationManager::TaskList& tasks)
             const VKLFileOperationItem& item = *task->items[index];
             if (item.finished)
                 continue;
-            if (!totals.known[index] && !item.copyItems.empty()) {
+            if (!totals.known[index] && !item.copyItems()->empty()) {
                 totals.totals[index] = VKLTaskListTexts::itemTotal(item);
                 totals.known[index] = true;
             }

@@ -26,10 +26,6 @@ bool operator<(const Include& a, const Include& b)
     return std::tie(a.file, a.target) < std::tie(b.file, b.target);
 }
 
-// Edges that point up today and are being moved on other branches. Temporary: the list goes
-// when those moves land, and an entry whose include is gone fails the test below.
-const std::set<Include> knownUpwardIncludes = {};
-
 // The layer of a file relative to src/; absent for a file outside the layers.
 std::optional<int> layerOf(const std::string& file)
 {
@@ -111,20 +107,11 @@ TEST(LayerOrderTest, FilesIncludeOnlyFromTheirLayerOrBelow)
     ASSERT_GT(includes.size(), 100u) << "the includes of src/ were not found";
 
     std::set<Include> upward;
-    std::set<Include> present;
     for (const Include& include : includes) {
-        present.insert(include);
-        if (pointsUp(include) && !knownUpwardIncludes.count(include))
+        if (pointsUp(include))
             upward.insert(include);
     }
     EXPECT_TRUE(upward.empty()) << "includes against the layer order:" << listed(upward);
-
-    std::set<Include> gone;
-    for (const Include& known : knownUpwardIncludes) {
-        if (!present.count(known))
-            gone.insert(known);
-    }
-    EXPECT_TRUE(gone.empty()) << "no longer present, take them off the known list:" << listed(gone);
 }
 
 TEST(LayerOrderTest, TheOrderAsTheCheckSeesIt)

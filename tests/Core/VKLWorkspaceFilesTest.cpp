@@ -199,9 +199,9 @@ TEST_F(VKLWorkspaceFilesTest, OnlyRegularFilesOfAFewMegabytesAreRead)
         {"Big", "it is larger than 4 MB"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
+        tarnix::test::LogCapture log;
         EXPECT_FALSE(VKLDataCenter::loadSpaceData(center().spacePath(c.name)));
-        const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout());
+        const QString printed = log.texts("tarnix.workspaces").join(u'\n');
         EXPECT_TRUE(printed.contains(c.reason)) << qPrintable(printed);
     }
     EXPECT_EQ(center().spaceNames(), QStringList({"Big", "Pipe", "Zero"}));

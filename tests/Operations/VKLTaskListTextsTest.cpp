@@ -56,9 +56,9 @@ TEST(VKLTaskListTextsTest, AnItemsTotalIsTheSumOfItsEntries)
 {
     VKLFileOperationItem item(VKLFileOperation::copy, "/a", "/b");
     EXPECT_EQ(itemTotal(item), 0u);
-    item.copyItems = {{"/a", "/b", VKLFileCopyItemType::directory, 0},
-                      {"/a/x", "/b/x", VKLFileCopyItemType::regular, 1000},
-                      {"/a/y", "/b/y", VKLFileCopyItemType::regular, 24}};
+    item.setCopyItems({{"/a", "/b", VKLFileCopyItemType::directory, 0},
+                       {"/a/x", "/b/x", VKLFileCopyItemType::regular, 1000},
+                       {"/a/y", "/b/y", VKLFileCopyItemType::regular, 24}});
     EXPECT_EQ(itemTotal(item), 1024u);
 }
 

@@ -54,7 +54,7 @@ TEST_F(VKLEntryPresentationTest, DisplayAlphaDimsHiddenMissingCopyingAndMarkedCu
                                                        path("copying"));
     item->setTarget(path("copying"));
     items.push_back(item);
-    VKLBusyCheckSources::shared().runningItems = [this] { return items; };
+    VKLBusyCheckSources::shared().setSource([this] { return runningItemsOf(items); });
     VKLDataCenter::shared().updateCuttingFiles({path("cut")});
 
     const struct {

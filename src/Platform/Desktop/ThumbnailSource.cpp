@@ -166,7 +166,7 @@ QImage ThumbnailSource::cachedThumbnail(const QString& path, const QSize& maxSiz
                                  QLatin1Char('/') + name + QStringLiteral(".png");
             const auto png = ThumbnailPng::read(file);
             if (!png || !isCurrentFor(png->text("Thumb::URI"), png->text("Thumb::MTime"), path,
-                                      qint64(info->st_mtim.tv_sec)))
+                                      qint64(info->modificationTime.tv_sec)))
                 continue;
             const QImage image = png->decode(maxSize);
             if (image.isNull())

@@ -395,7 +395,7 @@ void FileSystem::flushFileSystemOf(const QString& path)
     if (!error) {
         // The folder that holds it: the item itself may be a link or a special file.
         UniqueFd folder(
-            ::open(encodePath(parentOf(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ::open(encodePath(parentFolder(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.valid() || ::syncfs(folder.get()) != 0)
             error = errno;
     }

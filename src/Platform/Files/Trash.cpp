@@ -289,10 +289,10 @@ bool Trash::isInTrash(const QString& item) const
 {
     const QString home = QFileInfo(homeTrashFolder()).canonicalFilePath();
     const QString trashOfUser = QStringLiteral(".Trash-") + userId();
-    for (QString folder = item; folder != QLatin1String("/"); folder = parentOf(folder)) {
-        const QString name = nameOf(folder);
+    for (QString folder = item; folder != QLatin1String("/"); folder = parentFolder(folder)) {
+        const QString name = nameOfPath(folder);
         if (name == trashOfUser ||
-            (name == userId() && nameOf(parentOf(folder)) == QLatin1String(".Trash")) ||
+            (name == userId() && nameOfPath(parentFolder(folder)) == QLatin1String(".Trash")) ||
             folder == homeTrashFolder() ||
             (!home.isEmpty() && QFileInfo(folder).canonicalFilePath() == home))
             return true;

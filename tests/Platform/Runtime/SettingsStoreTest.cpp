@@ -1,6 +1,7 @@
 #include "Platform/Runtime/SettingsStore.h"
 
 #include "Platform/FileTestHelpers.h"
+#include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
 
 #include <QDateTime>
@@ -142,9 +143,8 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsNotRead)
 {
     const QString file = path("defaults.json");
     ASSERT_TRUE(tarnix::test::makeLink("/dev/zero", file));
-    testing::internal::CaptureStdout();
+    tarnix::test::LogCapture log;
     SettingsStore store(file);
-    EXPECT_TRUE(QString::fromStdString(testing::internal::GetCapturedStdout())
-                    .contains("not a regular file"));
+    EXPECT_TRUE(log.texts("tarnix.settings").join(u'\n').contains("not a regular file"));
     EXPECT_TRUE(store.keys().isEmpty());
 }
