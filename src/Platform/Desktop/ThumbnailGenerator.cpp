@@ -144,9 +144,6 @@ QImage ThumbnailGenerator::generate(const QString& path, const QSize& maxSize)
     const auto thumbnailer = Thumbnailers::forType(Thumbnailers::installed(), type);
     if (!thumbnailer || failureRecorded(source, name))
         return {};
-    // A path handed over as text must name the same file: a name that is not UTF-8 could not.
-    if (thumbnailer->exec.contains(QLatin1String("%i")) && encodeFileName(path) != path.toUtf8())
-        return {};
     const auto [folderName, edge] = ThumbnailSource::cacheFolderFor(maxSize);
     const QString folder = ThumbnailSource::cacheFolder() + u'/' + folderName;
     if (!makePrivateFolder(folder))

@@ -1,11 +1,11 @@
 #include "Thumbnailers.h"
 
 #include "Platform/Runtime/XdgDirectories.h"
+#include "QtProcessRunner.h"
 #include "XdgKeyFile.h"
 
 #include <QDir>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QSemaphore>
 #include <QSet>
 #include <QStandardPaths>
@@ -172,21 +172,10 @@ bool Thumbnailers::run(const QStringList& command, int timeoutMs)
     QSemaphoreReleaser slot;
     runningSlots().acquire();
     slot = QSemaphoreReleaser(runningSlots());
-    QProcess process;
-    process.setProgram(command.first());
-    process.setArguments(command.mid(1));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(timeoutMs))
-        return false;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // The runner hands every argument over as its exact bytes, so a path whose name is not
+    // UTF-8 still names the same file for the thumbnailer.
+    const LaunchCommand launch{command.first(), command.mid(1), {}};
+    return QtProcessRunner().run(launch, timeoutMs).succeeded();
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QMimeDatabase>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Thumbnailers;
 using platform::ThumbnailGenerator;
@@ -110,6 +111,20 @@ TEST_F(ThumbnailGeneratorTest, AThumbnailerMakesTheThumbnailAndTheSharedCacheKee
     EXPECT_TRUE(ThumbnailSource::thumbnail(path("table.csv"), {64, 64}).isNull());
     EXPECT_TRUE(ThumbnailSource::thumbnail(path("notes.txt"), {64, 64}).isNull());
     EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(ThumbnailGeneratorTest, APathThatIsNotUtf8ReachesTheThumbnailerAsItsBytes)
+{
+    const QByteArray raw = platform::encodeFileName(root()) + "/caf\xE9 \x80.pdf";
+    const QString file = platform::decodeFileName(raw);
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "%PDF-1.4", 8), 8);
+    ::close(fd);
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
+    QFile log(path("log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().startsWith(raw + ' '));
 }
 
 TEST_F(ThumbnailGeneratorTest, AFailureIsRecordedAndNotRetriedUntilTheFileChanges)
