@@ -85,7 +85,7 @@ TEST_F(ThumbnailGeneratorTest, AThumbnailerMakesTheThumbnailAndTheSharedCacheKee
     EXPECT_EQ(arguments[2], "128");
     EXPECT_EQ(arguments[3], ThumbnailSource::fileUri(file));
 
-    // Stored as the specification of the cache says, private to the user.
+    // Stored as the freedesktop thumbnail cache expects, private to the user.
     const QString stored =
         ThumbnailSource::cacheFolder() + "/normal/" + ThumbnailSource::cacheFileName(file);
     const auto png = platform::ThumbnailPng::read(stored);
