@@ -8,7 +8,7 @@
 namespace platform {
 
 // Makes thumbnails of files that have none in the shared cache yet, with the installed
-// freedesktop thumbnailers, and stores them there as the thumbnail specification says: a PNG
+// freedesktop thumbnailers, and stores them there as other desktops read them: a PNG
 // named by the MD5 of the file's URI in the size folder, carrying "Thumb::URI" and
 // "Thumb::MTime", private to the user (0600, folders 0700) and put in place by a rename.
 // A thumbnailer that fails leaves a record under "fail/tarnix-<version>/", so it is not run
