@@ -1,0 +1,9 @@
+#include "VKLSettingsView.h"
+
+VKLSettingsView::VKLSettingsView(QWidget* parent)
+    : QWidget(parent)
+{}
+
+void VKLSettingsView::setup() {}
+
+void VKLSettingsView::reload() {}
