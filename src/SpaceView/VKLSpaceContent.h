@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Model/VKLFileEntry.h"
+#include "Model/VKLFileEntryRemovals.h"
+#include "Model/VKLSpaceViewColumnId.h"
+#include "SpaceView/VKLSpaceStatus.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QObject;
+class VKLSpaceViewDelegate;
+
+// What every content view of a pane shares, without a widget: the folder it shows and its load
+// state, the selection, the busy flags that hold back reloads while a name is edited or a drag
+// runs, and the fields the context menu and file operations keep on the view.
+//
+// The virtual operations are the slots the view types (list, icons, columns) override; the
+// base behaviour here touches no control. The widget `VKLSpaceView` derives from this class,
+// and tests derive recording fakes from it. Main thread only.
+class VKLSpaceContent {
+public:
+    VKLSpaceContent();
+    virtual ~VKLSpaceContent();
+
+    VKLSpaceContent(const VKLSpaceContent&) = delete;
+    VKLSpaceContent& operator=(const VKLSpaceContent&) = delete;
+
+    // --- Owner and state -------------------------------------------------------------------
+    VKLSpaceViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(VKLSpaceViewDelegate* delegate) { m_delegate = delegate; }
+
+    const VKLFileEntryPtr& root() const { return m_root; }
+    VKLSpaceStatus spaceStatus() const { return m_spaceStatus; }
+
+    // A context object for queued work and timers: dropped with the view, so a late result
+    // never reaches a destroyed view.
+    QObject* context() const;
+
+    // --- Virtual operations (slots), in their order ----------------------------------------
+    // The path of the folder presented to the change watcher: the alias target's path when the
+    // root is an alias, else the root's path; none without a root.
+    virtual std::optional<QString> presentedItemPath() const;
+    virtual VKLFileEntryPtr displayedFolder() const;
+
+    virtual std::vector<VKLFileEntryPtr> selectedItems() const;
+    virtual void setSelectedItems(const std::vector<VKLFileEntryPtr>& entries);
+
+    virtual std::optional<QStringList> expandedPaths() const;
+    virtual void setExpandedPaths(const std::optional<QStringList>& paths);
+    virtual std::optional<QStringList> visibleColumns() const;
+    virtual void setVisibleColumns(const std::optional<QStringList>& columns);
+    virtual std::optional<QHash<QString, double>> columnWidths() const;
+    virtual void setColumnWidths(const std::optional<QHash<QString, double>>& widths);
+
+    virtual bool reveal(const VKLFileEntryPtr& entry);
+    virtual int lod() const;
+    virtual void setLod(int lod);
+
+    virtual void focus();
+    virtual void setRoot(const VKLFileEntryPtr& entry, bool reload);
+    virtual void attach();
+    virtual void detach();
+    virtual void beginRename(const VKLFileEntryPtr& entry);
+    virtual void makeTableFirstResponder();
+    virtual void reloadUnlessBusy();
+    virtual std::optional<QStringList> restorablePaths() const;
+    virtual void setRestorablePaths(const std::optional<QStringList>& paths);
+    virtual void activate();
+    virtual void reloadEntries();
+    virtual void selectEntries(bool scroll);
+
+    bool editingFilename() const { return m_editingFilename; }
+    void setEditingFilename(bool editing);
+    bool dragging() const { return m_dragging; }
+    void setDragging(bool dragging);
+    void refreshIfNeeded();
+
+    virtual void settingsShowItemBriefInfoChanged();
+    virtual void settingsCalculateAllSizesChanged();
+    virtual void settingsSpaceviewColumnsChanged();
+    virtual void settingsSpaceViewColumnsExtraInfoTypeChanged();
+
+    // The busy rule: while a name is edited or a drag runs only marks the data dirty.
+    void reloadData();
+
+    virtual VKLFileEntryPtr pasteTargetFolder() const;
+    VKLFileEntryPtr targetFolder() const;
+    virtual VKLFileEntryPtr currentFolder() const;
+    virtual void changeSort(VKLSpaceViewColumnId column);
+    virtual void deselectAll();
+    void focusAndClearSelection();
+    virtual void moveToTrash(const std::vector<VKLFileEntryPtr>& entries);
+    virtual void deselect(const QString& path);
+
+    // Tree changes already made, told to the control. Rows are positions in the parent's
+    // children as they were (removals) or are (insertions).
+    virtual void refreshEntries(const std::vector<VKLFileEntryPtr>& entries);
+    virtual void insertEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent);
+    virtual void insertNewEntries(const std::vector<VKLFileEntryPtr>& entries);
+    virtual void removeEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent);
+    virtual void applyRemovals(const VKLFileEntryRemovals& removals);
+    virtual void refreshFolderInfo(const QString& path);
+
+    virtual bool bottomStatusVisible() const;
+    virtual void setBottomStatusVisible(bool visible);
+    virtual void refreshStatusBar();
+    QString statusText() const;
+
+    // --- Fields the context menu and the file operations keep -------------------------------
+    bool canTriggerEditname = true;
+    std::optional<std::vector<VKLFileEntryPtr>> menuSelectedItems;
+    VKLFileEntryPtr menuSelectTarget;
+    std::optional<std::vector<VKLFileEntryPtr>> selectionAfterOperation;
+    bool editingAfterOperation = false;
+    bool dirtyData = false;
+
+protected:
+    // The stored selection, for overrides of setSelectedItems that keep their own rule.
+    std::vector<VKLFileEntryPtr>& storedSelection() { return m_selectedItems; }
+
+private:
+    VKLSpaceViewDelegate* m_delegate = nullptr;
+    VKLFileEntryPtr m_root;
+    VKLSpaceStatus m_spaceStatus = VKLSpaceStatus::empty;
+    std::vector<VKLFileEntryPtr> m_selectedItems;
+    std::optional<QStringList> m_expandedPaths;
+    std::optional<QStringList> m_visibleColumns;
+    std::optional<QHash<QString, double>> m_columnWidths;
+    int m_lod = 0;
+    bool m_editingFilename = false;
+    bool m_dragging = false;
+    bool m_bottomStatusVisible = false;
+    std::unique_ptr<QObject> m_context;
+};

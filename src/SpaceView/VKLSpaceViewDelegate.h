@@ -1,0 +1,22 @@
+#pragma once
+
+#include "App/VKLActionType.h"
+#include "Model/VKLFileEntry.h"
+#include "SpaceView/VKLSpaceStatus.h"
+
+#include <vector>
+
+// What a content view asks of the pane that owns it. The pane outlives its content views, so a
+// view keeps a plain pointer, cleared by the pane when it goes.
+class VKLSpaceViewDelegate {
+public:
+    virtual ~VKLSpaceViewDelegate() = default;
+
+    // After every root change: show the content, or a message for a folder that cannot be shown.
+    virtual void showPrepareError(VKLSpaceStatus status) = 0;
+    // After a selection change: selection-dependent toolbar items follow.
+    virtual void updateTouchBarItems() = 0;
+    // The pane's (and through it the window's) action handler, asked before the view's own.
+    // `entries` is none when the view is to choose them. True when handled.
+    virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
+};

@@ -1,0 +1,30 @@
+#include "VKLSpaceView.h"
+
+VKLSpaceView::VKLSpaceView(QWidget* parent)
+    : VKLView(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+VKLSpaceView::~VKLSpaceView()
+{
+    detach();
+}
+
+void VKLSpaceView::focus()
+{
+    if (window())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void VKLSpaceView::forwardKeyEvent(const platform::KeyEvent&, bool) {}
+
+VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const
+{
+    return nullptr;
+}
+
+QRect VKLSpaceView::rowRect(const VKLFileEntryPtr&) const
+{
+    return {};
+}
