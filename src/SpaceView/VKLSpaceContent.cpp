@@ -222,3 +222,21 @@ QString VKLSpaceContent::statusText() const
 {
     return {};
 }
+
+void VKLSpaceContent::appendNodeOperations(const std::vector<VKLNodeOperation>&) {}
+
+void VKLSpaceContent::scheduleNodeOperations() {}
+
+void VKLSpaceContent::applyNodeOperations(const QSet<QString>&, const QSet<QString>&, bool) {}
+
+void VKLSpaceContent::removeEntryForPath(const QString&) {}
+
+void VKLSpaceContent::refreshEntryIfExists(const VKLFileEntryPtr&) {}
+
+void VKLSpaceContent::beginRenameAfterOperation(
+    const VKLFileEntryPtr& entry, const VKLFileEntryPtr&,
+    const std::function<void(VKLFileEntryPtr)>& completion)
+{
+    if (completion)
+        completion(entry);
+}

@@ -3,11 +3,14 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Model/VKLSpaceViewColumnId.h"
+#include "SpaceView/VKLNodeOperation.h"
 #include "SpaceView/VKLSpaceStatus.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,6 +113,21 @@ public:
     virtual void setBottomStatusVisible(bool visible);
     virtual void refreshStatusBar();
     QString statusText() const;
+
+    // --- Node operations: the only road by which disk changes reach the entry tree ----------
+    // Producers append; the drain cycle applies them in batches on the main thread.
+    void appendNodeOperations(const std::vector<VKLNodeOperation>& operations);
+    void scheduleNodeOperations();
+    // Applies removals and ensures at once (a mirrored move or duplicate selects the ensured).
+    void applyNodeOperations(const QSet<QString>& removePaths, const QSet<QString>& ensurePaths,
+                             bool selectEnsured);
+    void removeEntryForPath(const QString& path);
+    void refreshEntryIfExists(const VKLFileEntryPtr& entry);
+
+    // Selects an entry an operation made or renamed and starts its rename, making its folder
+    // visible first; the completion gets the entry, or none when it could not be shown.
+    void beginRenameAfterOperation(const VKLFileEntryPtr& entry, const VKLFileEntryPtr& folder,
+                                   const std::function<void(VKLFileEntryPtr)>& completion);
 
     // --- Fields the context menu and the file operations keep -------------------------------
     bool canTriggerEditname = true;
