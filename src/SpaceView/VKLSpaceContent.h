@@ -16,6 +16,8 @@
 #include <vector>
 
 class QObject;
+class VKLFileOperationConflictPresenter;
+class VKLFileOperationDelegate;
 class VKLSpaceViewDelegate;
 
 // What every content view of a pane shares, without a widget: the folder it shows and its load
@@ -136,6 +138,10 @@ public:
     std::optional<std::vector<VKLFileEntryPtr>> selectionAfterOperation;
     bool editingAfterOperation = false;
     bool dirtyData = false;
+    // Asks the conflict questions of the tasks this view starts: the window's presenter.
+    std::weak_ptr<VKLFileOperationConflictPresenter> controller;
+    // The answers to the tasks this view starts (copy, move, duplicate, trash).
+    std::shared_ptr<VKLFileOperationDelegate> operationDelegate;
 
 protected:
     // The stored selection, for overrides of setSelectedItems that keep their own rule.
