@@ -254,7 +254,8 @@ VKLFileHashModel::Status VKLFileHashModel::inputStatus(const QString& text) cons
 VKLFileHashModel::Comparison VKLFileHashModel::compare() const
 {
     Comparison pending{QStringLiteral("..."), Status::none};
-    if (m_paths.size() != 2)
+    // Nothing chosen compares nothing.
+    if (m_paths.size() != 2 || m_types.isEmpty())
         return pending;
     for (VKLFileHashType type : m_types) {
         const VKLFileHashTask* first = task(m_paths[0], type);
