@@ -133,13 +133,12 @@ MetadataMatcher::MetadataMatcher(MetadataPredicate predicate)
     : m_predicate(std::move(predicate))
 {
     if (m_predicate.namePattern)
-        m_pattern.emplace(QRegularExpression::wildcardToRegularExpression(*m_predicate.namePattern),
-                          QRegularExpression::CaseInsensitiveOption);
+        m_pattern.emplace(*m_predicate.namePattern);
 }
 
 bool MetadataMatcher::matches(const QString& name, const QStringList& tags) const
 {
-    if (m_pattern && !m_pattern->match(name).hasMatch())
+    if (m_pattern && !m_pattern->matches(name))
         return false;
     return !m_predicate.tag || tags.contains(*m_predicate.tag);
 }
@@ -264,7 +263,7 @@ void MetadataWalker::walkFolder(int fd, const QByteArray& native, dev_t device, 
             continue;
         struct stat facts {};
         if (::fstat(childFd, &facts) != 0 ||
-            (facts.st_dev != device && !isOrdinaryMount(childFd))) {
+            (facts.st_dev != device && (m_staysOnFileSystem || !isOrdinaryMount(childFd)))) {
             ::close(childFd);
             continue;
         }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MountTable.h"
+#include "NamePattern.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,8 @@
 
 namespace platform {
 
-// What a query looks for: a name pattern (wildcards, case ignored) and/or a tag; an item must
-// satisfy every part given.
+// What a query looks for: a name pattern (NamePattern: "*" and "?", case and diacritics
+// ignored) and/or a tag; an item must satisfy every part given.
 struct MetadataPredicate {
     std::optional<QString> namePattern;
     std::optional<QString> tag;
@@ -33,7 +33,7 @@ public:
 
 private:
     MetadataPredicate m_predicate;
-    std::optional<QRegularExpression> m_pattern;
+    std::optional<NamePattern> m_pattern;
 };
 
 // The tags of the item itself (a link's own): the "user.xdg.tags" attribute, comma-separated,
@@ -59,6 +59,9 @@ public:
     // The paths the tag index holds, checked first wherever they lie: the program's own tags
     // show at once, those outside the scopes included.
     void checkKnown(const QStringList& paths);
+    // Never enters another file system below a scope (a search of whole volumes walks each
+    // volume by itself).
+    void setStaysOnFileSystem(bool stays) { m_staysOnFileSystem = stays; }
     void walkScope(const QString& scope);
     void flush();
 
@@ -80,6 +83,7 @@ private:
     // Network and FUSE mount points, never entered (not even stat'ed: a hung server would
     // stop the walk for good).
     QSet<QByteArray> m_remoteMounts;
+    bool m_staysOnFileSystem = false;
 };
 
 } // namespace platform
