@@ -52,7 +52,8 @@ double secondsOfCommand(const QString& program, const QStringList& arguments, in
     return secondsOf([&] { runCommand(program, arguments); }, repeats);
 }
 
-double medianSecondsOf(const std::function<void()>& work, int runs, const std::function<void()>& before)
+double medianSecondsOf(const std::function<void()>& work, int runs,
+                       const std::function<void()>& before)
 {
     std::vector<double> times;
     for (int i = 0; i <= runs; ++i) {

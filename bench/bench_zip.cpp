@@ -20,9 +20,10 @@ constexpr int kFilesPerFolder = 100;
 // Lines of code-like text: words from a small vocabulary, so it compresses as source does.
 QByteArray sourceText(std::mt19937& random, int bytes)
 {
-    static const char* words[] = {"int", "return", "const", "auto", "if", "else", "for", "while",
-                                  "value", "index", "result", "QString", "std::vector", "(", ")",
-                                  "{", "}", ";", "=", "+", "->", "nullptr", "true", "false"};
+    static const char* words[] = {"int",         "return", "const", "auto",    "if",     "else",
+                                  "for",         "while",  "value", "index",   "result", "QString",
+                                  "std::vector", "(",      ")",     "{",       "}",      ";",
+                                  "=",           "+",      "->",    "nullptr", "true",   "false"};
     QByteArray text;
     text.reserve(bytes);
     while (text.size() < bytes) {
@@ -90,10 +91,11 @@ int main()
         5, removeOutputs);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(tree);
-    const double zipSeconds = bench::medianSecondsOfCommand(
-        QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-6"), QStringLiteral("-q"), theirs,
-                                QStringLiteral("src")},
-        5, [&] { QFile::remove(theirs); });
+    const double zipSeconds =
+        bench::medianSecondsOfCommand(QStringLiteral("zip"),
+                                      {QStringLiteral("-r"), QStringLiteral("-6"),
+                                       QStringLiteral("-q"), theirs, QStringLiteral("src")},
+                                      5, [&] { QFile::remove(theirs); });
     QDir::setCurrent(previous);
 
     std::printf("ours: %lld bytes, %lld entries; zip: %lld bytes, %lld entries\n",

@@ -123,8 +123,13 @@ void MetadataQuery::startWalk()
         walker.setStaysOnFileSystem(stays);
         walker.checkKnown(known);
         walker.flush();
-        for (const QString& scope : scopes)
-            walker.walkScope(scope);
+        // A name alone needs no tags read: the faster walk serves it.
+        if (!predicate.tag && known.isEmpty()) {
+            walker.walkScopesInParallel(scopes);
+        } else {
+            for (const QString& scope : scopes)
+                walker.walkScope(scope);
+        }
         walker.flush();
         if (*cancel)
             return;

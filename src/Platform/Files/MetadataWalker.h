@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,7 @@ public:
     explicit MetadataMatcher(MetadataPredicate predicate);
     bool readsTags() const { return m_predicate.tag.has_value(); }
     bool matches(const QString& name, const QStringList& tags) const;
+    const NamePattern* namePattern() const { return m_pattern ? &*m_pattern : nullptr; }
 
 private:
     MetadataPredicate m_predicate;
@@ -63,6 +65,10 @@ public:
     // volume by itself).
     void setStaysOnFileSystem(bool stays) { m_staysOnFileSystem = stays; }
     void walkScope(const QString& scope);
+    // For a name alone: the scopes walked at once on a pool of its own (one thread per core,
+    // sharing one stack of folders), names matched on their bytes and decoded only for a hit.
+    // The order of the results is not defined.
+    void walkScopesInParallel(const QStringList& scopes);
     void flush();
 
     // Everything matched.
@@ -75,6 +81,13 @@ public:
 private:
     void consider(const QByteArray& native, const QString& path, const QString& name);
     void walkFolder(int fd, const QByteArray& native, dev_t device, int depth);
+    struct PendingFolder {
+        QByteArray native;
+        dev_t device = 0; // of the folder it lies in (its own for a scope)
+        int depth = 0;
+    };
+    void listInParallel(const PendingFolder& folder, QStringList& hits,
+                        std::vector<PendingFolder>& children) const;
 
     MetadataMatcher m_matcher;
     const std::atomic_bool& m_cancel;

@@ -1,5 +1,8 @@
 #include "NamePattern.h"
 
+#include "FileName.h"
+
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 
@@ -86,7 +89,24 @@ NamePattern::NamePattern(const QString& pattern)
 
 bool NamePattern::matches(const QString& name) const
 {
-    const std::u32string text = fold(name);
+    return matchesFolded(fold(name));
+}
+
+bool NamePattern::matchesNative(const char* bytes, size_t length) const
+{
+    thread_local std::u32string text;
+    text.clear();
+    for (size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80)
+            return matches(decodeFileName(QByteArray(bytes, qsizetype(length))));
+        text.push_back(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+    }
+    return matchesFolded(text);
+}
+
+bool NamePattern::matchesFolded(const std::u32string& text) const
+{
     // The usual wildcard walk: on a mismatch, go back to the last star and let it take one
     // character more.
     size_t p = 0, t = 0, star = std::u32string::npos, resume = 0;

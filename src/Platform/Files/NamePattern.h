@@ -15,11 +15,16 @@ public:
     explicit NamePattern(const QString& pattern);
 
     bool matches(const QString& name) const;
+    // The same for a name's bytes as the file system gives them: an ASCII name is compared
+    // without being decoded.
+    bool matchesNative(const char* bytes, size_t length) const;
 
     // The folded form both sides are compared in.
     static std::u32string fold(const QString& text);
 
 private:
+    bool matchesFolded(const std::u32string& text) const;
+
     std::u32string m_pattern;
 };
 
