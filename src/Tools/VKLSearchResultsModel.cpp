@@ -1,10 +1,14 @@
 #include "VKLSearchResultsModel.h"
 
 #include "Extension/PathString.h"
+#include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMimeData>
+#include <QPixmap>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,6 +32,8 @@ QVariant VKLSearchResultsModel::data(const QModelIndex& index, int role) const
         return path;
     case FolderRole:
         return folderText(path);
+    case Qt::DecorationRole:
+        return iconFor(path);
     default:
         return {};
     }
@@ -97,6 +103,20 @@ QStringList VKLSearchResultsModel::paths(QList<int> rows) const
             result.append(*found);
     }
     return result;
+}
+
+// By the name's type only: a row shown reads nothing from the disk. Kept per type.
+QIcon VKLSearchResultsModel::iconFor(const QString& path) const
+{
+    const QString type = lowercasedPathExtension(path).value_or(QString());
+    const auto cached = m_icons.constFind(type);
+    if (cached != m_icons.cend())
+        return *cached;
+    const QImage image =
+        platform::FileIcons::image(platform::FileIcons::iconNamesForType(type), QSize(16, 16));
+    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    m_icons.insert(type, icon);
+    return icon;
 }
 
 QString VKLSearchResultsModel::folderText(const QString& path)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QIcon>
 #include <QStringList>
 #include <optional>
 
@@ -36,5 +38,8 @@ public:
     static QString folderText(const QString& path);
 
 private:
+    QIcon iconFor(const QString& path) const;
+
     QStringList m_paths;
+    mutable QHash<QString, QIcon> m_icons;
 };
