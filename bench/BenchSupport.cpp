@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -30,20 +31,48 @@ double secondsOf(const std::function<void()>& work, int repeats)
     return best;
 }
 
+namespace {
+
+void runCommand(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "reference command failed: %s\n", qPrintable(program));
+        std::exit(2);
+    }
+}
+
+} // namespace
+
 double secondsOfCommand(const QString& program, const QStringList& arguments, int repeats)
 {
-    return secondsOf(
-        [&] {
-            QProcess process;
-            process.setStandardOutputFile(QProcess::nullDevice());
-            process.start(program, arguments);
-            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-                process.exitCode() != 0) {
-                std::fprintf(stderr, "reference command failed: %s\n", qPrintable(program));
-                std::exit(2);
-            }
-        },
-        repeats);
+    return secondsOf([&] { runCommand(program, arguments); }, repeats);
+}
+
+double medianSecondsOf(const std::function<void()>& work, int runs,
+                       const std::function<void()>& before)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        if (i > 0)
+            times.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double medianSecondsOfCommand(const QString& program, const QStringList& arguments, int runs,
+                              const std::function<void()>& before)
+{
+    return medianSecondsOf([&] { runCommand(program, arguments); }, runs, before);
 }
 
 void dropCaches()

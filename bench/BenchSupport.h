@@ -15,6 +15,14 @@ double secondsOf(const std::function<void()>& work, int repeats = 3);
 // benchmark when the command cannot be started or fails.
 double secondsOfCommand(const QString& program, const QStringList& arguments, int repeats = 3);
 
+// Seconds of the median run of `runs` (after one run that warms the caches); `before` runs
+// untimed ahead of each run (to remove the last run's output, say).
+double medianSecondsOf(const std::function<void()>& work, int runs = 5,
+                       const std::function<void()>& before = {});
+// The same for a command, whose output is discarded.
+double medianSecondsOfCommand(const QString& program, const QStringList& arguments, int runs = 5,
+                              const std::function<void()>& before = {});
+
 // Drops the page cache when allowed (root), so cold runs stay comparable; a no-op otherwise.
 void dropCaches();
 

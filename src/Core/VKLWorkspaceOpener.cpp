@@ -4,6 +4,16 @@
 
 VKLWorkspaceOpener::~VKLWorkspaceOpener() = default;
 
+VKLWorkspaceWindow* VKLWorkspaceOpener::openedWorkspaceWindow(const QString&) const
+{
+    return nullptr;
+}
+
+VKLWorkspaceWindow* VKLWorkspaceOpener::currentWorkspaceWindow() const
+{
+    return nullptr;
+}
+
 namespace {
 
 class NoWorkspaceOpener : public VKLWorkspaceOpener {

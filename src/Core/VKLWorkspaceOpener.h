@@ -23,6 +23,11 @@ public:
     // Creates and saves a new workspace under the first free name and returns that name
     // (the data centre's createSpace).
     virtual QString createSpace() = 0;
+    // The open window of the workspace, without making one; none when it has no open window
+    // (or the window layer does not tell).
+    virtual VKLWorkspaceWindow* openedWorkspaceWindow(const QString& name) const;
+    // The workspace window shown or activated last; none when none is open.
+    virtual VKLWorkspaceWindow* currentWorkspaceWindow() const;
 
 private:
     friend class platform::InjectableService<VKLWorkspaceOpener>;

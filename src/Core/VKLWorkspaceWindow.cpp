@@ -1,3 +1,13 @@
 #include "VKLWorkspaceWindow.h"
 
 VKLWorkspaceWindow::~VKLWorkspaceWindow() = default;
+
+QString VKLWorkspaceWindow::workspaceName() const
+{
+    return {};
+}
+
+QStringList VKLWorkspaceWindow::shownRootPaths() const
+{
+    return {};
+}

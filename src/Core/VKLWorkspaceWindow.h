@@ -4,6 +4,8 @@
 #include "VKLTarnixLayoutId.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <optional>
 
 // What opening paths from outside needs of one workspace window: its layout, its panes and
@@ -23,4 +25,9 @@ public:
     virtual void openPanes(const QList<VKLSpaceParams>& requests, bool adjustLayout) = 0;
     // Brings the window on screen.
     virtual void showWindow() = 0;
+    // The name of the window's workspace; empty where the window layer does not tell it.
+    virtual QString workspaceName() const;
+    // The folders of the panes the current layout shows, in pane order (panes without a
+    // folder left out); empty where the window layer does not tell them.
+    virtual QStringList shownRootPaths() const;
 };

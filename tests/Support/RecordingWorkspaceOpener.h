@@ -17,6 +17,8 @@ public:
     void applyLayout(VKLTarnixLayoutId layout) override;
     void openPanes(const QList<VKLSpaceParams>& requests, bool adjustLayout) override;
     void showWindow() override { ++shown; }
+    QString workspaceName() const override { return name; }
+    QStringList shownRootPaths() const override { return rootPaths; }
 
     QString name;
     bool windowed = false;
@@ -26,6 +28,7 @@ public:
     std::vector<QList<VKLSpaceParams>> openedPanes;
     std::vector<bool> adjustLayoutFlags;
     int shown = 0;
+    QStringList rootPaths;
 };
 
 // A workspace opener that keeps one recording window per workspace name, each new one with
@@ -35,11 +38,17 @@ public:
     VKLWorkspaceWindow* openWorkspaceWindow(const QString& name, bool windowed,
                                             bool cascade) override;
     QString createSpace() override;
+    VKLWorkspaceWindow* openedWorkspaceWindow(const QString& name) const override
+    {
+        return window(name);
+    }
+    VKLWorkspaceWindow* currentWorkspaceWindow() const override { return current; }
 
     RecordingWorkspaceWindow* window(const QString& name) const;
 
     std::optional<VKLTarnixLayoutId> initialLayout;
     QStringList createdSpaces;
+    RecordingWorkspaceWindow* current = nullptr;
     // In the order they were first opened.
     std::vector<std::unique_ptr<RecordingWorkspaceWindow>> windows;
 };

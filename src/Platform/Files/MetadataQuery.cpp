@@ -1,10 +1,10 @@
 #include "MetadataQuery.h"
 
 #include "FileName.h"
+#include "FilePath.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "TagIndex.h"
-#include "FilePath.h"
 
 #include <algorithm>
 #include <functional>
@@ -114,15 +114,22 @@ void MetadataQuery::startWalk()
                 work(*self);
         });
     };
-    std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post] {
+    std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post,
+                 stays = m_staysOnFileSystem] {
         MetadataWalker walker(predicate, *cancel, [&](QStringList batch) {
             if (!*cancel)
                 post([batch](MetadataQuery& query) { query.addBatch(batch); });
         });
+        walker.setStaysOnFileSystem(stays);
         walker.checkKnown(known);
         walker.flush();
-        for (const QString& scope : scopes)
-            walker.walkScope(scope);
+        // A name alone needs no tags read: the faster walk serves it.
+        if (!predicate.tag && known.isEmpty()) {
+            walker.walkScopesInParallel(scopes);
+        } else {
+            for (const QString& scope : scopes)
+                walker.walkScope(scope);
+        }
         walker.flush();
         if (*cancel)
             return;

@@ -34,6 +34,8 @@ public:
     // The folders walked; empty means the home folder.
     void setSearchScopes(QStringList scopes);
     const QStringList& searchScopes() const { return m_scopes; }
+    // Whether a walk stays on the file system of each scope; off by default.
+    void setStaysOnFileSystem(bool stays) { m_staysOnFileSystem = stays; }
     // The time between walks once gathered; 0 walks only at the start.
     void setRefreshInterval(int milliseconds);
 
@@ -85,6 +87,7 @@ private:
     QSet<QString> m_resultSet;
     // Paths rechecked while a walk ran: the walk's view of them may be older.
     QSet<QString> m_recheckedDuringWalk;
+    bool m_staysOnFileSystem = false;
     bool m_started = false;
     bool m_gathering = false;
     quint64 m_generation = 0;

@@ -3,13 +3,18 @@
 #include "FileName.h"
 #include "MountTable.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -133,13 +138,12 @@ MetadataMatcher::MetadataMatcher(MetadataPredicate predicate)
     : m_predicate(std::move(predicate))
 {
     if (m_predicate.namePattern)
-        m_pattern.emplace(QRegularExpression::wildcardToRegularExpression(*m_predicate.namePattern),
-                          QRegularExpression::CaseInsensitiveOption);
+        m_pattern.emplace(*m_predicate.namePattern);
 }
 
 bool MetadataMatcher::matches(const QString& name, const QStringList& tags) const
 {
-    if (m_pattern && !m_pattern->match(name).hasMatch())
+    if (m_pattern && !m_pattern->matches(name))
         return false;
     return !m_predicate.tag || tags.contains(*m_predicate.tag);
 }
@@ -264,13 +268,129 @@ void MetadataWalker::walkFolder(int fd, const QByteArray& native, dev_t device, 
             continue;
         struct stat facts {};
         if (::fstat(childFd, &facts) != 0 ||
-            (facts.st_dev != device && !isOrdinaryMount(childFd))) {
+            (facts.st_dev != device && (m_staysOnFileSystem || !isOrdinaryMount(childFd)))) {
             ::close(childFd);
             continue;
         }
         walkFolder(childFd, childNative, facts.st_dev, depth + 1);
     }
     ::closedir(folder);
+}
+
+void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<PendingFolder> stack;
+    int busy = 0;
+    for (const QString& scope : scopes) {
+        QByteArray native = encodeFileName(scope);
+        while (native.size() > 1 && native.endsWith('/'))
+            native.chop(1);
+        struct stat facts {};
+        if (::stat(native.constData(), &facts) == 0 && S_ISDIR(facts.st_mode))
+            stack.push_back({native == "/" ? QByteArray() : native, facts.st_dev, 0});
+    }
+    auto deliver = [&](QStringList& hits) {
+        if (hits.isEmpty())
+            return;
+        const std::lock_guard lock(mutex);
+        for (const QString& hit : std::as_const(hits))
+            found.insert(hit);
+        if (!m_cancel)
+            m_deliver(std::exchange(hits, {}));
+        hits.clear();
+    };
+    auto work = [&] {
+        QStringList hits;
+        std::vector<PendingFolder> children;
+        for (;;) {
+            PendingFolder folder;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return !stack.empty() || busy == 0 || m_cancel; });
+                if (stack.empty() || m_cancel)
+                    break;
+                folder = std::move(stack.back());
+                stack.pop_back();
+                ++busy;
+            }
+            children.clear();
+            listInParallel(folder, hits, children);
+            {
+                const std::lock_guard lock(mutex);
+                for (PendingFolder& child : children)
+                    stack.push_back(std::move(child));
+                --busy;
+            }
+            wake.notify_all();
+            if (hits.size() >= kBatchSize)
+                deliver(hits);
+        }
+        wake.notify_all();
+        deliver(hits);
+    };
+    const int count = std::max(1, int(std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < count; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+// One folder of a parallel walk: its matching names into `hits`, its folders to walk into
+// `children`.
+void MetadataWalker::listInParallel(const PendingFolder& folder, QStringList& hits,
+                                    std::vector<PendingFolder>& children) const
+{
+    const QByteArray path = folder.native.isEmpty() ? QByteArray("/") : folder.native;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.depth > 0 ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.constData(), flags);
+    if (fd < 0)
+        return;
+    struct stat facts {};
+    const auto type = fileSystemType(fd);
+    const bool otherSystem = ::fstat(fd, &facts) == 0 && facts.st_dev != folder.device;
+    if (!type || isPseudoFileSystem(*type) || isRemoteFileSystem(*type) ||
+        (otherSystem && m_staysOnFileSystem)) {
+        ::close(fd);
+        return;
+    }
+    if (const auto hook = folderHook.load())
+        (*hook)(folder.native);
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    const NamePattern* pattern = m_matcher.namePattern();
+    while (!m_cancel) {
+        const dirent* item = ::readdir(listing);
+        if (!item)
+            break;
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        const size_t length = std::strlen(name);
+        QByteArray child = folder.native;
+        child.append('/');
+        child.append(name, qsizetype(length));
+        if (m_remoteMounts.contains(child))
+            continue;
+        if (!pattern || pattern->matchesNative(name, length))
+            hits.append(decodeFileName(child));
+        bool isFolder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN) {
+            struct stat childFacts {};
+            isFolder = ::fstatat(::dirfd(listing), name, &childFacts, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(childFacts.st_mode);
+        }
+        // Hidden folders hold caches and program state, not the user's files.
+        if (isFolder && name[0] != '.' && folder.depth < kMaxDepth)
+            children.push_back({std::move(child), facts.st_dev, folder.depth + 1});
+    }
+    ::closedir(listing);
 }
 
 } // namespace platform

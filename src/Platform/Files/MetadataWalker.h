@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MountTable.h"
+#include "NamePattern.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,12 @@
 #include <memory>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
-// What a query looks for: a name pattern (wildcards, case ignored) and/or a tag; an item must
-// satisfy every part given.
+// What a query looks for: a name pattern (NamePattern: "*" and "?", case and diacritics
+// ignored) and/or a tag; an item must satisfy every part given.
 struct MetadataPredicate {
     std::optional<QString> namePattern;
     std::optional<QString> tag;
@@ -30,10 +31,11 @@ public:
     explicit MetadataMatcher(MetadataPredicate predicate);
     bool readsTags() const { return m_predicate.tag.has_value(); }
     bool matches(const QString& name, const QStringList& tags) const;
+    const NamePattern* namePattern() const { return m_pattern ? &*m_pattern : nullptr; }
 
 private:
     MetadataPredicate m_predicate;
-    std::optional<QRegularExpression> m_pattern;
+    std::optional<NamePattern> m_pattern;
 };
 
 // The tags of the item itself (a link's own): the "user.xdg.tags" attribute, comma-separated,
@@ -59,7 +61,14 @@ public:
     // The paths the tag index holds, checked first wherever they lie: the program's own tags
     // show at once, those outside the scopes included.
     void checkKnown(const QStringList& paths);
+    // Never enters another file system below a scope (a search of whole volumes walks each
+    // volume by itself).
+    void setStaysOnFileSystem(bool stays) { m_staysOnFileSystem = stays; }
     void walkScope(const QString& scope);
+    // For a name alone: the scopes walked at once on a pool of its own (one thread per core,
+    // sharing one stack of folders), names matched on their bytes and decoded only for a hit.
+    // The order of the results is not defined.
+    void walkScopesInParallel(const QStringList& scopes);
     void flush();
 
     // Everything matched.
@@ -72,6 +81,13 @@ public:
 private:
     void consider(const QByteArray& native, const QString& path, const QString& name);
     void walkFolder(int fd, const QByteArray& native, dev_t device, int depth);
+    struct PendingFolder {
+        QByteArray native;
+        dev_t device = 0; // of the folder it lies in (its own for a scope)
+        int depth = 0;
+    };
+    void listInParallel(const PendingFolder& folder, QStringList& hits,
+                        std::vector<PendingFolder>& children) const;
 
     MetadataMatcher m_matcher;
     const std::atomic_bool& m_cancel;
@@ -80,6 +96,7 @@ private:
     // Network and FUSE mount points, never entered (not even stat'ed: a hung server would
     // stop the walk for good).
     QSet<QByteArray> m_remoteMounts;
+    bool m_staysOnFileSystem = false;
 };
 
 } // namespace platform

@@ -11,3 +11,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcWorkspaces) // "tarnix.workspaces": workspace files
 Q_DECLARE_LOGGING_CATEGORY(lcModel)      // "tarnix.model": the file model's folder reads
 Q_DECLARE_LOGGING_CATEGORY(lcOperations) // "tarnix.operations": file operations
 Q_DECLARE_LOGGING_CATEGORY(lcApp)        // "tarnix.app": the application's start
+Q_DECLARE_LOGGING_CATEGORY(lcTools)      // "tarnix.tools": search, checksums and archives

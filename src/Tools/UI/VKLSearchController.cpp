@@ -1,0 +1,301 @@
+#include "VKLSearchController.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLSpaceParams.h"
+#include "Core/VKLUtils.h"
+#include "Core/VKLWorkspaceOpener.h"
+#include "Extension/PathString.h"
+#include "Model/VKLFileOperationChecks.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Desktop/Clipboard.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Tools/VKLSearchMenu.h"
+#include "Tools/VKLSearchQuery.h"
+#include "UI/Basic/VKLSubTextItemDelegate.h"
+#include "VKLSearchTableView.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGlobalTag = 0;
+constexpr int kWorkspaceTag = 1;
+
+std::shared_ptr<VKLSearchController>& sharedController()
+{
+    static std::shared_ptr<VKLSearchController> controller;
+    return controller;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VKLSearch", text);
+}
+
+bool isShownAsFolder(const QString& path)
+{
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+    if (!facts || facts->type != platform::ItemType::directory)
+        return false;
+    const auto extension = lowercasedPathExtension(path);
+    return !extension || !VKLConf::packageExtensions().contains(*extension);
+}
+
+} // namespace
+
+VKLSearchController::VKLSearchController()
+{
+    buildWindow();
+}
+
+VKLSearchController::~VKLSearchController() = default;
+
+VKLSearchController* VKLSearchController::shared()
+{
+    return sharedController().get();
+}
+
+void VKLSearchController::show(const QString& workspaceName)
+{
+    auto& controller = sharedController();
+    if (!controller) {
+        controller = std::make_shared<VKLSearchController>();
+        // The window outlives every workspace window; it goes with the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { sharedController().reset(); });
+    }
+    controller->m_workspaceName = workspaceName;
+    controller->showWindow();
+    controller->window()->raise();
+    controller->window()->activateWindow();
+    controller->m_input->setFocus();
+    controller->rebuildScopes();
+}
+
+void VKLSearchController::buildWindow()
+{
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    window->setWindowTitle(tr("Search"));
+    window->resize(520, 420);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* top = new QHBoxLayout;
+    m_input = new QLineEdit(window);
+    m_input->setPlaceholderText(tr("Search by name"));
+    m_input->setMinimumWidth(100);
+    m_input->setClearButtonEnabled(true);
+    m_scope = new QComboBox(window);
+    m_busy = new QProgressBar(window);
+    m_busy->setRange(0, 0);
+    m_busy->setFixedWidth(60);
+    m_busy->setMaximumHeight(10);
+    m_busy->setTextVisible(false);
+    m_busy->hide();
+    top->addWidget(m_input, 1);
+    top->addWidget(m_busy);
+    top->addWidget(m_scope);
+    layout->addLayout(top);
+
+    m_query = new VKLSearchQuery(window);
+    m_table = new VKLSearchTableView(*this, window);
+    m_table->setModel(m_query->model());
+    m_table->setItemDelegate(
+        new VKLSubTextItemDelegate(m_table, VKLSearchResultsModel::FolderRole));
+    layout->addWidget(m_table, 1);
+
+    connect(m_input, &QLineEdit::textChanged, this, [this] { startSearch(); });
+    connect(m_scope, &QComboBox::activated, this, [this] { startSearch(); });
+    connect(m_query, &VKLSearchQuery::gatheringChanged, m_busy, &QWidget::setVisible);
+    connect(m_query->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first) {
+                if (first == 0)
+                    m_table->scrollToTop();
+            });
+    m_input->installEventFilter(this);
+    window->installEventFilter(this);
+    setWindow(window);
+}
+
+bool VKLSearchController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowDeactivate && window()->isVisible()) {
+        // Another window took the focus.
+        closeWindow();
+        return false;
+    }
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            closeWindow();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down && m_query->model()->rowCount() > 0) {
+            m_table->setFocus();
+            m_table->setCurrentIndex(m_query->model()->index(0));
+            return true;
+        }
+    }
+    return VKLWindowController::eventFilter(watched, event);
+}
+
+void VKLSearchController::rebuildScopes()
+{
+    const int remembered = m_scope->count() > 0 ? m_scope->currentData().toInt() : kGlobalTag;
+    m_scope->clear();
+    m_scope->addItem(tr("Global"), kGlobalTag);
+    m_scope->insertSeparator(1);
+    for (const QString& name : VKLDataCenter::shared().spaceNames())
+        m_scope->addItem(name, kWorkspaceTag);
+    if (remembered < kWorkspaceTag) {
+        m_scope->setCurrentIndex(0);
+    } else {
+        // A workspace scope follows the window the search was opened for.
+        VKLWorkspaceWindow* target = targetWindow();
+        const QString name = target && !target->workspaceName().isEmpty() ? target->workspaceName()
+                                                                          : m_workspaceName;
+        const int index = m_scope->findText(name);
+        m_scope->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    startSearch();
+}
+
+void VKLSearchController::startSearch()
+{
+    QStringList scopes;
+    if (m_scope->currentData().toInt() >= kWorkspaceTag)
+        scopes = VKLSearchQuery::workspaceScopes(m_scope->currentText());
+    m_query->startSearch(m_input->text(), scopes);
+}
+
+QStringList VKLSearchController::selectedPaths() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    return m_query->model()->paths(rows);
+}
+
+VKLWorkspaceWindow* VKLSearchController::targetWindow() const
+{
+    VKLWorkspaceOpener& opener = VKLWorkspaceOpener::shared();
+    if (VKLWorkspaceWindow* window = opener.openedWorkspaceWindow(m_workspaceName))
+        return window;
+    if (VKLWorkspaceWindow* window = opener.currentWorkspaceWindow())
+        return window;
+    return opener.openWorkspaceWindow(VKLConf::defaultSpaceName(), true, false);
+}
+
+void VKLSearchController::openResult(const QStringList& paths)
+{
+    QStringList folders;
+    QStringList files;
+    for (const QString& path : paths)
+        (isShownAsFolder(path) ? folders : files).append(path);
+    if (!files.isEmpty())
+        VKLUtils::open(files);
+    if (!folders.isEmpty()) {
+        if (VKLWorkspaceWindow* target = targetWindow()) {
+            target->openPanes(spaceParamsForPaths(folders, true), true);
+            target->showWindow();
+        }
+    }
+    closeWindow();
+}
+
+void VKLSearchController::openSelectionInWorkspace()
+{
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    if (VKLWorkspaceWindow* target = targetWindow()) {
+        target->openPanes(spaceParamsForPaths(paths, false), false);
+        target->showWindow();
+    }
+    closeWindow();
+}
+
+void VKLSearchController::copySelection(bool cut)
+{
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(platform::fileUrlFromPath(path));
+    platform::Clipboard::general().writeFileUrls(urls, cut);
+}
+
+void VKLSearchController::moveSelectionToTrash()
+{
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return;
+    if (const auto message = checkPathsAvailable(paths)) {
+        platform::AlertMessage alert;
+        alert.text = *message;
+        alert.buttonTitle = tr("OK");
+        platform::AlertPresenter::shared().showMessage(alert);
+        return;
+    }
+    VKLFileOperationTask::Items items;
+    for (const QString& path : VKLUtils::topLevelPaths(paths))
+        items.push_back(
+            std::make_shared<VKLFileOperationItem>(VKLFileOperation::trash, path, std::nullopt));
+    VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_removed, true);
+}
+
+void VKLSearchController::runCommand(VKLActionType action)
+{
+    const QStringList paths = selectedPaths();
+    switch (action) {
+    case VKLActionType::Open:
+        openResult(paths);
+        return;
+    case VKLActionType::ShowInEnclosingFolder:
+        openSelectionInWorkspace();
+        return;
+    case VKLActionType::OpenInTerminal:
+        VKLUtils::openTerminal(paths);
+        break;
+    case VKLActionType::OpenInEditor:
+        VKLUtils::openInEditor(paths);
+        break;
+    case VKLActionType::Trash:
+        moveSelectionToTrash();
+        break;
+    case VKLActionType::ShowInFinder:
+        VKLUtils::reveal(paths);
+        break;
+    case VKLActionType::Cut:
+    case VKLActionType::Copy:
+        copySelection(action == VKLActionType::Cut);
+        break;
+    case VKLActionType::CopyPath:
+        if (!paths.isEmpty())
+            platform::Clipboard::general().writeText(paths.join(u'\n'));
+        break;
+    case VKLActionType::Bookmark:
+        if (paths.size() == 1 && isShownAsFolder(paths.front()))
+            VKLConf::toggleFavoriteURL(folderBookmark(paths.front()));
+        break;
+    default:
+        break;
+    }
+    closeWindow();
+}
+
+void VKLSearchController::closeWindow()
+{
+    if (window() && window()->isVisible())
+        close();
+}

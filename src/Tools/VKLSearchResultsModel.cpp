@@ -1,0 +1,128 @@
+#include "VKLSearchResultsModel.h"
+
+#include "Extension/PathString.h"
+#include "Platform/Desktop/FileIcons.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+#include <algorithm>
+
+int VKLSearchResultsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_paths.size());
+}
+
+QVariant VKLSearchResultsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_paths.size())
+        return {};
+    const QString& path = m_paths[index.row()];
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString name = platform::nameOfPath(path);
+        return name.isEmpty() ? QStringLiteral("?") : name;
+    }
+    case Qt::ToolTipRole:
+    case PathRole:
+        return path;
+    case FolderRole:
+        return folderText(path);
+    case Qt::DecorationRole:
+        return iconFor(path);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags VKLSearchResultsModel::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList VKLSearchResultsModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* VKLSearchResultsModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        rows.append(index.row());
+    QList<QUrl> urls;
+    for (const QString& path : paths(rows))
+        urls.append(platform::fileUrlFromPath(path));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions VKLSearchResultsModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+void VKLSearchResultsModel::append(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const int first = int(m_paths.size());
+    beginInsertRows({}, first, first + int(paths.size()) - 1);
+    m_paths.append(paths);
+    endInsertRows();
+}
+
+void VKLSearchResultsModel::clear()
+{
+    if (m_paths.isEmpty())
+        return;
+    beginRemoveRows({}, 0, int(m_paths.size()) - 1);
+    m_paths.clear();
+    endRemoveRows();
+}
+
+std::optional<QString> VKLSearchResultsModel::path(int row) const
+{
+    if (row < 0 || row >= m_paths.size())
+        return std::nullopt;
+    return m_paths[row];
+}
+
+QStringList VKLSearchResultsModel::paths(QList<int> rows) const
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList result;
+    for (int row : rows) {
+        if (const auto found = path(row))
+            result.append(*found);
+    }
+    return result;
+}
+
+// By the name's type only: a row shown reads nothing from the disk. Kept per type.
+QIcon VKLSearchResultsModel::iconFor(const QString& path) const
+{
+    const QString type = lowercasedPathExtension(path).value_or(QString());
+    const auto cached = m_icons.constFind(type);
+    if (cached != m_icons.cend())
+        return *cached;
+    const QImage image =
+        platform::FileIcons::image(platform::FileIcons::iconNamesForType(type), QSize(16, 16));
+    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    m_icons.insert(type, icon);
+    return icon;
+}
+
+QString VKLSearchResultsModel::folderText(const QString& path)
+{
+    const QString parent = platform::parentFolder(path);
+    if (path == QLatin1String("/") || parent.isEmpty() || parent == path)
+        return QStringLiteral("/");
+    return abbreviatingWithTilde(parent);
+}

@@ -1,0 +1,88 @@
+#include "Tools/VKLSearchQuery.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLTarnixData.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingWorkspaceOpener.h"
+#include "Support/TarnixTest.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using tarnix::test::TarnixTest;
+
+namespace {
+
+class VKLSearchQueryTest : public TarnixTest {
+protected:
+    QSet<QString> search(VKLSearchQuery& query, const QString& text, const QStringList& scopes)
+    {
+        query.startSearch(text, scopes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !query.isGathering(); }, 10000));
+        QSet<QString> names;
+        for (int row = 0; row < query.model()->rowCount(); ++row)
+            names.insert(query.model()->index(row).data().toString());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(VKLSearchQueryTest, PatternsFromTheTypedText)
+{
+    const struct {
+        QString text;
+        std::optional<QString> pattern;
+    } cases[] = {
+        {" report ", "*report*"}, {"rep*rt", "rep*rt"}, {"  \n", std::nullopt}, {"a?c", "*a?c*"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VKLSearchQuery::namePattern(c.text), c.pattern) << qPrintable(c.text);
+}
+
+TEST_F(VKLSearchQueryTest, FindsByNameAndStartsOverOnEveryText)
+{
+    writeFile(path("s/Annual Report.pdf"));
+    writeFile(path("s/Résumé.pdf"));
+    writeFile(path("s/repairt"));
+    writeFile(path("s/.hidden/report.txt"));
+    VKLSearchQuery query;
+    QAbstractItemModelTester tester(query.model());
+    EXPECT_EQ(search(query, " report ", {path("s")}), QSet<QString>{"Annual Report.pdf"});
+    EXPECT_EQ(search(query, "resume", {path("s")}), QSet<QString>{"Résumé.pdf"});
+    EXPECT_EQ(search(query, "rep*rt", {path("s")}), QSet<QString>{"repairt"});
+
+    // A blank text clears the rows and starts nothing.
+    QSignalSpy gathering(&query, &VKLSearchQuery::gatheringChanged);
+    query.startSearch("   ", {path("s")});
+    EXPECT_EQ(query.model()->rowCount(), 0);
+    EXPECT_FALSE(query.isGathering());
+    EXPECT_TRUE(gathering.isEmpty());
+
+    // A second text while the first gathers: only the second's rows.
+    query.startSearch("r", {path("s")});
+    EXPECT_EQ(search(query, "re", {path("s")}),
+              (QSet<QString>{"Annual Report.pdf", "Résumé.pdf", "repairt"}));
+}
+
+TEST_F(VKLSearchQueryTest, WorkspaceScopesFromTheOpenWindowOrTheFile)
+{
+    auto& opener = tarnix::test::installFake<tarnix::test::RecordingWorkspaceOpener>();
+    // Not open, no file: the whole computer.
+    EXPECT_TRUE(VKLSearchQuery::workspaceScopes("Nowhere").isEmpty());
+
+    // Not open, a file without panes: the default folder.
+    makeDir(VKLDataCenter::shared().spacePath());
+    VKLTarnixData empty;
+    empty.frame = QRectF(10, 20, 800, 600);
+    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData(empty, "Bare"));
+    EXPECT_EQ(VKLSearchQuery::workspaceScopes("Bare"),
+              QStringList{VKLConf::defaultDirectory().value()});
+
+    // Open: the folders its shown panes show.
+    auto* window = static_cast<tarnix::test::RecordingWorkspaceWindow*>(
+        opener.openWorkspaceWindow("Open", true, false));
+    window->rootPaths = {path("a"), path("b")};
+    EXPECT_EQ(VKLSearchQuery::workspaceScopes("Open"), (QStringList{path("a"), path("b")}));
+}

@@ -1,0 +1,90 @@
+#include "UI/File/VKLFileArchiveController.h"
+
+#include "Core/VKLConf.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTest>
+
+namespace tarnix::test {
+namespace {
+
+struct RecordingArchiveDelegate : VKLFileArchiveDelegate {
+    void archiveControllerDidFinish(VKLFileArchiveController&, bool success) override
+    {
+        answers.push_back(success);
+    }
+    std::vector<bool> answers;
+};
+
+class VKLFileArchiveControllerTest : public TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        m_alerts = &installFake<RecordingAlertPresenter>();
+    }
+    RecordingAlertPresenter* m_alerts = nullptr;
+    RecordingArchiveDelegate m_delegate;
+};
+
+} // namespace
+
+TEST_F(VKLFileArchiveControllerTest, TheAfterArchivingStepRunsOnlyOnSuccess)
+{
+    const struct {
+        qlonglong operation;
+        bool itemsStay;
+    } cases[] = {{0, true}, {3, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        const QString folder = path(QStringLiteral("case%1/Report").arg(c.operation));
+        writeFile(folder + "/a.txt", "alpha");
+        VKLConf::fileArchiveAfterArchivingOperation().set(c.operation);
+        m_delegate.answers.clear();
+        QPointer<VKLFileArchiveController> sheet =
+            VKLFileArchiveController::present({folder}, &m_delegate);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_delegate.answers.empty(); }, 10000));
+        EXPECT_EQ(m_delegate.answers, std::vector<bool>{true}) << c.operation;
+        EXPECT_TRUE(QFileInfo::exists(folder + ".zip")) << c.operation;
+        EXPECT_EQ(QFileInfo::exists(folder), c.itemsStay) << c.operation;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    }
+    EXPECT_TRUE(m_alerts->messages.empty());
+}
+
+TEST_F(VKLFileArchiveControllerTest, StopEndsAtOnceAndTheArchiveGoes)
+{
+    writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
+    VKLConf::fileArchiveAfterArchivingOperation().set(1);
+    QPointer<VKLFileArchiveController> sheet =
+        VKLFileArchiveController::present({path("docs/big.bin")}, &m_delegate);
+    ASSERT_TRUE(sheet->outputPath());
+    const QString archive = *sheet->outputPath();
+    saveScreenshot(screenArea(*sheet, 8), "archive-sheet-running");
+    sheet->onCancelClicked();
+    EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(archive); }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
+    EXPECT_TRUE(QFileInfo::exists(path("docs/big.bin")));
+    EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+    EXPECT_TRUE(m_alerts->messages.empty());
+}
+
+TEST_F(VKLFileArchiveControllerTest, NothingToWriteEndsWithoutAnAlert)
+{
+    makeDir(path("docs/empty"));
+    VKLFileArchiveController::present({path("docs/empty")}, &m_delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_delegate.answers.empty(); }));
+    EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
+    EXPECT_FALSE(QFileInfo::exists(path("docs/empty.zip")));
+    QTest::qWait(100);
+    EXPECT_TRUE(m_alerts->messages.empty());
+}
+
+} // namespace tarnix::test
