@@ -12,7 +12,7 @@ ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner&
 
 std::optional<std::vector<LaunchCommand>>
 ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& paths,
-                              const QString& actionId) const
+                              const QString& actionId, const Extras& extras) const
 {
     QString exec = entry.exec;
     if (!actionId.isEmpty()) {
@@ -27,7 +27,8 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 
     const ExecContext context{entry.name, entry.icon, entry.filePath};
     std::vector<LaunchCommand> result;
-    for (const QStringList& arguments : command->expand(paths, context)) {
+    for (QStringList arguments : command->expand(paths, context, extras.urls)) {
+        arguments.append(extras.arguments);
         if (entry.terminal) {
             result.push_back(terminalCommandRunning(m_terminal, arguments, entry.workingDirectory));
         } else {
@@ -38,7 +39,7 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 }
 
 bool ApplicationLauncher::launch(const DesktopEntry& entry, const QStringList& paths,
-                                 const QString& actionId) const
+                                 const QString& actionId, const Extras& extras) const
 {
     const auto list = commands(entry, paths, actionId);
     if (!list)
