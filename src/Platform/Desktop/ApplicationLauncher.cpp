@@ -41,7 +41,7 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 bool ApplicationLauncher::launch(const DesktopEntry& entry, const QStringList& paths,
                                  const QString& actionId, const Extras& extras) const
 {
-    const auto list = commands(entry, paths, actionId);
+    const auto list = commands(entry, paths, actionId, extras);
     if (!list)
         return false;
     bool allStarted = true;
