@@ -14,6 +14,7 @@
 #include "Platform/Runtime/StandardLocations.h"
 #include "Platform/Runtime/XdgDirectories.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -141,6 +142,8 @@ void VKLAppManager::scanIfNeeded()
         cache.locale = m_locale;
         cache.apps = output.apps;
         writeCacheIfChanged(cache);
+        if (!QCoreApplication::instance())
+            return; // the program is ending
         platform::runOnMainThread(&m_context, [this, output = std::move(output)]() mutable {
             scanFinished(std::move(output));
         });

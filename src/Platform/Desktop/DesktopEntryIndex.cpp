@@ -11,10 +11,11 @@ namespace platform {
 namespace {
 
 std::mutex sourceMutex;
+// Never destroyed: a service that goes away at exit still clears it.
 DesktopEntryIndex::Source& installedSource()
 {
-    static DesktopEntryIndex::Source source;
-    return source;
+    static auto* source = new DesktopEntryIndex::Source;
+    return *source;
 }
 
 } // namespace
