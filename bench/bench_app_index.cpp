@@ -24,10 +24,10 @@ namespace {
 
 constexpr int entryCount = 2000;
 
-const char* const languages[] = {
-    "ar", "ast", "be", "bg", "bn", "ca", "cs", "da", "de", "el", "en_GB", "eo", "es", "et",
-    "eu", "fa", "fi", "fr", "ga", "gl", "he", "hi", "hr", "hu", "id", "it", "ja", "ko",
-    "lt", "lv", "nb", "nl", "pl", "pt", "pt_BR", "ro", "ru", "sk", "sl", "sv"};
+const char* const languages[] = {"ar",    "ast", "be", "bg", "bn",    "ca", "cs", "da", "de", "el",
+                                 "en_GB", "eo",  "es", "et", "eu",    "fa", "fi", "fr", "ga", "gl",
+                                 "he",    "hi",  "hr", "hu", "id",    "it", "ja", "ko", "lt", "lv",
+                                 "nb",    "nl",  "pl", "pt", "pt_BR", "ro", "ru", "sk", "sl", "sv"};
 
 QByteArray entry(int i)
 {
@@ -47,9 +47,11 @@ QByteArray entry(int i)
             "application/postscript;image/x-eps;application/x-dvi;\n"
             "Keywords=view;print;document;pdf;\nStartupNotify=true\nActions=new-window;print;\n\n"
             "[Desktop Action new-window]\nName=New Window\nName[de]=Neues Fenster\n"
-            "Exec=viewer-" + n + " --new-window\n\n"
-            "[Desktop Action print]\nName=Print\nName[de]=Drucken\nExec=viewer-" + n +
-            " --print %F\n";
+            "Exec=viewer-" +
+            n +
+            " --new-window\n\n"
+            "[Desktop Action print]\nName=Print\nName[de]=Drucken\nExec=viewer-" +
+            n + " --print %F\n";
     return text;
 }
 

@@ -81,8 +81,8 @@ bool VKLAppIndexData::sameContent(const VKLAppIndexData& other) const
         [](const auto& a, const auto& b) { return a.sameContent(b); });
     return sameServices && filename == other.filename && name == other.name &&
            localName == other.localName && identifier == other.identifier &&
-           version == other.version && versionShort == other.versionShort &&
-           exec == other.exec && icon == other.icon && exts == other.exts && utis == other.utis &&
+           version == other.version && versionShort == other.versionShort && exec == other.exec &&
+           icon == other.icon && exts == other.exts && utis == other.utis &&
            ubiContainerIds == other.ubiContainerIds && path == other.path &&
            metaModifiedTime == other.metaModifiedTime && shown == other.shown;
 }

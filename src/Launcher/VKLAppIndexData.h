@@ -18,8 +18,8 @@ using VKLAppIndexServicePtr = std::shared_ptr<const VKLAppIndexServiceItem>;
 // One indexed application: one launchable desktop entry. Records are immutable once made
 // (make()) and shared: menus and editors may hold one after a scan replaced it.
 struct VKLAppIndexData : std::enable_shared_from_this<VKLAppIndexData> {
-    QString filename; // the entry file's name
-    QString name;     // Name as written
+    QString filename;                 // the entry file's name
+    QString name;                     // Name as written
     std::optional<QString> localName; // Name in the messages locale, when it differs
     QString identifier;               // the desktop-file ID
     QString version;                  // desktop entries carry none: ""

@@ -115,8 +115,10 @@ VKLAppIndexDataPtr decodeApp(const QJsonValue& value)
     app.versionShort = reader.string(QStringLiteral("vs"));
     app.exec = reader.string(QStringLiteral("exe"));
     app.icon = reader.string(QStringLiteral("ico"));
-    app.exts = withoutDuplicates(reader.strings(QStringLiteral("exts"), true).value_or(QStringList()));
-    app.utis = withoutDuplicates(reader.strings(QStringLiteral("utis"), true).value_or(QStringList()));
+    app.exts =
+        withoutDuplicates(reader.strings(QStringLiteral("exts"), true).value_or(QStringList()));
+    app.utis =
+        withoutDuplicates(reader.strings(QStringLiteral("utis"), true).value_or(QStringList()));
     const QJsonArray services = reader.array(QStringLiteral("servs"), true).value_or(QJsonArray());
     app.ubiContainerIds = reader.strings(QStringLiteral("ubiids"), true).value_or(QStringList());
     app.path = reader.string(QStringLiteral("path"), true).value_or(QString());

@@ -15,7 +15,7 @@ struct VKLAppIndexDataCache {
     static constexpr quint64 formatVersion = 4;
 
     quint64 version = formatVersion;
-    qint64 updateTime = 0; // seconds since 1970: end of the last scan, or creation
+    qint64 updateTime = 0;         // seconds since 1970: end of the last scan, or creation
     std::optional<QString> locale; // the locale the localized names were read for
     std::vector<VKLAppIndexDataPtr> apps;
 

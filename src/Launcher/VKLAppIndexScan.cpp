@@ -1,12 +1,11 @@
 #include "VKLAppIndexScan.h"
 
-#include "VKLDesktopEntryReader.h"
-
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
 #include "Platform/Files/FileName.h"
+#include "VKLDesktopEntryReader.h"
 
 #include <QSet>
 #include <algorithm>
@@ -130,9 +129,8 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QSt
         }
     };
     constexpr size_t perThread = 64;
-    const size_t threads =
-        std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                          (toRead.size() + perThread - 1) / perThread});
+    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                             (toRead.size() + perThread - 1) / perThread});
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);
@@ -170,7 +168,7 @@ std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& pr
 } // namespace
 
 const std::optional<DesktopEntry>* VKLDesktopEntryMemo::find(const QString& key,
-                                                            const Facts& facts) const
+                                                             const Facts& facts) const
 {
     const auto it = m_memos.constFind(key);
     if (it == m_memos.constEnd() || !sameFacts(it->facts, facts))

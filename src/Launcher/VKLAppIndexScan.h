@@ -1,8 +1,7 @@
 #pragma once
 
-#include "VKLAppIndexData.h"
-
 #include "Platform/Desktop/DesktopEntry.h"
+#include "VKLAppIndexData.h"
 
 #include <QHash>
 #include <QStringList>
@@ -29,7 +28,8 @@ public:
         dev_t device = 0;
     };
     const std::optional<platform::DesktopEntry>* find(const QString& key, const Facts& facts) const;
-    void insert(const QString& key, const Facts& facts, std::optional<platform::DesktopEntry> entry);
+    void insert(const QString& key, const Facts& facts,
+                std::optional<platform::DesktopEntry> entry);
 
 private:
     struct Memo {

@@ -36,7 +36,8 @@ constexpr qint64 maxCacheSize = 256 << 20;
 QByteArray storedContent(const VKLAppIndexDataCache& cache)
 {
     return cache.locale.value_or(QString()).toUtf8() + '\n' +
-           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps)).toJson(QJsonDocument::Compact);
+           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps))
+               .toJson(QJsonDocument::Compact);
 }
 
 QString withDesktopSuffix(const QString& identifier)
@@ -56,8 +57,7 @@ VKLAppManager::VKLAppManager()
     const QString locale = platform::messagesLocale();
     if (!platform::localeCandidates(locale).isEmpty())
         m_locale = locale;
-    m_snapshot->cache =
-        std::make_shared<const VKLAppIndexDataCache>(VKLAppIndexDataCache::empty());
+    m_snapshot->cache = std::make_shared<const VKLAppIndexDataCache>(VKLAppIndexDataCache::empty());
 }
 
 VKLAppManager::~VKLAppManager()
@@ -81,13 +81,14 @@ void VKLAppManager::load()
     }
 
     const std::weak_ptr<Snapshot> weak = m_snapshot;
-    platform::DesktopEntryIndex::setSource([weak]() -> std::shared_ptr<const platform::DesktopEntryIndex> {
-        const auto snapshot = weak.lock();
-        if (!snapshot)
-            return nullptr;
-        std::lock_guard lock(snapshot->mutex);
-        return snapshot->entries;
-    });
+    platform::DesktopEntryIndex::setSource(
+        [weak]() -> std::shared_ptr<const platform::DesktopEntryIndex> {
+            const auto snapshot = weak.lock();
+            if (!snapshot)
+                return nullptr;
+            std::lock_guard lock(snapshot->mutex);
+            return snapshot->entries;
+        });
     VKLiCloudManager::shared().setAppSource([weak] {
         std::vector<VKLiCloudApp> apps;
         const auto snapshot = weak.lock();

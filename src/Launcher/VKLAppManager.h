@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Platform/Runtime/SerialQueue.h"
 #include "VKLAppIndexData.h"
 #include "VKLAppIndexDataCache.h"
 #include "VKLAppIndexScan.h"
-
-#include "Platform/Runtime/SerialQueue.h"
 
 #include <QIcon>
 #include <QObject>
@@ -94,7 +93,7 @@ private:
     std::function<void()> m_scanHook;
     // Worker-only while a scan runs.
     VKLDesktopEntryMemo m_memo;
-    QByteArray m_writtenContent; // what the cache file holds, as writeCacheIfChanged compares
-    QObject m_context;           // drops a late result once the manager is gone
+    QByteArray m_writtenContent;   // what the cache file holds, as writeCacheIfChanged compares
+    QObject m_context;             // drops a late result once the manager is gone
     platform::SerialQueue m_queue; // last: joined before the rest goes
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "VKLAppIndexData.h"
-
 #include "Platform/Desktop/DesktopEntry.h"
+#include "VKLAppIndexData.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,8 +1,5 @@
 #include "VKLQuickLauncher.h"
 
-#include "VKLAppManager.h"
-#include "VKLQuickLauncherExpansion.h"
-
 #include "Core/VKLOpeningSupport.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
@@ -11,6 +8,8 @@
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Files/FileName.h"
+#include "VKLAppManager.h"
+#include "VKLQuickLauncherExpansion.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -17,8 +17,7 @@ namespace VKLQuickLauncherExpansion {
 QList<QUrl> files(const VKLQuickLauncher& launcher, const std::optional<QString>& workspaceRoot,
                   const std::optional<QStringList>& selections);
 // The launch arguments, each entry one argument (no splitting, quoting or "~").
-QStringList arguments(const VKLQuickLauncher& launcher,
-                      const std::optional<QString>& workspaceRoot,
+QStringList arguments(const VKLQuickLauncher& launcher, const std::optional<QString>& workspaceRoot,
                       const std::optional<QStringList>& selections);
 
 } // namespace VKLQuickLauncherExpansion

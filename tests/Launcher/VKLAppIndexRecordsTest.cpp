@@ -1,5 +1,4 @@
 #include "Launcher/VKLAppIndexDataCache.h"
-
 #include "Support/TarnixTest.h"
 
 #include <QJsonDocument>
@@ -55,12 +54,12 @@ TEST_F(VKLAppIndexRecordsTest, DeclaredTypesMatchByNameTableWildcardAndInheritan
         bool matches;
     } cases[] = {
         {"text/plain", "text/plain", true},
-        {"image/*", "image/png", true},                    // wildcard
+        {"image/*", "image/png", true}, // wildcard
         {"image/*", "text/plain", false},
-        {"text/plain", "text/x-csrc", true},               // a kind of text/plain
-        {"text/x-csrc", "text/plain", false},              // not the other way round
-        {"application/octet-stream", "text/plain", true},  // the subtype table
-        {"application/octet-stream", "text/html", false},  // one level of the table only
+        {"text/plain", "text/x-csrc", true},                    // a kind of text/plain
+        {"text/x-csrc", "text/plain", false},                   // not the other way round
+        {"application/octet-stream", "text/plain", true},       // the subtype table
+        {"application/octet-stream", "text/html", false},       // one level of the table only
         {"application/octet-stream", "application/pdf", false}, // the root counts for nothing
         {"text/plain", "text/html", true},
     };
@@ -74,7 +73,7 @@ TEST_F(VKLAppIndexRecordsTest, CanOpenNeedsEveryTypeAndAnExistingEntryFile)
     const auto app = VKLAppIndexData::make(application(entryFile(), {"image/*", "text/plain"}));
     EXPECT_TRUE(app->canOpen(typed({"image/png", "text/x-csrc"})));
     EXPECT_FALSE(app->canOpen(typed({"image/png", "application/pdf"})));
-    EXPECT_TRUE(app->canOpen(QSet<VKLFileOpenType>())); // an empty set
+    EXPECT_TRUE(app->canOpen(QSet<VKLFileOpenType>()));                   // an empty set
     EXPECT_FALSE(app->canOpen(QSet<VKLFileOpenType>{VKLFileOpenType{}})); // no type at all
 
     const auto gone = VKLAppIndexData::make(application(path("gone.desktop"), {"image/*"}));

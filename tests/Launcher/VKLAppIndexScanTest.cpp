@@ -113,9 +113,11 @@ TEST_F(VKLAppIndexScanTest, FoldersLinksAndTheListsOfAssociations)
     writeFile(vendorApps() + "/editor.desktop", application("System Editor"));
     writeFile(userApps() + "/gone.desktop", application("Gone", "Hidden=true\n"));
     writeFile(vendorApps() + "/gone.desktop", application("Gone"));
-    writeFile(vendorApps() + "/kde/konsole.desktop", application("Konsole", "MimeType=text/plain;\n"));
+    writeFile(vendorApps() + "/kde/konsole.desktop",
+              application("Konsole", "MimeType=text/plain;\n"));
     writeFile(path("elsewhere/exported.desktop"), application("Exported"));
-    ASSERT_TRUE(QFile::link(path("elsewhere/exported.desktop"), vendorApps() + "/exported.desktop"));
+    ASSERT_TRUE(
+        QFile::link(path("elsewhere/exported.desktop"), vendorApps() + "/exported.desktop"));
     // A link back to a parent folder must not make the walk endless.
     ASSERT_TRUE(QFile::link(vendorApps(), vendorApps() + "/kde/loop"));
     writeFile(userConfig() + "/mimeapps.list",
@@ -148,7 +150,7 @@ TEST_F(VKLAppIndexScanTest, ARescanKeepsUnchangedRecordsAndReadsChangedOnes)
     writeFile(vendorApps() + "/d.desktop", application("D"));
     const auto second = scan();
     ASSERT_EQ(second.apps.size(), 3u);
-    EXPECT_EQ(second.apps[0]->name, "A2"); // replaced in its place
+    EXPECT_EQ(second.apps[0]->name, "A2");    // replaced in its place
     EXPECT_EQ(second.apps[1], first.apps[2]); // unchanged: the same record
     EXPECT_EQ(second.apps[2]->identifier, "d.desktop");
 }
@@ -158,9 +160,8 @@ TEST_F(VKLAppIndexScanTest, RememberedDesktopFilesJoinOnceAfterTheFolders)
     writeFile(vendorApps() + "/a.desktop", application("A"));
     writeFile(path("picked/tool.desktop"), application("Tool"));
     writeFile(path("picked/a.desktop"), application("Other A"));
-    const auto output =
-        scan({path("picked/tool.desktop"), vendorApps() + "/a.desktop", path("picked/a.desktop"),
-              path("picked/missing.desktop")});
+    const auto output = scan({path("picked/tool.desktop"), vendorApps() + "/a.desktop",
+                              path("picked/a.desktop"), path("picked/missing.desktop")});
     ASSERT_EQ(output.apps.size(), 2u);
     EXPECT_EQ(output.apps[0]->name, "A");
     EXPECT_EQ(output.apps[1]->path, path("picked/tool.desktop"));

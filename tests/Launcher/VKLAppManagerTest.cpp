@@ -50,13 +50,15 @@ TEST_F(VKLAppManagerTest, LoadScansWritesTheCacheAndAnswersMenus)
               application("Viewer", "MimeType=image/png;\nActions=edit;\n[Desktop Action edit]\n"
                                     "Name=Edit Picture\nExec=viewer --edit %f\n"));
     writeFile(apps() + "/painter.desktop", application("Painter", "MimeType=image/*;\n"));
-    writeFile(apps() + "/quiet.desktop", application("Quiet", "MimeType=image/png;\nNoDisplay=true\n"));
+    writeFile(apps() + "/quiet.desktop",
+              application("Quiet", "MimeType=image/png;\nNoDisplay=true\n"));
     writeFile(userConfig() + "/mimeapps.list",
               "[Default Applications]\nimage/png=painter.desktop\n");
 
     manager().load();
     EXPECT_TRUE(manager().isScanning());
-    EXPECT_TRUE(manager().appIndexesCache()->apps.empty()); // no cache yet: nothing until the scan ends
+    EXPECT_TRUE(
+        manager().appIndexesCache()->apps.empty()); // no cache yet: nothing until the scan ends
     ASSERT_TRUE(waitForScans(1));
     EXPECT_TRUE(QFileInfo::exists(manager().appIndexesCachePath()));
 

@@ -1,8 +1,7 @@
+#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLQuickLauncher.h"
 #include "Launcher/VKLQuickLauncherExpansion.h"
-
-#include "Core/VKLNotificationNames.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/XdgFoldersTest.h"
 #include "Support/InstallFake.h"
@@ -70,9 +69,9 @@ protected:
 TEST_F(VKLQuickLauncherLaunchTest, PlaceholdersExpandOnlyWithAPane)
 {
     const QStringList three{"/w/a", "/w/b b", "/w/c"};
-    auto l = launcher(VKLAppType::app, "/x", QStringList{"$selections", "$workspace_root",
-                                                         "https://example.org/?q=1", "~/notes",
-                                                         "$SELECTIONS"},
+    auto l = launcher(VKLAppType::app, "/x",
+                      QStringList{"$selections", "$workspace_root", "https://example.org/?q=1",
+                                  "~/notes", "$SELECTIONS"},
                       QStringList{"-n", "$selections", "$workspace_root", "a b"});
     QStringList urls;
     for (const QUrl& url : VKLQuickLauncherExpansion::files(l, "/w", three))
@@ -125,10 +124,11 @@ TEST_F(VKLQuickLauncherLaunchTest, AProgramByPathAndTheFallbacks)
     m_runner->startSucceeds = false;
     launcher(VKLAppType::app, "/opt/tool/run", QStringList{"/w/a"}, QStringList{"-v"})
         .launch("/w", QStringList());
-    EXPECT_EQ(commandLines(), (std::vector<QStringList>{{"/opt/tool/run", "-v", "/w/a"},
-                                                         {"/opt/tool/run", "-v"}}));
+    EXPECT_EQ(commandLines(),
+              (std::vector<QStringList>{{"/opt/tool/run", "-v", "/w/a"}, {"/opt/tool/run", "-v"}}));
     EXPECT_TRUE(m_alerts->messages.empty());
-    launcher(VKLAppType::app, "/opt/tool/run", QStringList{"$selections"}).launch("/w", QStringList());
+    launcher(VKLAppType::app, "/opt/tool/run", QStringList{"$selections"})
+        .launch("/w", QStringList());
     ASSERT_EQ(m_alerts->messages.size(), 1u);
     EXPECT_EQ(m_alerts->messages[0].text, "Open failed!");
 }

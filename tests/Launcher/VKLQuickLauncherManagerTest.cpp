@@ -75,8 +75,7 @@ TEST_F(VKLQuickLauncherManagerTest, ADamagedFileIsKeptAsideSoASaveCannotCostIt)
 
 TEST_F(VKLQuickLauncherManagerTest, SavesOneGroupWithoutEmptyKeysAndReadsItBack)
 {
-    writeFile(manager().configFile(),
-              R"([{"name":"Mine","apps":[]},{"name":"Second","apps":[]}])");
+    writeFile(manager().configFile(), R"([{"name":"Mine","apps":[]},{"name":"Second","apps":[]}])");
     manager().load();
     auto bare = std::make_shared<VKLQuickLauncher>();
     bare->cmd = "org.example.Viewer.desktop";

@@ -53,9 +53,9 @@ void VKLQuickLauncherToolbarItem::reload()
     m_buttons = new QWidget(this);
     m_menu->clear();
     const int count = int(m_apps->size());
-    const QSize size = count == 0 ? QSize(0, 0)
-                                  : QSize(count * buttonSpacing - (buttonSpacing - buttonWidth),
-                                          buttonHeight);
+    const QSize size =
+        count == 0 ? QSize(0, 0)
+                   : QSize(count * buttonSpacing - (buttonSpacing - buttonWidth), buttonHeight);
     m_buttons->setFixedSize(size);
     setFixedSize(size);
     for (int i = 0; i < count; ++i) {

@@ -10,9 +10,10 @@ ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner&
     , m_runner(runner)
 {}
 
-std::optional<std::vector<LaunchCommand>>
-ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& paths,
-                              const QString& actionId, const Extras& extras) const
+std::optional<std::vector<LaunchCommand>> ApplicationLauncher::commands(const DesktopEntry& entry,
+                                                                        const QStringList& paths,
+                                                                        const QString& actionId,
+                                                                        const Extras& extras) const
 {
     QString exec = entry.exec;
     if (!actionId.isEmpty()) {

@@ -71,10 +71,10 @@ EntryCache& entryCache()
 // The keys parse() reads; the translations of a localized key only for the locale asked for.
 XdgKeyFile::KeyFilter neededKeys(const QString& locale)
 {
-    static const QSet<QByteArray> plain{"Type",    "Name",       "GenericName", "Comment",
-                                        "Icon",    "Exec",       "TryExec",     "Path",
-                                        "Terminal", "NoDisplay", "Hidden",      "MimeType",
-                                        "Categories", "Actions",  "OnlyShowIn",  "NotShowIn"};
+    static const QSet<QByteArray> plain{"Type",       "Name",      "GenericName", "Comment",
+                                        "Icon",       "Exec",      "TryExec",     "Path",
+                                        "Terminal",   "NoDisplay", "Hidden",      "MimeType",
+                                        "Categories", "Actions",   "OnlyShowIn",  "NotShowIn"};
     static const QSet<QByteArray> localized{"Name", "GenericName", "Comment", "Icon"};
     QSet<QByteArray> suffixes;
     for (const QString& candidate : localeCandidates(locale))

@@ -37,8 +37,8 @@ struct DesktopEntry {
     bool hidden = false;
     QStringList mimeTypes;
     QStringList categories;
-    QStringList onlyShowIn; // desktops (as in $XDG_CURRENT_DESKTOP) that alone show it
-    QStringList notShowIn;  // desktops that do not show it
+    QStringList onlyShowIn;             // desktops (as in $XDG_CURRENT_DESKTOP) that alone show it
+    QStringList notShowIn;              // desktops that do not show it
     std::vector<DesktopAction> actions; // those listed in "Actions" that have a group, in order
 
     // Absent when the data has no "[Desktop Entry]" group.

@@ -125,8 +125,7 @@ bool ExecCommand::takesFiles() const
     return false;
 }
 
-std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
-                                             const ExecContext& context,
+std::vector<QStringList> ExecCommand::expand(const QStringList& paths, const ExecContext& context,
                                              const QStringList& urls) const
 {
     bool takesList = false;
@@ -164,8 +163,7 @@ std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
     return runs;
 }
 
-QStringList ExecCommand::expandRun(const std::vector<Item>& items,
-                                   const ExecContext& context) const
+QStringList ExecCommand::expandRun(const std::vector<Item>& items, const ExecContext& context) const
 {
     QStringList files;
     QStringList itemUrls;
