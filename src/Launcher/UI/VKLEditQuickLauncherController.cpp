@@ -85,6 +85,8 @@ void VKLEditQuickLauncherController::build()
     connect(m_iconButton, &QToolButton::clicked, this, [this] { onIconClicked(); });
     auto* refreshIcon = new QToolButton(this);
     refreshIcon->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    if (refreshIcon->icon().isNull())
+        refreshIcon->setText(QStringLiteral("↺"));
     refreshIcon->setToolTip(tr("Use the command's icon"));
     connect(refreshIcon, &QToolButton::clicked, this, [this] { onRefreshIconClicked(); });
     auto* iconRow = new QHBoxLayout;
