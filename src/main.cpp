@@ -2,6 +2,8 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLResources.h"
 #include "Core/VKLSoundManager.h"
+#include "Launcher/VKLAppManager.h"
+#include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileError.h"
@@ -49,7 +51,9 @@ int main(int argc, char** argv)
     });
     recreateDropsFolder();
     VKLDataCenter::shared().start();
+    VKLAppManager::shared().load();
     VKLEntryPointManager::shared().refreshHomePoints();
+    VKLQuickLauncherManager::shared().load();
     VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();
 

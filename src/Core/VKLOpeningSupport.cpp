@@ -35,7 +35,7 @@ std::optional<platform::DesktopEntry> applicationAt(const QString& path)
         return std::nullopt;
     if (path.endsWith(QLatin1String(".desktop")))
         return platform::DesktopEntry::load(path);
-    return platform::DesktopEntryIndex().applicationForExecutable(path);
+    return platform::DesktopEntryIndex::current()->applicationForExecutable(path);
 }
 
 platform::ApplicationLauncher applicationLauncher()

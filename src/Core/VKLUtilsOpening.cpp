@@ -6,12 +6,12 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DesktopActions.h"
-#include "Platform/Files/FilePath.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "Platform/Desktop/TerminalCommand.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "VKLDefaultFolderViewer.h"
 #include "VKLOpenFileError.h"
@@ -212,8 +212,8 @@ bool VKLUtils::performService(const QString& name, const QStringList& paths)
         return false;
     const QString applicationName = name.left(slash);
     const QString actionName = name.mid(slash + 1);
-    const platform::DesktopEntryIndex index;
-    for (const DesktopEntry& application : index.applications()) {
+    const auto index = platform::DesktopEntryIndex::current();
+    for (const DesktopEntry& application : index->applications()) {
         if (!matchesName(applicationName, application.id, application.name))
             continue;
         for (const platform::DesktopAction& action : application.actions) {

@@ -10,9 +10,10 @@ ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner&
     , m_runner(runner)
 {}
 
-std::optional<std::vector<LaunchCommand>>
-ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& paths,
-                              const QString& actionId) const
+std::optional<std::vector<LaunchCommand>> ApplicationLauncher::commands(const DesktopEntry& entry,
+                                                                        const QStringList& paths,
+                                                                        const QString& actionId,
+                                                                        const Extras& extras) const
 {
     QString exec = entry.exec;
     if (!actionId.isEmpty()) {
@@ -27,7 +28,8 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 
     const ExecContext context{entry.name, entry.icon, entry.filePath};
     std::vector<LaunchCommand> result;
-    for (const QStringList& arguments : command->expand(paths, context)) {
+    for (QStringList arguments : command->expand(paths, context, extras.urls)) {
+        arguments.append(extras.arguments);
         if (entry.terminal) {
             result.push_back(terminalCommandRunning(m_terminal, arguments, entry.workingDirectory));
         } else {
@@ -38,9 +40,9 @@ ApplicationLauncher::commands(const DesktopEntry& entry, const QStringList& path
 }
 
 bool ApplicationLauncher::launch(const DesktopEntry& entry, const QStringList& paths,
-                                 const QString& actionId) const
+                                 const QString& actionId, const Extras& extras) const
 {
-    const auto list = commands(entry, paths, actionId);
+    const auto list = commands(entry, paths, actionId, extras);
     if (!list)
         return false;
     bool allStarted = true;

@@ -17,15 +17,24 @@ public:
     explicit ApplicationLauncher(QString terminalProgram,
                                  ProcessRunner& runner = ProcessRunner::shared());
 
+    // What to hand over besides the files: URLs that are no local files (fully encoded; only
+    // %u/%U take them) and launch arguments, appended to every command line after its
+    // expansion (so "env …" or "flatpak run … %U" pass them on).
+    struct Extras {
+        QStringList urls;
+        QStringList arguments;
+    };
+
     // The processes that opening `paths` (absolute paths) with the entry, or with its action
     // `actionId` when one is named, would start. Absent when the command line (or the action)
     // is missing or malformed, or when it needs a terminal and none is known.
     std::optional<std::vector<LaunchCommand>> commands(const DesktopEntry& entry,
                                                        const QStringList& paths,
-                                                       const QString& actionId = {}) const;
+                                                       const QString& actionId = {},
+                                                       const Extras& extras = {}) const;
     // Starts them; true when every process started.
-    bool launch(const DesktopEntry& entry, const QStringList& paths,
-                const QString& actionId = {}) const;
+    bool launch(const DesktopEntry& entry, const QStringList& paths, const QString& actionId = {},
+                const Extras& extras = {}) const;
 
 private:
     QString m_terminal;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 #include <mutex>
 #include <sys/stat.h>
@@ -67,12 +68,33 @@ EntryCache& entryCache()
     return cache;
 }
 
+// The keys parse() reads; the translations of a localized key only for the locale asked for.
+XdgKeyFile::KeyFilter neededKeys(const QString& locale)
+{
+    static const QSet<QByteArray> plain{"Type",       "Name",      "GenericName", "Comment",
+                                        "Icon",       "Exec",      "TryExec",     "Path",
+                                        "Terminal",   "NoDisplay", "Hidden",      "MimeType",
+                                        "Categories", "Actions",   "OnlyShowIn",  "NotShowIn"};
+    static const QSet<QByteArray> localized{"Name", "GenericName", "Comment", "Icon"};
+    QSet<QByteArray> suffixes;
+    for (const QString& candidate : localeCandidates(locale))
+        suffixes.insert(candidate.toUtf8());
+    return [suffixes](QByteArrayView key) {
+        const qsizetype bracket = key.indexOf('[');
+        if (bracket < 0)
+            return plain.contains(key.toByteArray());
+        if (!key.endsWith(']') || !localized.contains(key.first(bracket).toByteArray()))
+            return false;
+        return suffixes.contains(key.sliced(bracket + 1, key.size() - bracket - 2).toByteArray());
+    };
+}
+
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
                                                 const QString& id, const QString& locale)
 {
-    const XdgKeyFile file = XdgKeyFile::parse(data);
+    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(locale));
     if (!file.hasGroup(mainGroup))
         return std::nullopt;
 
@@ -81,6 +103,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.filePath = filePath;
     entry.type = file.string(mainGroup, QStringLiteral("Type"));
     entry.name = file.localeString(mainGroup, QStringLiteral("Name"), locale);
+    entry.untranslatedName = file.string(mainGroup, QStringLiteral("Name"));
     entry.genericName = file.localeString(mainGroup, QStringLiteral("GenericName"), locale);
     entry.comment = file.localeString(mainGroup, QStringLiteral("Comment"), locale);
     entry.icon = file.localeString(mainGroup, QStringLiteral("Icon"), locale);
@@ -92,6 +115,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.hidden = file.boolean(mainGroup, QStringLiteral("Hidden"));
     entry.mimeTypes = file.stringList(mainGroup, QStringLiteral("MimeType"));
     entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
+    entry.onlyShowIn = file.stringList(mainGroup, QStringLiteral("OnlyShowIn"));
+    entry.notShowIn = file.stringList(mainGroup, QStringLiteral("NotShowIn"));
 
     for (const QString& actionId : file.stringList(mainGroup, QStringLiteral("Actions"))) {
         const QString group = QStringLiteral("Desktop Action ") + actionId;
@@ -129,6 +154,22 @@ bool DesktopEntry::isLaunchable() const
     if (!isApplication() || hidden || exec.trimmed().isEmpty())
         return false;
     return tryExec.isEmpty() || isExecutableProgram(tryExec);
+}
+
+bool DesktopEntry::isShownIn(const QStringList& desktops) const
+{
+    if (noDisplay)
+        return false;
+    auto names = [&desktops](const QStringList& listed) {
+        for (const QString& desktop : listed) {
+            if (desktops.contains(desktop.toLower()))
+                return true;
+        }
+        return false;
+    };
+    if (names(notShowIn))
+        return false;
+    return onlyShowIn.isEmpty() || names(onlyShowIn);
 }
 
 QString DesktopEntry::executable() const

@@ -25,6 +25,7 @@ struct DesktopEntry {
     QString filePath; // where it was read from
     QString type;     // "Application", "Link", "Directory"
     QString name;
+    QString untranslatedName; // Name without a locale
     QString genericName;
     QString comment;
     QString icon; // a theme icon name or an absolute path
@@ -36,6 +37,8 @@ struct DesktopEntry {
     bool hidden = false;
     QStringList mimeTypes;
     QStringList categories;
+    QStringList onlyShowIn;             // desktops (as in $XDG_CURRENT_DESKTOP) that alone show it
+    QStringList notShowIn;              // desktops that do not show it
     std::vector<DesktopAction> actions; // those listed in "Actions" that have a group, in order
 
     // Absent when the data has no "[Desktop Entry]" group.
@@ -50,6 +53,9 @@ struct DesktopEntry {
     // An application that can be started here: not hidden, with a command, and with its
     // TryExec program (when named) present and executable.
     bool isLaunchable() const;
+    // Whether menus of a session on these desktops (lower case, as xdgCurrentDesktops() gives
+    // them) list it: not NoDisplay, and OnlyShowIn/NotShowIn allow one of the desktops.
+    bool isShownIn(const QStringList& desktops) const;
     // The program of the Exec line, unquoted; empty when the line does not parse.
     QString executable() const;
     std::optional<DesktopAction> action(const QString& actionId) const;

@@ -4,8 +4,53 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
+
+namespace {
+
+std::mutex sourceMutex;
+// Never destroyed: a service that goes away at exit still clears it.
+DesktopEntryIndex::Source& installedSource()
+{
+    static auto* source = new DesktopEntryIndex::Source;
+    return *source;
+}
+
+} // namespace
+
+DesktopEntryIndex::DesktopEntryIndex(QStringList folders,
+                                     std::vector<std::pair<DesktopEntry, int>> applications)
+    : m_folders(std::move(folders))
+{
+    m_applications.reserve(applications.size());
+    for (auto& [entry, folder] : applications) {
+        m_byId.insert(entry.id, qsizetype(m_applications.size()));
+        m_folderOf.insert(entry.id, folder);
+        m_applications.push_back(std::move(entry));
+    }
+}
+
+std::shared_ptr<const DesktopEntryIndex> DesktopEntryIndex::current()
+{
+    Source source;
+    {
+        std::lock_guard lock(sourceMutex);
+        source = installedSource();
+    }
+    if (source) {
+        if (auto index = source())
+            return index;
+    }
+    return std::make_shared<const DesktopEntryIndex>();
+}
+
+void DesktopEntryIndex::setSource(Source source)
+{
+    std::lock_guard lock(sourceMutex);
+    installedSource() = std::move(source);
+}
 
 DesktopEntryIndex::DesktopEntryIndex(const QStringList& applicationFolders, const QString& locale)
     : m_folders(applicationFolders)

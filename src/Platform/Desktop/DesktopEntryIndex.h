@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,17 @@ class DesktopEntryIndex {
 public:
     explicit DesktopEntryIndex(const QStringList& applicationFolders = xdgApplicationFolders(),
                                const QString& locale = messagesLocale());
+    // From entries already read: each launchable application with the position in `folders`
+    // of the folder it comes from (-1 for one from elsewhere), in the index's order.
+    DesktopEntryIndex(QStringList folders, std::vector<std::pair<DesktopEntry, int>> applications);
+
+    // The installed applications as the program knows them now: what the installed source
+    // answers (the application index keeps a current list), else the folders read afresh.
+    // Any thread.
+    static std::shared_ptr<const DesktopEntryIndex> current();
+    using Source = std::function<std::shared_ptr<const DesktopEntryIndex>()>;
+    // An empty source (or one answering nothing) goes back to reading the folders.
+    static void setSource(Source source);
 
     const QStringList& folders() const { return m_folders; }
     // The launchable applications, by folder and then by ID. Entries marked NoDisplay are

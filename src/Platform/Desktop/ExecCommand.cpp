@@ -125,11 +125,12 @@ bool ExecCommand::takesFiles() const
     return false;
 }
 
-std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
-                                             const ExecContext& context) const
+std::vector<QStringList> ExecCommand::expand(const QStringList& paths, const ExecContext& context,
+                                             const QStringList& urls) const
 {
     bool takesList = false;
     bool takesOne = false;
+    bool takesUrls = false;
     for (const Word& word : m_words) {
         for (const Fragment& fragment : word) {
             const bool list =
@@ -138,21 +139,39 @@ std::vector<QStringList> ExecCommand::expand(const QStringList& paths,
                 takesList = true;
             else if (isFileField(fragment.field))
                 takesOne = true;
+            if (fragment.field == QLatin1Char('u') || fragment.field == QLatin1Char('U'))
+                takesUrls = true;
         }
     }
 
+    std::vector<Item> items;
+    if (takesList || takesOne) {
+        for (const QString& path : paths)
+            items.push_back({path, urlOf(path)});
+        if (takesUrls) {
+            for (const QString& url : urls)
+                items.push_back({QString(), url});
+        }
+    }
     std::vector<QStringList> runs;
-    if (takesList || !takesOne || paths.size() <= 1) {
-        runs.push_back(expandRun(takesList || takesOne ? paths : QStringList(), context));
+    if (takesList || items.size() <= 1) {
+        runs.push_back(expandRun(items, context));
         return runs;
     }
-    for (const QString& path : paths)
-        runs.push_back(expandRun({path}, context));
+    for (const Item& item : items)
+        runs.push_back(expandRun({item}, context));
     return runs;
 }
 
-QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& context) const
+QStringList ExecCommand::expandRun(const std::vector<Item>& items, const ExecContext& context) const
 {
+    QStringList files;
+    QStringList itemUrls;
+    for (const Item& item : items) {
+        if (!item.path.isEmpty())
+            files.append(item.path);
+        itemUrls.append(item.url);
+    }
     auto single = [&](QChar field) -> QString {
         switch (field.unicode()) {
         case 'f':
@@ -160,7 +179,7 @@ QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& 
             return files.value(0);
         case 'u':
         case 'U':
-            return files.isEmpty() ? QString() : urlOf(files.first());
+            return itemUrls.value(0);
         case 'c':
             return context.name;
         case 'k':
@@ -188,16 +207,18 @@ QStringList ExecCommand::expandRun(const QStringList& files, const ExecContext& 
         }
         switch (word[0].field.unicode()) {
         case 'f':
-        case 'u':
             if (!files.isEmpty())
-                arguments.append(single(word[0].field));
+                arguments.append(files.first());
+            break;
+        case 'u':
+            if (!itemUrls.isEmpty())
+                arguments.append(itemUrls.first());
             break;
         case 'F':
             arguments.append(files);
             break;
         case 'U':
-            for (const QString& file : files)
-                arguments.append(urlOf(file));
+            arguments.append(itemUrls);
             break;
         case 'i':
             if (!context.icon.isEmpty())

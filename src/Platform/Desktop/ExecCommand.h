@@ -37,8 +37,11 @@ public:
     // The format leaves codes inside a longer quoted argument undefined; here they are put in
     // as a single-quoted shell word, so that `sh -c "viewer %f"` cannot be subverted by a
     // file name. A quoted argument that is only a code ("%f") counts as that code alone.
-    std::vector<QStringList> expand(const QStringList& paths,
-                                    const ExecContext& context = {}) const;
+    //
+    // `urls` are further items that are no local files (fully encoded URL strings): only %u
+    // and %U take them, after the files; a command with only %f/%F leaves them out.
+    std::vector<QStringList> expand(const QStringList& paths, const ExecContext& context = {},
+                                    const QStringList& urls = {}) const;
 
 private:
     struct Fragment {
@@ -51,7 +54,12 @@ private:
     // Undoes the quoting and splits the line into words; false on an unterminated quote.
     static bool split(const QString& exec, std::vector<Word>& words);
     static bool isAlone(const Word& word) { return word.size() == 1 && !word[0].field.isNull(); }
-    QStringList expandRun(const QStringList& files, const ExecContext& context) const;
+    // One item to hand over: a local file (its path) or another URL (path empty).
+    struct Item {
+        QString path;
+        QString url;
+    };
+    QStringList expandRun(const std::vector<Item>& items, const ExecContext& context) const;
 
     std::vector<Word> m_words;
 };

@@ -27,6 +27,12 @@ QHash<QString, QStringList> readGroup(const XdgKeyFile& file, const QString& gro
 
 MimeAssociations::MimeAssociations(DesktopEntryIndex index, const QStringList& configFolders,
                                    const QStringList& desktops)
+    : MimeAssociations(std::make_shared<const DesktopEntryIndex>(std::move(index)), configFolders,
+                       desktops)
+{}
+
+MimeAssociations::MimeAssociations(std::shared_ptr<const DesktopEntryIndex> index,
+                                   const QStringList& configFolders, const QStringList& desktops)
     : m_index(std::move(index))
 {
     auto readFolder = [&](const QString& folder, int folderIndex) {
@@ -37,8 +43,8 @@ MimeAssociations::MimeAssociations(DesktopEntryIndex index, const QStringList& c
     };
     for (const QString& folder : configFolders)
         readFolder(folder, -1);
-    for (int i = 0; i < m_index.folders().size(); ++i)
-        readFolder(m_index.folders()[i], i);
+    for (int i = 0; i < m_index->folders().size(); ++i)
+        readFolder(m_index->folders()[i], i);
 }
 
 void MimeAssociations::read(const QString& path, int folder)
@@ -50,6 +56,19 @@ void MimeAssociations::read(const QString& path, int folder)
     m_lists.push_back({folder, readGroup(*file, QStringLiteral("Default Applications"), db),
                        readGroup(*file, QStringLiteral("Added Associations"), db),
                        readGroup(*file, QStringLiteral("Removed Associations"), db)});
+    auto invert = [](const QHash<QString, QStringList>& byType, QHash<QString, QStringList>& byId) {
+        for (auto it = byType.constBegin(); it != byType.constEnd(); ++it) {
+            for (const QString& id : it.value()) {
+                QStringList& types = byId[id];
+                if (!types.contains(it.key())) {
+                    types.append(it.key());
+                    types.sort();
+                }
+            }
+        }
+    };
+    invert(m_lists.back().added, m_addedById);
+    invert(m_lists.back().removed, m_removedById);
 }
 
 QStringList MimeAssociations::typeChain(const QString& mimeType) const
@@ -68,11 +87,21 @@ QStringList MimeAssociations::typeChain(const QString& mimeType) const
     return chain;
 }
 
+QStringList MimeAssociations::typesAddedFor(const QString& id) const
+{
+    return m_addedById.value(id);
+}
+
+QStringList MimeAssociations::typesRemovedFor(const QString& id) const
+{
+    return m_removedById.value(id);
+}
+
 std::optional<QString> MimeAssociations::explicitDefault(const QString& type) const
 {
     for (const ListFile& list : m_lists) {
         for (const QString& id : list.defaults.value(type)) {
-            if (m_index.contains(id))
+            if (m_index->contains(id))
                 return id;
         }
     }
@@ -90,7 +119,7 @@ QStringList MimeAssociations::associated(const QString& type) const
     QStringList ids;
     QSet<QString> removed;
     auto consider = [&](const QString& id) {
-        if (!removed.contains(id) && !ids.contains(id) && m_index.contains(id))
+        if (!removed.contains(id) && !ids.contains(id) && m_index->contains(id))
             ids.append(id);
     };
     // A list changes what lies below it: the lists of the configuration folders come first,
@@ -106,10 +135,10 @@ QStringList MimeAssociations::associated(const QString& type) const
         }
     };
     applyLists(-1);
-    for (int folder = 0; folder < m_index.folders().size(); ++folder) {
+    for (int folder = 0; folder < m_index->folders().size(); ++folder) {
         applyLists(folder);
-        for (const DesktopEntry& entry : m_index.applications()) {
-            if (m_index.folderIndex(entry.id) != folder)
+        for (const DesktopEntry& entry : m_index->applications()) {
+            if (m_index->folderIndex(entry.id) != folder)
                 continue;
             for (const QString& listed : entry.mimeTypes) {
                 if (names.contains(listed)) {
@@ -126,7 +155,7 @@ std::vector<DesktopEntry> MimeAssociations::entries(const QStringList& ids) cons
 {
     std::vector<DesktopEntry> result;
     for (const QString& id : ids) {
-        if (auto entry = m_index.application(id))
+        if (auto entry = m_index->application(id))
             result.push_back(std::move(*entry));
     }
     return result;
@@ -138,10 +167,10 @@ std::optional<DesktopEntry> MimeAssociations::defaultApplication(const QString& 
     // applications installed for it) before the types it is a kind of.
     for (const QString& type : typeChain(mimeType)) {
         if (const auto id = explicitDefault(type))
-            return m_index.application(*id);
+            return m_index->application(*id);
         const QStringList ids = associated(type);
         if (!ids.isEmpty())
-            return m_index.application(ids.first());
+            return m_index->application(ids.first());
     }
     return std::nullopt;
 }

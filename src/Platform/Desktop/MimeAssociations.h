@@ -20,11 +20,21 @@ namespace platform {
 // object is made.
 class MimeAssociations {
 public:
-    explicit MimeAssociations(DesktopEntryIndex index = DesktopEntryIndex(),
+    explicit MimeAssociations(DesktopEntryIndex index,
                               const QStringList& configFolders = xdgConfigFolders(),
                               const QStringList& desktops = xdgCurrentDesktops());
+    // Over the applications the program knows now (DesktopEntryIndex::current()) by default.
+    explicit MimeAssociations(
+        std::shared_ptr<const DesktopEntryIndex> index = DesktopEntryIndex::current(),
+        const QStringList& configFolders = xdgConfigFolders(),
+        const QStringList& desktops = xdgCurrentDesktops());
 
-    const DesktopEntryIndex& index() const { return m_index; }
+    const DesktopEntryIndex& index() const { return *m_index; }
+
+    // The types the lists add to the application with this desktop-file ID, and those they
+    // take from it ("[Added Associations]", "[Removed Associations]"), each once.
+    QStringList typesAddedFor(const QString& id) const;
+    QStringList typesRemovedFor(const QString& id) const;
 
     // The application that opens files of the type when the user asks for no other: the first
     // installed one named as default for the type, else its most preferred associated one;
@@ -51,8 +61,11 @@ private:
     QStringList associated(const QString& type) const;
     std::vector<DesktopEntry> entries(const QStringList& ids) const;
 
-    DesktopEntryIndex m_index;
+    std::shared_ptr<const DesktopEntryIndex> m_index;
     std::vector<ListFile> m_lists;
+    // The same lists by desktop-file ID.
+    QHash<QString, QStringList> m_addedById;
+    QHash<QString, QStringList> m_removedById;
 };
 
 } // namespace platform

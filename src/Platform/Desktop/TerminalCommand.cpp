@@ -79,7 +79,7 @@ QStringList preferredTerminalPrograms()
     }
     for (const QString& folder : xdgConfigFolders())
         listFiles.append(folder + QStringLiteral("/xdg-terminals.list"));
-    const DesktopEntryIndex applications;
+    const auto applications = DesktopEntryIndex::current();
     QStringList programs;
     for (const QString& listFile : listFiles) {
         QFile file(listFile);
@@ -90,7 +90,7 @@ QStringList preferredTerminalPrograms()
             const QString line = QString::fromUtf8(rawLine).trimmed();
             if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u'-'))
                 continue;
-            const auto entry = applications.application(line.section(u':', 0, 0));
+            const auto entry = applications->application(line.section(u':', 0, 0));
             const QString program =
                 entry ? QStandardPaths::findExecutable(entry->executable()) : QString();
             if (!program.isEmpty() && !programs.contains(program))

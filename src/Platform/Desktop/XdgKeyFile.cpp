@@ -72,6 +72,11 @@ QStringList localeCandidates(const QString& locale)
 
 XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
 {
+    return parse(data, KeyFilter());
+}
+
+XdgKeyFile XdgKeyFile::parse(const QByteArray& data, const KeyFilter& keep)
+{
     XdgKeyFile file;
     Group* current = nullptr;
     // Line by line without splitting the whole file into a list first.
@@ -99,9 +104,10 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data)
         const qsizetype equals = line.indexOf('=');
         if (!current || equals <= 0)
             continue;
-        const QString key = QString::fromUtf8(line.left(equals).trimmed());
-        if (key.isEmpty())
+        const QByteArray keyBytes = line.left(equals).trimmed();
+        if (keyBytes.isEmpty() || (keep && !keep(keyBytes)))
             continue;
+        const QString key = QString::fromUtf8(keyBytes);
         QString value = QString::fromUtf8(line.mid(equals + 1));
         qsizetype start = 0;
         while (start < value.size() &&

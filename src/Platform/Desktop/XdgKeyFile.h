@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,10 @@ QStringList localeCandidates(const QString& locale);
 class XdgKeyFile {
 public:
     static XdgKeyFile parse(const QByteArray& data);
+    // Keeps only the keys (as written, "Name[de]" included) the filter accepts: a reader that
+    // needs a dozen keys of an entry with forty translations skips decoding the rest.
+    using KeyFilter = std::function<bool(QByteArrayView key)>;
+    static XdgKeyFile parse(const QByteArray& data, const KeyFilter& keep);
     // Absent when the file cannot be read, is no regular file or is larger than any real key
     // file (a pipe or a huge file in its place must never stall the reader).
     static std::optional<XdgKeyFile> load(const QString& path);

@@ -134,3 +134,22 @@ TEST_F(DesktopEntryFileTest, AChangedFileIsReadAgain)
     QFile::remove(file);
     EXPECT_FALSE(DesktopEntry::load(file, "viewer.desktop", "C"));
 }
+
+TEST(DesktopEntryTest, ShownOnlyWhereItsDesktopListsAllow)
+{
+    auto entry = DesktopEntry::parse("[Desktop Entry]\nType=Application\nName=V\nName[de]=W\n"
+                                     "Exec=v\nOnlyShowIn=GNOME;XFCE;\nNotShowIn=KDE;\n",
+                                     {}, {}, "de_DE");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->untranslatedName, "V");
+    EXPECT_EQ(entry->name, "W");
+    EXPECT_TRUE(entry->isShownIn({"ubuntu", "gnome"}));
+    EXPECT_FALSE(entry->isShownIn({"kde"}));
+    EXPECT_FALSE(entry->isShownIn({}));
+    entry->onlyShowIn.clear();
+    EXPECT_TRUE(entry->isShownIn({}));
+    EXPECT_FALSE(entry->isShownIn({"gnome", "kde"}));
+    entry->notShowIn.clear();
+    entry->noDisplay = true;
+    EXPECT_FALSE(entry->isShownIn({"gnome"}));
+}

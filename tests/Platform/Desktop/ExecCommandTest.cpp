@@ -91,3 +91,18 @@ TEST(ExecCommandTest, RefusesMalformedLinesAndProgramsMadeOfFieldCodes)
     EXPECT_FALSE(command->takesFiles());
     EXPECT_TRUE(ExecCommand::parse("viewer --file=%u")->takesFiles());
 }
+
+// Items that are no local files reach only the URL codes, after the files.
+TEST(ExecCommandTest, OtherUrlsGoToUrlCodesOnly)
+{
+    const QStringList web{"https://example.org/a%20b"};
+    const auto urls = ExecCommand::parse("viewer %U");
+    EXPECT_EQ(urls->expand({"/a"}, {}, web),
+              (std::vector<QStringList>{{"viewer", "file:///a", "https://example.org/a%20b"}}));
+    const auto oneUrl = ExecCommand::parse("viewer %u");
+    EXPECT_EQ(oneUrl->expand({"/a"}, {}, web),
+              (std::vector<QStringList>{{"viewer", "file:///a"},
+                                        {"viewer", "https://example.org/a%20b"}}));
+    const auto files = ExecCommand::parse("viewer %F");
+    EXPECT_EQ(files->expand({}, {}, web), (std::vector<QStringList>{{"viewer"}}));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "VKLAppIndexData.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The whole application index, and the content of the file appindexes.cache: compact JSON
+// with short keys (format version 4). Decoding is strict: a missing member or one of another
+// type anywhere makes the whole file unusable.
+struct VKLAppIndexDataCache {
+    static constexpr quint64 formatVersion = 4;
+
+    quint64 version = formatVersion;
+    qint64 updateTime = 0;         // seconds since 1970: end of the last scan, or creation
+    std::optional<QString> locale; // the locale the localized names were read for
+    std::vector<VKLAppIndexDataPtr> apps;
+
+    // Version 4, now, no locale, no applications.
+    static VKLAppIndexDataCache empty();
+
+    // Puts the record in place of the one with the same path, else at the end.
+    void addOrReplace(VKLAppIndexDataPtr record);
+
+    QByteArray encode() const;
+    // The stored form of the records (those not shown stay out).
+    static QJsonArray encodeApps(const std::vector<VKLAppIndexDataPtr>& apps);
+    // Absent when the document does not decode as a whole. Any version is read.
+    static std::optional<VKLAppIndexDataCache> decode(const QByteArray& data);
+};

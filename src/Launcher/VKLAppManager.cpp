@@ -1,0 +1,275 @@
+#include "VKLAppManager.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Extension/PathString.h"
+#include "Model/VKLiCloudManager.h"
+#include "Platform/Desktop/DesktopEntryIndex.h"
+#include "Platform/Desktop/MimeAssociations.h"
+#include "Platform/Desktop/XdgKeyFile.h"
+#include "Platform/Files/FileReader.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
+#include "Platform/Runtime/XdgDirectories.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <mutex>
+
+// Shared with the lookups installed in the lower layers, which may outlive the manager.
+struct VKLAppManager::Snapshot {
+    mutable std::mutex mutex;
+    std::shared_ptr<const VKLAppIndexDataCache> cache;
+    std::shared_ptr<const platform::DesktopEntryIndex> entries;
+};
+
+namespace {
+
+constexpr qint64 maxCacheSize = 256 << 20;
+
+QByteArray storedContent(const VKLAppIndexDataCache& cache)
+{
+    return cache.locale.value_or(QString()).toUtf8() + '\n' +
+           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps))
+               .toJson(QJsonDocument::Compact);
+}
+
+QString withDesktopSuffix(const QString& identifier)
+{
+    return identifier.endsWith(QLatin1String(".desktop")) ? identifier
+                                                          : identifier + QStringLiteral(".desktop");
+}
+
+} // namespace
+
+VKLAppManager::VKLAppManager()
+    : m_cachePath(platform::dataFolder() + QStringLiteral("/appindexes.cache"))
+    , m_folders(platform::xdgApplicationFolders())
+    , m_snapshot(std::make_shared<Snapshot>())
+    , m_queue(QStringLiteral("tarnix.app-index"))
+{
+    const QString locale = platform::messagesLocale();
+    if (!platform::localeCandidates(locale).isEmpty())
+        m_locale = locale;
+    m_snapshot->cache = std::make_shared<const VKLAppIndexDataCache>(VKLAppIndexDataCache::empty());
+}
+
+VKLAppManager::~VKLAppManager()
+{
+    platform::DesktopEntryIndex::setSource({});
+}
+
+VKLAppManager& VKLAppManager::shared()
+{
+    static platform::SharedInstance<VKLAppManager> instance;
+    return instance.get();
+}
+
+void VKLAppManager::load()
+{
+    const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
+    auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
+    if (decoded) {
+        m_writtenContent = storedContent(*decoded);
+        install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
+    }
+
+    const std::weak_ptr<Snapshot> weak = m_snapshot;
+    platform::DesktopEntryIndex::setSource(
+        [weak]() -> std::shared_ptr<const platform::DesktopEntryIndex> {
+            const auto snapshot = weak.lock();
+            if (!snapshot)
+                return nullptr;
+            std::lock_guard lock(snapshot->mutex);
+            return snapshot->entries;
+        });
+    VKLiCloudManager::shared().setAppSource([weak] {
+        std::vector<VKLiCloudApp> apps;
+        const auto snapshot = weak.lock();
+        if (!snapshot)
+            return apps;
+        std::shared_ptr<const VKLAppIndexDataCache> cache;
+        {
+            std::lock_guard lock(snapshot->mutex);
+            cache = snapshot->cache;
+        }
+        for (const VKLAppIndexDataPtr& app : cache->apps)
+            apps.push_back({app->identifier, app->displayName(), app->ubiContainerIds});
+        return apps;
+    });
+    VKLiCloudManager::shared().loadLibraries();
+    scanIfNeeded();
+}
+
+void VKLAppManager::install(std::shared_ptr<const VKLAppIndexDataCache> cache,
+                            std::shared_ptr<const platform::DesktopEntryIndex> entries)
+{
+    std::lock_guard lock(m_snapshot->mutex);
+    m_snapshot->cache = std::move(cache);
+    if (entries)
+        m_snapshot->entries = std::move(entries);
+}
+
+std::shared_ptr<const VKLAppIndexDataCache> VKLAppManager::appIndexesCache() const
+{
+    std::lock_guard lock(m_snapshot->mutex);
+    return m_snapshot->cache;
+}
+
+std::shared_ptr<const platform::DesktopEntryIndex> VKLAppManager::desktopEntries() const
+{
+    std::lock_guard lock(m_snapshot->mutex);
+    return m_snapshot->entries;
+}
+
+void VKLAppManager::scanIfNeeded()
+{
+    if (m_scanning)
+        return;
+    m_scanning = true;
+    VKLAppIndexScan::Input input{m_folders, VKLConf::cachedSelectedApps().value(),
+                                 platform::messagesLocale(), platform::xdgCurrentDesktops(),
+                                 appIndexesCache()->apps};
+    m_queue.async([this, input = std::move(input), hook = m_scanHook] {
+        auto output = VKLAppIndexScan::run(input, m_memo, hook);
+        VKLAppIndexDataCache cache;
+        cache.updateTime = QDateTime::currentSecsSinceEpoch();
+        cache.locale = m_locale;
+        cache.apps = output.apps;
+        writeCacheIfChanged(cache);
+        if (!QCoreApplication::instance())
+            return; // the program is ending
+        platform::runOnMainThread(&m_context, [this, output = std::move(output)]() mutable {
+            scanFinished(std::move(output));
+        });
+    });
+}
+
+void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
+{
+    QByteArray content = storedContent(cache);
+    if (content == m_writtenContent)
+        return;
+    QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
+    QSaveFile file(m_cachePath);
+    if (file.open(QIODevice::WriteOnly) && file.write(cache.encode()) >= 0 && file.commit())
+        m_writtenContent = std::move(content);
+}
+
+void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)
+{
+    auto cache = std::make_shared<VKLAppIndexDataCache>();
+    cache->updateTime = QDateTime::currentSecsSinceEpoch();
+    cache->locale = m_locale;
+    cache->apps = std::move(output.apps);
+    install(std::move(cache), std::move(output.entries));
+    m_scanning = false;
+    VKLiCloudManager::shared().loadLibraries();
+    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::appindexes_update);
+}
+
+std::vector<VKLAppIndexDataPtr> VKLAppManager::apps(const QSet<VKLFileOpenType>& types)
+{
+    scanIfNeeded();
+    std::vector<VKLAppIndexDataPtr> result;
+    for (const VKLAppIndexDataPtr& app : appIndexesCache()->apps) {
+        if (app->shown && app->canOpen(types))
+            result.push_back(app);
+    }
+    return result;
+}
+
+std::vector<VKLAppIndexDataPtr> VKLAppManager::applicationsForTypes(const QStringList& mimeTypes)
+{
+    auto result = apps(VKLFileOpenType::forMimeTypes(mimeTypes));
+    if (mimeTypes.isEmpty() || result.empty())
+        return result;
+    auto entries = desktopEntries();
+    const auto preferred =
+        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
+            .defaultApplication(mimeTypes.first());
+    if (!preferred)
+        return result;
+    const auto found = std::find_if(result.begin(), result.end(), [&](const auto& app) {
+        return app->identifier == preferred->id;
+    });
+    if (found != result.end())
+        std::rotate(result.begin(), found, found + 1);
+    return result;
+}
+
+std::vector<VKLAppIndexServicePtr> VKLAppManager::servicesForTypes(const QStringList& mimeTypes)
+{
+    scanIfNeeded();
+    const auto types = VKLFileOpenType::forMimeTypes(mimeTypes);
+    std::vector<VKLAppIndexServicePtr> result;
+    for (const VKLAppIndexDataPtr& app : appIndexesCache()->apps) {
+        if (!app->shown)
+            continue;
+        for (auto& service : app->servicesFor(types))
+            result.push_back(std::move(service));
+    }
+    sortServiceItemsByName(result);
+    return result;
+}
+
+VKLAppIndexDataPtr VKLAppManager::application(const QString& identifier) const
+{
+    const QString wanted = withDesktopSuffix(identifier);
+    for (const VKLAppIndexDataPtr& app : appIndexesCache()->apps) {
+        if (app->identifier == wanted)
+            return app;
+    }
+    return nullptr;
+}
+
+VKLAppIndexDataPtr VKLAppManager::applicationAtPath(const QString& path) const
+{
+    for (const VKLAppIndexDataPtr& app : appIndexesCache()->apps) {
+        if (app->path == path)
+            return app;
+    }
+    return nullptr;
+}
+
+VKLAppIndexServicePtr VKLAppManager::service(const QString& id) const
+{
+    for (const VKLAppIndexDataPtr& app : appIndexesCache()->apps) {
+        for (qsizetype i = 0; i < qsizetype(app->services.size()); ++i) {
+            if (app->services[i].id == id)
+                return app->service(i);
+        }
+    }
+    return nullptr;
+}
+
+QString VKLAppManager::displayName(const QString& identifier) const
+{
+    const auto app = application(identifier);
+    return app ? app->displayName() : QString();
+}
+
+QIcon VKLAppManager::icon(const QString& identifier) const
+{
+    const auto app = application(identifier);
+    return app ? app->iconImage() : QIcon::fromTheme(QStringLiteral("application-x-executable"));
+}
+
+void VKLAppManager::rememberSelectedApp(const QString& path)
+{
+    for (const QString& folder : m_folders) {
+        if (isInDirectory(path, folder, true))
+            return;
+    }
+    QStringList remembered = VKLConf::cachedSelectedApps().value();
+    if (remembered.contains(path))
+        return;
+    remembered.append(path);
+    VKLConf::cachedSelectedApps().set(remembered);
+}

@@ -1,0 +1,159 @@
+#include "Launcher/VKLAppManager.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Desktop/DesktopEntryIndex.h"
+#include "Platform/Desktop/MimeAssociations.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/XdgFoldersTest.h"
+#include "Support/WorkerGate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+using tarnix::test::WorkerGate;
+using tarnix::test::XdgFoldersTest;
+
+class VKLAppManagerTest : public XdgFoldersTest {
+protected:
+    void SetUp() override
+    {
+        XdgFoldersTest::SetUp();
+        m_updated = platform::NotificationCenter::defaultCenter().observe(
+            VKLNotificationName::appindexes_update, [this](const auto&) { ++m_scans; });
+    }
+
+    QString apps() const { return vendorShare() + "/applications"; }
+    VKLAppManager& manager() { return VKLAppManager::shared(); }
+
+    bool waitForScans(int count)
+    {
+        return QTest::qWaitFor([&] { return m_scans >= count; }, 10000);
+    }
+    QStringList names()
+    {
+        QStringList result;
+        for (const auto& app : manager().appIndexesCache()->apps)
+            result.append(app->name);
+        return result;
+    }
+
+    int m_scans = 0;
+    platform::ObserverToken m_updated;
+};
+
+TEST_F(VKLAppManagerTest, LoadScansWritesTheCacheAndAnswersMenus)
+{
+    writeFile(apps() + "/viewer.desktop",
+              application("Viewer", "MimeType=image/png;\nActions=edit;\n[Desktop Action edit]\n"
+                                    "Name=Edit Picture\nExec=viewer --edit %f\n"));
+    writeFile(apps() + "/painter.desktop", application("Painter", "MimeType=image/*;\n"));
+    writeFile(apps() + "/quiet.desktop",
+              application("Quiet", "MimeType=image/png;\nNoDisplay=true\n"));
+    writeFile(userConfig() + "/mimeapps.list",
+              "[Default Applications]\nimage/png=painter.desktop\n");
+
+    manager().load();
+    EXPECT_TRUE(manager().isScanning());
+    EXPECT_TRUE(
+        manager().appIndexesCache()->apps.empty()); // no cache yet: nothing until the scan ends
+    ASSERT_TRUE(waitForScans(1));
+    EXPECT_TRUE(QFileInfo::exists(manager().appIndexesCachePath()));
+
+    QStringList open;
+    for (const auto& app : manager().applicationsForTypes({"image/png"}))
+        open.append(app->identifier);
+    EXPECT_EQ(open, QStringList({"painter.desktop", "viewer.desktop"}));
+    const auto services = manager().servicesForTypes({"image/png"});
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0]->title(), "Edit Picture");
+    EXPECT_EQ(manager().service("viewer.desktop/edit"), services[0]);
+    EXPECT_EQ(manager().displayName("viewer"), "Viewer");
+    EXPECT_TRUE(manager().application("quiet.desktop")); // looked up, never listed
+    // The desktop layer's openers now take the index's entries.
+    EXPECT_EQ(platform::DesktopEntryIndex::current(), manager().desktopEntries());
+    EXPECT_EQ(platform::MimeAssociations().defaultApplication("image/png")->id, "painter.desktop");
+}
+
+TEST_F(VKLAppManagerTest, NoSecondScanWhileOneRunsAndReadersSeeWholeLists)
+{
+    writeFile(apps() + "/a.desktop", application("A"));
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+
+    writeFile(apps() + "/b.desktop", application("B"));
+    QFile::remove(apps() + "/a.desktop");
+    WorkerGate gate;
+    manager().setScanHook([&gate] { gate.block(); });
+    manager().scanIfNeeded();
+    ASSERT_TRUE(gate.waitUntilReached());
+    manager().scanIfNeeded(); // runs nothing more
+    manager().apps({});
+    EXPECT_EQ(names(), QStringList({"A"})); // the list from before the scan, whole
+    gate.open();
+    ASSERT_TRUE(waitForScans(2));
+    EXPECT_EQ(names(), QStringList({"B"}));
+    QTest::qWait(50);
+    EXPECT_EQ(m_scans, 2);
+}
+
+TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotWritten)
+{
+    writeFile(apps() + "/a.desktop", application("A"));
+    writeFile(manager().appIndexesCachePath(), "{\"v\":4,\"utm\":1,\"apps\":[{\"fnm\":");
+    manager().load();
+    EXPECT_TRUE(manager().appIndexesCache()->apps.empty());
+    ASSERT_TRUE(waitForScans(1));
+    QFile file(manager().appIndexesCachePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    EXPECT_TRUE(VKLAppIndexDataCache::decode(written).has_value());
+
+    // Nothing changed: the file is left as it is (a write would replace it by a new file).
+    const auto inode = [this] {
+        struct stat facts {};
+        ::stat(QFile::encodeName(manager().appIndexesCachePath()).constData(), &facts);
+        return facts.st_ino;
+    };
+    const auto before = inode();
+    manager().scanIfNeeded();
+    ASSERT_TRUE(waitForScans(2));
+    EXPECT_EQ(inode(), before);
+    writeFile(apps() + "/b.desktop", application("B"));
+    manager().scanIfNeeded();
+    ASSERT_TRUE(waitForScans(3));
+    EXPECT_NE(inode(), before);
+}
+
+TEST_F(VKLAppManagerTest, TheCacheAnswersBeforeTheFirstScanEnds)
+{
+    writeFile(apps() + "/a.desktop", application("A"));
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+    platform::resetSharedInstances();
+    m_updated = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::appindexes_update, [this](const auto&) { ++m_scans; });
+
+    WorkerGate gate;
+    manager().setScanHook([&gate] { gate.block(); });
+    manager().load();
+    ASSERT_TRUE(gate.waitUntilReached());
+    EXPECT_EQ(names(), QStringList({"A"}));
+    gate.open();
+}
+
+TEST_F(VKLAppManagerTest, RemembersOnlyApplicationsOutsideTheFolders)
+{
+    manager().rememberSelectedApp(apps() + "/sub/inside.desktop");
+    manager().rememberSelectedApp(path("elsewhere/tool.desktop"));
+    manager().rememberSelectedApp(path("elsewhere/tool.desktop"));
+    EXPECT_EQ(VKLConf::cachedSelectedApps().value(), QStringList({path("elsewhere/tool.desktop")}));
+
+    writeFile(path("elsewhere/tool.desktop"), application("Tool"));
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+    EXPECT_EQ(names(), QStringList({"Tool"}));
+}
