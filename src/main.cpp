@@ -4,6 +4,7 @@
 #include "Core/VKLSoundManager.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
     });
     recreateDropsFolder();
     VKLDataCenter::shared().start();
+    VKLFileOperationUndoRedo::shared().setNewFileMaker(
+        [](const QString& name, const QString& folder) {
+            return VKLDataCenter::shared().expandNewfileName(name, folder);
+        });
     VKLEntryPointManager::shared().refreshHomePoints();
     VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();

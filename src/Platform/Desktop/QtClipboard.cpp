@@ -48,4 +48,11 @@ void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+void QtClipboard::writeString(const QString& text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
 } // namespace platform
