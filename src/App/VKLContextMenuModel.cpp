@@ -137,8 +137,8 @@ QMimeData* VKLContextMenuModel::mimeData(const QModelIndexList& indexes) const
     }
     auto* data = new QMimeData;
     data->setData(plainText, identifiers.join(QLatin1Char('\n')).toUtf8());
-    data->setData(rowsMimeType, (m_token + QLatin1Char(' ') + rowTexts.join(QLatin1Char(' ')))
-                                    .toUtf8());
+    data->setData(rowsMimeType,
+                  (m_token + QLatin1Char(' ') + rowTexts.join(QLatin1Char(' '))).toUtf8());
     return data;
 }
 
@@ -146,8 +146,8 @@ std::optional<std::vector<int>> VKLContextMenuModel::draggedRows(const QMimeData
 {
     if (!data || !data->hasFormat(rowsMimeType))
         return std::nullopt;
-    const QStringList parts = QString::fromUtf8(data->data(rowsMimeType))
-                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString::fromUtf8(data->data(rowsMimeType)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.front() != m_token)
         return std::nullopt;
     std::vector<int> rows;

@@ -133,8 +133,7 @@ void VKLDataCenter::replaceTemplate(const QString& name, const QString& sourcePa
     }
 }
 
-std::optional<QString> VKLDataCenter::expandNewfileName(const QString& name,
-                                                        const QString& folder,
+std::optional<QString> VKLDataCenter::expandNewfileName(const QString& name, const QString& folder,
                                                         QString* error) const
 {
     return VKLNewFileTemplates::makeFile(name, folder, error);

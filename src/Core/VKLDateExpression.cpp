@@ -36,10 +36,10 @@ QString VKLDateExpression::format(const QString& pattern, const QDateTime& when,
     const QString zone = zoneId.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId())
                                           : QString::fromUtf8(zoneId);
     UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* formatter = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(),
-                                       utf16(zone), static_cast<int32_t>(zone.size()),
-                                       utf16(pattern), static_cast<int32_t>(pattern.size()),
-                                       &status);
+    UDateFormat* formatter =
+        udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), utf16(zone),
+                  static_cast<int32_t>(zone.size()), utf16(pattern),
+                  static_cast<int32_t>(pattern.size()), &status);
     if (U_FAILURE(status) || !formatter) {
         if (formatter)
             udat_close(formatter);
@@ -62,8 +62,7 @@ QString VKLDateExpression::format(const QString& pattern, const QDateTime& when,
     return result;
 }
 
-QString VKLDateExpression::expand(const QString& name, const QDateTime& when,
-                                  const QString& locale)
+QString VKLDateExpression::expand(const QString& name, const QDateTime& when, const QString& locale)
 {
     static const QRegularExpression expression(QStringLiteral("\\$date\\(([^\\)]*)\\)"));
     const QRegularExpressionMatch match = expression.match(name);

@@ -12,8 +12,7 @@ const QString folderType = QStringLiteral("inode/directory");
 
 // The viewer without the user's own choices: the first folder is $XDG_CONFIG_HOME.
 std::optional<QString> systemViewer(const platform::DesktopEntryIndex& index,
-                                    const QStringList& configFolders,
-                                    const QStringList& desktops)
+                                    const QStringList& configFolders, const QStringList& desktops)
 {
     const platform::MimeAssociations system(index, configFolders.mid(1), desktops);
     for (const platform::DesktopEntry& entry : system.applicationsForMimeType(folderType)) {

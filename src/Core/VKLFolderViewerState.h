@@ -18,10 +18,10 @@ struct VKLFolderViewerState {
     // other viewer is installed.
     QString restoreCommand;
 
-    static VKLFolderViewerState read(
-        const platform::DesktopEntryIndex& index = platform::DesktopEntryIndex(),
-        const QStringList& configFolders = platform::xdgConfigFolders(),
-        const QStringList& desktops = platform::xdgCurrentDesktops());
+    static VKLFolderViewerState
+    read(const platform::DesktopEntryIndex& index = platform::DesktopEntryIndex(),
+         const QStringList& configFolders = platform::xdgConfigFolders(),
+         const QStringList& desktops = platform::xdgCurrentDesktops());
     // The word as the shell reads it back unchanged: as it is when made of safe characters,
     // else in single quotes.
     static QString shellQuoted(const QString& word);

@@ -63,8 +63,7 @@ QString VKLNewFileTemplates::mimeTypeForName(const QString& name)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
         const QString extension = name.mid(dot + 1).toLower();
-        const auto types =
-            QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
+        const auto types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
         if (!types.isEmpty())
             return types.first().name();
     }

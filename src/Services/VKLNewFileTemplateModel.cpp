@@ -163,8 +163,8 @@ std::optional<QList<int>> VKLNewFileTemplateModel::draggedRows(const QMimeData* 
 {
     if (!data || !data->hasFormat(rowsMimeType))
         return std::nullopt;
-    const QStringList parts = QString::fromUtf8(data->data(rowsMimeType))
-                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString::fromUtf8(data->data(rowsMimeType)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.front() != m_token)
         return std::nullopt;
     QList<int> rows;
@@ -177,9 +177,8 @@ std::optional<QList<int>> VKLNewFileTemplateModel::draggedRows(const QMimeData* 
     return rows;
 }
 
-bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAction action,
-                                              int row, int column,
-                                              const QModelIndex& parent) const
+bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                              int column, const QModelIndex& parent) const
 {
     if (action != Qt::MoveAction || parent.isValid() || row < 0 || row > m_items.size())
         return false;
@@ -189,8 +188,8 @@ bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAct
            });
 }
 
-bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
-                                           int row, int column, const QModelIndex& parent)
+bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                           int column, const QModelIndex& parent)
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;

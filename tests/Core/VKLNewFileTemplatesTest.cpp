@@ -1,7 +1,8 @@
+#include "Core/VKLNewFileTemplates.h"
+
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLDateExpression.h"
-#include "Core/VKLNewFileTemplates.h"
 #include "Platform/Files/FileSystem.h"
 #include "Support/TarnixTest.h"
 
@@ -125,9 +126,10 @@ TEST_F(VKLNewFileTemplatesTest, NamesLeavingTheFolderMakeNothing)
 TEST_F(VKLNewFileTemplatesTest, CopyFailingMidwayLeavesNoFile)
 {
     writeTemplate("big.bin", QByteArray(1024, 'x'));
-    platform::FileSystem::shared().setFaultHook([](platform::FileSystem::Step step, const QString&) {
-        return step == platform::FileSystem::Step::write ? ENOSPC : 0;
-    });
+    platform::FileSystem::shared().setFaultHook(
+        [](platform::FileSystem::Step step, const QString&) {
+            return step == platform::FileSystem::Step::write ? ENOSPC : 0;
+        });
     QString error;
     EXPECT_FALSE(VKLDataCenter::shared().expandNewfileName("big.bin", m_folder, &error));
     EXPECT_FALSE(error.isEmpty());

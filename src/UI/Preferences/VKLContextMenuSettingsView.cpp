@@ -25,8 +25,8 @@ public:
             return;
         QStyleOptionViewItem checkOption = option;
         initStyleOption(&checkOption, index);
-        const QRect text = option.widget->style()->subElementRect(
-            QStyle::SE_ItemViewItemText, &checkOption, option.widget);
+        const QRect text = option.widget->style()->subElementRect(QStyle::SE_ItemViewItemText,
+                                                                  &checkOption, option.widget);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
         const int y = option.rect.center().y();

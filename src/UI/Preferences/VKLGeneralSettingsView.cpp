@@ -54,27 +54,25 @@ VKLGeneralSettingsView::VKLGeneralSettingsView(QWidget* parent)
 void VKLGeneralSettingsView::makeControls()
 {
     namespace N = VKLNotificationName;
-    appearanceButton = m_binder.choice(
-        {{tr("Follow the desktop"), 0}, {tr("Light"), 1}, {tr("Dark"), 2}}, VKLConf::appearance(),
-        {}, [] { VKLAppearanceApplier::apply(); });
-    textsizeButton = m_binder.floatChoice(sizes({11, 12, 13, 14, 15, 16}),
-                                          VKLConf::filenameFontsize(),
-                                          N::zu_settings_filename_fontsize_changed);
-    iconPreviewSizeButton = m_binder.floatChoice(sizes({16, 32, 48, 64, 128}),
-                                                 VKLConf::showIconThumbMinSize(),
-                                                 N::zu_settings_show_icon_thumb_min_size_changed);
+    appearanceButton =
+        m_binder.choice({{tr("Follow the desktop"), 0}, {tr("Light"), 1}, {tr("Dark"), 2}},
+                        VKLConf::appearance(), {}, [] { VKLAppearanceApplier::apply(); });
+    textsizeButton =
+        m_binder.floatChoice(sizes({11, 12, 13, 14, 15, 16}), VKLConf::filenameFontsize(),
+                             N::zu_settings_filename_fontsize_changed);
+    iconPreviewSizeButton =
+        m_binder.floatChoice(sizes({16, 32, 48, 64, 128}), VKLConf::showIconThumbMinSize(),
+                             N::zu_settings_show_icon_thumb_min_size_changed);
     alwaysPreviewImageVideoFilesButton =
         m_binder.check(tr("Always preview images and videos"), VKLConf::showIconThumbMediaAlways(),
                        N::zu_settings_show_icon_thumb_media_changed);
     currentViewBorderButton =
         m_binder.check(tr("Outline the active pane"), VKLConf::currentViewBorderVisible(),
                        N::zu_settings_current_view_border_visible_changed);
-    itemBriefInfoButton =
-        m_binder.check(tr("Show item information"), VKLConf::showItemBriefInfo(),
-                       N::zu_settings_show_item_brief_info_changed);
-    calculateAllSizeButton =
-        m_binder.check(tr("Calculate all sizes"), VKLConf::calculateAllSizes(),
-                       N::zu_settings_calculate_all_sizes_changed);
+    itemBriefInfoButton = m_binder.check(tr("Show item information"), VKLConf::showItemBriefInfo(),
+                                         N::zu_settings_show_item_brief_info_changed);
+    calculateAllSizeButton = m_binder.check(tr("Calculate all sizes"), VKLConf::calculateAllSizes(),
+                                            N::zu_settings_calculate_all_sizes_changed);
     bottomStatusbarButton =
         m_binder.check(tr("Show the status bar"), VKLConf::spaceBottomStatusbarVisible(),
                        N::zu_settings_bottom_statusbar_changed);

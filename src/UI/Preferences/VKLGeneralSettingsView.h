@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLSettingsBinder.h"
 #include "VKLSettingsView.h"
-
-#include "Platform/Runtime/NotificationCenter.h"
 
 class QCheckBox;
 class QComboBox;

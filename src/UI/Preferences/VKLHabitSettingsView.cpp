@@ -17,29 +17,29 @@ VKLHabitSettingsView::VKLHabitSettingsView(QWidget* parent)
     namespace N = VKLNotificationName;
     enterRenameButton = enterRadio(tr("Return renames the selected item"), 0);
     enterOpenButton = enterRadio(tr("Return opens the selection"), 1);
-    hoverToExpandPathButton = m_binder.choice({{tr("Never"), 0},
-                                               {tr("On the expand button"), 1},
-                                               {tr("On any segment"), 2}},
-                                              VKLConf::addressSegmentAutoExpand());
-    actionTargetButton = m_binder.choice(
-        {{tr("The selected folder"), 1}, {tr("The folder the pane shows"), 0}},
-        VKLConf::actionTarget());
-    markCuttingFilesButton = m_binder.check(tr("Mark cut files"), VKLConf::markCuttingFiles(), {},
-                                            [] { VKLDataCenter::shared().postCuttingFilesChanged(); });
+    hoverToExpandPathButton = m_binder.choice(
+        {{tr("Never"), 0}, {tr("On the expand button"), 1}, {tr("On any segment"), 2}},
+        VKLConf::addressSegmentAutoExpand());
+    actionTargetButton =
+        m_binder.choice({{tr("The selected folder"), 1}, {tr("The folder the pane shows"), 0}},
+                        VKLConf::actionTarget());
+    markCuttingFilesButton =
+        m_binder.check(tr("Mark cut files"), VKLConf::markCuttingFiles(), {},
+                       [] { VKLDataCenter::shared().postCuttingFilesChanged(); });
     keepHiddenVisibleButton =
         m_binder.check(tr("Keep hidden files visible"), VKLConf::keepHiddenVisible());
-    doubleClickBlankButton = m_binder.integerCheck(
-        tr("Double click on empty space goes to the enclosing folder"),
-        VKLConf::doubleClickBlankAction());
+    doubleClickBlankButton =
+        m_binder.integerCheck(tr("Double click on empty space goes to the enclosing folder"),
+                              VKLConf::doubleClickBlankAction());
     escDeselectButton =
         m_binder.check(tr("Escape clears the selection"), VKLConf::escapeToDeselect());
     soundEffectButton = m_binder.check(tr("Play sound effects"), VKLConf::soundEffectOn());
     statusbarWorkspaceButton =
         m_binder.check(tr("Status icon for each workspace"), VKLConf::workspaceStatusbarEntry(),
                        N::zu_settings_workspace_status_bar_entry_changed);
-    statusbarAppButton = m_binder.check(tr("Status icon of the program"),
-                                        VKLConf::appStatusbarEntry(),
-                                        N::zu_settings_app_status_bar_entry_changed);
+    statusbarAppButton =
+        m_binder.check(tr("Status icon of the program"), VKLConf::appStatusbarEntry(),
+                       N::zu_settings_app_status_bar_entry_changed);
     showWorkspaceHereButton = m_binder.check(tr("Show windows on the current desktop"),
                                              VKLConf::showWorkspaceWindowHere());
     alwaysShowDockIconButton =

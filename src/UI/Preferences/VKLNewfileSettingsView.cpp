@@ -32,10 +32,8 @@ VKLNewfileSettingsView::VKLNewfileSettingsView(QWidget* parent)
     connect(addButton, &QPushButton::clicked, this, &VKLNewfileSettingsView::addTemplate);
     connect(removeButton, &QPushButton::clicked, this,
             &VKLNewfileSettingsView::removeSelectedTemplates);
-    connect(chooseButton, &QPushButton::clicked, this,
-            &VKLNewfileSettingsView::chooseTemplateFile);
-    connect(helpButton, &QPushButton::clicked, this,
-            &VKLNewfileSettingsView::showExpressionTips);
+    connect(chooseButton, &QPushButton::clicked, this, &VKLNewfileSettingsView::chooseTemplateFile);
+    connect(helpButton, &QPushButton::clicked, this, &VKLNewfileSettingsView::showExpressionTips);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addButton);
@@ -94,14 +92,12 @@ void VKLNewfileSettingsView::chooseTemplateFile()
     m_chooserRow = current.row();
     auto* dialog = new QFileDialog(
         window(),
-        tr("Select the template file for creating new file “%1”.")
-            .arg(current.data().toString()),
+        tr("Select the template file for creating new file “%1”.").arg(current.data().toString()),
         VKLUtils::realHomeDirectory());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setLabelText(QFileDialog::Accept, tr("Choose"));
-    connect(dialog, &QFileDialog::fileSelected, this,
-            &VKLNewfileSettingsView::templateFileChosen);
+    connect(dialog, &QFileDialog::fileSelected, this, &VKLNewfileSettingsView::templateFileChosen);
     dialog->open();
 }
 

@@ -40,8 +40,7 @@ VKLOpenModeSettingsView::VKLOpenModeSettingsView(QWidget* parent)
     connect(openToButton, &QComboBox::activated, this, &VKLOpenModeSettingsView::storeOpenTo);
     connect(folderDisplayButton, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
-            VKLConf::openFolderDisplayMode().set(
-                folderDisplayButton->itemData(index).toLongLong());
+            VKLConf::openFolderDisplayMode().set(folderDisplayButton->itemData(index).toLongLong());
     });
     connect(helpButton, &QPushButton::clicked, this,
             [] { VKLShellHooks::shared().runShowFeedbackWindow(); });

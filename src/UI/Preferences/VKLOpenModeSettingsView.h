@@ -22,7 +22,9 @@ public:
     void clickableBoxClicked(VKLClickableBox& box) override;
 
     // Reads the viewer state; runs on a worker thread. Tests put a fixed state in.
-    std::function<VKLFolderViewerState()> viewerReader = [] { return VKLFolderViewerState::read(); };
+    std::function<VKLFolderViewerState()> viewerReader = [] {
+        return VKLFolderViewerState::read();
+    };
 
     QComboBox* openToButton = nullptr;
     QComboBox* fileViewerButton = nullptr;

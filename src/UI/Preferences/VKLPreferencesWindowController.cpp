@@ -10,12 +10,12 @@
 #include "VKLSettingsView.h"
 
 #include <QAction>
-#include <QFile>
-#include <algorithm>
 #include <QActionGroup>
+#include <QFile>
 #include <QIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -33,8 +33,7 @@ std::map<QString, VKLPreferencesWindowController::PageFactory>& factories()
     static std::map<QString, VKLPreferencesWindowController::PageFactory> table{
         {QStringLiteral("zu_settings_general"), [] { return new VKLGeneralSettingsView; }},
         {QStringLiteral("zu_settings_habit"), [] { return new VKLHabitSettingsView; }},
-        {QStringLiteral("zu_settings_context_menu"),
-         [] { return new VKLContextMenuSettingsView; }},
+        {QStringLiteral("zu_settings_context_menu"), [] { return new VKLContextMenuSettingsView; }},
         {QStringLiteral("zu_settings_newfiles"), [] { return new VKLNewfileSettingsView; }},
         {QStringLiteral("zu_settings_open_mode"), [] { return new VKLOpenModeSettingsView; }},
     };
@@ -62,10 +61,8 @@ const std::vector<VKLPreferencesWindowController::Tab>& VKLPreferencesWindowCont
         {QStringLiteral("zu_settings_context_menu"), tr("Menu"), QStringLiteral("view-list-text")},
         {QStringLiteral("zu_settings_sidebar"), tr("Sidebar"), QStringLiteral("sidebar-show")},
         {QStringLiteral("zu_settings_newfiles"), tr("New File"), QStringLiteral("document-new")},
-        {QStringLiteral("zu_settings_open_mode"), tr("Open Mode"),
-         QStringLiteral("folder-open")},
-        {QStringLiteral("zu_settings_archive"), tr("Archive"),
-         QStringLiteral("package-x-generic")},
+        {QStringLiteral("zu_settings_open_mode"), tr("Open Mode"), QStringLiteral("folder-open")},
+        {QStringLiteral("zu_settings_archive"), tr("Archive"), QStringLiteral("package-x-generic")},
     };
     return table;
 }
@@ -91,8 +88,7 @@ VKLPreferencesWindowController* VKLPreferencesWindowController::instance()
     return instanceHolder().get();
 }
 
-void VKLPreferencesWindowController::setPageFactory(const QString& identifier,
-                                                    PageFactory factory)
+void VKLPreferencesWindowController::setPageFactory(const QString& identifier, PageFactory factory)
 {
     factories()[identifier] = std::move(factory);
 }
@@ -108,8 +104,7 @@ VKLPreferencesWindowController::~VKLPreferencesWindowController() = default;
 void VKLPreferencesWindowController::buildWindow()
 {
     auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint |
-                                            Qt::CustomizeWindowHint);
+                                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     window->setWindowTitle(tr("Preferences"));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,9 +147,8 @@ void VKLPreferencesWindowController::tabSelected(QAction* action)
 VKLSettingsView* VKLPreferencesWindowController::makePage(const QString& identifier)
 {
     const auto factory = factories().find(identifier);
-    VKLSettingsView* page = factory != factories().end() && factory->second
-                                ? factory->second()
-                                : new VKLSettingsView;
+    VKLSettingsView* page =
+        factory != factories().end() && factory->second ? factory->second() : new VKLSettingsView;
     page->setParent(m_content);
     page->hide();
     page->setup();

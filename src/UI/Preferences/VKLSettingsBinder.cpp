@@ -38,8 +38,7 @@ QCheckBox* VKLSettingsBinder::check(const QString& title, const VKLConf::Boolean
 QCheckBox* VKLSettingsBinder::integerCheck(const QString& title, const VKLConf::Integer& option)
 {
     auto* box = new QCheckBox(title, &m_page);
-    QObject::connect(box, &QCheckBox::clicked, box,
-                     [&option](bool on) { option.set(on ? 1 : 0); });
+    QObject::connect(box, &QCheckBox::clicked, box, [&option](bool on) { option.set(on ? 1 : 0); });
     m_reloaders.push_back([box, &option] { box->setChecked(option.value() == 1); });
     return box;
 }
@@ -75,9 +74,8 @@ QComboBox* VKLSettingsBinder::floatChoice(const Items& items, const VKLConf::Flo
         option.set(static_cast<double>(box->itemData(index).toLongLong()));
         post(notification);
     });
-    m_reloaders.push_back([box, &option] {
-        selectData(*box, static_cast<qlonglong>(std::trunc(option.value())));
-    });
+    m_reloaders.push_back(
+        [box, &option] { selectData(*box, static_cast<qlonglong>(std::trunc(option.value()))); });
     return box;
 }
 
@@ -100,8 +98,7 @@ QComboBox* VKLSettingsBinder::stringChoice(const QList<QPair<QString, QString>>&
     return box;
 }
 
-QComboBox* VKLSettingsBinder::directionChoice(const QString& ascending,
-                                              const QString& descending,
+QComboBox* VKLSettingsBinder::directionChoice(const QString& ascending, const QString& descending,
                                               const VKLConf::Boolean& option)
 {
     auto* box = new QComboBox(&m_page);
