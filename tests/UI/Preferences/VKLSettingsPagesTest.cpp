@@ -176,3 +176,29 @@ TEST_F(VKLSettingsPagesTest, CutMarkSwitchAnnouncesTheCutFiles)
 }
 
 } // namespace
+
+#include "Core/VKLNewFileTemplates.h"
+#include "UI/Preferences/VKLNewFileMenu.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+
+TEST_F(VKLSettingsPagesTest, NewFileMenuIsRebuiltWhenItOpens)
+{
+    VKLNewFileToolbarItem item;
+    QSignalSpy chosen(&item, &VKLNewFileToolbarItem::templateChosen);
+    VKLNewFileTemplates::storeTemplates({"a.txt", "R&D $date(yyyy).md"});
+    Q_EMIT item.menu()->aboutToShow();
+    ASSERT_EQ(item.menu()->actions().size(), 2);
+    EXPECT_EQ(item.menu()->actions().at(1)->text(), "R&&D $date(yyyy).md");
+    item.menu()->actions().at(1)->trigger();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.front().front().toInt(), 1);
+    VKLNewFileTemplates::storeTemplates({});
+    Q_EMIT item.menu()->aboutToShow();
+    EXPECT_TRUE(item.menu()->actions().isEmpty());
+}
+
+} // namespace
