@@ -5,6 +5,7 @@
 #include "VKLContextMenuSettingsView.h"
 #include "VKLGeneralSettingsView.h"
 #include "VKLHabitSettingsView.h"
+#include "VKLHotkeySettingsView.h"
 #include "VKLNewfileSettingsView.h"
 #include "VKLOpenModeSettingsView.h"
 #include "VKLSettingsView.h"
@@ -33,6 +34,7 @@ std::map<QString, VKLPreferencesWindowController::PageFactory>& factories()
     static std::map<QString, VKLPreferencesWindowController::PageFactory> table{
         {QStringLiteral("zu_settings_general"), [] { return new VKLGeneralSettingsView; }},
         {QStringLiteral("zu_settings_habit"), [] { return new VKLHabitSettingsView; }},
+        {QStringLiteral("zu_settings_hotkeys"), [] { return new VKLHotkeySettingsView; }},
         {QStringLiteral("zu_settings_context_menu"), [] { return new VKLContextMenuSettingsView; }},
         {QStringLiteral("zu_settings_newfiles"), [] { return new VKLNewfileSettingsView; }},
         {QStringLiteral("zu_settings_open_mode"), [] { return new VKLOpenModeSettingsView; }},
