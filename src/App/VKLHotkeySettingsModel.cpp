@@ -28,25 +28,24 @@ std::vector<VKLHotkeySettingsModel::Group> menuGroups()
     std::vector<VKLHotkeySettingsModel::Group> groups;
     groups.push_back(
         {tr("File Menu"),
-         actions({A::NewFolder, A::Open, A::OpenInTerminal, A::OpenInEditor, A::Save, A::Print,
-                  A::Close, A::AirDrop, A::MoveCopied, A::Trash, A::Remove, A::GetInfo,
-                  A::FileHash, A::Compress, A::Duplicate, A::MakeAlias, A::QuickLook,
-                  A::InstantSlideShow, A::Bookmark, A::StartPath, A::HiddenFiles})});
-    groups.push_back({tr("Edit Menu"), actions({A::Undo, A::Redo, A::Cut, A::Copy, A::CopyPath,
-                                                A::CopyFilename, A::Rename, A::Paste,
-                                                A::SelectAll})});
+         actions({A::NewFolder,  A::Open,      A::OpenInTerminal,   A::OpenInEditor, A::Save,
+                  A::Print,      A::Close,     A::AirDrop,          A::MoveCopied,   A::Trash,
+                  A::Remove,     A::GetInfo,   A::FileHash,         A::Compress,     A::Duplicate,
+                  A::MakeAlias,  A::QuickLook, A::InstantSlideShow, A::Bookmark,     A::StartPath,
+                  A::HiddenFiles})});
     groups.push_back(
-        {tr("View Menu"),
-         actions({A::RefreshView, A::asIconsView, A::asListView, A::asColumnsView, A::ZoomIn,
-                  A::ZoomOut, A::Sidebar, A::TabOverview, A::TabBar, A::StatusBar,
-                  A::FullScreen})});
+        {tr("Edit Menu"), actions({A::Undo, A::Redo, A::Cut, A::Copy, A::CopyPath, A::CopyFilename,
+                                   A::Rename, A::Paste, A::SelectAll})});
     groups.push_back(
-        {tr("Go Menu"),
-         actions({A::GoBack, A::GoForward, A::GoEnclosingFolder, A::GoDocuments, A::GoDesktop,
-                  A::GoDownloads, A::GoHome, A::GoiCloudDrive, A::GoApplications, A::GoUtilities,
-                  A::GoToLocation})});
-    groups.push_back({tr("Window Menu"),
-                      actions({A::MinimizeWindow, A::ZoomWindow, A::BringAllToFront})});
+        {tr("View Menu"), actions({A::RefreshView, A::asIconsView, A::asListView, A::asColumnsView,
+                                   A::ZoomIn, A::ZoomOut, A::Sidebar, A::TabOverview, A::TabBar,
+                                   A::StatusBar, A::FullScreen})});
+    groups.push_back(
+        {tr("Go Menu"), actions({A::GoBack, A::GoForward, A::GoEnclosingFolder, A::GoDocuments,
+                                 A::GoDesktop, A::GoDownloads, A::GoHome, A::GoiCloudDrive,
+                                 A::GoApplications, A::GoUtilities, A::GoToLocation})});
+    groups.push_back(
+        {tr("Window Menu"), actions({A::MinimizeWindow, A::ZoomWindow, A::BringAllToFront})});
     const std::pair<A, const char*> sorts[] = {
         {A::SortByName, "Name"},
         {A::SortByKind, "Kind"},
@@ -239,8 +238,7 @@ QVariant VKLHotkeySettingsModel::data(const QModelIndex& index, int role) const
             return hotkey ? hotkey->displayString() : QString();
         if (role == ConflictRole)
             return hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey);
-        if (role == Qt::ToolTipRole && hotkey && !hotkey->key.isEmpty() &&
-            isConflicting(*hotkey))
+        if (role == Qt::ToolTipRole && hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey))
             return tr("Another command has this shortcut too");
         return {};
     }

@@ -1,5 +1,6 @@
-#include "App/VKLHotkeyManager.h"
 #include "App/VKLHotkeySettingsModel.h"
+
+#include "App/VKLHotkeyManager.h"
 #include "App/VKLWorkspaceShortcuts.h"
 #include "Core/VKLDataCenter.h"
 #include "Platform/Runtime/KeyEvent.h"
@@ -76,9 +77,8 @@ protected:
 TEST_F(VKLHotkeySettingsModelTest, OnlyCommandOrControlMayBeRecorded)
 {
     const std::pair<quint64, bool> cases[] = {
-        {Command, true},         {Control, true},  {Command | Shift, true},
-        {Option | Shift, false}, {Shift, false},   {0, false},
-        {Option, false},         {Control | Option, true},
+        {Command, true}, {Control, true}, {Command | Shift, true}, {Option | Shift, false},
+        {Shift, false},  {0, false},      {Option, false},         {Control | Option, true},
     };
     for (const auto& [modifier, allowed] : cases) {
         VKLHotkey hotkey;

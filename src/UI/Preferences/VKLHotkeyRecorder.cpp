@@ -51,8 +51,7 @@ void VKLHotkeyRecorder::keyPressEvent(QKeyEvent* event)
         Q_EMIT recorded(std::nullopt);
         return;
     }
-    const auto description =
-        platform::shortcutDescription(VKLKeyEventAdapter::keyEvent(*event));
+    const auto description = platform::shortcutDescription(VKLKeyEventAdapter::keyEvent(*event));
     const VKLHotkey hotkey(description.value_or(QString()));
     if (!description || hotkey.key.isEmpty() || !VKLHotkeySettingsModel::mayRecord(hotkey)) {
         QApplication::beep();

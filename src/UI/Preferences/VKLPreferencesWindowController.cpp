@@ -9,6 +9,7 @@
 #include "VKLNewfileSettingsView.h"
 #include "VKLOpenModeSettingsView.h"
 #include "VKLSettingsView.h"
+#include "VKLSidebarSettingsView.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +37,7 @@ std::map<QString, VKLPreferencesWindowController::PageFactory>& factories()
         {QStringLiteral("zu_settings_habit"), [] { return new VKLHabitSettingsView; }},
         {QStringLiteral("zu_settings_hotkeys"), [] { return new VKLHotkeySettingsView; }},
         {QStringLiteral("zu_settings_context_menu"), [] { return new VKLContextMenuSettingsView; }},
+        {QStringLiteral("zu_settings_sidebar"), [] { return new VKLSidebarSettingsView; }},
         {QStringLiteral("zu_settings_newfiles"), [] { return new VKLNewfileSettingsView; }},
         {QStringLiteral("zu_settings_open_mode"), [] { return new VKLOpenModeSettingsView; }},
     };

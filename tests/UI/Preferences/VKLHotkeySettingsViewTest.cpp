@@ -1,9 +1,10 @@
+#include "UI/Preferences/VKLHotkeySettingsView.h"
+
 #include "App/VKLHotkeyManager.h"
 #include "App/VKLHotkeySettingsModel.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLHotkeyRecorder.h"
-#include "UI/Preferences/VKLHotkeySettingsView.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -202,3 +202,37 @@ TEST_F(VKLSettingsPagesTest, NewFileMenuIsRebuiltWhenItOpens)
 }
 
 } // namespace
+
+#include "UI/Preferences/VKLSidebarSettingsView.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TEST_F(VKLSettingsPagesTest, SidebarLocationsBoxAndInnerTabs)
+{
+    VKLConf::sidebarShowLocations().set(true);
+    VKLConf::sidebarIgnoreLocations().set({"/media/x"});
+    VKLSidebarSettingsView page;
+    page.setup();
+    page.reload();
+    EXPECT_EQ(page.locationButton->checkState(), Qt::PartiallyChecked);
+    PostRecorder recorder({N::zu_settings_sidebar_show_locations_changed});
+    page.locationButton->click(); // a tri-state box goes from mixed to on
+    EXPECT_TRUE(VKLConf::sidebarShowLocations().value());
+    EXPECT_TRUE(VKLConf::sidebarIgnoreLocations().value().isEmpty());
+    EXPECT_EQ(page.locationButton->checkState(), Qt::Checked);
+    page.locationButton->click();
+    EXPECT_FALSE(VKLConf::sidebarShowLocations().value());
+    EXPECT_EQ(recorder.posts.size(), 2);
+
+    page.selectTab(3);
+    EXPECT_EQ(page.tabView->currentIndex(), 3);
+    page.selectTab(5);
+    EXPECT_EQ(page.tabView->currentIndex(), 0);
+    page.selectTab(1);
+    EXPECT_EQ(page.tabView->currentIndex(), 1);
+    EXPECT_FALSE(page.tabView->isTabVisible(2));
+}
+
+} // namespace
