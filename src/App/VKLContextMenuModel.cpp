@@ -4,7 +4,6 @@
 
 #include <QMimeData>
 #include <QTimer>
-#include <QUuid>
 
 const QString VKLContextMenuModel::rowsMimeType =
     QStringLiteral("application/x-tarnix-context-menu-rows");
@@ -18,7 +17,7 @@ const QString plainText = QStringLiteral("text/plain");
 VKLContextMenuModel::VKLContextMenuModel(QObject* parent)
     : QAbstractListModel(parent)
     , m_rows(VKLConf::enabledContextMenuItems().value())
-    , m_token(QUuid::createUuid().toString(QUuid::Id128))
+    , m_drag(rowsMimeType)
 {}
 
 void VKLContextMenuModel::reloadItems()
@@ -124,41 +123,21 @@ QStringList VKLContextMenuModel::mimeTypes() const
 
 QMimeData* VKLContextMenuModel::mimeData(const QModelIndexList& indexes) const
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : indexes)
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QMimeData* data = m_drag.mimeData(indexes);
     QStringList identifiers;
-    QStringList rowTexts;
-    for (int row : rows) {
+    const QList<int> rows = m_drag.rows(data, rowCount()).value_or(QList<int>());
+    for (int row : rows)
         identifiers.append(VKLAction::identifier(m_rows.rows()[row].action));
-        rowTexts.append(QString::number(row));
-    }
-    auto* data = new QMimeData;
     data->setData(plainText, identifiers.join(QLatin1Char('\n')).toUtf8());
-    data->setData(rowsMimeType,
-                  (m_token + QLatin1Char(' ') + rowTexts.join(QLatin1Char(' '))).toUtf8());
     return data;
 }
 
 std::optional<std::vector<int>> VKLContextMenuModel::draggedRows(const QMimeData* data) const
 {
-    if (!data || !data->hasFormat(rowsMimeType))
+    const auto rows = m_drag.rows(data, rowCount());
+    if (!rows)
         return std::nullopt;
-    const QStringList parts =
-        QString::fromUtf8(data->data(rowsMimeType)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.front() != m_token)
-        return std::nullopt;
-    std::vector<int> rows;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        bool ok = false;
-        const int row = parts.at(i).toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-        rows.push_back(row);
-    }
-    return rows;
+    return std::vector<int>(rows->begin(), rows->end());
 }
 
 bool VKLContextMenuModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,

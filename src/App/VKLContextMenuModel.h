@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/VKLContextMenuRows.h"
+#include "Core/VKLTableRowDrag.h"
 
 #include <QAbstractListModel>
 #include <QStringList>
@@ -48,5 +49,5 @@ private:
     std::optional<std::vector<int>> draggedRows(const QMimeData* data) const;
 
     VKLContextMenuRows m_rows;
-    QString m_token;
+    VKLTableRowDrag m_drag;
 };

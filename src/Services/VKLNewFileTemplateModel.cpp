@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
+#include "Core/VKLTableRowDrag.h"
 #include "Model/VKLSecurityScopedCache.h"
 
 #include <QIcon>
@@ -10,7 +11,6 @@
 #include <QMimeDatabase>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 #include <algorithm>
 
 const QString VKLNewFileTemplateModel::rowsMimeType =
@@ -18,7 +18,7 @@ const QString VKLNewFileTemplateModel::rowsMimeType =
 
 VKLNewFileTemplateModel::VKLNewFileTemplateModel(QObject* parent)
     : QAbstractListModel(parent)
-    , m_token(QUuid::createUuid().toString(QUuid::Id128))
+    , m_drag(rowsMimeType)
 {}
 
 void VKLNewFileTemplateModel::reload()
@@ -69,21 +69,7 @@ void VKLNewFileTemplateModel::chooseTemplateFile(int row, const QString& path)
 QStringList VKLNewFileTemplateModel::reordered(const QStringList& items, const QList<int>& rows,
                                                int dropRow)
 {
-    QStringList moved;
-    QStringList rest;
-    int insertion = dropRow;
-    for (int i = 0; i < items.size(); ++i) {
-        if (rows.contains(i)) {
-            moved.append(items.at(i));
-            if (i < dropRow)
-                --insertion;
-        } else {
-            rest.append(items.at(i));
-        }
-    }
-    for (qsizetype i = 0; i < moved.size(); ++i)
-        rest.insert(insertion + i, moved.at(i));
-    return rest;
+    return VKLTableRowDrag::moved(items, rows, dropRow);
 }
 
 int VKLNewFileTemplateModel::rowCount(const QModelIndex& parent) const
@@ -142,39 +128,12 @@ Qt::DropActions VKLNewFileTemplateModel::supportedDropActions() const
 
 QStringList VKLNewFileTemplateModel::mimeTypes() const
 {
-    return {rowsMimeType};
+    return {m_drag.mimeType()};
 }
 
 QMimeData* VKLNewFileTemplateModel::mimeData(const QModelIndexList& indexes) const
 {
-    QStringList parts{m_token};
-    QList<int> rows;
-    for (const QModelIndex& index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    for (int row : rows)
-        parts.append(QString::number(row));
-    auto* data = new QMimeData;
-    data->setData(rowsMimeType, parts.join(QLatin1Char(' ')).toUtf8());
-    return data;
-}
-
-std::optional<QList<int>> VKLNewFileTemplateModel::draggedRows(const QMimeData* data) const
-{
-    if (!data || !data->hasFormat(rowsMimeType))
-        return std::nullopt;
-    const QStringList parts =
-        QString::fromUtf8(data->data(rowsMimeType)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.front() != m_token)
-        return std::nullopt;
-    QList<int> rows;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        bool ok = false;
-        const int row = parts.at(i).toInt(&ok);
-        if (ok)
-            rows.append(row);
-    }
-    return rows;
+    return m_drag.mimeData(indexes);
 }
 
 bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -182,10 +141,7 @@ bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAct
 {
     if (action != Qt::MoveAction || parent.isValid() || row < 0 || row > m_items.size())
         return false;
-    const auto rows = draggedRows(data);
-    return rows && std::all_of(rows->begin(), rows->end(), [this](int dragged) {
-               return dragged >= 0 && dragged < m_items.size();
-           });
+    return m_drag.rows(data, rowCount()).has_value();
 }
 
 bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -193,7 +149,7 @@ bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    m_items = reordered(m_items, *draggedRows(data), row);
+    m_items = reordered(m_items, *m_drag.rows(data, rowCount()), row);
     store();
     // The view finishes its drop handling with the old rows; they are replaced afterwards.
     QTimer::singleShot(0, this, &VKLNewFileTemplateModel::reload);

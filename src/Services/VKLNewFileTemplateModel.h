@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/VKLTableRowDrag.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -41,8 +43,7 @@ public:
 
 private:
     void store();
-    std::optional<QList<int>> draggedRows(const QMimeData* data) const;
 
     QStringList m_items;
-    QString m_token;
+    VKLTableRowDrag m_drag;
 };

@@ -14,10 +14,6 @@ public:
     static QStringList pinnedFirst(const QStringList& pinned, const QStringList& candidates);
     // Removes the first equal entry, or appends the entry when there is none.
     static QStringList toggled(QStringList list, const QString& entry);
-    // The rows moved, in their order, to the gap above `dropRow`, by position: what the
-    // entries say is never looked at, so a bookmark of a folder that is not there now
-    // (an unmounted volume) survives a reorder.
-    static QStringList moved(const QStringList& list, const QList<int>& rows, int dropRow);
     // Entries dropped from elsewhere inserted in the gap above `dropRow`, repeats dropped
     // (the first occurrence stays).
     static QStringList inserted(const QStringList& list, const QStringList& entries, int dropRow);

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLStringListUniqued.h"
+#include "Core/VKLTableRowDrag.h"
 #include "Extension/PathString.h"
 #include "Model/VKLSecurityScopedCache.h"
 #include "Services/VKLFileTagManager.h"
@@ -12,7 +13,6 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 
 namespace {
 
@@ -33,7 +33,7 @@ const QString VKLSidebarSettingsModel::rowsMimeType =
 VKLSidebarSettingsModel::VKLSidebarSettingsModel(Kind kind, QObject* parent)
     : QAbstractListModel(parent)
     , m_kind(kind)
-    , m_token(QUuid::createUuid().toString(QUuid::Id128))
+    , m_drag(rowsMimeType)
 {
     auto& center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.observe(notification(), [this](const auto&) { reload(); }));
@@ -223,40 +223,13 @@ Qt::DropActions VKLSidebarSettingsModel::supportedDropActions() const
 QStringList VKLSidebarSettingsModel::mimeTypes() const
 {
     if (m_kind == Kind::bookmarks)
-        return {rowsMimeType, QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
-    return {rowsMimeType};
+        return {m_drag.mimeType(), QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return {m_drag.mimeType()};
 }
 
 QMimeData* VKLSidebarSettingsModel::mimeData(const QModelIndexList& indexes) const
 {
-    QStringList parts{m_token};
-    QList<int> rows;
-    for (const QModelIndex& index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    for (int row : rows)
-        parts.append(QString::number(row));
-    auto* data = new QMimeData;
-    data->setData(rowsMimeType, parts.join(QLatin1Char(' ')).toUtf8());
-    return data;
-}
-
-std::optional<QList<int>> VKLSidebarSettingsModel::ownRows(const QMimeData* data) const
-{
-    if (!data || !data->hasFormat(rowsMimeType))
-        return std::nullopt;
-    const QStringList parts =
-        QString::fromUtf8(data->data(rowsMimeType)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.front() != m_token)
-        return std::nullopt;
-    QList<int> rows;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        bool ok = false;
-        const int row = parts.at(i).toInt(&ok);
-        if (ok && row >= 0 && row < m_entries.size())
-            rows.append(row);
-    }
-    return rows;
+    return m_drag.mimeData(indexes);
 }
 
 QStringList VKLSidebarSettingsModel::droppedEntries(const QMimeData* data)
@@ -285,7 +258,7 @@ bool VKLSidebarSettingsModel::canDropMimeData(const QMimeData* data, Qt::DropAct
 {
     if (!data || parent.isValid() || row < 0 || row > m_entries.size())
         return false;
-    const auto rows = ownRows(data);
+    const auto rows = m_drag.rows(data, rowCount());
     if (m_kind == Kind::bookmarks)
         return rows || data->hasUrls() || data->hasText();
     return rows && Lists::canReorderPinned(static_cast<int>(pinned().size()), *rows, row);
@@ -296,12 +269,12 @@ bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    const auto rows = ownRows(data);
+    const auto rows = m_drag.rows(data, rowCount());
     if (m_kind == Kind::bookmarks)
-        write(uniqued(rows ? Lists::moved(m_entries, *rows, row)
+        write(uniqued(rows ? VKLTableRowDrag::moved(m_entries, *rows, row)
                            : Lists::inserted(m_entries, droppedEntries(data), row)));
     else
-        write(Lists::moved(pinned(), *rows, row));
+        write(VKLTableRowDrag::moved(pinned(), *rows, row));
     // Announced once the view has finished its drop; the rows follow the announcement.
     const QString name = notification();
     QTimer::singleShot(0, this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/VKLTableRowDrag.h"
 #include "Platform/Runtime/NotificationCenter.h"
 
 #include <QAbstractListModel>
@@ -50,12 +51,11 @@ public:
 private:
     QString notification() const;
     void write(const QStringList& list) const;
-    std::optional<QList<int>> ownRows(const QMimeData* data) const;
     static QStringList droppedEntries(const QMimeData* data);
     QString displayName(const QString& entry) const;
 
     Kind m_kind;
     QStringList m_entries;
-    QString m_token;
+    VKLTableRowDrag m_drag;
     std::vector<platform::ObserverToken> m_observers;
 };

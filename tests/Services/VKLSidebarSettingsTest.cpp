@@ -1,5 +1,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLTableRowDrag.h"
 #include "Services/VKLSidebarSettingsLists.h"
 #include "Services/VKLSidebarSettingsModel.h"
 #include "Support/TarnixTest.h"
@@ -26,9 +27,9 @@ protected:
 TEST_F(VKLSidebarSettingsTest, ListArithmetic)
 {
     const QStringList abcd{"A", "B", "C", "D"};
-    EXPECT_EQ(Lists::moved(abcd, {0}, 3), (QStringList{"B", "C", "A", "D"}));
-    EXPECT_EQ(Lists::moved(abcd, {3}, 1), (QStringList{"A", "D", "B", "C"}));
-    EXPECT_EQ(Lists::moved(abcd, {1, 3}, 0), (QStringList{"B", "D", "A", "C"}));
+    EXPECT_EQ(VKLTableRowDrag::moved(abcd, {0}, 3), (QStringList{"B", "C", "A", "D"}));
+    EXPECT_EQ(VKLTableRowDrag::moved(abcd, {3}, 1), (QStringList{"A", "D", "B", "C"}));
+    EXPECT_EQ(VKLTableRowDrag::moved(abcd, {1, 3}, 0), (QStringList{"B", "D", "A", "C"}));
     EXPECT_EQ(Lists::inserted(abcd, {"F"}, 2), (QStringList{"A", "B", "F", "C", "D"}));
     EXPECT_EQ(Lists::inserted(abcd, {"D"}, 1), (QStringList{"A", "D", "B", "C"}));
     EXPECT_EQ(Lists::toggled({"A", "B", "A"}, "A"), (QStringList{"B", "A"}));
