@@ -287,3 +287,26 @@ TEST_F(VKLOpenModePageTest, ClickCopiesTheCommandAndOffersTheTerminal)
 }
 
 } // namespace
+
+#include "../Basic/Screenshot.h"
+
+namespace {
+
+// Under Xvfb with TARNIX_TEST_SCREENSHOTS set, one picture per tab for a look by eye.
+using VKLPreferencesLookTest = tarnix::test::TarnixTest;
+
+TEST_F(VKLPreferencesLookTest, EveryTab)
+{
+    VKLPreferencesWindowController::show();
+    auto* controller = VKLPreferencesWindowController::instance();
+    for (const auto& tab : VKLPreferencesWindowController::tabs()) {
+        controller->switchTo(tab.identifier);
+        QCoreApplication::processEvents();
+        tarnix::test::saveScreenshot(tarnix::test::screenArea(*controller->window(), 4),
+                                     tab.identifier);
+    }
+    controller->close();
+    EXPECT_EQ(controller->currentTab(), "zu_settings_archive");
+}
+
+} // namespace
