@@ -6,6 +6,7 @@
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
     recreateDropsFolder();
     VKLDataCenter::shared().start();
     VKLAppManager::shared().load();
+    VKLFileOperationUndoRedo::shared().setNewFileMaker(
+        [](const QString& name, const QString& folder) {
+            return VKLDataCenter::shared().expandNewfileName(name, folder);
+        });
     VKLEntryPointManager::shared().refreshHomePoints();
     VKLQuickLauncherManager::shared().load();
     VKLFileThumbLoader::shared().updateThumbMaxCount();

@@ -24,6 +24,9 @@ public:
     // ("cd" wins over a parameter of that name). Nothing happens while the switch is off or no
     // reporter is installed.
     void pageView(const QString& name, const QMap<QString, QString>& params = {});
+    // An event: one "event" hit with "ec", "ea" and "el" besides `params`; gated as above.
+    void event(const QString& category, const QString& action, const QString& label = {},
+               const QMap<QString, QString>& params = {});
 
 private:
     bool m_on = true;

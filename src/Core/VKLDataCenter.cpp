@@ -2,6 +2,7 @@
 
 #include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLNewFileTemplates.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
@@ -130,6 +131,12 @@ void VKLDataCenter::replaceTemplate(const QString& name, const QString& sourcePa
             }
         }
     }
+}
+
+std::optional<QString> VKLDataCenter::expandNewfileName(const QString& name, const QString& folder,
+                                                        QString* error) const
+{
+    return VKLNewFileTemplates::makeFile(name, folder, error);
 }
 
 // Workspace files. ----------------------------------------------------------------------------

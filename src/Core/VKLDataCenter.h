@@ -55,6 +55,11 @@ public:
     // that is not a plain file name, or a source that is the template itself, changes nothing;
     // the old template is replaced only once the copy is complete. Errors are dropped.
     void replaceTemplate(const QString& name, const QString& sourcePath);
+    // Makes a new file from a template in the folder (VKLNewFileTemplates::makeFile): its
+    // path, or none with the reason in `error`. The New File command and the redo of a new
+    // file both come here.
+    std::optional<QString> expandNewfileName(const QString& name, const QString& folder,
+                                             QString* error = nullptr) const;
 
     // Workspace files. ------------------------------------------------------------------------
     //

@@ -1,7 +1,7 @@
 #include "Clipboard.h"
 
-#include "QtClipboard.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "QtClipboard.h"
 
 namespace platform {
 

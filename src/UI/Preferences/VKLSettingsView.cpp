@@ -7,3 +7,5 @@ VKLSettingsView::VKLSettingsView(QWidget* parent)
 void VKLSettingsView::setup() {}
 
 void VKLSettingsView::reload() {}
+
+void VKLSettingsView::selectTab(int) {}

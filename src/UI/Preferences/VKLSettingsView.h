@@ -14,4 +14,6 @@ public:
     virtual void setup();
     // Shows the stored settings again; nothing in the base.
     virtual void reload();
+    // Pages with inner tabs show the one asked for; nothing in the base.
+    virtual void selectTab(int index);
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "App/VKLContextMenuRows.h"
+#include "Core/VKLTableRowDrag.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+// The table of the context-menu settings: one row per VKLContextMenuRows row, a check box
+// (Qt::CheckStateRole) that stores at once, and drags that reorder the checked rows. A drag
+// carries the identifiers as plain text and the rows with this model's token under a private
+// type, so only a drag that started in this table may drop. Every change writes
+// VKLConf::enabledContextMenuItems; nothing is posted (menus read the list when they open).
+class VKLContextMenuModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdentifierRole = Qt::UserRole + 1, SeparatorRole };
+    static const QString rowsMimeType;
+
+    explicit VKLContextMenuModel(QObject* parent = nullptr);
+
+    // Reads the stored list again.
+    void reloadItems();
+    const VKLContextMenuRows& rows() const { return m_rows; }
+
+    // A click in the row's check box.
+    void toggleItem(int row);
+    // The page's buttons. addSeparator answers the row of the new separator.
+    int addSeparator(const std::vector<int>& selectedRows);
+    void clearItems();
+    void restoreDefault();
+    void applyFinderStyle();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+private:
+    void store(const QStringList& list);
+    std::optional<std::vector<int>> draggedRows(const QMimeData* data) const;
+
+    VKLContextMenuRows m_rows;
+    VKLTableRowDrag m_drag;
+};

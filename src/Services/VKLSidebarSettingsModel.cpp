@@ -1,0 +1,283 @@
+#include "VKLSidebarSettingsModel.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLStringListUniqued.h"
+#include "Core/VKLTableRowDrag.h"
+#include "Extension/PathString.h"
+#include "Model/VKLSecurityScopedCache.h"
+#include "Services/VKLFileTagManager.h"
+#include "Services/VKLSidebarSettingsLists.h"
+
+#include <QIcon>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+using Lists = VKLSidebarSettingsLists;
+const QString tagPrefix = QStringLiteral("tag:");
+
+QString pathOfEntry(const QString& entry)
+{
+    const QUrl url(entry);
+    return url.isLocalFile() ? url.toLocalFile() : entry;
+}
+
+} // namespace
+
+const QString VKLSidebarSettingsModel::rowsMimeType =
+    QStringLiteral("application/x-tarnix-sidebar-rows");
+
+VKLSidebarSettingsModel::VKLSidebarSettingsModel(Kind kind, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_kind(kind)
+    , m_drag(rowsMimeType)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_observers.push_back(center.observe(notification(), [this](const auto&) { reload(); }));
+    if (kind == Kind::tags)
+        m_observers.push_back(center.observe(VKLNotificationName::zu_tags_changed,
+                                             [this](const auto&) { reload(); }));
+}
+
+QString VKLSidebarSettingsModel::notification() const
+{
+    switch (m_kind) {
+    case Kind::bookmarks:
+        return VKLNotificationName::zu_cached_favorite_urls_changed;
+    case Kind::home:
+        return VKLNotificationName::zu_cached_pin_home_urls_changed;
+    case Kind::tags:
+        return VKLNotificationName::zu_cached_pin_tags_changed;
+    }
+    return {};
+}
+
+QStringList VKLSidebarSettingsModel::pinned() const
+{
+    switch (m_kind) {
+    case Kind::home:
+        return VKLConf::pinHomeUrls().value();
+    case Kind::tags:
+        return VKLConf::pinTags().value();
+    case Kind::bookmarks:
+        break;
+    }
+    return {};
+}
+
+void VKLSidebarSettingsModel::write(const QStringList& list) const
+{
+    switch (m_kind) {
+    case Kind::bookmarks:
+        VKLConf::cachedFavoriteUrls().set(list);
+        break;
+    case Kind::home:
+        VKLConf::pinHomeUrls().set(list);
+        break;
+    case Kind::tags:
+        VKLConf::pinTags().set(list);
+        break;
+    }
+}
+
+void VKLSidebarSettingsModel::reload()
+{
+    beginResetModel();
+    switch (m_kind) {
+    case Kind::bookmarks:
+        m_entries = VKLConf::cachedFavoriteUrls().value();
+        break;
+    case Kind::home:
+        m_entries = Lists::pinnedFirst(pinned(), VKLConf::defaultPinnedHomeURLs());
+        break;
+    case Kind::tags:
+        m_entries = Lists::pinnedFirst(pinned(), VKLFileTagManager::shared().tagPaths());
+        break;
+    }
+    endResetModel();
+}
+
+void VKLSidebarSettingsModel::addBookmarks(const QStringList& folders)
+{
+    QList<QUrl> urls;
+    QStringList list = VKLConf::cachedFavoriteUrls().value();
+    for (const QString& folder : folders) {
+        urls.append(QUrl::fromLocalFile(folder));
+        const QString entry = VKLConf::folderUrlString(folder);
+        if (!list.contains(entry))
+            list.append(entry);
+    }
+    VKLSecurityScopedCache::shared().addURLs(urls);
+    VKLConf::cachedFavoriteUrls().set(uniqued(list));
+    platform::NotificationCenter::defaultCenter().post(notification());
+}
+
+void VKLSidebarSettingsModel::removeBookmarks(const QList<int>& rows)
+{
+    auto names = VKLConf::cachedFavoriteUrlAlias().value();
+    QStringList kept;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (rows.contains(i))
+            names.remove(m_entries.at(i));
+        else
+            kept.append(m_entries.at(i));
+    }
+    VKLConf::cachedFavoriteUrls().set(uniqued(kept));
+    VKLConf::cachedFavoriteUrlAlias().set(names);
+    platform::NotificationCenter::defaultCenter().post(notification());
+}
+
+void VKLSidebarSettingsModel::togglePin(int row)
+{
+    if (m_kind == Kind::bookmarks || row < 0 || row >= m_entries.size())
+        return;
+    write(Lists::toggled(pinned(), m_entries.at(row)));
+    platform::NotificationCenter::defaultCenter().post(notification());
+}
+
+int VKLSidebarSettingsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+QString VKLSidebarSettingsModel::displayName(const QString& entry) const
+{
+    if (m_kind == Kind::bookmarks)
+        return VKLConf::favoriteDisplayName(entry);
+    if (m_kind == Kind::tags)
+        return entry.startsWith(tagPrefix) ? entry.mid(tagPrefix.size()) : QString();
+    QString path = pathOfEntry(entry);
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QString name = lastPathComponent(path);
+    return name.isEmpty() ? path : name;
+}
+
+QVariant VKLSidebarSettingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const QString& entry = m_entries.at(index.row());
+    const bool isTag = entry.startsWith(tagPrefix);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayName(entry);
+    case EntryRole:
+        return entry;
+    case SubTextRole:
+    case Qt::ToolTipRole:
+        if (m_kind == Kind::tags)
+            return {};
+        return isTag ? QVariant(role == SubTextRole ? tr("Tag") : entry.mid(tagPrefix.size()))
+                     : QVariant(abbreviatingWithTilde(pathOfEntry(entry)));
+    case Qt::DecorationRole:
+        if (isTag)
+            return VKLFileTagManager::shared()
+                .color(entry.mid(tagPrefix.size()))
+                .value_or(VKLFileTagManager::colors().front());
+        return QIcon::fromTheme(QStringLiteral("folder"));
+    case Qt::CheckStateRole:
+        if (m_kind == Kind::bookmarks)
+            return {};
+        return pinned().contains(entry) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool VKLSidebarSettingsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || m_kind == Kind::bookmarks)
+        return false;
+    // A click flips the membership whatever the box showed. Deferred: the view is still
+    // handling the click on this row.
+    const int row = index.row();
+    QTimer::singleShot(0, this, [this, row] { togglePin(row); });
+    return true;
+}
+
+Qt::ItemFlags VKLSidebarSettingsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (m_kind != Kind::bookmarks)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+Qt::DropActions VKLSidebarSettingsModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+Qt::DropActions VKLSidebarSettingsModel::supportedDropActions() const
+{
+    return m_kind == Kind::bookmarks ? Qt::MoveAction | Qt::LinkAction | Qt::CopyAction
+                                     : Qt::MoveAction;
+}
+
+QStringList VKLSidebarSettingsModel::mimeTypes() const
+{
+    if (m_kind == Kind::bookmarks)
+        return {m_drag.mimeType(), QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return {m_drag.mimeType()};
+}
+
+QMimeData* VKLSidebarSettingsModel::mimeData(const QModelIndexList& indexes) const
+{
+    return m_drag.mimeData(indexes);
+}
+
+QStringList VKLSidebarSettingsModel::droppedEntries(const QMimeData* data)
+{
+    QStringList entries;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            entries.append(VKLConf::folderUrlString(url.toLocalFile()));
+    }
+    if (data->urls().isEmpty()) {
+        for (const QString& line : data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(tagPrefix))
+                entries.append(line.trimmed());
+        }
+    }
+    QStringList candidates;
+    for (const QString& entry : entries) {
+        if (VKLSidebarSettingsLists::isBookmarkCandidate(entry))
+            candidates.append(entry);
+    }
+    return candidates;
+}
+
+bool VKLSidebarSettingsModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                              int column, const QModelIndex& parent) const
+{
+    if (!data || parent.isValid() || row < 0 || row > m_entries.size())
+        return false;
+    const auto rows = m_drag.rows(data, rowCount());
+    if (m_kind == Kind::bookmarks)
+        return rows || data->hasUrls() || data->hasText();
+    return rows && Lists::canReorderPinned(static_cast<int>(pinned().size()), *rows, row);
+}
+
+bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                           int column, const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const auto rows = m_drag.rows(data, rowCount());
+    if (m_kind == Kind::bookmarks)
+        write(uniqued(rows ? VKLTableRowDrag::moved(m_entries, *rows, row)
+                           : Lists::inserted(m_entries, droppedEntries(data), row)));
+    else
+        write(VKLTableRowDrag::moved(pinned(), *rows, row));
+    // Announced once the view has finished its drop; the rows follow the announcement.
+    const QString name = notification();
+    QTimer::singleShot(0, this,
+                       [name] { platform::NotificationCenter::defaultCenter().post(name); });
+    return true;
+}

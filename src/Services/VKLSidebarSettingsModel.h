@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Core/VKLTableRowDrag.h"
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <vector>
+
+// One table of the Sidebar settings: the bookmarks, the pinned home folders or the pinned
+// tags. Home and tag rows carry a check box (Qt::CheckStateRole) that pins or unpins; pinned
+// rows come first and only they can be dragged, within their block. The bookmark table also
+// takes folders and "tag:" entries dropped from elsewhere. Every change writes the setting and
+// posts its notification; the model rebuilds itself when that notification (or, for tags, a
+// change of the tag list) arrives, as every sidebar does.
+class VKLSidebarSettingsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum class Kind { bookmarks, home, tags };
+    enum Role { EntryRole = Qt::UserRole + 1, SubTextRole };
+    static const QString rowsMimeType;
+
+    explicit VKLSidebarSettingsModel(Kind kind, QObject* parent = nullptr);
+
+    void reload();
+    Kind kind() const { return m_kind; }
+    const QStringList& entries() const { return m_entries; }
+    // The stored pinned list of the home and tag tables (empty for bookmarks).
+    QStringList pinned() const;
+
+    // Bookmarks: folders chosen in the open panel are added at the end (and granted lasting
+    // access); the rows are removed together with their display names.
+    void addBookmarks(const QStringList& folders);
+    void removeBookmarks(const QList<int>& rows);
+    // Pins an unpinned row, unpins a pinned one.
+    void togglePin(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+private:
+    QString notification() const;
+    void write(const QStringList& list) const;
+    static QStringList droppedEntries(const QMimeData* data);
+    QString displayName(const QString& entry) const;
+
+    Kind m_kind;
+    QStringList m_entries;
+    VKLTableRowDrag m_drag;
+    std::vector<platform::ObserverToken> m_observers;
+};

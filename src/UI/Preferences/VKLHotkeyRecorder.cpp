@@ -1,0 +1,62 @@
+#include "VKLHotkeyRecorder.h"
+
+#include "App/VKLHotkeySettingsModel.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "UI/Basic/VKLKeyEventAdapter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+VKLHotkeyRecorder::VKLHotkeyRecorder(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setReadOnly(true);
+    setAlignment(Qt::AlignCenter);
+    setPlaceholderText(tr("Type shortcut"));
+}
+
+void VKLHotkeyRecorder::setHotkey(const std::optional<VKLHotkey>& hotkey)
+{
+    setText(hotkey ? hotkey->displayString() : QString());
+}
+
+bool VKLHotkeyRecorder::event(QEvent* event)
+{
+    // Tab and the program's own shortcuts are keys to record here, not to act on.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void VKLHotkeyRecorder::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R ||
+        key == Qt::Key_AltGr || key == Qt::Key_unknown)
+        return;
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (held == Qt::NoModifier && key == Qt::Key_Escape) {
+        Q_EMIT cancelled();
+        return;
+    }
+    if (held == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        setHotkey(std::nullopt);
+        Q_EMIT recorded(std::nullopt);
+        return;
+    }
+    const auto description = platform::shortcutDescription(VKLKeyEventAdapter::keyEvent(*event));
+    const VKLHotkey hotkey(description.value_or(QString()));
+    if (!description || hotkey.key.isEmpty() || !VKLHotkeySettingsModel::mayRecord(hotkey)) {
+        QApplication::beep();
+        return;
+    }
+    setHotkey(hotkey);
+    Q_EMIT recorded(hotkey);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "App/VKLHotkey.h"
+
+#include <QLineEdit>
+#include <optional>
+
+// Records one shortcut: a single key with its modifiers, taken from the neutral key event.
+// A key without ⌘ (Ctrl) or ⌃ (Meta) is refused; Backspace or Delete alone clears; Escape
+// gives up. (Qt's own sequence editor takes up to four chords and ends on a timer.)
+class VKLHotkeyRecorder : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit VKLHotkeyRecorder(QWidget* parent = nullptr);
+
+    void setHotkey(const std::optional<VKLHotkey>& hotkey);
+
+Q_SIGNALS:
+    // A new shortcut, or none when cleared.
+    void recorded(const std::optional<VKLHotkey>& hotkey);
+    void cancelled();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+};

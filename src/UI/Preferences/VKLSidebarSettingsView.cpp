@@ -1,0 +1,137 @@
+#include "VKLSidebarSettingsView.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLUtils.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iCloudTab = 2;
+
+} // namespace
+
+VKLSidebarSettingsView::VKLSidebarSettingsView(QWidget* parent)
+    : VKLSettingsView(parent)
+    , m_bookmarks(new VKLSidebarSettingsModel(VKLSidebarSettingsModel::Kind::bookmarks, this))
+    , m_home(new VKLSidebarSettingsModel(VKLSidebarSettingsModel::Kind::home, this))
+    , m_tags(new VKLSidebarSettingsModel(VKLSidebarSettingsModel::Kind::tags, this))
+{
+    tabView = new QTabWidget(this);
+    bookmarkTableView = table(m_bookmarks);
+    homeTableView = table(m_home);
+    tagsTableView = table(m_tags);
+    auto* bookmarkTab = new QWidget(tabView);
+    addBookmarkButton = new QPushButton(QStringLiteral("+"), bookmarkTab);
+    removeBookmarkButton = new QPushButton(QStringLiteral("−"), bookmarkTab);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addBookmarkButton);
+    buttons->addWidget(removeBookmarkButton);
+    buttons->addStretch();
+    auto* bookmarkLayout = new QVBoxLayout(bookmarkTab);
+    bookmarkLayout->addWidget(bookmarkTableView);
+    bookmarkLayout->addLayout(buttons);
+    tabView->addTab(bookmarkTab, tr("Bookmarks"));
+    tabView->addTab(homeTableView, tr("Home"));
+    tabView->addTab(new QWidget(tabView), tr("iCloud"));
+    tabView->setTabVisible(iCloudTab, false);
+    tabView->addTab(tagsTableView, tr("Tags"));
+    locationButton = new QCheckBox(tr("Show locations"), this);
+    locationButton->setTristate(true);
+    connect(locationButton, &QCheckBox::clicked, this, &VKLSidebarSettingsView::onLocationClicked);
+    connect(addBookmarkButton, &QPushButton::clicked, this,
+            &VKLSidebarSettingsView::onAddBookmarkClicked);
+    connect(removeBookmarkButton, &QPushButton::clicked, this,
+            &VKLSidebarSettingsView::removeSelectedBookmarks);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabView);
+    layout->addWidget(locationButton);
+    m_locationsObserver = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_cached_sidebar_ignore_locations_changed,
+        [this](const auto&) { refreshLocations(); });
+}
+
+QListView* VKLSidebarSettingsView::table(VKLSidebarSettingsModel* model)
+{
+    auto* view = new QListView(this);
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setMinimumHeight(320);
+    return view;
+}
+
+void VKLSidebarSettingsView::setup()
+{
+    for (QListView* view : {bookmarkTableView, homeTableView, tagsTableView}) {
+        view->setDragEnabled(true);
+        view->setAcceptDrops(true);
+        view->setDropIndicatorShown(true);
+        view->setDragDropMode(QAbstractItemView::DragDrop);
+        view->setDefaultDropAction(Qt::MoveAction);
+    }
+    tagsTableView->setAlternatingRowColors(true);
+}
+
+void VKLSidebarSettingsView::reload()
+{
+    m_bookmarks->reload();
+    m_home->reload();
+    m_tags->reload();
+    refreshLocations();
+}
+
+void VKLSidebarSettingsView::selectTab(int index)
+{
+    tabView->setCurrentIndex(index == 1 || index == 3 ? index : 0);
+}
+
+void VKLSidebarSettingsView::refreshLocations()
+{
+    if (!VKLConf::sidebarShowLocations().value())
+        locationButton->setCheckState(Qt::Unchecked);
+    else if (VKLConf::sidebarIgnoreLocations().value().isEmpty())
+        locationButton->setCheckState(Qt::Checked);
+    else
+        locationButton->setCheckState(Qt::PartiallyChecked);
+}
+
+void VKLSidebarSettingsView::onLocationClicked()
+{
+    const bool on = locationButton->checkState() != Qt::Unchecked;
+    locationButton->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    VKLConf::sidebarIgnoreLocations().set(VKLConf::sidebarIgnoreLocations().def());
+    VKLConf::sidebarShowLocations().set(on);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_sidebar_show_locations_changed);
+}
+
+void VKLSidebarSettingsView::onAddBookmarkClicked()
+{
+    auto* dialog = new QFileDialog(window(), tr("Add"), VKLUtils::realHomeDirectory());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, tr("Add"));
+    dialog->open(this, SLOT(bookmarkFoldersChosen(QStringList)));
+}
+
+void VKLSidebarSettingsView::bookmarkFoldersChosen(const QStringList& folders)
+{
+    if (!folders.isEmpty())
+        m_bookmarks->addBookmarks(folders);
+}
+
+void VKLSidebarSettingsView::removeSelectedBookmarks()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : bookmarkTableView->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    m_bookmarks->removeBookmarks(rows);
+}

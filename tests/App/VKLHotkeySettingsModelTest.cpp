@@ -1,0 +1,166 @@
+#include "App/VKLHotkeySettingsModel.h"
+
+#include "App/VKLHotkeyManager.h"
+#include "App/VKLWorkspaceShortcuts.h"
+#include "Core/VKLDataCenter.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "Support/TarnixTest.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+using A = VKLActionType;
+using platform::ModifierFlag::Command;
+using platform::ModifierFlag::Control;
+using platform::ModifierFlag::Option;
+using platform::ModifierFlag::Shift;
+
+// Records what the monitor grabs and what the records get.
+class RecordingMonitor : public VKLGlobalShortcutMonitor {
+public:
+    explicit RecordingMonitor(std::map<QString, VKLHotkey>& grabbed)
+        : m_grabbed(grabbed)
+    {}
+    bool add(const QString& workspace, const VKLHotkey& hotkey) override
+    {
+        m_grabbed[workspace] = hotkey;
+        return true;
+    }
+    void remove(const QString& workspace) override { m_grabbed.erase(workspace); }
+
+private:
+    std::map<QString, VKLHotkey>& m_grabbed;
+};
+
+class VKLHotkeySettingsModelTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        auto& shortcuts = VKLWorkspaceShortcuts::shared();
+        shortcuts.setMonitor(std::make_unique<RecordingMonitor>(m_grabbed));
+        shortcuts.setRecordUpdater([this](const QString& name, const std::optional<QString>& text) {
+            m_records[name] = text;
+        });
+        m_model.reload({"Work"});
+    }
+    QModelIndex row(const QString& group, const QString& name)
+    {
+        for (int g = 0; g < m_model.rowCount(); ++g) {
+            const QModelIndex parent = m_model.index(g, 0);
+            if (parent.data().toString() != group)
+                continue;
+            for (int r = 0; r < m_model.rowCount(parent); ++r) {
+                if (m_model.index(r, 0, parent).data().toString() == name)
+                    return m_model.index(r, VKLHotkeySettingsModel::HotkeyColumn, parent);
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return {};
+    }
+    static QString title(A action) { return *VKLAction::title(action); }
+    bool conflicting(const QModelIndex& index) const
+    {
+        return index.data(VKLHotkeySettingsModel::ConflictRole).toBool();
+    }
+    QString revert(const QModelIndex& index) const
+    {
+        return index.siblingAtColumn(VKLHotkeySettingsModel::RevertColumn).data().toString();
+    }
+
+    std::map<QString, VKLHotkey> m_grabbed;
+    std::map<QString, std::optional<QString>> m_records;
+    VKLHotkeySettingsModel m_model;
+};
+
+TEST_F(VKLHotkeySettingsModelTest, OnlyCommandOrControlMayBeRecorded)
+{
+    const std::pair<quint64, bool> cases[] = {
+        {Command, true}, {Control, true}, {Command | Shift, true}, {Option | Shift, false},
+        {Shift, false},  {0, false},      {Option, false},         {Control | Option, true},
+    };
+    for (const auto& [modifier, allowed] : cases) {
+        VKLHotkey hotkey;
+        hotkey.key = "K";
+        hotkey.modifier = modifier;
+        EXPECT_EQ(VKLHotkeySettingsModel::mayRecord(hotkey), allowed) << modifier;
+    }
+}
+
+TEST_F(VKLHotkeySettingsModelTest, GroupsWithWorkspacesFirst)
+{
+    QAbstractItemModelTester tester(&m_model);
+    ASSERT_EQ(m_model.rowCount(), 8);
+    const QModelIndex workspace = m_model.index(0, 0);
+    ASSERT_EQ(m_model.rowCount(workspace), 5);
+    EXPECT_EQ(m_model.index(0, 0, workspace).data(), "Work");
+    EXPECT_EQ(m_model.index(6, 0).data(), "Sort By");
+    EXPECT_EQ(m_model.index(0, 0, m_model.index(6, 0)).data(), "Name");
+    m_model.reload({});
+    EXPECT_EQ(m_model.rowCount(m_model.index(0, 0)), 4);
+}
+
+TEST_F(VKLHotkeySettingsModelTest, ConflictsAreMarkedNotRefused)
+{
+    const QModelIndex cut = row("Edit Menu", title(A::Cut));
+    const QModelIndex copy = row("Edit Menu", title(A::Copy));
+    m_model.recordingEnded(copy, VKLHotkey("cmd+x"));
+    EXPECT_EQ(VKLHotkeyManager::shared().hotkey(A::Copy), VKLHotkey("cmd+x"));
+    EXPECT_TRUE(conflicting(cut));
+    EXPECT_TRUE(conflicting(copy));
+
+    // A workspace takes part as well.
+    const QModelIndex work = row("Workspace", "Work");
+    const QModelIndex search = row("Others", title(A::Search));
+    m_model.recordingEnded(search, VKLHotkey("ctrl+cmd+9"));
+    m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+9"));
+    EXPECT_TRUE(conflicting(work));
+    EXPECT_TRUE(conflicting(search));
+    EXPECT_EQ(m_grabbed.at("Work"), VKLHotkey("ctrl+cmd+9"));
+    EXPECT_EQ(m_records.at("Work"), "⌃⌘9");
+}
+
+TEST_F(VKLHotkeySettingsModelTest, ClearingHidesTheDefaultUntilReverted)
+{
+    const QModelIndex cut = row("Edit Menu", title(A::Cut));
+    EXPECT_EQ(revert(cut), "");
+    m_model.recordingEnded(cut, std::nullopt);
+    EXPECT_EQ(cut.data().toString(), "");
+    EXPECT_FALSE(conflicting(cut));
+    EXPECT_EQ(revert(cut), "⌘X");
+    m_model.revert(cut);
+    EXPECT_EQ(cut.data().toString(), "⌘X");
+    EXPECT_EQ(revert(cut), "");
+}
+
+TEST_F(VKLHotkeySettingsModelTest, WorkspaceShortcutsClearAndRestoreAll)
+{
+    const QModelIndex work = row("Workspace", "Work");
+    m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+1"));
+    EXPECT_EQ(work.data().toString(), "⌃⌘1");
+    EXPECT_EQ(revert(work), "");
+    m_model.recordingEnded(work, std::nullopt);
+    EXPECT_TRUE(m_grabbed.empty());
+    EXPECT_EQ(m_records.at("Work"), std::nullopt);
+
+    m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+1"));
+    m_model.recordingEnded(row("Edit Menu", title(A::Copy)), VKLHotkey("cmd+k"));
+    m_model.restoreAll();
+    EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
+    EXPECT_TRUE(m_grabbed.empty());
+    EXPECT_EQ(work.data().toString(), "");
+    EXPECT_EQ(m_records.at("Work"), std::nullopt);
+}
+
+TEST_F(VKLHotkeySettingsModelTest, DefaultRecordUpdaterRewritesTheWorkspaceFile)
+{
+    VKLDataCenter::shared().start();
+    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, "Work"));
+    VKLWorkspaceShortcuts::updateWorkspaceFile("Work", QStringLiteral("⌃⌘1"));
+    const auto data = VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath("Work"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->hotkey, "⌃⌘1");
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "UI/Preferences/VKLHotkeySettingsView.h"
+
+#include "App/VKLHotkeyManager.h"
+#include "App/VKLHotkeySettingsModel.h"
+#include "Core/VKLDataCenter.h"
+#include "Support/TarnixTest.h"
+#include "UI/Preferences/VKLHotkeyRecorder.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+using VKLHotkeySettingsViewTest = tarnix::test::TarnixTest;
+
+TEST_F(VKLHotkeySettingsViewTest, RecorderTakesOneKeyWithCommandOrControl)
+{
+    VKLHotkeyRecorder recorder;
+    QSignalSpy recorded(&recorder, &VKLHotkeyRecorder::recorded);
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&recorder, Qt::Key_K);
+    EXPECT_EQ(recorded.size(), 0);
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded.takeFirst().front().value<std::optional<VKLHotkey>>()->displayString(),
+              "⇧⌘K");
+    EXPECT_EQ(recorder.text(), "⇧⌘K");
+    QTest::keyClick(&recorder, Qt::Key_Backspace);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_FALSE(recorded.takeFirst().front().value<std::optional<VKLHotkey>>());
+}
+
+TEST_F(VKLHotkeySettingsViewTest, PageShowsExpandedGroupsAndRestoresAll)
+{
+    VKLDataCenter::shared().start();
+    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, "Work"));
+    VKLHotkeySettingsView page;
+    page.reload();
+    auto* model = page.model();
+    const QModelIndex workspace = model->index(0, 0);
+    EXPECT_TRUE(page.listView->isExpanded(workspace));
+    EXPECT_EQ(model->index(0, 0, workspace).data(), "Work");
+
+    VKLHotkeyManager::shared().setHotkey(VKLActionType::Cut, VKLHotkey("cmd+k"));
+    page.restoreDefaultsButton->click();
+    EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
+}
+
+} // namespace

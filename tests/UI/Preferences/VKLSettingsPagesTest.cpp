@@ -1,0 +1,238 @@
+#include "App/VKLShellHooks.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLUtils.h"
+#include "PreferencesTestSupport.h"
+#include "Support/TarnixTest.h"
+#include "UI/Preferences/VKLGeneralSettingsView.h"
+#include "UI/Preferences/VKLHabitSettingsView.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using tarnix::test::choose;
+using tarnix::test::PostRecorder;
+using tarnix::test::storeHas;
+namespace N = VKLNotificationName;
+
+class VKLSettingsPagesTest : public tarnix::test::TarnixTest {
+protected:
+    void TearDown() override
+    {
+        VKLShellHooks::shared() = {};
+        TarnixTest::TearDown();
+    }
+};
+
+TEST_F(VKLSettingsPagesTest, GeneralPageShowsDefaultsWithoutWriting)
+{
+    VKLGeneralSettingsView page;
+    page.reload();
+    EXPECT_TRUE(platform::SettingsStore::shared().keys().isEmpty());
+    EXPECT_EQ(page.appearanceButton->currentData(), 0);
+    EXPECT_EQ(page.textsizeButton->currentData(), 12);
+    EXPECT_EQ(page.iconPreviewSizeButton->currentData(), 32);
+    EXPECT_TRUE(page.alwaysPreviewImageVideoFilesButton->isChecked());
+    EXPECT_TRUE(page.currentViewBorderButton->isChecked());
+    EXPECT_FALSE(page.itemBriefInfoButton->isChecked());
+    EXPECT_FALSE(page.bottomStatusbarButton->isChecked());
+    EXPECT_EQ(page.columnsViewExtraButton->currentData(), 0);
+    EXPECT_EQ(page.layoutButton->currentData(), 0);
+    EXPECT_EQ(page.viewButton->currentData(), 2);
+    EXPECT_EQ(page.sortButton->currentData(), "Date Modified");
+    EXPECT_EQ(page.sortDirectionButton->currentIndex(), 1);
+    EXPECT_FALSE(page.sortFoldersOnTop->isChecked());
+    EXPECT_EQ(page.directoryButton->text(), VKLUtils::realHomeDirectory());
+}
+
+TEST_F(VKLSettingsPagesTest, GeneralControlsStoreAndAnnounce)
+{
+    VKLGeneralSettingsView page;
+    page.reload();
+    PostRecorder recorder(
+        {N::zu_settings_filename_fontsize_changed, N::zu_settings_show_icon_thumb_min_size_changed,
+         N::zu_settings_show_icon_thumb_media_changed, N::zu_settings_calculate_all_sizes_changed,
+         N::zu_settings_bottom_statusbar_changed, N::zu_settings_column_extra_info_type_changed,
+         N::zu_settings_default_viewtype_changed});
+    choose(*page.textsizeButton, 14);
+    EXPECT_EQ(VKLConf::filenameFontsize().value(), 14.0);
+    choose(*page.iconPreviewSizeButton, 64);
+    EXPECT_EQ(VKLConf::showIconThumbMinSize().value(), 64.0);
+    page.alwaysPreviewImageVideoFilesButton->click();
+    EXPECT_FALSE(VKLConf::showIconThumbMediaAlways().value());
+    page.calculateAllSizeButton->click();
+    EXPECT_TRUE(VKLConf::calculateAllSizes().value());
+    page.bottomStatusbarButton->click();
+    EXPECT_TRUE(VKLConf::spaceBottomStatusbarVisible().value());
+    choose(*page.columnsViewExtraButton, 2);
+    EXPECT_EQ(VKLConf::columnExtraInfoType().value(), 2);
+    choose(*page.viewButton, 3);
+    EXPECT_EQ(VKLConf::defaultView().value(), 3);
+    EXPECT_EQ(recorder.posts, (QStringList{N::zu_settings_filename_fontsize_changed,
+                                           N::zu_settings_show_icon_thumb_min_size_changed,
+                                           N::zu_settings_show_icon_thumb_media_changed,
+                                           N::zu_settings_calculate_all_sizes_changed,
+                                           N::zu_settings_bottom_statusbar_changed,
+                                           N::zu_settings_column_extra_info_type_changed,
+                                           N::zu_settings_default_viewtype_changed}));
+
+    // These are read where they are used: stored, never announced.
+    recorder.posts.clear();
+    choose(*page.layoutButton, 7);
+    choose(*page.sortButton, QStringLiteral("Size"));
+    choose(*page.sortDirectionButton, 0);
+    page.sortFoldersOnTop->click();
+    EXPECT_EQ(VKLConf::defaultLayout().value(), 7);
+    EXPECT_EQ(VKLConf::defaultSortColumn().value(), "Size");
+    EXPECT_TRUE(VKLConf::defaultSortAscend().value());
+    EXPECT_TRUE(VKLConf::defaultSortFoldersOntop().value());
+    EXPECT_TRUE(recorder.posts.isEmpty());
+
+    page.directoryChosen(path("elsewhere"));
+    EXPECT_EQ(VKLConf::defaultDirectory().value(), path("elsewhere"));
+    EXPECT_EQ(page.directoryButton->toolTip(), path("elsewhere"));
+}
+
+TEST_F(VKLSettingsPagesTest, GeneralPageFollowsTheStatusBarAndUnknownSortColumns)
+{
+    VKLGeneralSettingsView page;
+    page.reload();
+    VKLConf::spaceBottomStatusbarVisible().set(true);
+    platform::NotificationCenter::defaultCenter().post(N::zu_settings_bottom_statusbar_changed);
+    EXPECT_TRUE(page.bottomStatusbarButton->isChecked());
+    choose(*page.sortButton, QStringLiteral("Kind"));
+    VKLConf::defaultSortColumn().set(QStringLiteral("No Such Column"));
+    page.reload();
+    EXPECT_EQ(page.sortButton->currentData(), "Kind");
+}
+
+TEST_F(VKLSettingsPagesTest, HabitPageShowsDefaultsWithoutWriting)
+{
+    VKLHabitSettingsView page;
+    page.reload();
+    EXPECT_TRUE(platform::SettingsStore::shared().keys().isEmpty());
+    EXPECT_TRUE(page.enterRenameButton->isChecked());
+    EXPECT_FALSE(page.enterOpenButton->isChecked());
+    EXPECT_EQ(page.hoverToExpandPathButton->currentData(), 1);
+    EXPECT_EQ(page.actionTargetButton->currentData(), 1);
+    for (QCheckBox* on :
+         {page.markCuttingFilesButton, page.escDeselectButton, page.soundEffectButton,
+          page.statusbarWorkspaceButton, page.statusbarAppButton, page.showWorkspaceHereButton,
+          page.alwaysShowDockIconButton})
+        EXPECT_TRUE(on->isChecked()) << on->text().toStdString();
+    EXPECT_FALSE(page.keepHiddenVisibleButton->isChecked());
+    EXPECT_FALSE(page.doubleClickBlankButton->isChecked());
+}
+
+TEST_F(VKLSettingsPagesTest, HabitControlsStoreAndTriggerTheirFollowUps)
+{
+    int reviews = 0;
+    int policies = 0;
+    VKLShellHooks::shared().checkUpdateAndRequestReview = [&] { ++reviews; };
+    VKLShellHooks::shared().updateActivationPolicy = [&] { ++policies; };
+    VKLConf::pressEnterKey().set(5);
+    VKLHabitSettingsView page;
+    page.reload();
+    EXPECT_FALSE(page.enterRenameButton->isChecked());
+    EXPECT_FALSE(page.enterOpenButton->isChecked());
+    page.enterOpenButton->click();
+    page.enterOpenButton->click();
+    EXPECT_EQ(VKLConf::pressEnterKey().value(), 1);
+    EXPECT_TRUE(page.enterOpenButton->isChecked());
+    EXPECT_EQ(reviews, 2);
+
+    PostRecorder recorder({N::zu_settings_workspace_status_bar_entry_changed,
+                           N::zu_settings_app_status_bar_entry_changed});
+    page.statusbarWorkspaceButton->click();
+    page.statusbarAppButton->click();
+    page.keepHiddenVisibleButton->click();
+    EXPECT_EQ(recorder.posts, (QStringList{N::zu_settings_workspace_status_bar_entry_changed,
+                                           N::zu_settings_app_status_bar_entry_changed}));
+    EXPECT_FALSE(VKLConf::workspaceStatusbarEntry().value());
+    EXPECT_TRUE(VKLConf::keepHiddenVisible().value());
+
+    page.doubleClickBlankButton->click();
+    EXPECT_EQ(platform::SettingsStore::shared().object(VKLConf::doubleClickBlankAction().key()),
+              QVariant(qlonglong(1)));
+    page.alwaysShowDockIconButton->click();
+    EXPECT_FALSE(VKLConf::alwaysShowDockIcon().value());
+    EXPECT_EQ(policies, 1);
+    choose(*page.actionTargetButton, 0);
+    EXPECT_EQ(VKLConf::actionTarget().value(), 0);
+}
+
+TEST_F(VKLSettingsPagesTest, CutMarkSwitchAnnouncesTheCutFiles)
+{
+    VKLDataCenter::shared().updateCuttingFiles({path("a")});
+    PostRecorder recorder({N::zu_file_entry_changed});
+    VKLHabitSettingsView page;
+    page.reload();
+    page.markCuttingFilesButton->click();
+    EXPECT_FALSE(VKLConf::markCuttingFiles().value());
+    EXPECT_EQ(recorder.posts.size(), 1);
+}
+
+} // namespace
+
+#include "Core/VKLNewFileTemplates.h"
+#include "UI/Preferences/VKLNewFileMenu.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+
+TEST_F(VKLSettingsPagesTest, NewFileMenuIsRebuiltWhenItOpens)
+{
+    VKLNewFileToolbarItem item;
+    QSignalSpy chosen(&item, &VKLNewFileToolbarItem::templateChosen);
+    VKLNewFileTemplates::storeTemplates({"a.txt", "R&D $date(yyyy).md"});
+    Q_EMIT item.menu()->aboutToShow();
+    ASSERT_EQ(item.menu()->actions().size(), 2);
+    EXPECT_EQ(item.menu()->actions().at(1)->text(), "R&&D $date(yyyy).md");
+    item.menu()->actions().at(1)->trigger();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.front().front().toInt(), 1);
+    VKLNewFileTemplates::storeTemplates({});
+    Q_EMIT item.menu()->aboutToShow();
+    EXPECT_TRUE(item.menu()->actions().isEmpty());
+}
+
+} // namespace
+
+#include "UI/Preferences/VKLSidebarSettingsView.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TEST_F(VKLSettingsPagesTest, SidebarLocationsBoxAndInnerTabs)
+{
+    VKLConf::sidebarShowLocations().set(true);
+    VKLConf::sidebarIgnoreLocations().set({"/media/x"});
+    VKLSidebarSettingsView page;
+    page.setup();
+    page.reload();
+    EXPECT_EQ(page.locationButton->checkState(), Qt::PartiallyChecked);
+    PostRecorder recorder({N::zu_settings_sidebar_show_locations_changed});
+    page.locationButton->click(); // a tri-state box goes from mixed to on
+    EXPECT_TRUE(VKLConf::sidebarShowLocations().value());
+    EXPECT_TRUE(VKLConf::sidebarIgnoreLocations().value().isEmpty());
+    EXPECT_EQ(page.locationButton->checkState(), Qt::Checked);
+    page.locationButton->click();
+    EXPECT_FALSE(VKLConf::sidebarShowLocations().value());
+    EXPECT_EQ(recorder.posts.size(), 2);
+
+    page.selectTab(3);
+    EXPECT_EQ(page.tabView->currentIndex(), 3);
+    page.selectTab(5);
+    EXPECT_EQ(page.tabView->currentIndex(), 0);
+    page.selectTab(1);
+    EXPECT_EQ(page.tabView->currentIndex(), 1);
+    EXPECT_FALSE(page.tabView->isTabVisible(2));
+}
+
+} // namespace
