@@ -11,7 +11,7 @@
 
 namespace tarnix::test {
 
-class RecordingPane : public VKLSpaceViewDelegate {
+class SlotRecordingPane : public VKLSpaceViewDelegate {
 public:
     void showPrepareError(VKLSpaceStatus status) override { statuses.push_back(status); }
     void updateTouchBarItems() override { ++touchBarUpdates; }

@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-using tarnix::test::RecordingPane;
 using tarnix::test::SlotRecordingContent;
+using tarnix::test::SlotRecordingPane;
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.callsOf("folder").isEmpty(); }, 5000));
     }
 
-    RecordingPane pane;
+    SlotRecordingPane pane;
     SlotRecordingContent view;
     VKLFileEntryPtr root;
 };

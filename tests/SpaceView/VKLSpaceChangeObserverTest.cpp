@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QUrl>
 
-using tarnix::test::RecordingPane;
 using tarnix::test::SlotRecordingContent;
+using tarnix::test::SlotRecordingPane;
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
         platform::NotificationCenter::defaultCenter().post(name, info);
     }
 
-    RecordingPane pane;
+    SlotRecordingPane pane;
     SlotRecordingContent view;
     VKLFileEntryPtr root;
 };

@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 
 using tarnix::test::RecordingAlertPresenter;
-using tarnix::test::RecordingPane;
 using tarnix::test::SlotRecordingContent;
+using tarnix::test::SlotRecordingPane;
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
 
     VKLFileEntryPtr child(const QString& name) const { return view.root()->childNamed(name); }
 
-    RecordingPane pane;
+    SlotRecordingPane pane;
     SlotRecordingContent view;
     RecordingAlertPresenter* alerts = nullptr;
 };
