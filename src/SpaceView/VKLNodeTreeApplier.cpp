@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -165,9 +167,19 @@ VKLNodeTreeApplier::insert(const VKLFileEntryPtr& folder,
         entry->sortFoldersOnTop = folder->sortFoldersOnTop;
         added.push_back(entry);
     }
-    if (!added.empty()) {
+    if (added.empty())
+        return added;
+    {
         std::lock_guard lock(root->monitor());
         folder->insertChildren(added);
     }
+    // In row order, so a view can insert them front to back.
+    std::unordered_map<const VKLFileEntry*, size_t> rows;
+    const auto& children = folder->children();
+    for (size_t row = 0; row < children.size(); ++row)
+        rows.emplace(children[row].get(), row);
+    std::sort(added.begin(), added.end(), [&rows](const auto& a, const auto& b) {
+        return rows.at(a.get()) < rows.at(b.get());
+    });
     return added;
 }

@@ -69,6 +69,7 @@ public:
     {
         calls << QStringLiteral("rename ") + entry->name;
     }
+    void settingsCalculateAllSizesChanged() override { calls << QStringLiteral("setting sizes"); }
     bool reveal(const VKLFileEntryPtr& entry) override
     {
         calls << QStringLiteral("reveal ") + entry->name;

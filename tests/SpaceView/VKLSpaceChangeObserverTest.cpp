@@ -110,6 +110,14 @@ TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)
     EXPECT_FALSE(a->tags) << "missing tags clear them";
     EXPECT_EQ(view.calls.back(), "refresh a");
 
+    // No task writes to the item any more: the copy's source goes.
+    a->setSourcePath(path("outside/a"));
+    post(VKLNotificationName::zu_file_finished, {{VKLUserInfoKey::path, path("r/a")}});
+    EXPECT_FALSE(a->sourcePath());
+
+    post(VKLNotificationName::zu_settings_calculate_all_sizes_changed, {});
+    EXPECT_EQ(view.calls.back(), "setting sizes");
+
     post(VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, path("r/d")}});
     EXPECT_TRUE(view.callsOf("status").isEmpty()) << "the bottom bar is hidden";
     view.setBottomStatusVisible(true);
@@ -121,6 +129,15 @@ TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)
     view.detach();
     post(VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path("r/gone2")}});
     EXPECT_EQ(view.pendingNodeOperationCount(), 1);
+}
+
+TEST_F(VKLSpaceChangeObserverTest, ActivatingReadsTheFolderAgain)
+{
+    view.detach();
+    writeFile(path("r/unseen"));
+    view.activate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.calls.contains("reload"); }, 5000));
+    EXPECT_EQ(names(), "a,c,d,unseen");
 }
 
 TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
