@@ -373,10 +373,27 @@ void VKLSpaceContent::deselectAll()
     VKLSpaceContent::focusAndClearSelection();
 }
 
+namespace {
+
+std::function<void()>& previewPanelCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+} // namespace
+
+void VKLSpaceContent::setPreviewPanelCloser(std::function<void()> closer)
+{
+    previewPanelCloser() = std::move(closer);
+}
+
 void VKLSpaceContent::focusAndClearSelection()
 {
     makeTableFirstResponder();
     setSelectedItems({});
+    if (previewPanelCloser())
+        previewPanelCloser()();
 }
 
 void VKLSpaceContent::moveToTrash(const std::vector<VKLFileEntryPtr>& entries)

@@ -116,6 +116,9 @@ public:
     void applySort(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
     virtual void deselectAll();
     void focusAndClearSelection();
+    // How focusAndClearSelection closes the shared preview panel when it is shown; the panel's
+    // owner in the UI installs it (none: there is no panel to close).
+    static void setPreviewPanelCloser(std::function<void()> closer);
     // Busy and locked entries stop it with an alert; the shown folder itself is never trashed.
     virtual void moveToTrash(const std::vector<VKLFileEntryPtr>& entries);
     // The alert for an alias whose original is gone, offering to trash the alias.

@@ -141,6 +141,20 @@ TEST_F(VKLSpaceContentTest, SelectionTellsThePaneAndSurvivesReloadsByPath)
     EXPECT_EQ(view.selectedItems(), std::vector{kept});
 }
 
+TEST_F(VKLSpaceContentTest, ClearingTheSelectionClosesThePreviewPanel)
+{
+    makeDir(path("f"));
+    writeFile(path("f/a"));
+    show("f");
+    int closed = 0;
+    VKLSpaceContent::setPreviewPanelCloser([&closed] { ++closed; });
+    view.setSelectedItems({child("a")});
+    view.deselectAll();
+    VKLSpaceContent::setPreviewPanelCloser({});
+    EXPECT_TRUE(view.selectedItems().empty());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(VKLSpaceContentTest, TargetFolderFollowsTheSelection)
 {
     makeDir(path("r/d"));
