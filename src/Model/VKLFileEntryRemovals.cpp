@@ -1,13 +1,35 @@
 #include "VKLFileEntryRemovals.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// Whether a folder above the entry goes in the same batch: the entry then leaves with it, and a
+// record under a parent that is gone would name rows no view shows any more.
+bool hasRemovedAncestor(const VKLFileEntry& entry,
+                        const std::unordered_set<const VKLFileEntry*>& removed)
+{
+    for (VKLFileEntryPtr above = entry.parent(); above; above = above->parent()) {
+        if (removed.count(above.get()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 VKLFileEntryRemovals VKLFileEntryRemovals::remove(const std::vector<VKLFileEntryPtr>& entries)
 {
+    std::unordered_set<const VKLFileEntry*> removed;
+    for (const VKLFileEntryPtr& entry : entries) {
+        if (entry)
+            removed.insert(entry.get());
+    }
     VKLFileEntryRemovals batch;
     for (const VKLFileEntryPtr& entry : entries) {
         const VKLFileEntryPtr parent = entry ? entry->parent() : nullptr;
-        if (!parent)
+        if (!parent || hasRemovedAncestor(*entry, removed))
             continue;
         auto record = batch.entries.find(parent->path());
         if (record == batch.entries.end())

@@ -20,7 +20,8 @@ class VKLFileEntryRemovals {
 public:
     // Records where each entry stands in its parent, then takes them all out of their parents
     // (list, child map and folder cache). Entries without a parent, or no longer among its
-    // children, are not recorded and stay where they are.
+    // children, are not recorded and stay where they are. An entry inside another entry of the
+    // list is not recorded either: it leaves with that folder.
     static VKLFileEntryRemovals remove(const std::vector<VKLFileEntryPtr>& entries);
 
     QHash<QString, VKLFileEntryRemoval> entries;

@@ -1,5 +1,7 @@
 #include "VKLSpaceViewColumnId.h"
 
+#include <QCoreApplication>
+
 QString rawValue(VKLSpaceViewColumnId column)
 {
     switch (column) {
@@ -31,6 +33,49 @@ std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString&
 {
     for (VKLSpaceViewColumnId column : kAllSpaceViewColumnIds) {
         if (rawValue(column) == raw)
+            return column;
+    }
+    return std::nullopt;
+}
+
+const QHash<VKLSpaceViewColumnId, QString>& columnTitleTable()
+{
+    // The raw values double as the translation keys, so they are written out for the
+    // translation tools to find.
+    static const QHash<VKLSpaceViewColumnId, QString> table = [] {
+        const auto title = [](const char* key) {
+            return QCoreApplication::translate("VKLSpaceViewColumnId", key);
+        };
+        return QHash<VKLSpaceViewColumnId, QString>{
+            {VKLSpaceViewColumnId::name, title("Name")},
+            {VKLSpaceViewColumnId::modified, title("Date Modified")},
+            {VKLSpaceViewColumnId::size, title("Size")},
+            {VKLSpaceViewColumnId::kind, title("Kind")},
+            {VKLSpaceViewColumnId::lastOpened, title("Date Last Opened")},
+            {VKLSpaceViewColumnId::added, title("Date Added")},
+            {VKLSpaceViewColumnId::created, title("Date Created")},
+            {VKLSpaceViewColumnId::tags, title("Tags")},
+            {VKLSpaceViewColumnId::dimensions, title("Dimensions")},
+            {VKLSpaceViewColumnId::duration, title("Duration")},
+        };
+    }();
+    return table;
+}
+
+std::optional<QString> columnTitle(VKLSpaceViewColumnId column)
+{
+    const auto& table = columnTitleTable();
+    const auto found = table.find(column);
+    if (found == table.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromTitle(const QString& title)
+{
+    // Declaration order, so the answer never depends on the table's hashing.
+    for (VKLSpaceViewColumnId column : kAllSpaceViewColumnIds) {
+        if (columnTitle(column) == title)
             return column;
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <optional>
@@ -32,3 +33,11 @@ inline constexpr std::array kAllSpaceViewColumnIds{
 QString rawValue(VKLSpaceViewColumnId column);
 // The column with that raw value (exact match); none for any other text.
 std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw);
+
+// The title every view shows for a column: the translation of its raw value ("Date Modified"),
+// the raw value itself where no translation is installed. Built once, on first use.
+const QHash<VKLSpaceViewColumnId, QString>& columnTitleTable();
+// The column's title; present for every column.
+std::optional<QString> columnTitle(VKLSpaceViewColumnId column);
+// The column whose title is exactly `title`; none for any other text.
+std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromTitle(const QString& title);

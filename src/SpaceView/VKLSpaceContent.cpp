@@ -1,25 +1,87 @@
 #include "VKLSpaceContent.h"
 
+#include "Core/VKLAnalytics.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLUtils.h"
+#include "Extension/FileFacts.h"
+#include "Extension/PathString.h"
+#include "Model/VKLEntryLoader.h"
+#include "Model/VKLTagEntry.h"
+#include "Operations/VKLFileEntryChecks.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SerialQueue.h"
+#include "Services/VKLFileTagManager.h"
+#include "SpaceView/VKLNodeOperationQueue.h"
+#include "SpaceView/VKLNodeTreeApplier.h"
+#include "SpaceView/VKLNodeTreeReader.h"
+#include "SpaceView/VKLSpaceChangeObserver.h"
+#include "SpaceView/VKLSpaceStatusText.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int drainIntervalMs = 200;
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("VKLSpaceView", text);
+}
+
+QString pathOf(const VKLFileEntryPtr& entry)
+{
+    return entry->path();
+}
+
+} // namespace
 
 VKLSpaceContent::VKLSpaceContent()
     : m_context(std::make_unique<QObject>())
+    , m_pending(std::make_unique<VKLNodeOperationQueue>())
+    , m_observer(std::make_unique<VKLSpaceChangeObserver>(*this))
+    , m_cancelled(std::make_shared<std::atomic<bool>>(false))
 {}
 
-VKLSpaceContent::~VKLSpaceContent() = default;
+VKLSpaceContent::~VKLSpaceContent()
+{
+    *m_cancelled = true;
+    m_observer->detach();
+}
 
 QObject* VKLSpaceContent::context() const
 {
     return m_context.get();
 }
 
+platform::SerialQueue& VKLSpaceContent::nodeQueue()
+{
+    // Made on first use: most views never read anything on it.
+    if (!m_nodeQueue)
+        m_nodeQueue =
+            std::make_unique<platform::SerialQueue>(QStringLiteral("tarnix.node.operation"));
+    return *m_nodeQueue;
+}
+
+VKLEntryLoader& VKLSpaceContent::loader()
+{
+    if (!m_loader)
+        m_loader = std::make_unique<VKLEntryLoader>();
+    return *m_loader;
+}
+
 std::optional<QString> VKLSpaceContent::presentedItemPath() const
 {
     if (!m_root)
         return std::nullopt;
-    return m_root->path();
+    return m_root->listingFolder();
 }
 
 VKLFileEntryPtr VKLSpaceContent::displayedFolder() const
@@ -87,22 +149,64 @@ void VKLSpaceContent::setLod(int lod)
 
 void VKLSpaceContent::focus() {}
 
-void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool)
+// --- Root ----------------------------------------------------------------------------------
+
+void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
 {
     setEditingFilename(false);
     setDragging(false);
     detach();
-    if (entry)
-        m_root = entry;
-    m_spaceStatus = m_root ? VKLSpaceStatus::normal : VKLSpaceStatus::empty;
+    const quint64 load = ++m_rootLoad;
+    if (!entry)
+        return finishSetRoot(VKLSpaceStatus::empty);
+    m_root = entry;
+    if (entry->path().isEmpty())
+        return finishSetRoot(VKLSpaceStatus::empty);
+    if (!entry->isExists)
+        return finishSetRoot(VKLSpaceStatus::notfound);
+    if (auto* tag = dynamic_cast<VKLTagEntry*>(entry.get())) {
+        // A tag's children come from its query: it counts as loaded at once.
+        if (reload || tag->children().empty())
+            tag->reload();
+        return finishSetRoot(VKLSpaceStatus::normal);
+    }
+    if (!entry->isEffectiveFolder() || (entry->expanded && !reload))
+        return finishSetRoot(VKLSpaceStatus::normal);
+    if (!entry->canLoadChildren())
+        return finishSetRoot(VKLSpaceStatus::denied);
+    // A big folder is never listed here: the status follows when the children are in.
+    m_spaceStatus = VKLSpaceStatus::empty;
+    loader().loadChildren(entry, reload, [this, load, entry](bool loaded) {
+        if (load != m_rootLoad || m_root != entry)
+            return;
+        finishSetRoot(loaded ? VKLSpaceStatus::normal : VKLSpaceStatus::denied);
+        if (loaded)
+            reloadData();
+    });
+}
+
+void VKLSpaceContent::finishSetRoot(VKLSpaceStatus status)
+{
+    m_spaceStatus = status;
+    if (status == VKLSpaceStatus::normal) {
+        attach();
+        // Folders loaded from now on are watched at the next pass of the cycle.
+        startDrainCycle();
+    }
     if (m_delegate)
-        m_delegate->showPrepareError(m_spaceStatus);
+        m_delegate->showPrepareError(status);
     setSelectedItems({});
 }
 
-void VKLSpaceContent::attach() {}
+void VKLSpaceContent::attach()
+{
+    m_observer->attach();
+}
 
-void VKLSpaceContent::detach() {}
+void VKLSpaceContent::detach()
+{
+    m_observer->detach();
+}
 
 void VKLSpaceContent::beginRename(const VKLFileEntryPtr&) {}
 
@@ -117,11 +221,49 @@ std::optional<QStringList> VKLSpaceContent::restorablePaths() const
 
 void VKLSpaceContent::setRestorablePaths(const std::optional<QStringList>&) {}
 
-void VKLSpaceContent::activate() {}
+// --- Reloading -----------------------------------------------------------------------------
+
+void VKLSpaceContent::reloadRootThen(std::function<void()> done)
+{
+    if (dynamic_cast<VKLTagEntry*>(m_root.get())) {
+        m_root->reload();
+        done();
+        return;
+    }
+    const VKLFileEntryPtr root = m_root;
+    loader().reload(root, [this, root, done = std::move(done)] {
+        if (m_root == root)
+            done();
+    });
+}
+
+void VKLSpaceContent::activate()
+{
+    if (!m_root)
+        return;
+    makeTableFirstResponder();
+    reloadRootThen([this] { reloadEntries(); });
+}
+
+void VKLSpaceContent::reloadTree()
+{
+    if (m_root)
+        reloadRootThen([this] { reloadData(); });
+}
 
 void VKLSpaceContent::reloadEntries()
 {
     dirtyData = false;
+    VKLFileTagManager::shared().reloadTags();
+    std::vector<VKLFileEntryPtr> kept;
+    if (m_root) {
+        for (const VKLFileEntryPtr& entry : m_selectedItems) {
+            // The tree's entry for the path: a reload keeps the objects of names still listed.
+            if (VKLFileEntryPtr found = m_root->findEntryForPath(entry->path()))
+                kept.push_back(std::move(found));
+        }
+    }
+    m_selectedItems = std::move(kept);
 }
 
 void VKLSpaceContent::selectEntries(bool)
@@ -144,7 +286,14 @@ void VKLSpaceContent::setDragging(bool dragging)
         reloadEntries();
 }
 
-void VKLSpaceContent::refreshIfNeeded() {}
+void VKLSpaceContent::refreshIfNeeded()
+{
+    startDrainCycle();
+    m_observer->syncWatches();
+    scheduleNodeOperations();
+    if (dirtyData && !m_editingFilename && !m_dragging && m_root)
+        platform::runOnMainThread(m_context.get(), [this] { reloadEntries(); });
+}
 
 void VKLSpaceContent::settingsShowItemBriefInfoChanged() {}
 
@@ -154,6 +303,8 @@ void VKLSpaceContent::settingsSpaceviewColumnsChanged() {}
 
 void VKLSpaceContent::settingsSpaceViewColumnsExtraInfoTypeChanged() {}
 
+void VKLSpaceContent::notifySystemClockChanged() {}
+
 void VKLSpaceContent::reloadData()
 {
     if (m_editingFilename || m_dragging)
@@ -162,14 +313,29 @@ void VKLSpaceContent::reloadData()
         reloadEntries();
 }
 
+// --- Target folders, sorting, trash ---------------------------------------------------------
+
 VKLFileEntryPtr VKLSpaceContent::pasteTargetFolder() const
 {
-    return targetFolder();
+    return VKLConf::actionTarget().value() == 1 ? targetFolder() : m_root;
 }
 
 VKLFileEntryPtr VKLSpaceContent::targetFolder() const
 {
-    return m_root;
+    const std::vector<VKLFileEntryPtr> selection = selectedItems();
+    if (selection.empty())
+        return m_root;
+    const VKLFileEntryPtr& first = selection.front();
+    if (selection.size() == 1 && first->isBrowsableFolder())
+        return first;
+    const QString folder = VKLFileEntry::parentFolderOf(first->path());
+    for (const VKLFileEntryPtr& entry : selection) {
+        if (VKLFileEntry::parentFolderOf(entry->path()) != folder)
+            return m_root;
+    }
+    // An entry that has left the tree has no folder left to receive anything but the root.
+    const VKLFileEntryPtr parent = first->parent();
+    return parent ? parent : m_root;
 }
 
 VKLFileEntryPtr VKLSpaceContent::currentFolder() const
@@ -177,22 +343,120 @@ VKLFileEntryPtr VKLSpaceContent::currentFolder() const
     return m_root;
 }
 
-void VKLSpaceContent::changeSort(VKLSpaceViewColumnId) {}
+void VKLSpaceContent::changeSort(VKLSpaceViewColumnId column)
+{
+    if (m_root)
+        applySort(column, m_root->sortAscend, m_root->sortFoldersOnTop);
+}
+
+void VKLSpaceContent::applySort(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop)
+{
+    if (!m_root)
+        return;
+    VKLAnalytics& analytics = VKLAnalytics::shared();
+    if (analytics.on() && analytics.reporter()) {
+        const auto* object = dynamic_cast<const QObject*>(this);
+        const QString category = object ? QString::fromLatin1(object->metaObject()->className())
+                                        : QStringLiteral("VKLSpaceView");
+        analytics.reporter()->send(QStringLiteral("event"),
+                                   {{QStringLiteral("ec"), category},
+                                    {QStringLiteral("ea"), QStringLiteral("sort")},
+                                    {QStringLiteral("el"), QString()},
+                                    {QStringLiteral("column"), rawValue(column)}});
+    }
+    m_root->sortChildren(column, ascend, foldersOnTop);
+    reloadData();
+}
 
 void VKLSpaceContent::deselectAll()
 {
     VKLSpaceContent::focusAndClearSelection();
 }
 
+namespace {
+
+std::function<void()>& previewPanelCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+} // namespace
+
+void VKLSpaceContent::setPreviewPanelCloser(std::function<void()> closer)
+{
+    previewPanelCloser() = std::move(closer);
+}
+
 void VKLSpaceContent::focusAndClearSelection()
 {
     makeTableFirstResponder();
     setSelectedItems({});
+    if (previewPanelCloser())
+        previewPanelCloser()();
 }
 
-void VKLSpaceContent::moveToTrash(const std::vector<VKLFileEntryPtr>&) {}
+void VKLSpaceContent::moveToTrash(const std::vector<VKLFileEntryPtr>& entries)
+{
+    const QList<VKLFileEntryPtr> list(entries.begin(), entries.end());
+    if (const std::optional<QString> message = checkEntriesAvailable(list)) {
+        platform::AlertMessage alert;
+        alert.style = platform::AlertStyle::Informational;
+        alert.text = *message;
+        alert.buttonTitle = localized("OK");
+        platform::AlertPresenter::shared().showMessage(alert);
+        return;
+    }
+    if (!m_root)
+        return;
+    for (const VKLFileEntryPtr& entry : entries) {
+        if (isSamePath(entry->path(), m_root->path()) ||
+            isSamePath(entry->path(), m_root->listingFolder()))
+            return;
+    }
+    VKLFileOperationTask::Items items;
+    for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
+        items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::trash,
+                                                               entry->path(), std::nullopt));
+    if (items.empty())
+        return;
+    VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_removed, true,
+                                              controller, operationDelegate);
+}
 
-void VKLSpaceContent::deselect(const QString&) {}
+void VKLSpaceContent::openBrokenAlias(const VKLFileEntryPtr& entry)
+{
+    if (!entry)
+        return;
+    platform::AlertQuestion question;
+    question.style = platform::AlertStyle::Informational;
+    question.text =
+        localized("The alias “%1” can’t be opened because the original item can’t be found.")
+            .arg(entry->name);
+    // Escape and closing answer the second button, so that one must be the harmless "OK".
+    question.acceptTitle = localized("Delete Alias");
+    question.rejectTitle = localized("OK");
+    const std::weak_ptr<VKLFileEntry> weak = entry;
+    // The answer may come after the view is gone.
+    const QPointer<QObject> alive(m_context.get());
+    platform::AlertPresenter::shared().ask(question, [this, weak, alive](bool deleteAlias) {
+        const VKLFileEntryPtr alias = weak.lock();
+        if (deleteAlias && alias && alive)
+            moveToTrash({alias});
+    });
+}
+
+void VKLSpaceContent::deselect(const QString& path)
+{
+    for (auto it = m_selectedItems.begin(); it != m_selectedItems.end(); ++it) {
+        if (isSamePath((*it)->path(), path)) {
+            m_selectedItems.erase(it);
+            return;
+        }
+    }
+}
+
+// --- Slots the view types fill --------------------------------------------------------------
 
 void VKLSpaceContent::refreshEntries(const std::vector<VKLFileEntryPtr>&) {}
 
@@ -218,25 +482,166 @@ void VKLSpaceContent::setBottomStatusVisible(bool visible)
 
 void VKLSpaceContent::refreshStatusBar() {}
 
-QString VKLSpaceContent::statusText() const
+QString VKLSpaceContent::statusText(qsizetype selected, qsizetype shown) const
 {
-    return {};
+    if (!m_root)
+        return {};
+    VKLSpaceStatusText text;
+    text.selected = selected;
+    text.shown = shown;
+    text.withSizes = VKLConf::calculateAllSizes().value();
+    if (text.withSizes) {
+        for (const VKLFileEntryPtr& child : m_root->children())
+            text.shownSize += child->size;
+        const std::vector<VKLFileEntryPtr> selection = selectedItems();
+        const QList<VKLFileEntryPtr> list(selection.begin(), selection.end());
+        for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
+            text.selectedSize += entry->size;
+    }
+    text.available = availableCapacity(QUrl::fromLocalFile(m_root->listingFolder()));
+    return text.text();
 }
 
-void VKLSpaceContent::appendNodeOperations(const std::vector<VKLNodeOperation>&) {}
+QString VKLSpaceContent::statusText() const
+{
+    return statusText(qsizetype(selectedItems().size()),
+                      m_root ? qsizetype(m_root->children().size()) : 0);
+}
 
-void VKLSpaceContent::scheduleNodeOperations() {}
+// --- Node operations -----------------------------------------------------------------------
 
-void VKLSpaceContent::applyNodeOperations(const QSet<QString>&, const QSet<QString>&, bool) {}
+void VKLSpaceContent::startDrainCycle()
+{
+    if (m_drainTimer)
+        return;
+    m_drainTimer = std::make_unique<QTimer>();
+    m_drainTimer->setInterval(drainIntervalMs);
+    QObject::connect(m_drainTimer.get(), &QTimer::timeout, m_context.get(),
+                     [this] { refreshIfNeeded(); });
+    m_drainTimer->start();
+}
 
-void VKLSpaceContent::removeEntryForPath(const QString&) {}
+void VKLSpaceContent::appendNodeOperations(const std::vector<VKLNodeOperation>& operations)
+{
+    m_pending->append(operations);
+    startDrainCycle();
+}
 
-void VKLSpaceContent::refreshEntryIfExists(const VKLFileEntryPtr&) {}
+qsizetype VKLSpaceContent::pendingNodeOperationCount() const
+{
+    return m_pending->size();
+}
+
+void VKLSpaceContent::scheduleNodeOperations()
+{
+    // One batch at a time: the next waits until the last one is in the tree.
+    if (m_batchesInFlight > 0 || m_pending->isEmpty())
+        return;
+    VKLNodeOperationQueue::Take taken = m_pending->take();
+    if (taken.folder) {
+        startFolderRead(*taken.folder, taken.operations);
+        return;
+    }
+    const VKLNodeOperationBatch batch = VKLNodeOperationBatch::merge(taken.operations);
+    if (!batch.isEmpty())
+        startBatch(batch.removals, batch.ensures, false);
+}
+
+void VKLSpaceContent::applyNodeOperations(const QSet<QString>& removePaths,
+                                          const QSet<QString>& ensurePaths, bool selectEnsured)
+{
+    startBatch(removePaths, ensurePaths, selectEnsured);
+}
+
+void VKLSpaceContent::startBatch(const QSet<QString>& removals, const QSet<QString>& ensures,
+                                 bool selectEnsured)
+{
+    ++m_batchesInFlight;
+    const QStringList paths(ensures.begin(), ensures.end());
+    const bool hiddenVisible = m_root && m_root->hiddenVisible();
+    const VKLSortOptions sort = m_root ? m_root->sortOptions() : VKLSortOptions{};
+    QObject* context = m_context.get();
+    nodeQueue().async([this, context, removals, paths, hiddenVisible, sort, selectEnsured] {
+        auto items = std::make_shared<std::vector<VKLNodeReadItem>>(
+            VKLNodeTreeReader::readPaths(paths, hiddenVisible, sort));
+        platform::runOnMainThread(context, [this, removals, items, selectEnsured] {
+            --m_batchesInFlight;
+            VKLNodeTreeApplier(*this).apply(removals, *items, selectEnsured);
+        });
+    });
+}
+
+void VKLSpaceContent::startFolderRead(const QString& folder,
+                                      const std::vector<VKLNodeOperation>& operations)
+{
+    const VKLFileEntryPtr entry = m_root ? m_root->findEntryForPath(folder) : nullptr;
+    if (!entry || !entry->expanded) {
+        // Nothing of that folder is in the tree, so none of its operations changes anything.
+        refreshFolderInfo(folder);
+        return;
+    }
+    QSet<QString> changed;
+    for (const VKLNodeOperation& operation : operations) {
+        if (operation.type == VKLNodeOperationType::ensure)
+            changed.insert(operation.path);
+    }
+    ++m_batchesInFlight;
+    const QString listingFolder = entry->listingFolder();
+    const bool hiddenVisible = m_root->hiddenVisible();
+    const VKLSortOptions sort = entry->sortOptions();
+    QObject* context = m_context.get();
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    nodeQueue().async(
+        [this, context, folder, listingFolder, hiddenVisible, sort, cancelled, changed] {
+            auto read = std::make_shared<VKLNodeFolderRead>(VKLNodeTreeReader::readFolder(
+                listingFolder, folder, hiddenVisible, sort, cancelled.get()));
+            platform::runOnMainThread(context, [this, read, changed] {
+                --m_batchesInFlight;
+                VKLNodeTreeApplier(*this).applyFolder(*read, changed);
+            });
+        });
+}
+
+void VKLSpaceContent::removeEntryForPath(const QString& path)
+{
+    const VKLFileEntryPtr entry = m_root ? m_root->findEntryForPath(path) : nullptr;
+    const VKLFileEntryPtr parent = entry ? entry->parent() : nullptr;
+    if (parent) {
+        const auto& children = parent->children();
+        const auto found = std::find(children.begin(), children.end(), entry);
+        if (found != children.end()) {
+            const int row = int(found - children.begin());
+            parent->removeChildAt(row);
+            deselect(entry->path());
+            removeEntries({row}, parent);
+        }
+    }
+    const QString folder = VKLFileEntry::parentFolderOf(path);
+    platform::runOnMainThread(m_context.get(), [this, folder] { refreshFolderInfo(folder); });
+}
+
+void VKLSpaceContent::refreshEntryIfExists(const VKLFileEntryPtr& entry)
+{
+    if (entry && entry->prepare())
+        refreshEntries({entry});
+}
 
 void VKLSpaceContent::beginRenameAfterOperation(
-    const VKLFileEntryPtr& entry, const VKLFileEntryPtr&,
+    const VKLFileEntryPtr& entry, const VKLFileEntryPtr& folder,
     const std::function<void(VKLFileEntryPtr)>& completion)
 {
-    if (completion)
-        completion(entry);
+    const auto complete = [&completion](VKLFileEntryPtr result) {
+        if (completion)
+            completion(std::move(result));
+    };
+    if (!entry)
+        return complete(nullptr);
+    const bool shown = !folder || (m_root && (isSamePath(folder->path(), m_root->path()) ||
+                                              isSamePath(folder->path(), m_root->listingFolder())));
+    if (!shown && !reveal(folder))
+        return complete(nullptr);
+    canTriggerEditname = true;
+    setSelectedItems({entry});
+    beginRename(entry);
+    complete(entry);
 }

@@ -10,15 +10,23 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QObject;
+class QTimer;
+class VKLEntryLoader;
 class VKLFileOperationConflictPresenter;
 class VKLFileOperationDelegate;
+class VKLNodeOperationQueue;
+class VKLSpaceChangeObserver;
 class VKLSpaceViewDelegate;
+namespace platform {
+class SerialQueue;
+}
 
 // What every content view of a pane shares, without a widget: the folder it shows and its load
 // state, the selection, the busy flags that hold back reloads while a name is edited or a drag
@@ -67,6 +75,8 @@ public:
     virtual void setLod(int lod);
 
     virtual void focus();
+    // Shows the entry's folder: loads its children (on a worker; the status, the pane's message
+    // and the empty selection follow when they are in) and follows its changes while `normal`.
     virtual void setRoot(const VKLFileEntryPtr& entry, bool reload);
     virtual void attach();
     virtual void detach();
@@ -83,12 +93,16 @@ public:
     void setEditingFilename(bool editing);
     bool dragging() const { return m_dragging; }
     void setDragging(bool dragging);
+    // One pass of the drain cycle (every 0.2 s once started): the next batch of node operations,
+    // then a held-back reload when nothing is busy.
     void refreshIfNeeded();
 
     virtual void settingsShowItemBriefInfoChanged();
     virtual void settingsCalculateAllSizesChanged();
     virtual void settingsSpaceviewColumnsChanged();
     virtual void settingsSpaceViewColumnsExtraInfoTypeChanged();
+    // The system clock was set; dates shown as "Today" may be wrong now.
+    virtual void notifySystemClockChanged();
 
     // The busy rule: while a name is edited or a drag runs only marks the data dirty.
     void reloadData();
@@ -96,10 +110,19 @@ public:
     virtual VKLFileEntryPtr pasteTargetFolder() const;
     VKLFileEntryPtr targetFolder() const;
     virtual VKLFileEntryPtr currentFolder() const;
+    // Sorts by the column, keeping the root's direction and folders-on-top choice.
     virtual void changeSort(VKLSpaceViewColumnId column);
+    // Reports the change, re-sorts the tree and reloads (or marks the data dirty while busy).
+    void applySort(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop);
     virtual void deselectAll();
     void focusAndClearSelection();
+    // How focusAndClearSelection closes the shared preview panel when it is shown; the panel's
+    // owner in the UI installs it (none: there is no panel to close).
+    static void setPreviewPanelCloser(std::function<void()> closer);
+    // Busy and locked entries stop it with an alert; the shown folder itself is never trashed.
     virtual void moveToTrash(const std::vector<VKLFileEntryPtr>& entries);
+    // The alert for an alias whose original is gone, offering to trash the alias.
+    void openBrokenAlias(const VKLFileEntryPtr& entry);
     virtual void deselect(const QString& path);
 
     // Tree changes already made, told to the control. Rows are positions in the parent's
@@ -114,6 +137,9 @@ public:
     virtual bool bottomStatusVisible() const;
     virtual void setBottomStatusVisible(bool visible);
     virtual void refreshStatusBar();
+    // The bottom bar's text for `selected` of `shown` entries; without arguments the selection
+    // and the root's children are counted.
+    QString statusText(qsizetype selected, qsizetype shown) const;
     QString statusText() const;
 
     // --- Node operations: the only road by which disk changes reach the entry tree ----------
@@ -125,6 +151,10 @@ public:
                              bool selectEnsured);
     void removeEntryForPath(const QString& path);
     void refreshEntryIfExists(const VKLFileEntryPtr& entry);
+    // The operations waiting for the drain cycle.
+    qsizetype pendingNodeOperationCount() const;
+    // Reads the root and its loaded folders again (events were lost), then reloads unless busy.
+    void reloadTree();
 
     // Selects an entry an operation made or renamed and starts its rename, making its folder
     // visible first; the completion gets the entry, or none when it could not be shown.
@@ -148,6 +178,17 @@ protected:
     std::vector<VKLFileEntryPtr>& storedSelection() { return m_selectedItems; }
 
 private:
+    void finishSetRoot(VKLSpaceStatus status);
+    void reloadRootThen(std::function<void()> done);
+    void startDrainCycle();
+    void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures,
+                    bool selectEnsured);
+    void startFolderRead(const QString& folder, const std::vector<VKLNodeOperation>& operations);
+    platform::SerialQueue& nodeQueue();
+    VKLEntryLoader& loader();
+
+    // First: the queued work of the members below is dropped with it, after they are gone.
+    std::unique_ptr<QObject> m_context;
     VKLSpaceViewDelegate* m_delegate = nullptr;
     VKLFileEntryPtr m_root;
     VKLSpaceStatus m_spaceStatus = VKLSpaceStatus::empty;
@@ -159,5 +200,13 @@ private:
     bool m_editingFilename = false;
     bool m_dragging = false;
     bool m_bottomStatusVisible = false;
-    std::unique_ptr<QObject> m_context;
+    quint64 m_rootLoad = 0; // counts root changes, so a late load answer is dropped
+    int m_batchesInFlight = 0;
+    std::unique_ptr<VKLNodeOperationQueue> m_pending;
+    std::unique_ptr<QTimer> m_drainTimer;
+    std::unique_ptr<VKLSpaceChangeObserver> m_observer;
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
+    std::unique_ptr<VKLEntryLoader> m_loader;
+    // Last: joined first, while everything its work may post to still exists.
+    std::unique_ptr<platform::SerialQueue> m_nodeQueue;
 };

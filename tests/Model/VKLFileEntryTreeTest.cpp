@@ -185,6 +185,18 @@ TEST_F(VKLFileEntryTreeTest, RemovalBatchRecordsPositionsBeforeAnyRemoval)
     EXPECT_EQ(root->childNamed("to-a"), nullptr);
 }
 
+TEST_F(VKLFileEntryTreeTest, RemovalBatchLeavesItemsOfARemovedFolderWithIt)
+{
+    makeTree();
+    const VKLFileEntryPtr c = b->childNamed("c.txt");
+    const VKLFileEntryRemovals batch = VKLFileEntryRemovals::remove({c, a});
+
+    // One record, under the folder that still stands: no view shows rows under "a" any more.
+    ASSERT_EQ(batch.entries.size(), 1);
+    EXPECT_EQ(batch.entries.value(path("root")).indexes, (std::set<qsizetype>{0}));
+    EXPECT_EQ(root->childNamed("a"), nullptr);
+}
+
 TEST_F(VKLFileEntryTreeTest, CollectsTheDeepestOpenFolders)
 {
     makeTree();

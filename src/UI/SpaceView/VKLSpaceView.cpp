@@ -1,5 +1,7 @@
 #include "VKLSpaceView.h"
 
+#include <QEvent>
+
 VKLSpaceView::VKLSpaceView(QWidget* parent)
     : VKLView(parent)
 {
@@ -27,4 +29,11 @@ VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const
 QRect VKLSpaceView::rowRect(const VKLFileEntryPtr&) const
 {
     return {};
+}
+
+bool VKLSpaceView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && !parentWidget())
+        detach();
+    return VKLView::event(event);
 }

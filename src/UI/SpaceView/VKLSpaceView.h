@@ -28,4 +28,8 @@ public:
     // Where the row or item that shows an entry lies, in this view's coordinates (anchors the
     // tag editor); empty when the entry is not shown.
     virtual QRect rowRect(const VKLFileEntryPtr& entry) const;
+
+protected:
+    // Taken out of its pane, the view stops following changes, as when it is destroyed.
+    bool event(QEvent* event) override;
 };

@@ -1,0 +1,328 @@
+#include "VKLSpaceChangeObserver.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Extension/PathString.h"
+#include "Model/VKLTagEntry.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FolderWatcher.h"
+#include "Platform/Runtime/WallClock.h"
+#include "SpaceView/VKLSpaceContent.h"
+
+#include <QSet>
+#include <QUrl>
+#include <functional>
+
+namespace {
+
+// One watcher and one clock serve every view: an inotify instance is a scarce resource, and a
+// folder shown in several panes is watched once, counted per view.
+template <class T> std::shared_ptr<T> sharedInstance()
+{
+    static std::weak_ptr<T> instance;
+    std::shared_ptr<T> alive = instance.lock();
+    if (!alive) {
+        alive = std::make_shared<T>();
+        instance = alive;
+    }
+    return alive;
+}
+
+std::optional<QString> stringValue(const QVariantMap& info, const QString& key)
+{
+    const QVariant value = info.value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+VKLSpaceChangeObserver::VKLSpaceChangeObserver(VKLSpaceContent& content)
+    : m_content(content)
+{}
+
+VKLSpaceChangeObserver::~VKLSpaceChangeObserver()
+{
+    detach();
+}
+
+void VKLSpaceChangeObserver::observe(const QString& name,
+                                     std::function<void(const QVariantMap&)> handler)
+{
+    m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
+        name, [handler = std::move(handler)](const platform::Notification& notification) {
+            handler(notification.userInfo);
+        }));
+}
+
+void VKLSpaceChangeObserver::attach()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    VKLSpaceContent& view = m_content;
+    const auto reload = [&view](const QVariantMap&) { view.reloadData(); };
+    namespace N = VKLNotificationName;
+    observe(N::zu_settings_filename_fontsize_changed, reload);
+    observe(N::zu_settings_show_icon_thumb_min_size_changed, reload);
+    observe(N::zu_settings_show_icon_thumb_media_changed, reload);
+    observe(N::zu_file_moved, [this](const QVariantMap& info) { notifyFileMoved(info); });
+    observe(N::zu_file_changed, [this](const QVariantMap& info) { notifyFileChanged(info); });
+    observe(N::zu_file_finished, [this](const QVariantMap& info) { notifyFileFinished(info); });
+    observe(N::zu_file_tags_changed,
+            [this](const QVariantMap& info) { notifyFileTagsChanged(info); });
+    observe(N::zu_file_entry_changed,
+            [this](const QVariantMap& info) { notifyFileEntryChanged(info); });
+    observe(N::zu_file_size_calculated,
+            [this](const QVariantMap& info) { notifyFileSizeCalculated(info); });
+    observe(N::zu_settings_bottom_statusbar_changed,
+            [this](const QVariantMap&) { notifyBottomStatusbarChanged(); });
+    observe(N::zu_settings_show_item_brief_info_changed,
+            [&view](const QVariantMap&) { view.settingsShowItemBriefInfoChanged(); });
+    observe(N::zu_settings_calculate_all_sizes_changed,
+            [&view](const QVariantMap&) { view.settingsCalculateAllSizesChanged(); });
+    observe(N::zu_settings_spaceview_columns_changed,
+            [&view](const QVariantMap&) { view.settingsSpaceviewColumnsChanged(); });
+    observe(N::zu_settings_column_extra_info_type_changed,
+            [&view](const QVariantMap&) { view.settingsSpaceViewColumnsExtraInfoTypeChanged(); });
+    m_clock = sharedInstance<platform::WallClock>();
+    m_connections.push_back(QObject::connect(m_clock.get(), &platform::WallClock::clockChanged,
+                                             view.context(),
+                                             [&view] { view.notifySystemClockChanged(); }));
+    connectWatcher();
+    syncWatches();
+}
+
+void VKLSpaceChangeObserver::connectWatcher()
+{
+    m_watcher = sharedInstance<platform::FolderWatcher>();
+    QObject* context = m_content.context();
+    platform::FolderWatcher* watcher = m_watcher.get();
+    m_connections.push_back(
+        QObject::connect(watcher, &platform::FolderWatcher::changed, context,
+                         [this](const QString& path) { queueChange(treePath(path)); }));
+    m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::moved, context,
+                                             [this](const QString& from, const QString& to) {
+                                                 queueMove(treePath(from), treePath(to));
+                                             }));
+    // Events were lost: only reading everything again brings the tree back in step.
+    m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::reloadNeeded,
+                                             context, [this] { m_content.reloadTree(); }));
+}
+
+void VKLSpaceChangeObserver::detach()
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    m_tokens.clear();
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
+        m_watcher->unwatch(it.key());
+    m_watched.clear();
+    m_unwatchable.clear();
+    m_watcher.reset();
+    m_clock.reset();
+}
+
+void VKLSpaceChangeObserver::syncWatches()
+{
+    if (!m_attached)
+        return;
+    QHash<QString, QString> wanted;
+    const VKLFileEntryPtr& root = m_content.root();
+    // A tag's items lie anywhere; its own query follows them.
+    if (root && root->expanded && !dynamic_cast<const VKLTagEntry*>(root.get())) {
+        std::function<void(VKLFileEntry&)> walk = [&](VKLFileEntry& folder) {
+            if (!folder.expanded || wanted.contains(folder.listingFolder()))
+                return;
+            wanted.insert(folder.listingFolder(), folder.path());
+            for (const VKLFileEntryPtr& child : folder.folderChildren())
+                walk(*child);
+        };
+        walk(*root);
+    }
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        if (wanted.value(it.key()) == it.value()) {
+            ++it;
+            continue;
+        }
+        m_watcher->unwatch(it.key());
+        it = m_watched.erase(it);
+    }
+    for (auto it = m_unwatchable.begin(); it != m_unwatchable.end();) {
+        if (wanted.contains(*it))
+            ++it;
+        else
+            it = m_unwatchable.erase(it);
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (m_watched.contains(it.key()) || m_unwatchable.contains(it.key()))
+            continue;
+        // A folder that cannot be watched (the limit reached) is not asked again each tick.
+        if (m_watcher->watch(it.key()))
+            m_watched.insert(it.key(), it.value());
+        else
+            m_unwatchable.insert(it.key());
+    }
+}
+
+QString VKLSpaceChangeObserver::treePath(const QString& watchedPath) const
+{
+    if (const auto own = m_watched.find(watchedPath); own != m_watched.end())
+        return *own;
+    const auto folder = m_watched.find(VKLFileEntry::parentFolderOf(watchedPath));
+    if (folder == m_watched.end() || folder.key() == *folder)
+        return watchedPath;
+    return appendingPathComponent(*folder, lastPathComponent(watchedPath));
+}
+
+bool VKLSpaceChangeObserver::observesPath(const QString& path) const
+{
+    const VKLFileEntryPtr& root = m_content.root();
+    if (!root || !root->expanded)
+        return false;
+    const VKLFileEntryPtr folder = root->findEntryForPath(VKLFileEntry::parentFolderOf(path));
+    return folder && folder->isExpandable();
+}
+
+void VKLSpaceChangeObserver::queueChange(const QString& path)
+{
+    if (!observesPath(path))
+        return;
+    // The kernel names an item as its folder spells it, so the reported path is the item's own
+    // (a check of its canonical form has nothing to add here).
+    const bool exists = platform::FileSystem::shared().itemExists(path);
+    m_content.appendNodeOperations(
+        {{exists ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove, path}});
+}
+
+void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
+{
+    const VKLFileEntryPtr& root = m_content.root();
+    if (!root)
+        return;
+    if (isInDirectory(from, root->path(), true) &&
+        isSamePath(VKLFileEntry::parentFolderOf(from), VKLFileEntry::parentFolderOf(to)) &&
+        root->findEntryForPath(from)) {
+        renameInPlace(from, to);
+        return;
+    }
+    // A source the tree does not hold (made and renamed before its entry came in) still brings
+    // its new name in: a rename in place would otherwise leave the name unseen.
+    std::vector<VKLNodeOperation> operations;
+    if (observesPath(from))
+        operations.push_back({VKLNodeOperationType::remove, from});
+    if (observesPath(to))
+        operations.push_back({VKLNodeOperationType::ensure, to});
+    if (!operations.empty())
+        m_content.appendNodeOperations(operations);
+}
+
+void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& to)
+{
+    const VKLFileEntryPtr entry = m_content.root()->findEntryForPath(from);
+    const VKLFileEntryPtr parent = entry->parent();
+    const QString name = lastPathComponent(to);
+    // A rename over an existing item replaced it: its entry goes first, or its row would stay
+    // for a file that is gone.
+    if (parent) {
+        const VKLFileEntryPtr replaced = parent->childNamed(name);
+        if (replaced && replaced != entry)
+            m_content.removeEntryForPath(replaced->path());
+    }
+    entry->name = name;
+    entry->setPath(to);
+    if (parent)
+        parent->rebuildChildMap();
+    entry->updateChildPaths();
+    m_content.refreshEntries({entry});
+}
+
+void VKLSpaceChangeObserver::notifyFileMoved(const QVariantMap& info)
+{
+    const auto source = stringValue(info, VKLUserInfoKey::source);
+    const auto target = stringValue(info, VKLUserInfoKey::target);
+    if (source && target)
+        queueMove(*source, *target);
+}
+
+void VKLSpaceChangeObserver::notifyFileChanged(const QVariantMap& info)
+{
+    if (!m_content.root())
+        return;
+    if (const auto path = stringValue(info, VKLUserInfoKey::path))
+        queueChange(*path);
+}
+
+void VKLSpaceChangeObserver::notifyFileFinished(const QVariantMap& info)
+{
+    if (const auto path = stringValue(info, VKLUserInfoKey::path))
+        updateCopySource(*path);
+}
+
+void VKLSpaceChangeObserver::updateCopySource(const QString& path)
+{
+    const VKLFileEntryPtr& root = m_content.root();
+    const VKLFileEntryPtr entry = root ? root->findEntryForPath(path) : nullptr;
+    if (!entry)
+        return;
+    std::optional<QString> source;
+    const auto tasks = VKLFileOperationManager::shared().tasks();
+    for (const auto& task : *tasks) {
+        for (const auto& item : task->items) {
+            if (!source && !item->finished && item->target() == entry->path())
+                source = item->from;
+        }
+    }
+    entry->setSourcePath(source);
+    m_content.refreshEntries({entry});
+}
+
+void VKLSpaceChangeObserver::notifyFileTagsChanged(const QVariantMap& info)
+{
+    const QVariant url = info.value(VKLUserInfoKey::url);
+    const VKLFileEntryPtr& root = m_content.root();
+    if (url.typeId() != QMetaType::QUrl || !root)
+        return;
+    const VKLFileEntryPtr entry = root->findEntryForPath(url.toUrl().toLocalFile());
+    if (!entry)
+        return;
+    const QVariant tags = info.value(VKLUserInfoKey::tags);
+    entry->tags =
+        tags.typeId() == QMetaType::QStringList ? std::optional(tags.toStringList()) : std::nullopt;
+    m_content.refreshEntries({entry});
+}
+
+void VKLSpaceChangeObserver::notifyFileEntryChanged(const QVariantMap& info)
+{
+    const auto path = stringValue(info, VKLUserInfoKey::path);
+    const VKLFileEntryPtr& root = m_content.root();
+    if (!path || !root)
+        return;
+    if (const VKLFileEntryPtr entry = root->findEntryForPath(*path))
+        m_content.refreshEntries({entry});
+}
+
+void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QVariantMap& info)
+{
+    if (!m_content.bottomStatusVisible())
+        return;
+    const auto path = stringValue(info, VKLUserInfoKey::path);
+    const VKLFileEntryPtr& root = m_content.root();
+    if (!path || !root)
+        return;
+    if (isSamePath(*path, root->path()) || isSamePath(*path, root->listingFolder()) ||
+        isInDirectory(*path, root->path(), true))
+        m_content.refreshStatusBar();
+}
+
+void VKLSpaceChangeObserver::notifyBottomStatusbarChanged()
+{
+    m_content.setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
+}

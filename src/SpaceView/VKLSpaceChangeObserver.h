@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class FolderWatcher;
+class WallClock;
+} // namespace platform
+class VKLSpaceContent;
+
+// Keeps a content view's tree in step with the disk and the settings while the view is
+// attached: the program's own change notifications, the settings notifications and the clock,
+// and a folder watcher on the root and every loaded folder. It turns changes into node
+// operations (or updates one entry in place and asks the view to redraw it). Main thread.
+class VKLSpaceChangeObserver {
+public:
+    explicit VKLSpaceChangeObserver(VKLSpaceContent& content);
+    ~VKLSpaceChangeObserver();
+    VKLSpaceChangeObserver(const VKLSpaceChangeObserver&) = delete;
+    VKLSpaceChangeObserver& operator=(const VKLSpaceChangeObserver&) = delete;
+
+    // Registers the fifteen observers and starts watching; harmless when attached.
+    void attach();
+    // Stops all of it; harmless when not attached.
+    void detach();
+    bool isAttached() const { return m_attached; }
+    // Watches exactly the root and the loaded folders of the tree now.
+    void syncWatches();
+
+    // Whether a change at the path concerns the view: its folder is shown in the tree.
+    bool observesPath(const QString& path) const;
+    void queueChange(const QString& path);
+    void queueMove(const QString& from, const QString& to);
+
+    // The handlers of the file notifications.
+    void notifyFileMoved(const QVariantMap& info);
+    void notifyFileChanged(const QVariantMap& info);
+    void notifyFileFinished(const QVariantMap& info);
+    void notifyFileTagsChanged(const QVariantMap& info);
+    void notifyFileEntryChanged(const QVariantMap& info);
+    void notifyFileSizeCalculated(const QVariantMap& info);
+    void notifyBottomStatusbarChanged();
+
+private:
+    void observe(const QString& name, std::function<void(const QVariantMap&)> handler);
+    void connectWatcher();
+    // The tree's spelling of a path the watcher reports under a link's target.
+    QString treePath(const QString& watchedPath) const;
+    void renameInPlace(const QString& from, const QString& to);
+    void updateCopySource(const QString& path);
+
+    VKLSpaceContent& m_content;
+    bool m_attached = false;
+    std::vector<platform::ObserverToken> m_tokens;
+    std::shared_ptr<platform::FolderWatcher> m_watcher;
+    std::shared_ptr<platform::WallClock> m_clock;
+    std::vector<QMetaObject::Connection> m_connections;
+    // Watched folder (as the system spells it) to the folder's path in the tree.
+    QHash<QString, QString> m_watched;
+    QSet<QString> m_unwatchable;
+};

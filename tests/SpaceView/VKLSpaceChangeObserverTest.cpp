@@ -1,0 +1,161 @@
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "SlotRecordingContent.h"
+#include "SpaceView/VKLSpaceContent.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+
+using tarnix::test::SlotRecordingContent;
+using tarnix::test::SlotRecordingPane;
+
+namespace {
+
+// A shown folder followed through a real inotify watcher.
+class VKLSpaceChangeObserverTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        makeDir(path("r/d"));
+        makeDir(path("outside"));
+        writeFile(path("r/a"));
+        writeFile(path("r/c"));
+        writeFile(path("outside/z"));
+        view.setDelegate(&pane);
+        root = VKLFileEntry::make(path("r"), nullptr, false, false, true);
+        root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+        view.setRoot(root, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.statuses.empty(); }, 5000));
+        ASSERT_TRUE(root->childNamed("d")->loadChildren(false));
+        // The next pass of the cycle watches the folder just loaded.
+        view.refreshIfNeeded();
+        view.calls.clear();
+    }
+
+    QString names() const { return SlotRecordingContent::names(root->children()); }
+
+    bool waitForNames(const QString& expected)
+    {
+        return QTest::qWaitFor([&] { return names() == expected; }, 5000);
+    }
+
+    bool rename(const QString& from, const QString& to)
+    {
+        return QFile::rename(path(from), path(to));
+    }
+
+    void post(const QString& name, const QVariantMap& info)
+    {
+        platform::NotificationCenter::defaultCenter().post(name, info);
+    }
+
+    SlotRecordingPane pane;
+    SlotRecordingContent view;
+    VKLFileEntryPtr root;
+};
+
+TEST_F(VKLSpaceChangeObserverTest, ARenameInPlaceKeepsTheEntry)
+{
+    const VKLFileEntryPtr a = root->childNamed("a");
+    ASSERT_TRUE(rename("r/a", "r/b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->name == "b"; }, 5000));
+    EXPECT_EQ(a->path(), path("r/b"));
+    EXPECT_EQ(root->childNamed("b"), a);
+    EXPECT_TRUE(view.calls.contains("refresh b"));
+    EXPECT_TRUE(view.callsOf("insert").isEmpty());
+}
+
+TEST_F(VKLSpaceChangeObserverTest, ARenameOverAnotherItemDropsThatItemsEntry)
+{
+    const VKLFileEntryPtr a = root->childNamed("a");
+    ASSERT_TRUE(::rename(QFile::encodeName(path("r/a")).constData(),
+                         QFile::encodeName(path("r/c")).constData()) == 0);
+    ASSERT_TRUE(waitForNames("c,d"));
+    EXPECT_EQ(root->childNamed("c"), a);
+    EXPECT_TRUE(view.calls.contains("removeRow r:1"));
+}
+
+TEST_F(VKLSpaceChangeObserverTest, MovesFollowBothWatchedFoldersAndHalvesOutside)
+{
+    ASSERT_TRUE(rename("r/a", "r/d/a"));
+    ASSERT_TRUE(waitForNames("c,d"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return root->childNamed("d")->childNamed("a") != nullptr; }, 5000));
+    // Out of the watched folders: only the leaving half is seen.
+    ASSERT_TRUE(rename("r/c", "outside/c"));
+    ASSERT_TRUE(waitForNames("d"));
+    // In from outside: only the arriving half.
+    ASSERT_TRUE(rename("outside/z", "r/z"));
+    ASSERT_TRUE(waitForNames("d,z"));
+}
+
+TEST_F(VKLSpaceChangeObserverTest, AFileWrittenUnderATemporaryNameShowsOnlyItsFinalName)
+{
+    writeFile(path("r/t.part"), "data");
+    ASSERT_TRUE(rename("r/t.part", "r/t"));
+    ASSERT_TRUE(waitForNames("a,c,d,t"));
+    QTest::qWait(500);
+    EXPECT_EQ(names(), "a,c,d,t");
+}
+
+TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)
+{
+    const VKLFileEntryPtr a = root->childNamed("a");
+    a->tags = QStringList{"Red"};
+    post(VKLNotificationName::zu_file_tags_changed,
+         {{VKLUserInfoKey::url, QUrl::fromLocalFile(path("r/a"))}});
+    EXPECT_FALSE(a->tags) << "missing tags clear them";
+    EXPECT_EQ(view.calls.back(), "refresh a");
+
+    // No task writes to the item any more: the copy's source goes.
+    a->setSourcePath(path("outside/a"));
+    post(VKLNotificationName::zu_file_finished, {{VKLUserInfoKey::path, path("r/a")}});
+    EXPECT_FALSE(a->sourcePath());
+
+    post(VKLNotificationName::zu_settings_calculate_all_sizes_changed, {});
+    EXPECT_EQ(view.calls.back(), "setting sizes");
+
+    post(VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, path("r/d")}});
+    EXPECT_TRUE(view.callsOf("status").isEmpty()) << "the bottom bar is hidden";
+    view.setBottomStatusVisible(true);
+    post(VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, path("r/d")}});
+    EXPECT_EQ(view.callsOf("status").size(), 1);
+
+    post(VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path("r/gone")}});
+    EXPECT_EQ(view.pendingNodeOperationCount(), 1);
+    view.detach();
+    post(VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path("r/gone2")}});
+    EXPECT_EQ(view.pendingNodeOperationCount(), 1);
+}
+
+TEST_F(VKLSpaceChangeObserverTest, ActivatingReadsTheFolderAgain)
+{
+    view.detach();
+    writeFile(path("r/unseen"));
+    view.activate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.calls.contains("reload"); }, 5000));
+    EXPECT_EQ(names(), "a,c,d,unseen");
+}
+
+TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
+{
+    QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
+    const int limit = limitFile.readAll().trimmed().toInt();
+    if (limit <= 0 || limit > 100000)
+        GTEST_SKIP() << "queue limit " << limit;
+    // The loop gives the watcher no chance to read, so the kernel's queue overflows.
+    const int count = limit / 2 + 100;
+    for (int i = 0; i < count; ++i) {
+        QFile file(path("r/d/f") + QString::number(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const VKLFileEntryPtr d = root->childNamed("d");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->children().size() == size_t(count); }, 20000));
+    EXPECT_TRUE(view.calls.contains("reload"));
+}
+
+} // namespace
