@@ -22,6 +22,11 @@ public:
     // How redo of a new file makes the file again from its template (the new-file templates
     // install it); without one that redo fails.
     void setNewFileMaker(VKLFileOperationGroupActions::NewFileMaker maker);
+    // The installed maker (empty without one); New File makes its files with it too.
+    const VKLFileOperationGroupActions::NewFileMaker& newFileMaker() const
+    {
+        return m_newFileMaker;
+    }
 
 private:
     VKLFileOperationGroupActions::NewFileMaker m_newFileMaker;

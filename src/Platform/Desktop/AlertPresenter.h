@@ -19,13 +19,15 @@ struct AlertMessage {
 };
 
 // A question with two answers, such as "Delete" and "Cancel". The first answer is the default
-// button; the second also answers Escape and closing the alert.
+// button unless `rejectIsDefault` asks for the second (a question whose first answer cannot be
+// undone, so that Return refuses); the second also answers Escape and closing the alert.
 struct AlertQuestion {
     AlertStyle style = AlertStyle::Warning;
     QString text;
     QString informativeText;
     QString acceptTitle;
     QString rejectTitle;
+    bool rejectIsDefault = false;
 };
 
 // Shows alerts without ever blocking the caller: the answer comes later through a callback, so

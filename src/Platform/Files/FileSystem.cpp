@@ -2,11 +2,11 @@
 
 #include "AtomicFileWriter.h"
 #include "FileError.h"
+#include "FilePath.h"
 #include "FileReader.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "PosixCalls.h"
-#include "FilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,7 +266,8 @@ void FileSystem::copyItem(const QString& source, const QString& target)
         throwErrno(EEXIST, to, quotedAction("Could not copy “%1” to “%2”", from, to));
     if (facts.type == ItemType::directory) {
         const QString canonicalSource = canonicalOrSelf(from);
-        const QString canonicalTarget = childPath(canonicalOrSelf(parentFolder(to)), nameOfPath(to));
+        const QString canonicalTarget =
+            childPath(canonicalOrSelf(parentFolder(to)), nameOfPath(to));
         if (liesInside(canonicalTarget, canonicalSource))
             throw FileError(FileErrorCode::other, EINVAL, from,
                             quotedAction("Could not copy “%1” into itself.", from));
@@ -433,8 +434,10 @@ void FileSystem::createDirectory(const QString& path, bool withIntermediateDirec
     const QString folder = cleaned(path);
     const mode_t mode = attributes ? 0700 : 0777;
     auto makeOne = [&](const QString& one) {
-        if (::mkdir(encodePath(one).constData(), mode) != 0) {
-            const int error = errno;
+        int error = injectedFault(Step::createFolder, one);
+        if (error == 0 && ::mkdir(encodePath(one).constData(), mode) != 0)
+            error = errno;
+        if (error != 0) {
             if (!(withIntermediateDirectories && error == EEXIST && QFileInfo(one).isDir()))
                 throwErrno(error, one, quotedAction("Could not create the folder “%1”", one));
             return;

@@ -54,7 +54,7 @@ void QtAlertPresenter::ask(const AlertQuestion& question, std::function<void(boo
     QMessageBox* box = makeBox(question.style, question.text, question.informativeText);
     QPushButton* accept = box->addButton(question.acceptTitle, QMessageBox::AcceptRole);
     QPushButton* reject = box->addButton(question.rejectTitle, QMessageBox::RejectRole);
-    box->setDefaultButton(accept);
+    box->setDefaultButton(question.rejectIsDefault ? reject : accept);
     box->setEscapeButton(reject);
     QObject::connect(box, &QMessageBox::finished, box, [box, accept, answer = std::move(answer)] {
         if (answer)

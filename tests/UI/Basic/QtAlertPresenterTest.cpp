@@ -70,3 +70,19 @@ TEST_F(QtAlertPresenterTest, AQuestionIsAnsweredByItsButtonsAndEscapeRefuses)
 
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
+
+TEST_F(QtAlertPresenterTest, AQuestionCanMakeItsRefusalTheDefaultSoReturnRefuses)
+{
+    QtAlertPresenter presenter;
+    std::optional<bool> answer;
+    platform::AlertQuestion question{AlertStyle::Warning, "Delete?", "", "Delete", "Cancel"};
+    question.rejectIsDefault = true;
+    presenter.ask(question, [&](bool accepted) { answer = accepted; });
+    QMessageBox* box = openBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->defaultButton(), button(box, "Cancel"));
+
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+}

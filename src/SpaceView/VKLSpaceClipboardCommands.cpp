@@ -1,0 +1,102 @@
+#include "VKLSpaceClipboardCommands.h"
+
+#include "Operations/VKLFileEntryChecks.h"
+#include "Platform/Desktop/Clipboard.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
+#include "Platform/Files/FileName.h"
+#include "SpaceView/VKLSpaceAlerts.h"
+#include "SpaceView/VKLSpaceContent.h"
+#include "SpaceView/VKLSpaceFileOperations.h"
+
+namespace {
+
+QList<VKLFileEntryPtr> listOf(const std::vector<VKLFileEntryPtr>& entries)
+{
+    return QList<VKLFileEntryPtr>(entries.begin(), entries.end());
+}
+
+QList<QUrl> fileUrlsOf(const std::vector<VKLFileEntryPtr>& entries)
+{
+    QList<QUrl> urls;
+    for (const VKLFileEntryPtr& entry : entries)
+        urls.append(platform::fileUrlFromPath(entry->path()));
+    return urls;
+}
+
+} // namespace
+
+VKLSpaceClipboardCommands::VKLSpaceClipboardCommands(VKLSpaceContent& content)
+    : m_content(content)
+{}
+
+void VKLSpaceClipboardCommands::copy()
+{
+    copyEntries(m_content.selectedItems());
+}
+
+void VKLSpaceClipboardCommands::cut()
+{
+    cutEntries(m_content.selectedItems());
+}
+
+void VKLSpaceClipboardCommands::paste()
+{
+    paste(m_content.pasteTargetFolder(), false);
+}
+
+void VKLSpaceClipboardCommands::deleteSelection()
+{
+    m_content.moveToTrash(m_content.selectedItems());
+}
+
+void VKLSpaceClipboardCommands::copyEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (entries.empty())
+        return;
+    if (const auto message = checkEntriesNotBusy(listOf(entries))) {
+        VKLSpaceAlerts::showBusy(*message);
+        return;
+    }
+    platform::Clipboard::general().writeFileUrls(fileUrlsOf(entries), false);
+}
+
+void VKLSpaceClipboardCommands::cutEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (entries.empty())
+        return;
+    if (const auto message = checkEntriesAvailable(listOf(entries))) {
+        VKLSpaceAlerts::showBusy(*message);
+        return;
+    }
+    platform::Clipboard::general().writeFileUrls(fileUrlsOf(entries), true);
+    if (entries.size() == 1)
+        m_content.refreshEntries(entries);
+    else
+        m_content.reloadData();
+}
+
+bool VKLSpaceClipboardCommands::paste(const VKLFileEntryPtr& target, bool move)
+{
+    const VKLFileEntryPtr folder = target ? target : m_content.root();
+    if (!folder)
+        return false;
+    const platform::Clipboard& clipboard = platform::Clipboard::general();
+    const bool cut = clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker;
+    QStringList paths;
+    for (const QUrl& url : clipboard.fileUrls())
+        paths.append(platform::pathFromFileUrl(url));
+    if (paths.isEmpty())
+        return false;
+    return VKLSpaceFileOperations::of(m_content)->performFileOperation(folder, paths,
+                                                                       !cut && !move);
+}
+
+bool VKLSpaceClipboardCommands::canPaste() const
+{
+    const auto selection = m_content.selectedItems();
+    if (selection.size() > 1)
+        return false;
+    if (selection.size() == 1 && !selection.front()->isEffectiveFolder())
+        return false;
+    return !platform::Clipboard::general().fileUrls().isEmpty();
+}
