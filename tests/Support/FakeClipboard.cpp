@@ -27,6 +27,11 @@ void FakeClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
     setContent(urls, strings);
 }
 
+void FakeClipboard::writeText(const QString& text)
+{
+    setContent({}, {{QStringLiteral("text/plain"), text}});
+}
+
 void FakeClipboard::setContent(const QList<QUrl>& urls, const QMap<QString, QString>& strings)
 {
     m_urls = urls;

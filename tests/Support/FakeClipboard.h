@@ -13,6 +13,7 @@ public:
     QString string(const QString& mimeType) const override;
     QList<QUrl> fileUrls() const override;
     void writeFileUrls(const QList<QUrl>& urls, bool cut) override;
+    void writeText(const QString& text) override;
     qint64 changeCount() const override { return m_changeCount; }
 
     // Replaces the whole content, as another program's copy would.

@@ -25,6 +25,8 @@ public:
     // Replaces the clipboard's content with the URLs; `cut` adds the "cut" marker under
     // VKLPasteboardType::action, so that a paste moves them.
     virtual void writeFileUrls(const QList<QUrl>& urls, bool cut) = 0;
+    // Replaces the clipboard's content with plain text (one line per item the caller joined).
+    virtual void writeText(const QString& text) = 0;
     // Grows with every change of the clipboard's content, ours included.
     virtual qint64 changeCount() const = 0;
 };

@@ -48,4 +48,9 @@ void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+void QtClipboard::writeText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
 } // namespace platform

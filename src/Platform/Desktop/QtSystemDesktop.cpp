@@ -21,6 +21,18 @@ bool QtSystemDesktop::openUrl(const QUrl& url)
 
 void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(bool shown)> done)
 {
+    callFileManager(QStringLiteral("ShowItems"), items, std::move(done));
+}
+
+void QtSystemDesktop::showItemProperties(const QList<QUrl>& items,
+                                         std::function<void(bool shown)> done)
+{
+    callFileManager(QStringLiteral("ShowItemProperties"), items, std::move(done));
+}
+
+void QtSystemDesktop::callFileManager(const QString& method, const QList<QUrl>& items,
+                                      std::function<void(bool shown)> done)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (items.isEmpty() || !bus.isConnected()) {
         done(false);
@@ -32,7 +44,7 @@ void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(boo
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        QStringLiteral("org.freedesktop.FileManager1"), method);
     call << uris << QString();
     // Owned by m_calls until it answers.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), m_calls.get());
