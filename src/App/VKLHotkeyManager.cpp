@@ -4,6 +4,9 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLWorkspaceOpener.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/SmallFile.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -25,6 +28,8 @@ Q_LOGGING_CATEGORY(lcHotkeys, "tarnix.hotkeys")
 namespace {
 
 using enum VKLActionType;
+
+constexpr qint64 maxHotkeyFileSize = 1024 * 1024;
 
 const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {ActivateWorkspaces, "ctrl+option+cmd+w"},
@@ -118,16 +123,17 @@ void moveAside(const QString& path)
 
 void readHotkeyFile(const QString& path, std::map<VKLActionType, VKLHotkey>& hotkeys)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!platform::FileSystem::shared().itemExists(path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcHotkeys, "%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    // Read without blocking: a pipe or a device in the file's place is refused, not waited on.
+    const std::optional<QByteArray> bytes =
+        platform::readSmallRegularFile(platform::encodeFileName(path), maxHotkeyFileSize);
+    if (!bytes) {
+        qCWarning(lcHotkeys, "%s cannot be read as a small regular file; the default hotkeys apply",
+                  qPrintable(path));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (auto decoded = decodeHotkeys(bytes))
+    if (auto decoded = decodeHotkeys(*bytes))
         hotkeys = std::move(*decoded);
     else
         moveAside(path);

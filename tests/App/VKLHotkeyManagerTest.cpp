@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +170,13 @@ TEST_F(VKLHotkeyManagerTest, AnUndecodableFileIsKeptAsideAndDefaultsApply)
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged);
     }
+    // A pipe in the file's place is not waited on.
+    QFile::remove(manager().configFile());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(manager().configFile()).constData(), 0600), 0);
+    manager().load();
+    EXPECT_TRUE(manager().customHotkeys().empty());
+    QFile::remove(manager().configFile());
+
     // The next change writes a fresh file and leaves the damaged one alone.
     manager().setHotkey(Copy, VKLHotkey(QStringLiteral("cmd+k")));
     EXPECT_EQ(readHotkeyFile().size(), 1);
