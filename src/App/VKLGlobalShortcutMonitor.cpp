@@ -10,8 +10,8 @@ public:
     std::optional<Registration> add(const VKLHotkey& hotkey,
                                     std::function<void(Registration)>) override
     {
-        qCWarning(lcApp).noquote() << "no system-wide shortcuts here:" << hotkey.displayString()
-                                   << "is not registered";
+        qCWarning(lcApp).noquote()
+            << "no system-wide shortcuts here:" << hotkey.displayString() << "is not registered";
         return std::nullopt;
     }
     void remove(Registration) override {}

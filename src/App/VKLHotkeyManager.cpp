@@ -258,8 +258,7 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
     if (!monitor.canMakeShortcut(hotkey))
         return false;
     unregisterWorkspaceShortcut(name);
-    const auto registration =
-        monitor.add(hotkey, [this](auto fired) { activateWorkspace(fired); });
+    const auto registration = monitor.add(hotkey, [this](auto fired) { activateWorkspace(fired); });
     if (!registration)
         return false;
     m_spaceActions[name] = {*registration, hotkey};

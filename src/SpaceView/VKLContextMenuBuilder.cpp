@@ -40,9 +40,8 @@ bool contains(const std::vector<VKLActionType>& list, VKLActionType action)
 const std::vector<VKLSpaceViewColumnId>& sortMenuColumns()
 {
     using enum VKLSpaceViewColumnId;
-    static const std::vector<VKLSpaceViewColumnId> columns{name,  kind, size,       modified,
-                                                           added, created, tags, dimensions,
-                                                           duration};
+    static const std::vector<VKLSpaceViewColumnId> columns{
+        name, kind, size, modified, added, created, tags, dimensions, duration};
     return columns;
 }
 
@@ -64,7 +63,8 @@ QString templateIconName(const QString& templateName)
 
 QString sortColumnTitle(VKLSpaceViewColumnId column)
 {
-    return QCoreApplication::translate("VKLSpaceViewColumnId", rawValue(column).toUtf8().constData());
+    return QCoreApplication::translate("VKLSpaceViewColumnId",
+                                       rawValue(column).toUtf8().constData());
 }
 
 std::optional<VKLSpaceViewColumnId> sortColumnForTitle(const QString& title)
@@ -162,7 +162,9 @@ bool VKLContextMenuBuilder::appendEntryItem(VKLMenuDescription& menu, VKLActionT
 {
     const bool one = entries.size() == 1;
     switch (action) {
-    case Separator: menu.addSeparator(); return true;
+    case Separator:
+        menu.addSeparator();
+        return true;
     case NewFolderWithSelection:
         if (entries.size() >= 2 && !isTagPath(m_content.root()->path()))
             appendActionItem(menu, action,
@@ -190,11 +192,20 @@ bool VKLContextMenuBuilder::appendEntryItem(VKLMenuDescription& menu, VKLActionT
         if (one && entries.front()->isPackage())
             appendActionItem(menu, action);
         return true;
-    case OpenWith: m_openWith.append(menu, entries); return true;
-    case Share: m_shareServices.appendShareMenu(menu, entries); return true;
-    case Services: m_shareServices.appendServicesMenu(menu, entries); return true;
-    case Tags: appendTagItems(menu, entries); return true;
-    default: return false;
+    case OpenWith:
+        m_openWith.append(menu, entries);
+        return true;
+    case Share:
+        m_shareServices.appendShareMenu(menu, entries);
+        return true;
+    case Services:
+        m_shareServices.appendServicesMenu(menu, entries);
+        return true;
+    case Tags:
+        appendTagItems(menu, entries);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -203,10 +214,18 @@ bool VKLContextMenuBuilder::appendFolderItem(VKLMenuDescription& menu, VKLAction
                                              const Entries& entries)
 {
     switch (action) {
-    case Bookmark: appendBookmarkItem(menu, entries); return true;
-    case StartPath: appendStartPathItem(menu, entries); return true;
-    case MoveViewTo: appendMoveToMenu(menu); return true;
-    case NewFile: appendNewFileMenu(menu); return true;
+    case Bookmark:
+        appendBookmarkItem(menu, entries);
+        return true;
+    case StartPath:
+        appendStartPathItem(menu, entries);
+        return true;
+    case MoveViewTo:
+        appendMoveToMenu(menu);
+        return true;
+    case NewFile:
+        appendNewFileMenu(menu);
+        return true;
     case OpenInEditor:
         if (!VKLConf::editorApp().value().isEmpty())
             appendActionItem(menu, action);
@@ -219,7 +238,9 @@ bool VKLContextMenuBuilder::appendFolderItem(VKLMenuDescription& menu, VKLAction
         if (m_commands.canPaste())
             appendActionItem(menu, action);
         return true;
-    case SortBy: appendSortByMenu(menu); return true;
+    case SortBy:
+        appendSortByMenu(menu);
+        return true;
     case VisibleColumns:
         if (appendViewMenuItems)
             appendViewMenuItems(menu);
@@ -229,7 +250,8 @@ bool VKLContextMenuBuilder::appendFolderItem(VKLMenuDescription& menu, VKLAction
                          m_content.root()->hiddenVisible() ? tr("Hide Hidden Files")
                                                            : tr("Show Hidden Files"));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -374,7 +396,6 @@ void VKLContextMenuBuilder::newFileMenuItemClicked(int tag)
     if (!target)
         return;
     const QStringList templates = VKLConf::newfileTemplates().value();
-    m_commands.newFile(tag >= 0 && tag < templates.size() ? templates[tag]
-                                                          : VKLConf::untitledFileName(),
-                       target);
+    m_commands.newFile(
+        tag >= 0 && tag < templates.size() ? templates[tag] : VKLConf::untitledFileName(), target);
 }

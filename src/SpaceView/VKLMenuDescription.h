@@ -16,7 +16,7 @@ struct VKLMenuDescription;
 // made from it by one small UI class; tests read it and click by calling `triggered`.
 struct VKLMenuItemDescription {
     enum class Kind {
-        command,   // a titled item; `triggered` runs on a click (none: shown disabled)
+        command, // a titled item; `triggered` runs on a click (none: shown disabled)
         separator,
         submenu,   // a titled entry opening `submenu`
         tagColors, // the row of colour-tag buttons for `urls`

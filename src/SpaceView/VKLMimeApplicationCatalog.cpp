@@ -94,7 +94,8 @@ VKLMimeApplicationCatalog::services(const VKLCatalogApp& app,
     return result;
 }
 
-std::optional<QString> VKLMimeApplicationCatalog::defaultHandler(const QString& typeIdentifier) const
+std::optional<QString>
+VKLMimeApplicationCatalog::defaultHandler(const QString& typeIdentifier) const
 {
     if (auto entry = associations().defaultApplication(typeIdentifier))
         return entry->id.toLower();

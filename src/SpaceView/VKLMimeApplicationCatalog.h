@@ -24,8 +24,8 @@ public:
 
     std::vector<VKLCatalogApp> apps() const override;
     std::vector<VKLCatalogApp> apps(const std::vector<VKLCatalogFileType>& types) const override;
-    std::vector<VKLCatalogService> services(const VKLCatalogApp& app,
-                                            const std::vector<VKLCatalogFileType>& types) const override;
+    std::vector<VKLCatalogService>
+    services(const VKLCatalogApp& app, const std::vector<VKLCatalogFileType>& types) const override;
     std::optional<QString> defaultHandler(const QString& typeIdentifier) const override;
     void scanIfNeeded() override;
     void rememberSelectedApp(const QString& path) override;

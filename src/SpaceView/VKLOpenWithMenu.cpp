@@ -76,9 +76,10 @@ void VKLOpenWithMenu::append(VKLMenuDescription& menu, const Entries& entries)
         for (const VKLCatalogApp& app : apps)
             ++nameCounts[app.name];
         if (types.commonDefault) {
-            const auto found = std::find_if(apps.begin(), apps.end(), [&](const VKLCatalogApp& app) {
-                return app.identifier.toLower() == *types.commonDefault;
-            });
+            const auto found =
+                std::find_if(apps.begin(), apps.end(), [&](const VKLCatalogApp& app) {
+                    return app.identifier.toLower() == *types.commonDefault;
+                });
             if (found != apps.end()) {
                 m_defaultApp = *found;
                 apps.erase(found);
@@ -150,11 +151,10 @@ void VKLOpenWithMenu::chooseOtherApplication()
     request.chooseFolders = false;
     request.multipleSelection = false;
     request.directory = VKLConf::applicationsURL().toLocalFile();
-    request.message =
-        entries.size() == 1
-            ? tr("Choose an application to open the document “%1”.")
-                  .arg(lastPathComponent(entries.front()->path()))
-            : tr("Choose an application to open the %1 items.").arg(entries.size());
+    request.message = entries.size() == 1
+                          ? tr("Choose an application to open the document “%1”.")
+                                .arg(lastPathComponent(entries.front()->path()))
+                          : tr("Choose an application to open the %1 items.").arg(entries.size());
     request.prompt = tr("Open");
     platform::OpenPanel::shared().open(request, [this, context = QPointer(m_content.context())](
                                                     std::optional<QStringList> chosen) {
@@ -171,9 +171,10 @@ void VKLOpenWithMenu::openWithChosenApplication(const std::optional<QStringList>
     const QString path = chosen->first();
     const QFileInfo info(path);
     // Only a desktop entry or an executable file is an application here.
-    const bool application = info.isFile() && (path.endsWith(QLatin1String(".desktop"))
-                                                   ? VKLOpeningSupport::applicationAt(path).has_value()
-                                                   : info.isExecutable());
+    const bool application =
+        info.isFile() && (path.endsWith(QLatin1String(".desktop"))
+                              ? VKLOpeningSupport::applicationAt(path).has_value()
+                              : info.isExecutable());
     if (!application)
         return;
     m_catalog.rememberSelectedApp(path);

@@ -48,7 +48,8 @@ bool VKLShareServicesMenu::canShare(const Entries& entries) const
 
 void VKLShareServicesMenu::addShareItems(VKLMenuDescription& menu)
 {
-    VKLMenuItemDescription& mail = menu.addCommand(tr("Mail"), [this] { shareItemClicked(mailTag); });
+    VKLMenuItemDescription& mail =
+        menu.addCommand(tr("Mail"), [this] { shareItemClicked(mailTag); });
     mail.tag = mailTag;
     mail.iconName = QStringLiteral("mail-message-new");
 }
@@ -101,7 +102,8 @@ void VKLShareServicesMenu::appendServicesMenu(VKLMenuDescription& menu, const En
     m_runServices = services;
     if (services.empty())
         return;
-    const bool inSubmenu = qsizetype(services.size()) > VKLConf::serviceMenuExpandMaxCount().value();
+    const bool inSubmenu =
+        qsizetype(services.size()) > VKLConf::serviceMenuExpandMaxCount().value();
     VKLMenuDescription& target = inSubmenu ? menu.addSubmenu(tr("Services")) : menu;
     for (int index = 0; index < int(services.size()); ++index) {
         VKLMenuItemDescription& item =

@@ -38,17 +38,28 @@ std::optional<std::pair<VKLSpaceViewColumnId, bool>> sortOfAction(VKLActionType 
 {
     using Column = VKLSpaceViewColumnId;
     switch (action) {
-    case SortByName: return std::pair{Column::name, true};
-    case SortByKind: return std::pair{Column::kind, false};
-    case SortByDateLastOpened: return std::pair{Column::lastOpened, false};
-    case SortByDateAdded: return std::pair{Column::added, false};
-    case SortByDateModified: return std::pair{Column::modified, false};
-    case SortByDateCreated: return std::pair{Column::created, false};
-    case SortBySize: return std::pair{Column::size, false};
-    case SortByTags: return std::pair{Column::tags, true};
-    case SortByDimensions: return std::pair{Column::dimensions, false};
-    case SortByDuration: return std::pair{Column::duration, false};
-    default: return std::nullopt;
+    case SortByName:
+        return std::pair{Column::name, true};
+    case SortByKind:
+        return std::pair{Column::kind, false};
+    case SortByDateLastOpened:
+        return std::pair{Column::lastOpened, false};
+    case SortByDateAdded:
+        return std::pair{Column::added, false};
+    case SortByDateModified:
+        return std::pair{Column::modified, false};
+    case SortByDateCreated:
+        return std::pair{Column::created, false};
+    case SortBySize:
+        return std::pair{Column::size, false};
+    case SortByTags:
+        return std::pair{Column::tags, true};
+    case SortByDimensions:
+        return std::pair{Column::dimensions, false};
+    case SortByDuration:
+        return std::pair{Column::duration, false};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -88,12 +99,23 @@ bool VKLSpaceActionDispatcher::runCommand(VKLActionType action, const Entries& e
     if (runEntryCommand(action, entries) || runTargetCommand(action))
         return true;
     switch (action) {
-    case GetInfo: showInfo(); return true;
-    case QuickLook: m_commands.toggleQuickLook(); return true;
-    case InstantSlideShow: m_commands.instantSlideShow(); return true;
-    case ZoomIn: m_content.setLod(m_content.lod() + 1); return true;
-    case ZoomOut: m_content.setLod(m_content.lod() - 1); return true;
-    default: break;
+    case GetInfo:
+        showInfo();
+        return true;
+    case QuickLook:
+        m_commands.toggleQuickLook();
+        return true;
+    case InstantSlideShow:
+        m_commands.instantSlideShow();
+        return true;
+    case ZoomIn:
+        m_content.setLod(m_content.lod() + 1);
+        return true;
+    case ZoomOut:
+        m_content.setLod(m_content.lod() - 1);
+        return true;
+    default:
+        break;
     }
     if (sortOfAction(action)) {
         sort(action);
@@ -105,24 +127,59 @@ bool VKLSpaceActionDispatcher::runCommand(VKLActionType action, const Entries& e
 bool VKLSpaceActionDispatcher::runEntryCommand(VKLActionType action, const Entries& entries)
 {
     switch (action) {
-    case Bookmark: toggleBookmarks(entries); return true;
-    case Compress: m_commands.compress(entries); return true;
-    case Copy: m_commands.copyEntries(entries); return true;
-    case CopyPath: copyTexts(entries, false); return true;
-    case CopyFilename: copyTexts(entries, true); return true;
-    case Cut: m_commands.cutEntries(entries); return true;
-    case Duplicate: m_commands.duplicate(entries); return true;
-    case EditTag: m_commands.editTags(entries); return true;
-    case MakeAlias: makeAliases(entries); return true;
-    case Trash: m_content.moveToTrash(entries); return true;
-    case NewFolderWithSelection: m_commands.newFolderWithItems(entries); return true;
-    case FileHash: m_commands.showFileHash(entries); return true;
-    case Remove: m_commands.deleteImmediately(entries); return true;
-    case Rename: rename(entries); return true;
-    case ShowInFinder: VKLUtils::reveal(pathsOf(entries)); return true;
-    case StartPath: toggleStartPath(entries); return true;
-    case AirDrop: m_commands.shareViaAirDrop(entries); return true;
-    default: return false;
+    case Bookmark:
+        toggleBookmarks(entries);
+        return true;
+    case Compress:
+        m_commands.compress(entries);
+        return true;
+    case Copy:
+        m_commands.copyEntries(entries);
+        return true;
+    case CopyPath:
+        copyTexts(entries, false);
+        return true;
+    case CopyFilename:
+        copyTexts(entries, true);
+        return true;
+    case Cut:
+        m_commands.cutEntries(entries);
+        return true;
+    case Duplicate:
+        m_commands.duplicate(entries);
+        return true;
+    case EditTag:
+        m_commands.editTags(entries);
+        return true;
+    case MakeAlias:
+        makeAliases(entries);
+        return true;
+    case Trash:
+        m_content.moveToTrash(entries);
+        return true;
+    case NewFolderWithSelection:
+        m_commands.newFolderWithItems(entries);
+        return true;
+    case FileHash:
+        m_commands.showFileHash(entries);
+        return true;
+    case Remove:
+        m_commands.deleteImmediately(entries);
+        return true;
+    case Rename:
+        rename(entries);
+        return true;
+    case ShowInFinder:
+        VKLUtils::reveal(pathsOf(entries));
+        return true;
+    case StartPath:
+        toggleStartPath(entries);
+        return true;
+    case AirDrop:
+        m_commands.shareViaAirDrop(entries);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -142,16 +199,22 @@ bool VKLSpaceActionDispatcher::runTargetCommand(VKLActionType action)
         if (target)
             m_commands.newFolder(target);
         return true;
-    case Paste: m_commands.paste(target, false); return true;
-    case MoveCopied: m_commands.paste(target, true); return true;
-    default: return false;
+    case Paste:
+        m_commands.paste(target, false);
+        return true;
+    case MoveCopied:
+        m_commands.paste(target, true);
+        return true;
+    default:
+        return false;
     }
 }
 
 void VKLSpaceActionDispatcher::toggleBookmarks(const Entries& entries)
 {
     // An empty list from the caller still bookmarks the shown folder.
-    const Entries chosen = entries.empty() && m_content.root() ? Entries{m_content.root()} : entries;
+    const Entries chosen =
+        entries.empty() && m_content.root() ? Entries{m_content.root()} : entries;
     for (const VKLFileEntryPtr& entry : chosen) {
         if (canBeBookmarkedOrStartPath(*entry))
             VKLConf::toggleFavoriteURL(entry->urlString());

@@ -32,9 +32,9 @@ void VKLSpaceToolCommands::compress(const Entries& entries)
 {
     if (entries.empty() || !notBusy(entries))
         return;
-    const QList<VKLFileEntryPtr> topLevel = VKLUtils::topLevelEntries(
-        QList<VKLFileEntryPtr>(entries.begin(), entries.end()),
-        [](const VKLFileEntryPtr& entry) { return entry->path(); });
+    const QList<VKLFileEntryPtr> topLevel =
+        VKLUtils::topLevelEntries(QList<VKLFileEntryPtr>(entries.begin(), entries.end()),
+                                  [](const VKLFileEntryPtr& entry) { return entry->path(); });
     QStringList paths;
     for (const VKLFileEntryPtr& entry : topLevel)
         paths.append(entry->path());

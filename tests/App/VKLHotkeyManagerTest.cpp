@@ -1,11 +1,11 @@
 #include "App/VKLHotkeyManager.h"
 
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "Core/VKLConf.h"
-#include "Core/VKLDataCenter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/RecordingWorkspaceOpener.h"

@@ -4,6 +4,7 @@
 // slots, the pane, the commands built elsewhere and the application catalog.
 
 #include "SpaceView/VKLApplicationCatalog.h"
+#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
@@ -19,6 +20,17 @@ inline QStringList pathsOf(const std::vector<VKLFileEntryPtr>& entries)
     for (const VKLFileEntryPtr& entry : entries)
         paths << entry->path();
     return paths;
+}
+
+// A menu level as its titles: "-" for a separator, "Title>" for a submenu.
+inline QStringList menuTitles(const VKLMenuDescription& menu)
+{
+    QStringList words;
+    for (const VKLMenuItemDescription& item : menu.items)
+        words << (item.isSeparator() ? QStringLiteral("-")
+                  : item.submenu     ? item.title + ">"
+                                     : item.title);
+    return words;
 }
 
 // A content view without a control; records the slots the dispatcher calls.
@@ -79,7 +91,8 @@ public:
     bool canPaste() const override { return pasteable; }
     void paste(const VKLFileEntryPtr& folder, bool move) override
     {
-        calls << QStringLiteral("paste %1 %2").arg(folder ? folder->path() : "-", move ? "move" : "copy");
+        calls << QStringLiteral("paste %1 %2")
+                     .arg(folder ? folder->path() : "-", move ? "move" : "copy");
     }
     void newFolder(const VKLFileEntryPtr& folder) override { record("newFolder", {folder}); }
     void newFile(const QString& name, const VKLFileEntryPtr& folder) override
@@ -104,7 +117,8 @@ public:
 
     void record(const char* name, const Entries& entries)
     {
-        calls << QString::fromLatin1(name) + QLatin1Char(' ') + pathsOf(entries).join(QLatin1Char(','));
+        calls << QString::fromLatin1(name) + QLatin1Char(' ') +
+                     pathsOf(entries).join(QLatin1Char(','));
     }
 
     QStringList calls;

@@ -22,23 +22,24 @@ QStringList shape(const VKLMenuDescription& menu)
     QStringList words;
     for (const VKLMenuItemDescription& item : menu.items) {
         switch (item.kind) {
-        case Kind::separator: words << "-"; break;
-        case Kind::submenu: words << item.title + ">"; break;
-        case Kind::tagColors: words << "tag-row"; break;
-        case Kind::tagTips: words << "tags..."; break;
+        case Kind::separator:
+            words << "-";
+            break;
+        case Kind::submenu:
+            words << item.title + ">";
+            break;
+        case Kind::tagColors:
+            words << "tag-row";
+            break;
+        case Kind::tagTips:
+            words << "tags...";
+            break;
         case Kind::command:
-            words << (item.action ? VKLAction::identifier(*item.action).section('.', -1) : item.title);
+            words << (item.action ? VKLAction::identifier(*item.action).section('.', -1)
+                                  : item.title);
             break;
         }
     }
-    return words;
-}
-
-QStringList titles(const VKLMenuDescription& menu)
-{
-    QStringList words;
-    for (const VKLMenuItemDescription& item : menu.items)
-        words << (item.isSeparator() ? QStringLiteral("-") : item.title);
     return words;
 }
 
@@ -55,11 +56,13 @@ protected:
         VKLConf::terminalApp().set(QStringLiteral("xterm"));
         content.setRoot(VKLFileEntry::make(path("shown"), nullptr, true, false, true), false);
         content.setDelegate(&pane);
-        pane.moveDirs = {VKLSpaceSquareViewMoveDirection::right, VKLSpaceSquareViewMoveDirection::down};
+        pane.moveDirs = {VKLSpaceSquareViewMoveDirection::right,
+                         VKLSpaceSquareViewMoveDirection::down};
         const VKLCatalogApp editor = catalogApp("Editor", "editor.desktop");
         catalog.all = {editor};
         catalog.openers = {editor};
-        catalog.servicesByApp[editor.identifier] = {{"editor.desktop/new-window", "New Window", "ed"}};
+        catalog.servicesByApp[editor.identifier] = {
+            {"editor.desktop/new-window", "New Window", "ed"}};
     }
 
     VKLFileEntryPtr child(const char* name) { return content.root()->childNamed(name); }
@@ -76,11 +79,37 @@ TEST_F(VKLContextMenuBuilderTest, APlainFileGetsTheDefaultEntryMenu)
 {
     const auto menu = builder.menuForClick(child("a.txt"));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(shape(*menu),
-              (QStringList{"-", "open", "Open With>", "-", "open_in_terminal", "-", "trash", "remove",
-                           "-", "getinfo", "file_hash", "rename", "compress", "quicklook", "Share>",
-                           "show_in_finder", "-", "cut", "copy", "copy_path", "duplicate", "-", "-",
-                           "-", "Sort By>", "-", "tag-row", "tags...", "-", "New Window", "-"}));
+    EXPECT_EQ(shape(*menu), (QStringList{"-",
+                                         "open",
+                                         "Open With>",
+                                         "-",
+                                         "open_in_terminal",
+                                         "-",
+                                         "trash",
+                                         "remove",
+                                         "-",
+                                         "getinfo",
+                                         "file_hash",
+                                         "rename",
+                                         "compress",
+                                         "quicklook",
+                                         "Share>",
+                                         "show_in_finder",
+                                         "-",
+                                         "cut",
+                                         "copy",
+                                         "copy_path",
+                                         "duplicate",
+                                         "-",
+                                         "-",
+                                         "-",
+                                         "Sort By>",
+                                         "-",
+                                         "tag-row",
+                                         "tags...",
+                                         "-",
+                                         "New Window",
+                                         "-"}));
     EXPECT_EQ(content.selectedItems(), Entries{child("a.txt")});
     EXPECT_EQ(content.menuSelectTarget, child("a.txt"));
 
@@ -97,22 +126,39 @@ TEST_F(VKLContextMenuBuilderTest, TheBackgroundGetsTheFolderMenuOfTheShownFolder
     content.setSelectedItems({child("a.txt")});
     const auto menu = builder.menuForClick(nullptr);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(shape(*menu), (QStringList{"-", "-", "open_in_terminal", "-", "-", "getinfo",
-                                         "show_in_finder", "-", "copy_path", "-", "newfolder",
-                                         "newfile", "-", "bookmark", "start_path", "-", "Sort By>",
-                                         "-", "-", "-", "Move to>"}));
+    EXPECT_EQ(shape(*menu), (QStringList{"-",
+                                         "-",
+                                         "open_in_terminal",
+                                         "-",
+                                         "-",
+                                         "getinfo",
+                                         "show_in_finder",
+                                         "-",
+                                         "copy_path",
+                                         "-",
+                                         "newfolder",
+                                         "newfile",
+                                         "-",
+                                         "bookmark",
+                                         "start_path",
+                                         "-",
+                                         "Sort By>",
+                                         "-",
+                                         "-",
+                                         "-",
+                                         "Move to>"}));
     EXPECT_EQ(menu->item("Add Bookmark")->action, Bookmark);
     EXPECT_TRUE(menu->item("Set as Start Path"));
     EXPECT_EQ(pathsOf(*content.menuSelectedItems), QStringList{path("shown")});
 
     // Hidden files only when listed; the others follow their state.
-    VKLConf::enabledContextMenuItems().set({VKLAction::identifier(HiddenFiles),
-                                            VKLAction::identifier(Bookmark),
-                                            VKLAction::identifier(StartPath),
-                                            VKLAction::identifier(Copy), "com.tessalwick.tarnix.gone"});
+    VKLConf::enabledContextMenuItems().set(
+        {VKLAction::identifier(HiddenFiles), VKLAction::identifier(Bookmark),
+         VKLAction::identifier(StartPath), VKLAction::identifier(Copy),
+         "com.tessalwick.tarnix.gone"});
     VKLConf::toggleFavoriteURL(content.root()->urlString());
     pane.start = path("shown");
-    EXPECT_EQ(titles(*builder.menuForClick(nullptr)),
+    EXPECT_EQ(menuTitles(*builder.menuForClick(nullptr)),
               (QStringList{"Show Hidden Files", "Remove Bookmark", "Cancel Start Path"}));
 
     VKLConf::enabledContextMenuItems().set({});
@@ -148,7 +194,8 @@ TEST_F(VKLContextMenuBuilderTest, TheActionButtonOffersNewItemsAndMoving)
     EXPECT_TRUE(shape(*builder.buildContextMenu(VKLContextMenuBuilder::Request::button))
                     .contains("bookmark"));
     content.menuSelectedItems = Entries{child("a.txt"), child("b.txt")};
-    const QStringList words = shape(*builder.buildContextMenu(VKLContextMenuBuilder::Request::button));
+    const QStringList words =
+        shape(*builder.buildContextMenu(VKLContextMenuBuilder::Request::button));
     for (const char* present : {"newfile", "newfolder", "Move to>", "new_folder_with_selection"})
         EXPECT_TRUE(words.contains(present)) << present;
 }
@@ -160,9 +207,9 @@ TEST_F(VKLContextMenuBuilderTest, SortByFlipsTheCurrentColumnAndKeepsTheDirectio
     content.root()->sortFoldersOnTop = true;
     const auto menu = builder.menuForClick(nullptr);
     const VKLMenuDescription& sortBy = *menu->item("Sort By")->submenu;
-    EXPECT_EQ(titles(sortBy), (QStringList{"Folders on Top", "-", "Name", "Kind", "Size",
-                                           "Date Modified", "Date Added", "Date Created", "Tags",
-                                           "Dimensions", "Duration"}));
+    EXPECT_EQ(menuTitles(sortBy),
+              (QStringList{"Folders on Top", "-", "Name", "Kind", "Size", "Date Modified",
+                           "Date Added", "Date Created", "Tags", "Dimensions", "Duration"}));
     EXPECT_TRUE(sortBy.item("Folders on Top")->checked);
     EXPECT_TRUE(sortBy.item("Date Modified")->checked);
     EXPECT_FALSE(sortBy.item("Name")->checked);
@@ -171,9 +218,9 @@ TEST_F(VKLContextMenuBuilderTest, SortByFlipsTheCurrentColumnAndKeepsTheDirectio
     sortBy.item("Name")->triggered();
     sortBy.item("Folders on Top")->triggered();
     builder.sortMenuItemClicked(QStringLiteral("date modified"));
-    EXPECT_EQ(commands.calls, (QStringList{"sort Date Modified up folders-first",
-                                           "sort Name down folders-first",
-                                           "sort Date Modified down mixed"}));
+    EXPECT_EQ(commands.calls,
+              (QStringList{"sort Date Modified up folders-first", "sort Name down folders-first",
+                           "sort Date Modified down mixed"}));
 }
 
 TEST_F(VKLContextMenuBuilderTest, ItemsRunTheirCommandsOnTheMenusEntries)
@@ -191,16 +238,16 @@ TEST_F(VKLContextMenuBuilderTest, ItemsRunTheirCommandsOnTheMenusEntries)
     content.menuSelectedItems = Entries{child("a.txt")};
     const auto button = builder.buildContextMenu(VKLContextMenuBuilder::Request::button);
     const VKLMenuDescription& newFile = *button->item("New File")->submenu;
-    EXPECT_EQ(titles(newFile), (QStringList{"a.md", "b.txt"}));
+    EXPECT_EQ(menuTitles(newFile), (QStringList{"a.md", "b.txt"}));
     EXPECT_FALSE(newFile.items[0].iconName.isEmpty());
     newFile.items[1].triggered();
     builder.newFileMenuItemClicked(7);
-    EXPECT_EQ(commands.calls.mid(1), (QStringList{"newFile b.txt " + path("shown/sub"),
-                                                  "newFile " + VKLConf::untitledFileName() + " " +
-                                                      path("shown/sub")}));
+    EXPECT_EQ(commands.calls.mid(1),
+              (QStringList{"newFile b.txt " + path("shown/sub"),
+                           "newFile " + VKLConf::untitledFileName() + " " + path("shown/sub")}));
 
     const VKLMenuDescription& moveTo = *button->item("Move to")->submenu;
-    EXPECT_EQ(titles(moveTo), (QStringList{"Right", "Down"}));
+    EXPECT_EQ(menuTitles(moveTo), (QStringList{"Right", "Down"}));
     moveTo.items[1].triggered();
     builder.moveViewToClicked(9);
     EXPECT_EQ(pane.movedTo, std::vector{VKLSpaceSquareViewMoveDirection::down});

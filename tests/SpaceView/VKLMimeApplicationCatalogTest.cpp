@@ -26,10 +26,12 @@ protected:
         writeFile(path("apps/applications/hidden.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Hidden\nExec=hidden %F\nNoDisplay=true\n"
                   "MimeType=text/plain;\n");
-        writeFile(path("config/mimeapps.list"), "[Default Applications]\ntext/plain=Writer.desktop\n");
-        catalog = std::make_unique<VKLMimeApplicationCatalog>(std::make_unique<platform::MimeAssociations>(
-            platform::DesktopEntryIndex({path("apps/applications")}), QStringList{path("config")},
-            QStringList{}));
+        writeFile(path("config/mimeapps.list"),
+                  "[Default Applications]\ntext/plain=Writer.desktop\n");
+        catalog = std::make_unique<VKLMimeApplicationCatalog>(
+            std::make_unique<platform::MimeAssociations>(
+                platform::DesktopEntryIndex({path("apps/applications")}),
+                QStringList{path("config")}, QStringList{}));
     }
 
     static QStringList ids(const std::vector<VKLCatalogApp>& apps)

@@ -14,14 +14,6 @@ namespace {
 using namespace tarnix::test;
 using Entries = std::vector<VKLFileEntryPtr>;
 
-QStringList titles(const VKLMenuDescription& menu)
-{
-    QStringList words;
-    for (const VKLMenuItemDescription& item : menu.items)
-        words << (item.isSeparator() ? QStringLiteral("-") : item.title);
-    return words;
-}
-
 class VKLOpenWithMenuTest : public TarnixTest {
 protected:
     void SetUp() override
@@ -53,9 +45,11 @@ TEST_F(VKLOpenWithMenuTest, TheCommonDefaultComesFirstThenTheOthersByName)
 {
     catalog.defaults = {{"text/plain", "gedit.desktop"}};
     catalog.openers = {catalogApp("Zed", "zed.desktop"), catalogApp("gedit", "gedit.desktop", "46"),
-                       catalogApp("Atom", "atom.desktop"), catalogApp("gedit", "gedit-old.desktop", "3")};
-    EXPECT_EQ(titles(submenu({child("a.txt")})),
-              (QStringList{"gedit  (46)  (default)", "-", "Atom", "gedit  (3)", "Zed", "-", "Other..."}));
+                       catalogApp("Atom", "atom.desktop"),
+                       catalogApp("gedit", "gedit-old.desktop", "3")};
+    EXPECT_EQ(
+        menuTitles(submenu({child("a.txt")})),
+        (QStringList{"gedit  (46)  (default)", "-", "Atom", "gedit  (3)", "Zed", "-", "Other..."}));
     EXPECT_EQ(openWith.openWithDefaultApp()->identifier, QStringLiteral("gedit.desktop"));
     ASSERT_EQ(openWith.openWithApps().size(), 3u);
     EXPECT_EQ(catalog.askedTypes, (std::vector<VKLCatalogFileType>{{"text/plain", "txt"}}));
@@ -63,19 +57,21 @@ TEST_F(VKLOpenWithMenuTest, TheCommonDefaultComesFirstThenTheOthersByName)
     // The first entry with a handler sets it; one that differs ends the common default.
     catalog.defaults = {{"image/png", "viewer.desktop"}};
     catalog.openers = {catalogApp("Viewer", "viewer.desktop"), catalogApp("Atom", "atom.desktop")};
-    EXPECT_EQ(titles(submenu({child("a.txt"), child("b.png")}))[0], QStringLiteral("Viewer  (default)"));
+    EXPECT_EQ(menuTitles(submenu({child("a.txt"), child("b.png")}))[0],
+              QStringLiteral("Viewer  (default)"));
     EXPECT_EQ(catalog.askedTypes.size(), 2u);
     catalog.defaults = {{"image/png", "viewer.desktop"}, {"text/plain", "atom.desktop"}};
-    EXPECT_EQ(titles(submenu({child("a.txt"), child("b.png")})),
+    EXPECT_EQ(menuTitles(submenu({child("a.txt"), child("b.png")})),
               (QStringList{"Atom", "Viewer", "-", "Other..."}));
     EXPECT_FALSE(openWith.openWithDefaultApp());
 
     // Only the default opens the entries; nothing opens them.
     catalog.openers = {catalogApp("Viewer", "viewer.desktop")};
-    EXPECT_EQ(titles(submenu({child("b.png")})), (QStringList{"Viewer  (default)", "-", "Other..."}));
+    EXPECT_EQ(menuTitles(submenu({child("b.png")})),
+              (QStringList{"Viewer  (default)", "-", "Other..."}));
     catalog.openers.clear();
     const VKLMenuDescription none = submenu({child("b.png")});
-    EXPECT_EQ(titles(none), (QStringList{"<None>", "-", "Other..."}));
+    EXPECT_EQ(menuTitles(none), (QStringList{"<None>", "-", "Other..."}));
     EXPECT_FALSE(none.items[0].triggered);
     EXPECT_FALSE(openWith.openWithDefaultApp());
 }
@@ -91,7 +87,8 @@ TEST_F(VKLOpenWithMenuTest, AChosenApplicationOpensAllTheMenusEntries)
     openWith.openWithApp(5);   // past the list: the default
     ASSERT_EQ(runner.detached.size(), 2u);
     EXPECT_EQ(runner.detached[0].program, QStringLiteral("/apps/a.desktop"));
-    EXPECT_EQ(runner.detached[0].arguments, (QStringList{path("shown/a.txt"), path("shown/c.txt")}));
+    EXPECT_EQ(runner.detached[0].arguments,
+              (QStringList{path("shown/a.txt"), path("shown/c.txt")}));
     EXPECT_EQ(runner.detached[1].program, QStringLiteral("/apps/b.desktop"));
 }
 
@@ -105,7 +102,8 @@ TEST_F(VKLOpenWithMenuTest, OtherAsksForAnApplicationWithoutWaiting)
     content.menuSelectedItems = Entries{child("a.txt"), child("b.png"), child("c.txt")};
     openWith.chooseOtherApplication();
     ASSERT_EQ(panel.requests.size(), 1u);
-    EXPECT_EQ(panel.requests[0].message, QStringLiteral("Choose an application to open the 3 items."));
+    EXPECT_EQ(panel.requests[0].message,
+              QStringLiteral("Choose an application to open the 3 items."));
     EXPECT_EQ(panel.requests[0].prompt, QStringLiteral("Open"));
     EXPECT_FALSE(panel.requests[0].multipleSelection);
 

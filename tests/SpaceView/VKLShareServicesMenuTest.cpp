@@ -12,14 +12,6 @@ namespace {
 using namespace tarnix::test;
 using Entries = std::vector<VKLFileEntryPtr>;
 
-QStringList titles(const VKLMenuDescription& menu)
-{
-    QStringList words;
-    for (const VKLMenuItemDescription& item : menu.items)
-        words << (item.submenu ? item.title + ">" : item.title);
-    return words;
-}
-
 class VKLShareServicesMenuTest : public TarnixTest {
 protected:
     void SetUp() override
@@ -40,7 +32,8 @@ protected:
         catalog.servicesByApp.clear();
         for (int index = 0; index < count; ++index) {
             const QString app = index % 2 ? "two.desktop" : "one.desktop";
-            catalog.servicesByApp[app].push_back({app + "/" + names[index], names[index], "icon-" + app});
+            catalog.servicesByApp[app].push_back(
+                {app + "/" + names[index], names[index], "icon-" + app});
         }
     }
 
@@ -54,7 +47,7 @@ TEST_F(VKLShareServicesMenuTest, FewServicesStandInlineMoreGoIntoASubmenu)
     giveServices(3);
     VKLMenuDescription menu;
     menus.appendServicesMenu(menu, {child("a.txt")});
-    EXPECT_EQ(titles(menu), (QStringList{"Convert", "Edit", "Print"}));
+    EXPECT_EQ(menuTitles(menu), (QStringList{"Convert", "Edit", "Print"}));
     EXPECT_TRUE(menu.items[0].iconName.isEmpty());
     EXPECT_EQ(menu.items[1].tag, 1);
     EXPECT_EQ(catalog.scans, 1);
@@ -62,8 +55,9 @@ TEST_F(VKLShareServicesMenuTest, FewServicesStandInlineMoreGoIntoASubmenu)
     giveServices(4);
     menu = {};
     menus.appendServicesMenu(menu, {child("a.txt")});
-    ASSERT_EQ(titles(menu), QStringList{"Services>"});
-    EXPECT_EQ(titles(*menu.items[0].submenu), (QStringList{"Convert", "Edit", "Print", "Send"}));
+    ASSERT_EQ(menuTitles(menu), QStringList{"Services>"});
+    EXPECT_EQ(menuTitles(*menu.items[0].submenu),
+              (QStringList{"Convert", "Edit", "Print", "Send"}));
     EXPECT_EQ(menu.items[0].submenu->items[3].iconName, QStringLiteral("icon-two.desktop"));
     EXPECT_EQ(menus.runServices()->at(3).id, QStringLiteral("two.desktop/Send"));
 
@@ -71,7 +65,7 @@ TEST_F(VKLShareServicesMenuTest, FewServicesStandInlineMoreGoIntoASubmenu)
     giveServices(1);
     menu = {};
     menus.appendServicesMenu(menu, {child("a.txt")});
-    EXPECT_EQ(titles(menu), QStringList{"Services>"});
+    EXPECT_EQ(menuTitles(menu), QStringList{"Services>"});
 
     giveServices(0);
     menu = {};
@@ -99,8 +93,8 @@ TEST_F(VKLShareServicesMenuTest, FilesAreSharedAsMailAttachments)
     menus.appendShareMenu(menu, {child("sub")});
     EXPECT_TRUE(menu.items.empty());
     menus.appendShareMenu(menu, {child("a.txt"), child("b.txt")});
-    ASSERT_EQ(titles(menu), QStringList{"Share>"});
-    EXPECT_EQ(titles(*menu.items[0].submenu), QStringList{"Mail"});
+    ASSERT_EQ(menuTitles(menu), QStringList{"Share>"});
+    EXPECT_EQ(menuTitles(*menu.items[0].submenu), QStringList{"Mail"});
 
     content.menuSelectedItems = Entries{child("a.txt"), child("b.txt")};
     menu.items[0].submenu->items[0].triggered();
@@ -114,7 +108,7 @@ TEST_F(VKLShareServicesMenuTest, FilesAreSharedAsMailAttachments)
     content.setSelectedItems({child("b.txt")});
     const auto button = menus.buildShareMenu();
     ASSERT_TRUE(button);
-    EXPECT_EQ(titles(*button), QStringList{"Mail"});
+    EXPECT_EQ(menuTitles(*button), QStringList{"Mail"});
     EXPECT_EQ(*content.menuSelectedItems, Entries{child("b.txt")});
 }
 

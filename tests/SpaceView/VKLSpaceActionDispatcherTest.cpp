@@ -77,8 +77,10 @@ TEST_F(VKLSpaceActionDispatcherTest, CommandsGetTheEntriesGivenElseTheSelectionE
     };
     for (const Case& c : cases) {
         commands.calls.clear();
-        EXPECT_TRUE(dispatcher.performAction(c.action, c.given)) << VKLAction::identifier(c.action).toStdString();
-        EXPECT_EQ(commands.calls, QStringList{c.call}) << VKLAction::identifier(c.action).toStdString();
+        EXPECT_TRUE(dispatcher.performAction(c.action, c.given))
+            << VKLAction::identifier(c.action).toStdString();
+        EXPECT_EQ(commands.calls, QStringList{c.call})
+            << VKLAction::identifier(c.action).toStdString();
     }
 
     // Nothing selected: the shown folder; the folders-first flag of the root is kept.
@@ -92,7 +94,8 @@ TEST_F(VKLSpaceActionDispatcherTest, CommandsGetTheEntriesGivenElseTheSelectionE
     // Actions without a command of the view answer false and do nothing.
     commands.calls.clear();
     for (VKLActionType action : {Open, OpenWith, Services, Separator, GoBack, None, asListView})
-        EXPECT_FALSE(dispatcher.performAction(action)) << VKLAction::identifier(action).toStdString();
+        EXPECT_FALSE(dispatcher.performAction(action))
+            << VKLAction::identifier(action).toStdString();
     EXPECT_TRUE(commands.calls.isEmpty());
 }
 
@@ -120,8 +123,9 @@ TEST_F(VKLSpaceActionDispatcherTest, NewItemsAndPasteGoToTheEntryTheMenuWasOpene
     dispatcher.performAction(Paste);
     VKLConf::newfileTemplates().set({QStringLiteral("note.md"), QStringLiteral("x.txt")});
     dispatcher.performAction(NewFile);
-    EXPECT_EQ(commands.calls, (QStringList{"newFolder " + shown("sub"), "paste " + shown("sub") + " copy",
-                                           "newFile note.md " + shown("sub")}));
+    EXPECT_EQ(commands.calls,
+              (QStringList{"newFolder " + shown("sub"), "paste " + shown("sub") + " copy",
+                           "newFile note.md " + shown("sub")}));
 
     // Without any target folder nothing is made, and the action still counts as handled.
     VKLSpaceContent empty;
@@ -164,8 +168,8 @@ TEST_F(VKLSpaceActionDispatcherTest, BookmarkAndStartPathToggleFoldersOnly)
     dispatcher.performAction(StartPath, Entries{child("sub")});
     dispatcher.performAction(StartPath);
     dispatcher.performAction(StartPath, Entries{child("a.txt")});
-    EXPECT_EQ(pane.startPathUpdates, (std::vector<std::optional<QString>>{
-                                         shown("sub"), std::nullopt, shown()}));
+    EXPECT_EQ(pane.startPathUpdates,
+              (std::vector<std::optional<QString>>{shown("sub"), std::nullopt, shown()}));
 }
 
 TEST_F(VKLSpaceActionDispatcherTest, RenameStartsOnlyOnAFreeEntry)

@@ -66,7 +66,10 @@ protected:
         child("shown/to-folder")->prepareExtra();
     }
 
-    VKLFileEntryPtr child(const char* name) { return content.root()->descendantForPath(path(name)); }
+    VKLFileEntryPtr child(const char* name)
+    {
+        return content.root()->descendantForPath(path(name));
+    }
     static QUrl url(const QString& path) { return platform::fileUrlFromPath(path); }
 
     RecordingContent content;
@@ -106,7 +109,8 @@ TEST_F(VKLSpaceToolCommandsTest, ThePreviewShowsTheSelectionAndTakesItsKeys)
     commands.instantSlideShow();
     EXPECT_TRUE(panel.calls.isEmpty());
 
-    content.setSelectedItems({child("shown/to-folder"), child("shown/a.txt"), child("shown/to-file")});
+    content.setSelectedItems(
+        {child("shown/to-folder"), child("shown/a.txt"), child("shown/to-file")});
     commands.toggleQuickLook();
     EXPECT_EQ(panel.calls, (QStringList{"show", "reload"}));
     ASSERT_EQ(panel.source, &source);

@@ -12,10 +12,10 @@ namespace platform {
 
 // What an open panel asks the user for.
 struct OpenPanelRequest {
-    QString message;          // the line above the list
-    QString prompt;           // the title of the confirming button
-    QString directory;        // where it starts
-    bool chooseFiles = true;  // files can be chosen
+    QString message;         // the line above the list
+    QString prompt;          // the title of the confirming button
+    QString directory;       // where it starts
+    bool chooseFiles = true; // files can be chosen
     bool chooseFolders = false;
     bool multipleSelection = false;
 

@@ -41,10 +41,10 @@ void QtSystemDesktop::callFileManager(const QString& method, const QList<QUrl>& 
     QStringList uris;
     for (const QUrl& item : items)
         uris.append(item.toString(QUrl::FullyEncoded));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), method);
     call << uris << QString();
     // Owned by m_calls until it answers.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), m_calls.get());

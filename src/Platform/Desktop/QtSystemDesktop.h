@@ -8,8 +8,8 @@
 namespace platform {
 
 // The real desktop: URLs through QDesktopServices (xdg-open on most desktops), items shown
-// through the session bus's org.freedesktop.FileManager1 "ShowItems" and "ShowItemProperties" calls, which the common
-// file browsers answer.
+// through the session bus's org.freedesktop.FileManager1 "ShowItems" and "ShowItemProperties"
+// calls, which the common file browsers answer.
 class QtSystemDesktop : public SystemDesktop {
 public:
     QtSystemDesktop();

@@ -8,7 +8,8 @@ namespace platform {
 QFileDialog* QtOpenPanel::makeDialog(const OpenPanelRequest& request)
 {
     // Owned by the active window when there is one; either way it deletes itself when closed.
-    auto* dialog = new QFileDialog(QApplication::activeWindow(), request.message, request.directory);
+    auto* dialog =
+        new QFileDialog(QApplication::activeWindow(), request.message, request.directory);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Our own dialog: a desktop's native one may run its own event loop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);

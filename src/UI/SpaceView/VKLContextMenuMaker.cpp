@@ -61,8 +61,12 @@ void VKLContextMenuMaker::fill(QMenu& menu, const VKLMenuDescription& descriptio
     for (std::size_t index = 0; index < items.size(); ++index) {
         const VKLMenuItemDescription& item = items[index];
         switch (item.kind) {
-        case Kind::command: addCommand(menu, item); break;
-        case Kind::separator: menu.addSeparator(); break;
+        case Kind::command:
+            addCommand(menu, item);
+            break;
+        case Kind::separator:
+            menu.addSeparator();
+            break;
         case Kind::submenu: {
             QMenu* submenu = menu.addMenu(iconNamed(item.iconName), item.title);
             if (item.submenu)
@@ -70,12 +74,15 @@ void VKLContextMenuMaker::fill(QMenu& menu, const VKLMenuDescription& descriptio
             break;
         }
         case Kind::tagColors: {
-            const bool tipsFollow = index + 1 < items.size() && items[index + 1].kind == Kind::tagTips;
+            const bool tipsFollow =
+                index + 1 < items.size() && items[index + 1].kind == Kind::tagTips;
             addTagItems(menu, item, tipsFollow ? &items[index + 1] : nullptr);
             index += tipsFollow ? 1 : 0;
             break;
         }
-        case Kind::tagTips: addCommand(menu, item); break;
+        case Kind::tagTips:
+            addCommand(menu, item);
+            break;
         }
     }
 }

@@ -20,8 +20,9 @@ public:
     }
     void previewKeyEvent(const platform::KeyEvent& event, bool keyDown) override
     {
-        keys << (keyDown ? "down " : "up ") +
-                    (event.unshiftedKey.isEmpty() ? QString::number(event.keyCode) : event.unshiftedKey);
+        keys << (keyDown ? "down " : "up ") + (event.unshiftedKey.isEmpty()
+                                                   ? QString::number(event.keyCode)
+                                                   : event.unshiftedKey);
     }
 
     QStringList paths;
