@@ -3,7 +3,11 @@
 #include "Services/UI/VKLEditTagColorsMenuItem.h"
 #include "Services/UI/VKLEditTagMenuItem.h"
 #include "SpaceView/VKLMenuDescription.h"
+#include "SpaceView/SpaceViewFakes.h"
+#include "SpaceView/VKLContextMenuBuilder.h"
+#include "SpaceView/VKLSpaceActionDispatcher.h"
 #include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
 
 #include <QMenu>
 
@@ -56,6 +60,31 @@ TEST_F(VKLContextMenuMakerTest, MakesTheDescribedItemsAndRunsTheirHandlers)
     sortItems[1]->trigger();
     tipsItem->trigger();
     EXPECT_EQ(clicked, (QStringList{"Open", "Size", "Tags..."}));
+}
+
+// A look at the real thing: the context menu of a text file, under Xvfb with
+// TARNIX_TEST_SCREENSHOTS set.
+TEST_F(VKLContextMenuMakerTest, TheContextMenuOfAFile)
+{
+    writeFile(path("shown/notes.txt"), "n");
+    RecordingContent content;
+    content.setRoot(VKLFileEntry::make(path("shown"), nullptr, true, false, true), false);
+    RecordingCommands commands;
+    FakeCatalog catalog;
+    catalog.openers = {catalogApp("Text Editor", "editor.desktop")};
+    VKLSpaceActionDispatcher dispatcher(content, commands);
+    VKLContextMenuBuilder builder(content, dispatcher, commands, catalog);
+    const auto description = builder.menuForClick(content.root()->childNamed("notes.txt"));
+    ASSERT_TRUE(description);
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QMenu* menu = VKLContextMenuMaker::popup(builder, *description, QPoint(40, 40), &window);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(content.canTriggerEditname);
+    saveScreenshot(menu->geometry().adjusted(-4, -4, 4, 4), "context-menu");
+    menu->close();
 }
 
 } // namespace
