@@ -25,6 +25,11 @@ QFileDialog* QtOpenPanel::makeDialog(const OpenPanelRequest& request)
     return dialog;
 }
 
+QFileDialog* QtOpenPanel::shownPanel() const
+{
+    return m_shown;
+}
+
 void QtOpenPanel::open(const OpenPanelRequest& request,
                        std::function<void(std::optional<QStringList>)> done)
 {

@@ -17,7 +17,7 @@ public:
               std::function<void(std::optional<QStringList>)> done) override;
 
     // The panel being shown, if any.
-    QFileDialog* shownPanel() const { return m_shown; }
+    QFileDialog* shownPanel() const;
 
 private:
     static QFileDialog* makeDialog(const OpenPanelRequest& request);

@@ -62,7 +62,8 @@ VKLQuickLookPanelWindow& VKLQuickLookPanelWindow::shared()
     static QPointer<VKLQuickLookPanelWindow> panel;
     if (!panel) {
         panel = new VKLQuickLookPanelWindow();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, panel, &QObject::deleteLater);
+        // Gone before the application: no event loop runs then to delete it later.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete panel.data(); });
     }
     return *panel;
 }
