@@ -13,6 +13,7 @@
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/QtAlertPresenter.h"
+#include "UI/Basic/QtOpenPanel.h"
 #include "UI/File/QtFileOperationMessageSink.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     loadTarnixResources();
 
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
+    platform::OpenPanel::setShared(std::make_unique<platform::QtOpenPanel>());
     VKLFileOperationManager::shared().setMessageSink(
         std::make_shared<QtFileOperationMessageSink>());
     VKLSoundManager::shared().setPlayer([](const QString&) {

@@ -1,6 +1,12 @@
 #include "VKLHotkeyManager.h"
 
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLWorkspaceOpener.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/SmallFile.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -22,6 +28,8 @@ Q_LOGGING_CATEGORY(lcHotkeys, "tarnix.hotkeys")
 namespace {
 
 using enum VKLActionType;
+
+constexpr qint64 maxHotkeyFileSize = 1024 * 1024;
 
 const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {ActivateWorkspaces, "ctrl+option+cmd+w"},
@@ -113,6 +121,41 @@ void moveAside(const QString& path)
         qCWarning(lcHotkeys, "%s does not decode and could not be moved aside", qPrintable(path));
 }
 
+void readHotkeyFile(const QString& path, std::map<VKLActionType, VKLHotkey>& hotkeys)
+{
+    if (!platform::FileSystem::shared().itemExists(path))
+        return;
+    // Read without blocking: a pipe or a device in the file's place is refused, not waited on.
+    const std::optional<QByteArray> bytes =
+        platform::readSmallRegularFile(platform::encodeFileName(path), maxHotkeyFileSize);
+    if (!bytes) {
+        qCWarning(lcHotkeys, "%s cannot be read as a small regular file; the default hotkeys apply",
+                  qPrintable(path));
+        return;
+    }
+    if (auto decoded = decodeHotkeys(*bytes))
+        hotkeys = std::move(*decoded);
+    else
+        moveAside(path);
+}
+
+// Keeps the workspace shortcuts with their workspaces when the data centre renames or
+// deletes one.
+class FollowingWorkspaceHotkeys : public VKLWorkspaceHotkeys {
+public:
+    explicit FollowingWorkspaceHotkeys(VKLHotkeyManager& manager)
+        : m_manager(manager)
+    {}
+    void moveHotkey(const QString& from, const QString& to) override
+    {
+        m_manager.moveWorkspaceShortcut(from, to);
+    }
+    void removeHotkey(const QString& name) override { m_manager.unregisterWorkspaceShortcut(name); }
+
+private:
+    VKLHotkeyManager& m_manager;
+};
+
 } // namespace
 
 VKLHotkeyManager::VKLHotkeyManager()
@@ -131,19 +174,10 @@ VKLHotkeyManager& VKLHotkeyManager::shared()
 void VKLHotkeyManager::load()
 {
     m_hotkeys.clear();
-    QFile file(m_configFile);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcHotkeys, "%s: %s", qPrintable(m_configFile), qPrintable(file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (auto hotkeys = decodeHotkeys(bytes))
-        m_hotkeys = std::move(*hotkeys);
-    else
-        moveAside(m_configFile);
+    readHotkeyFile(m_configFile, m_hotkeys);
+    registerActivateWorkspaces();
+    registerSavedWorkspaces();
+    VKLDataCenter::shared().setWorkspaceHotkeys(std::make_unique<FollowingWorkspaceHotkeys>(*this));
 }
 
 void VKLHotkeyManager::save()
@@ -163,19 +197,31 @@ void VKLHotkeyManager::save()
 void VKLHotkeyManager::setHotkey(VKLActionType action, const VKLHotkey& hotkey)
 {
     m_hotkeys[action] = hotkey;
+    if (action == ActivateWorkspaces)
+        registerActivateWorkspaces();
     changed();
 }
 
 void VKLHotkeyManager::resetHotkey(VKLActionType action)
 {
     m_hotkeys.erase(action);
+    if (action == ActivateWorkspaces)
+        registerActivateWorkspaces();
     changed();
 }
 
 void VKLHotkeyManager::resetAllHotkeys()
 {
     m_hotkeys.clear();
-    changed();
+    save();
+    registerActivateWorkspaces();
+    std::vector<QString> names;
+    for (const auto& [name, shortcut] : m_spaceActions)
+        names.push_back(name);
+    for (const QString& name : names)
+        unregisterWorkspaceShortcut(name);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_custom_hotkey_changed);
 }
 
 void VKLHotkeyManager::changed()
@@ -183,6 +229,112 @@ void VKLHotkeyManager::changed()
     save();
     platform::NotificationCenter::defaultCenter().post(
         VKLNotificationName::zu_settings_custom_hotkey_changed);
+}
+
+void VKLHotkeyManager::registerActivateWorkspaces()
+{
+    if (!m_globalActivateWorkspaces)
+        m_globalActivateWorkspaces.emplace([this] { activateWorkspaces(); });
+    m_globalActivateWorkspaces->registerHotkey(hotkey(ActivateWorkspaces));
+}
+
+void VKLHotkeyManager::registerSavedWorkspaces()
+{
+    VKLDataCenter& center = VKLDataCenter::shared();
+    if (!QFileInfo(center.spacePath()).isDir())
+        return;
+    for (const QString& name : center.spaceNames()) {
+        const auto data = VKLDataCenter::loadSpaceData(center.spacePath(name));
+        if (data && data->hotkey)
+            registerWorkspaceShortcut(name, *data->hotkey, false);
+    }
+}
+
+bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QString& hotkeyText,
+                                                 bool persist)
+{
+    VKLGlobalShortcutMonitor& monitor = VKLGlobalShortcutMonitor::shared();
+    const VKLHotkey hotkey(hotkeyText);
+    if (!monitor.canMakeShortcut(hotkey))
+        return false;
+    unregisterWorkspaceShortcut(name);
+    const auto registration = monitor.add(hotkey, [this](auto fired) { activateWorkspace(fired); });
+    if (!registration)
+        return false;
+    m_spaceActions[name] = {*registration, hotkey};
+    if (persist)
+        storeWorkspaceHotkey(name, hotkeyText);
+    return true;
+}
+
+void VKLHotkeyManager::unregisterWorkspaceShortcut(const QString& name)
+{
+    const auto found = m_spaceActions.find(name);
+    if (found == m_spaceActions.end())
+        return;
+    VKLGlobalShortcutMonitor::shared().remove(found->second.registration);
+    m_spaceActions.erase(found);
+    storeWorkspaceHotkey(name, std::nullopt);
+}
+
+std::optional<VKLHotkey> VKLHotkeyManager::workspaceHotkey(const QString& name) const
+{
+    const auto found = m_spaceActions.find(name);
+    if (found == m_spaceActions.end())
+        return std::nullopt;
+    return found->second.hotkey;
+}
+
+void VKLHotkeyManager::moveWorkspaceShortcut(const QString& from, const QString& to)
+{
+    const auto found = m_spaceActions.find(from);
+    if (found == m_spaceActions.end() || from == to)
+        return;
+    // The file moved with its hotkey; only the registration changes its name.
+    const WorkspaceShortcut shortcut = found->second;
+    m_spaceActions.erase(found);
+    if (const auto replaced = m_spaceActions.find(to); replaced != m_spaceActions.end())
+        VKLGlobalShortcutMonitor::shared().remove(replaced->second.registration);
+    m_spaceActions[to] = shortcut;
+}
+
+void VKLHotkeyManager::activateWorkspaces()
+{
+    const QStringList names = VKLDataCenter::shared().spaceNames();
+    if (names.size() > 1) {
+        if (m_showChooser)
+            m_showChooser();
+        return;
+    }
+    openWorkspace(names.isEmpty() ? VKLConf::defaultSpaceName() : names.first());
+}
+
+void VKLHotkeyManager::activateWorkspace(VKLGlobalShortcutMonitor::Registration registration)
+{
+    for (const auto& [name, shortcut] : m_spaceActions) {
+        if (shortcut.registration != registration)
+            continue;
+        if (QFileInfo::exists(VKLDataCenter::shared().spacePath(name)))
+            openWorkspace(name);
+        return;
+    }
+}
+
+void VKLHotkeyManager::openWorkspace(const QString& name)
+{
+    if (VKLWorkspaceWindow* window =
+            VKLWorkspaceOpener::shared().openWorkspaceWindow(name, false, false))
+        window->showWindow();
+}
+
+void VKLHotkeyManager::storeWorkspaceHotkey(const QString& name, const std::optional<QString>& text)
+{
+    VKLDataCenter& center = VKLDataCenter::shared();
+    auto data = VKLDataCenter::loadSpaceData(center.spacePath(name));
+    if (!data || data->hotkey == text)
+        return;
+    data->hotkey = text;
+    center.saveSpaceData(*data, name);
 }
 
 std::optional<VKLHotkey> VKLHotkeyManager::hotkey(VKLActionType action) const

@@ -2,8 +2,11 @@
 
 #include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
+#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
 #include "SpaceView/VKLSpaceStatus.h"
 
+#include <QString>
+#include <optional>
 #include <vector>
 
 // What a content view asks of the pane that owns it. The pane outlives its content views, so a
@@ -19,4 +22,12 @@ public:
     // The pane's (and through it the window's) action handler, asked before the view's own.
     // `entries` is none when the view is to choose them. True when handled.
     virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
+    // The start path of the pane's path bar; none when it has none.
+    virtual std::optional<QString> startPath() const = 0;
+    // Sets (or with none clears) the path bar's start path.
+    virtual void updateStartPath(const std::optional<QString>& path) = 0;
+    // The directions in which the window's layout has a neighbouring pane.
+    virtual std::vector<VKLSpaceSquareViewMoveDirection> canMoveDirs() const = 0;
+    // Asks the window to swap this pane with its neighbour in that direction.
+    virtual void moveViewTo(VKLSpaceSquareViewMoveDirection direction) = 0;
 };

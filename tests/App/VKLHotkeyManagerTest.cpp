@@ -1,15 +1,21 @@
 #include "App/VKLHotkeyManager.h"
 
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingShortcutMonitor.h"
+#include "Support/RecordingWorkspaceOpener.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,10 +170,131 @@ TEST_F(VKLHotkeyManagerTest, AnUndecodableFileIsKeptAsideAndDefaultsApply)
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged);
     }
+    // A pipe in the file's place is not waited on.
+    QFile::remove(manager().configFile());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(manager().configFile()).constData(), 0600), 0);
+    manager().load();
+    EXPECT_TRUE(manager().customHotkeys().empty());
+    QFile::remove(manager().configFile());
+
     // The next change writes a fresh file and leaves the damaged one alone.
     manager().setHotkey(Copy, VKLHotkey(QStringLiteral("cmd+k")));
     EXPECT_EQ(readHotkeyFile().size(), 1);
     EXPECT_TRUE(QFile::exists(manager().configFile() + QStringLiteral(".damaged")));
+}
+
+} // namespace
+
+namespace {
+
+using namespace tarnix::test;
+
+class VKLHotkeyManagerShortcutsTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        monitor = &installFake<RecordingShortcutMonitor>();
+        opener = &installFake<RecordingWorkspaceOpener>();
+        makeDir(center().spacePath());
+    }
+
+    static VKLHotkeyManager& manager() { return VKLHotkeyManager::shared(); }
+    static VKLDataCenter& center() { return VKLDataCenter::shared(); }
+
+    void saveWorkspace(const QString& name, std::optional<QString> hotkey)
+    {
+        VKLTarnixData data;
+        data.hotkey = std::move(hotkey);
+        ASSERT_TRUE(center().saveSpaceData(data, name));
+    }
+    static std::optional<QString> storedHotkey(const QString& name)
+    {
+        return VKLDataCenter::loadSpaceData(center().spacePath(name))->hotkey;
+    }
+    int shown(const QString& name) const
+    {
+        const RecordingWorkspaceWindow* window = opener->window(name);
+        return window ? window->shown : 0;
+    }
+
+    RecordingShortcutMonitor* monitor = nullptr;
+    RecordingWorkspaceOpener* opener = nullptr;
+};
+
+TEST_F(VKLHotkeyManagerShortcutsTest, LoadRegistersActivateWorkspacesAndTheSavedWorkspaces)
+{
+    saveWorkspace("Work", "ctrl+alt+1");
+    saveWorkspace("Play", std::nullopt);
+    saveWorkspace("Odd", "cmd+space"); // no key: no shortcut, the text stays
+    manager().load();
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+    EXPECT_EQ(manager().workspaceHotkey("Work")->displayString(), QStringLiteral("⌃1"));
+    EXPECT_FALSE(manager().workspaceHotkey("Odd"));
+    EXPECT_EQ(storedHotkey("Odd"), QStringLiteral("cmd+space"));
+
+    // A workspace's key opens its window; one whose file went does nothing.
+    EXPECT_TRUE(monitor->press("⌃1"));
+    EXPECT_EQ(shown("Work"), 1);
+    QFile::remove(center().spacePath("Work"));
+    monitor->press("⌃1");
+    EXPECT_EQ(shown("Work"), 1);
+}
+
+TEST_F(VKLHotkeyManagerShortcutsTest, ActivateWorkspacesOpensTheOnlyOneOrShowsTheChooser)
+{
+    int chooser = 0;
+    manager().setWorkspaceChooser([&] { ++chooser; });
+    manager().load();
+    monitor->press("⌥⌃⌘W");
+    EXPECT_EQ(shown(VKLConf::defaultSpaceName()), 1);
+    saveWorkspace("Work", std::nullopt);
+    monitor->press("⌥⌃⌘W");
+    EXPECT_EQ(shown("Work"), 1);
+    saveWorkspace("Play", std::nullopt);
+    monitor->press("⌥⌃⌘W");
+    EXPECT_EQ(chooser, 1);
+
+    // A new hotkey replaces the registration at once; a reset brings the default back.
+    manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+space"));
+    EXPECT_EQ(monitor->hotkeys(), QStringList{});
+    manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌃⌘K"});
+    manager().resetHotkey(VKLActionType::ActivateWorkspaces);
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌃⌘W"});
+    EXPECT_TRUE(manager().globalActivateWorkspaces()->isRegistered());
+}
+
+TEST_F(VKLHotkeyManagerShortcutsTest, WorkspaceShortcutsAreReplacedMovedAndRemovedWithTheirFiles)
+{
+    saveWorkspace("Work", "⌃1");
+    saveWorkspace("Play", std::nullopt);
+    manager().load();
+
+    // Re-registering replaces the old key; persisting writes the text into the file.
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃2", false));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃2"}));
+    EXPECT_FALSE(storedHotkey("Work"));
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Play", "⌃3", true));
+    EXPECT_EQ(storedHotkey("Play"), QStringLiteral("⌃3"));
+    // A text of which no shortcut can be made changes nothing.
+    EXPECT_FALSE(manager().registerWorkspaceShortcut("Play", "cmd+space", true));
+    EXPECT_EQ(manager().workspaceHotkey("Play")->displayString(), QStringLiteral("⌃3"));
+
+    // The data centre's rename and delete take the shortcut along.
+    ASSERT_TRUE(center().renameSpace("Play", "Games"));
+    EXPECT_FALSE(manager().workspaceHotkey("Play"));
+    EXPECT_EQ(storedHotkey("Games"), QStringLiteral("⌃3"));
+    monitor->press("⌃3");
+    EXPECT_EQ(shown("Games"), 1);
+    center().deleteSpace("Work");
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃3"}));
+
+    // Reset-all keeps the activate-workspaces default and clears every workspace shortcut.
+    manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
+    manager().resetAllHotkeys();
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌃⌘W"});
+    EXPECT_FALSE(storedHotkey("Games"));
 }
 
 } // namespace

@@ -15,4 +15,11 @@ void RecordingSystemDesktop::showItems(const QList<QUrl>& items,
     done(fileBrowserAnswers);
 }
 
+void RecordingSystemDesktop::showItemProperties(const QList<QUrl>& items,
+                                                std::function<void(bool shown)> done)
+{
+    propertiesShown.push_back(items);
+    done(fileBrowserAnswers);
+}
+
 } // namespace tarnix::test

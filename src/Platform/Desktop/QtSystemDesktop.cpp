@@ -21,6 +21,18 @@ bool QtSystemDesktop::openUrl(const QUrl& url)
 
 void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(bool shown)> done)
 {
+    callFileManager(QStringLiteral("ShowItems"), items, std::move(done));
+}
+
+void QtSystemDesktop::showItemProperties(const QList<QUrl>& items,
+                                         std::function<void(bool shown)> done)
+{
+    callFileManager(QStringLiteral("ShowItemProperties"), items, std::move(done));
+}
+
+void QtSystemDesktop::callFileManager(const QString& method, const QList<QUrl>& items,
+                                      std::function<void(bool shown)> done)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (items.isEmpty() || !bus.isConnected()) {
         done(false);
@@ -29,10 +41,10 @@ void QtSystemDesktop::showItems(const QList<QUrl>& items, std::function<void(boo
     QStringList uris;
     for (const QUrl& item : items)
         uris.append(item.toString(QUrl::FullyEncoded));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), method);
     call << uris << QString();
     // Owned by m_calls until it answers.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), m_calls.get());

@@ -23,6 +23,9 @@ public:
     // whether a browser took the request, possibly before this returns, on the calling
     // thread; it is dropped when this object goes first.
     virtual void showItems(const QList<QUrl>& items, std::function<void(bool shown)> done) = 0;
+    // Asks the system's file browser for its properties window of the items; `done` as above.
+    virtual void showItemProperties(const QList<QUrl>& items,
+                                    std::function<void(bool shown)> done) = 0;
 
 private:
     friend class InjectableService<SystemDesktop>;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "App/VKLGlobalShortcutMonitor.h"
+#include "App/VKLHotkey.h"
+
+#include <functional>
+#include <optional>
+
+// One system-wide shortcut that runs an action (activating workspaces): registering another
+// hotkey replaces the registered one; none removes it.
+class VKLGlobalActionHotkey {
+public:
+    explicit VKLGlobalActionHotkey(std::function<void()> action);
+
+    void registerHotkey(const std::optional<VKLHotkey>& hotkey);
+
+    // The hotkey last asked for, registered or not.
+    const std::optional<VKLHotkey>& hotkey() const { return m_hotkey; }
+    bool isRegistered() const { return m_registration.has_value(); }
+
+private:
+    std::function<void()> m_action;
+    std::optional<VKLHotkey> m_hotkey;
+    std::optional<VKLGlobalShortcutMonitor::Registration> m_registration;
+};

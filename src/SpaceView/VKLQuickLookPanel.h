@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+struct KeyEvent;
+}
+
+// Where the preview panel takes its items from: the focused content view's selection.
+class VKLQuickLookSource {
+public:
+    virtual ~VKLQuickLookSource() = default;
+
+    virtual int previewItemCount() const = 0;
+    // The file to preview at a position; none at or past the count.
+    virtual std::optional<QString> previewItemPath(int index) const = 0;
+    // A key pressed (or released) while the panel is in front goes to the source's view; the
+    // panel counts every event as handled.
+    virtual void previewKeyEvent(const platform::KeyEvent& event, bool keyDown) = 0;
+};
+
+// The program's one preview panel. Main thread only.
+class VKLQuickLookPanel {
+public:
+    virtual ~VKLQuickLookPanel() = default;
+
+    virtual bool isVisible() const = 0;
+    // Brings the panel to the front as the key window with this source, which it asks for its
+    // items until another source takes it or the panel closes.
+    virtual void showFor(VKLQuickLookSource& source) = 0;
+    // Forgets the source when it is the panel's (a view going away).
+    virtual void releaseSource(VKLQuickLookSource& source) = 0;
+    virtual void reloadItems() = 0;
+    virtual void close() = 0;
+    // Fills the main screen with the panel; false without one.
+    virtual bool enterFullScreen() = 0;
+};
