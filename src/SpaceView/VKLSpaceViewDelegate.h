@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace platform {
+struct KeyEvent;
+}
+
 // What a content view asks of the pane that owns it. The pane outlives its content views, so a
 // view keeps a plain pointer, cleared by the pane when it goes.
 class VKLSpaceViewDelegate {
@@ -19,4 +23,10 @@ public:
     // The pane's (and through it the window's) action handler, asked before the view's own.
     // `entries` is none when the view is to choose them. True when handled.
     virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
+    // A key-down the content view got, offered to the pane's key handling first; true when taken.
+    virtual bool handleKeyDown(const platform::KeyEvent& event) = 0;
+    // Opens entries as a double click or Return does (folders become the pane's folder).
+    virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
+    // The content view took the keyboard focus: the window makes this pane the active one.
+    virtual void activatePane() = 0;
 };
