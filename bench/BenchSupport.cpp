@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +81,6 @@ size_t readdirAndStatx(const QString& folder)
     ::closedir(dir);
     return count;
 }
-
 
 void isolateHome(const QString& base)
 {
