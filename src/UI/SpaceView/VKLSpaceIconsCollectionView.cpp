@@ -154,11 +154,11 @@ void VKLSpaceIconsCollectionView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void VKLSpaceIconsCollectionView::startDrag(Qt::DropActions supportedActions)
 {
-    if (dragStarted)
-        dragStarted();
+    if (dragDrop.dragStarted)
+        dragDrop.dragStarted();
     QListView::startDrag(supportedActions);
-    if (dragEnded)
-        dragEnded();
+    if (dragDrop.dragEnded)
+        dragDrop.dragEnded();
 }
 
 void VKLSpaceIconsCollectionView::showDrop(const QModelIndex& item, bool border)
@@ -174,20 +174,9 @@ void VKLSpaceIconsCollectionView::showDrop(const QModelIndex& item, bool border)
 
 bool VKLSpaceIconsCollectionView::judgeDrop(QDropEvent* event)
 {
-    Qt::DropAction proposed = Qt::IgnoreAction;
-    const auto target =
-        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
-                                event->possibleActions(), event->source() == this, &proposed)
-                   : std::nullopt;
-    if (!target || proposed == Qt::IgnoreAction) {
-        showDrop({}, false);
-        event->ignore();
-        return false;
-    }
-    showDrop(*target, !target->isValid());
-    event->setDropAction(proposed);
-    event->accept();
-    return true;
+    const auto target = dragDrop.judge(event, this);
+    showDrop(target.value_or(QModelIndex()), target && !target->isValid());
+    return target.has_value();
 }
 
 void VKLSpaceIconsCollectionView::dragEnterEvent(QDragEnterEvent* event)
@@ -208,18 +197,11 @@ void VKLSpaceIconsCollectionView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void VKLSpaceIconsCollectionView::dropEvent(QDropEvent* event)
 {
-    Qt::DropAction proposed = Qt::IgnoreAction;
-    const auto target =
-        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
-                                event->possibleActions(), event->source() == this, &proposed)
-                   : std::nullopt;
+    const auto target = dragDrop.judge(event, this);
     showDrop({}, false);
-    if (!target || !performDrop || !performDrop(*target, event->mimeData(), proposed)) {
+    if (!target || !dragDrop.performDrop ||
+        !dragDrop.performDrop(*target, event->mimeData(), event->dropAction()))
         event->ignore();
-        return;
-    }
-    event->setDropAction(proposed);
-    event->accept();
 }
 
 void VKLSpaceIconsCollectionView::paintEvent(QPaintEvent* event)

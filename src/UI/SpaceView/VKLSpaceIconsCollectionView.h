@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/SpaceView/VKLSpaceDragDrop.h"
+
 #include <QListView>
 #include <functional>
 #include <optional>
@@ -32,15 +34,8 @@ public:
     std::function<void(const QModelIndex& index)> itemDoubleClicked;
     // A press on an item's name; true when it started a rename.
     std::function<bool(const QModelIndex& index)> nameClicked;
-    std::function<void()> dragStarted;
-    std::function<void()> dragEnded;
-    // The item a drop at the point goes into ({} for the view's folder), none when refused.
-    std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
-                                             Qt::DropActions actions, bool fromSelf,
-                                             Qt::DropAction* proposed)>
-        dropTarget;
-    std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
-        performDrop;
+    // Drags of the selection out and drops in, answered by the icons view.
+    VKLSpaceDragDrop dragDrop;
 
     // The top edge the page keys scroll to: Home to 0, End to bounds - visible, Page Up and
     // Page Down by visible - one item. None for other keys.

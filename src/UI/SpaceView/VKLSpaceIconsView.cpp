@@ -11,6 +11,7 @@
 #include "UI/Basic/VKLAutoTextView.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QFocusEvent>
 #include <QItemSelection>
@@ -19,10 +20,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kStatusBarHeight = 24;
-} // namespace
 
 VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     : VKLSpaceView(parent)
@@ -37,14 +34,8 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     m_collection->setItemDelegate(m_itemDelegate);
     m_collection->setModel(m_model.get());
     layout->addWidget(m_collection, 1);
-    m_bottomView = new QWidget(this);
-    auto* bottomLayout = new QHBoxLayout(m_bottomView);
-    bottomLayout->setContentsMargins(8, 0, 8, 0);
-    m_bottomLabel = new QLabel(m_bottomView);
-    m_bottomLabel->setAlignment(Qt::AlignCenter);
-    bottomLayout->addWidget(m_bottomLabel);
-    layout->addWidget(m_bottomView);
-    m_bottomView->hide();
+    m_statusBar = new VKLSpaceStatusBar(this);
+    layout->addWidget(m_statusBar);
 
     connect(m_collection->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_selecting)
@@ -71,22 +62,14 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     };
     m_collection->itemDoubleClicked = [this](const QModelIndex& i) { itemDoubleClicked(i); };
     m_collection->nameClicked = [this](const QModelIndex& i) { return nameClicked(i); };
-    m_collection->dragStarted = [this] {
-        m_draggingItems = selectedItems();
-        setDragging(true);
-    };
-    m_collection->dragEnded = [this] {
-        // A later drop from elsewhere must not be judged by this drag's entries.
-        m_draggingItems.clear();
-        setDragging(false);
-    };
-    m_collection->dropTarget = [this](const QPoint& point, const QMimeData* data,
-                                      Qt::DropActions actions, bool fromSelf,
-                                      Qt::DropAction* proposed) {
+    m_collection->dragDrop.trackDrags(*this, m_draggingItems);
+    m_collection->dragDrop.dropTarget = [this](const QPoint& point, const QMimeData* data,
+                                               Qt::DropActions actions, bool fromSelf,
+                                               Qt::DropAction* proposed) {
         return dropTarget(point, data, actions, fromSelf, proposed);
     };
-    m_collection->performDrop = [this](const QModelIndex& target, const QMimeData* data,
-                                       Qt::DropAction action) {
+    m_collection->dragDrop.performDrop = [this](const QModelIndex& target, const QMimeData* data,
+                                                Qt::DropAction action) {
         return drop(target, data, action);
     };
     applyLevel();
@@ -465,19 +448,18 @@ bool VKLSpaceIconsView::drop(const QModelIndex& target, const QMimeData* data,
 
 bool VKLSpaceIconsView::bottomStatusVisible() const
 {
-    return !m_bottomView->isHidden();
+    return !m_statusBar->isHidden();
 }
 
 void VKLSpaceIconsView::setBottomStatusVisible(bool visible)
 {
     VKLSpaceView::setBottomStatusVisible(visible);
-    m_bottomView->setVisible(visible);
-    m_bottomView->setFixedHeight(visible ? kStatusBarHeight : 0);
+    m_statusBar->setShown(visible);
     if (visible)
         refreshStatusBar();
 }
 
 void VKLSpaceIconsView::refreshStatusBar()
 {
-    QTimer::singleShot(0, this, [this] { m_bottomLabel->setText(statusText()); });
+    m_statusBar->refreshLater([this] { return statusText(); });
 }

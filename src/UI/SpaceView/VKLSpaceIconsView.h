@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
+class VKLSpaceStatusBar;
 class QMimeData;
 class QModelIndex;
 class VKLAutoTextBox;
@@ -86,8 +86,7 @@ private:
     std::unique_ptr<VKLSpaceIconsModel> m_model;
     VKLSpaceIconsCollectionView* m_collection = nullptr;
     VKLSpaceIconsItemDelegate* m_itemDelegate = nullptr;
-    QWidget* m_bottomView = nullptr;
-    QLabel* m_bottomLabel = nullptr;
+    VKLSpaceStatusBar* m_statusBar = nullptr;
     VKLAutoTextBox* m_editor = nullptr;
     VKLFileEntryPtr m_editingEntry;
     QString m_openedText;

@@ -168,30 +168,19 @@ void VKLSpaceListOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void VKLSpaceListOutlineView::startDrag(Qt::DropActions supportedActions)
 {
-    if (dragStarted)
-        dragStarted();
+    if (dragDrop.dragStarted)
+        dragDrop.dragStarted();
     QTreeView::startDrag(supportedActions);
     // QDrag::exec has returned: the drag is over, whatever became of it.
-    if (dragEnded)
-        dragEnded();
+    if (dragDrop.dragEnded)
+        dragDrop.dragEnded();
 }
 
 bool VKLSpaceListOutlineView::judgeDrop(QDropEvent* event)
 {
-    Qt::DropAction proposed = Qt::IgnoreAction;
-    const auto target =
-        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
-                                event->possibleActions(), event->source() == this, &proposed)
-                   : std::nullopt;
-    if (!target || proposed == Qt::IgnoreAction) {
-        setDropRow({}, false);
-        event->ignore();
-        return false;
-    }
-    setDropRow(*target, !target->isValid());
-    event->setDropAction(proposed);
-    event->accept();
-    return true;
+    const auto target = dragDrop.judge(event, this);
+    setDropRow(target.value_or(QModelIndex()), target && !target->isValid());
+    return target.has_value();
 }
 
 void VKLSpaceListOutlineView::setDropRow(const QPersistentModelIndex& row, bool wholeList)
@@ -224,7 +213,8 @@ void VKLSpaceListOutlineView::dropEvent(QDropEvent* event)
     const bool taken = judgeDrop(event);
     const QModelIndex target = m_dropRow;
     setDropRow({}, false);
-    if (!taken || !performDrop || !performDrop(target, event->mimeData(), event->dropAction())) {
+    if (!taken || !dragDrop.performDrop ||
+        !dragDrop.performDrop(target, event->mimeData(), event->dropAction())) {
         event->ignore();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/SpaceView/VKLSpaceDragDrop.h"
+
 #include <QTreeView>
 #include <functional>
 #include <optional>
@@ -27,15 +29,8 @@ public:
     std::function<bool()> canEditName;
     // The outline took the keyboard focus.
     std::function<void()> focused;
-    // A drag of the selected rows begins and ends (the list keeps the dragged entries meanwhile).
-    std::function<void()> dragStarted;
-    std::function<void()> dragEnded;
-    // The folder row a drop at the point would go into ({} for the list's folder), none when it
-    // is refused; the action to propose. `fromSelf`: the drag started in this outline.
-    std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
-                                             Qt::DropActions actions, bool fromSelf,
-                                             Qt::DropAction* proposed)>
-        dropTarget;
+    // Drags of the selection out and drops in, answered by the list view.
+    VKLSpaceDragDrop dragDrop;
     // A double click on a row, or on no row (an invalid index).
     std::function<void(const QModelIndex& index)> doubleClicked;
     std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>

@@ -13,6 +13,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -25,8 +26,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kStatusBarHeight = 24;
-
 bool isExpandableRow(const VKLFileEntry& entry)
 {
     return entry.isExpandable() && !entry.isLink();
@@ -52,15 +51,8 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     m_outline->setItemDelegate(m_itemDelegate);
     m_outline->setModel(m_model.get());
     layout->addWidget(m_outline, 1);
-    m_bottomView = new QWidget(this);
-    m_bottomView->setFixedHeight(kStatusBarHeight);
-    auto* bottomLayout = new QHBoxLayout(m_bottomView);
-    bottomLayout->setContentsMargins(8, 0, 8, 0);
-    m_bottomLabel = new QLabel(m_bottomView);
-    m_bottomLabel->setAlignment(Qt::AlignCenter);
-    bottomLayout->addWidget(m_bottomLabel);
-    layout->addWidget(m_bottomView);
-    m_bottomView->hide();
+    m_statusBar = new VKLSpaceStatusBar(this);
+    layout->addWidget(m_statusBar);
 
     m_clock = new platform::WallClock(this);
     connect(m_clock, &platform::WallClock::alarm, this, [this] { reloadUnlessBusy(); });
@@ -106,22 +98,14 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         return true;
     };
     m_outline->doubleClicked = [this](const QModelIndex& index) { openClickedRow(index); };
-    m_outline->dragStarted = [this] {
-        m_draggingItems = selectedItems();
-        setDragging(true);
-    };
-    m_outline->dragEnded = [this] {
-        // A later drop from elsewhere must not be judged by this drag's entries.
-        m_draggingItems.clear();
-        setDragging(false);
-    };
-    m_outline->dropTarget = [this](const QPoint& point, const QMimeData* data,
-                                   Qt::DropActions actions, bool fromSelf,
-                                   Qt::DropAction* proposed) {
+    m_outline->dragDrop.trackDrags(*this, m_draggingItems);
+    m_outline->dragDrop.dropTarget = [this](const QPoint& point, const QMimeData* data,
+                                            Qt::DropActions actions, bool fromSelf,
+                                            Qt::DropAction* proposed) {
         return dropTarget(point, data, actions, fromSelf, proposed);
     };
-    m_outline->performDrop = [this](const QModelIndex& target, const QMimeData* data,
-                                    Qt::DropAction action) {
+    m_outline->dragDrop.performDrop = [this](const QModelIndex& target, const QMimeData* data,
+                                             Qt::DropAction action) {
         return performDrop(target, data, action);
     };
 
@@ -815,19 +799,18 @@ void VKLSpaceListView::progressArrived(const QVariantMap& info)
 
 bool VKLSpaceListView::bottomStatusVisible() const
 {
-    return !m_bottomView->isHidden();
+    return !m_statusBar->isHidden();
 }
 
 void VKLSpaceListView::setBottomStatusVisible(bool visible)
 {
     VKLSpaceView::setBottomStatusVisible(visible);
-    m_bottomView->setVisible(visible);
-    m_bottomView->setFixedHeight(visible ? kStatusBarHeight : 0);
+    m_statusBar->setShown(visible);
     if (visible)
         refreshStatusBar();
 }
 
 void VKLSpaceListView::refreshStatusBar()
 {
-    QTimer::singleShot(0, this, [this] { m_bottomLabel->setText(statusText()); });
+    m_statusBar->refreshLater([this] { return statusText(); });
 }

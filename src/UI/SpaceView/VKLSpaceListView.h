@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
+class VKLSpaceStatusBar;
 class QMenu;
 class QMimeData;
 class QModelIndex;
@@ -130,8 +130,7 @@ private:
     std::unique_ptr<VKLSpaceListModel> m_model;
     VKLSpaceListOutlineView* m_outline = nullptr;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
-    QWidget* m_bottomView = nullptr;
-    QLabel* m_bottomLabel = nullptr;
+    VKLSpaceStatusBar* m_statusBar = nullptr;
     platform::WallClock* m_clock = nullptr;
     std::function<QDateTime()> m_now;
     std::vector<VKLFileEntryPtr> m_draggingItems;
