@@ -36,6 +36,9 @@ void redirectHomeInto(const QString& base)
         QDir().mkpath(folder.path);
         qputenv(folder.variable, platform::encodeFileName(folder.path));
     }
+    // Qt wants the runtime folder to be the user's alone.
+    QFile::setPermissions(base + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     platform::setRealHomeDirectoryForTesting(home);
 }
 

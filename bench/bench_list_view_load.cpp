@@ -75,7 +75,7 @@ struct Figures {
     int pages = 0;
 };
 
-Figures showFolder(const QString& folder)
+Figures showFolder(const QString& folder, bool pageThrough)
 {
     Figures figures;
     VKLSpaceListView view;
@@ -114,6 +114,8 @@ Figures showFolder(const QString& folder)
         std::exit(4);
     }
 
+    if (!pageThrough)
+        return figures;
     // Page down to the end, each page painted at once.
     VKLSpaceListOutlineView* outline = view.outlineView();
     outline->setFocus();
@@ -148,13 +150,16 @@ int main(int argc, char** argv)
         if (bench::readdirAndStatx(folder) != size_t(kCount))
             std::exit(3);
     });
-    // Best of three showings; a new view each time, as a pane opening the folder.
+    // Best of three showings, a new view each time as a pane opening the folder; the last one
+    // also pages through to the end.
     Figures best;
     best.sorted = 1e9;
     for (int run = 0; run < 3; ++run) {
-        const Figures figures = showFolder(folder);
+        const Figures figures = showFolder(folder, run == 2);
         if (figures.sorted < best.sorted)
             best = figures;
+        best.longestPage = std::max(best.longestPage, figures.longestPage);
+        best.pages = std::max(best.pages, figures.pages);
     }
     bench::printFigure("readdir + statx (reference)", reference);
     bench::printFigure("request to first painted rows", best.firstRows);

@@ -46,5 +46,6 @@ QVariant VKLSpaceIconsModel::data(const QModelIndex& index, int role) const
     const VKLFileEntryPtr entry = entryAt(index);
     if (!entry || !m_briefInfo)
         return QString();
+    wantFacts(entry);
     return VKLEntryPresentation::infoText(*entry).value_or(QString());
 }

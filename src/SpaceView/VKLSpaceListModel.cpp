@@ -1,6 +1,7 @@
 #include "VKLSpaceListModel.h"
 
 #include "Core/VKLByteFormatter.h"
+#include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLEntryLoader.h"
 #include "Platform/Files/FileName.h"
 #include "Services/Painting/VKLDateText.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <unordered_set>
@@ -133,6 +135,7 @@ VKLSpaceListModel::VKLSpaceListModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_listener(std::make_shared<ListenerRelay>(*this))
     , m_loader(std::make_unique<VKLEntryLoader>(QStringLiteral("tarnix.list.loader")))
+    , m_factsLoader(std::make_unique<VKLEntryFactsLoader>())
     , m_presentation(std::make_unique<VKLEntryPresentation>())
     , m_resources(std::make_unique<VKLSpaceRowResources>([this](const VKLFileEntry& entry,
                                                                 VKLSpaceRowResources::What what) {
@@ -148,6 +151,8 @@ void VKLSpaceListModel::setRoot(const VKLFileEntryPtr& root)
     beginResetModel();
     m_folders.clear();
     m_fetching.clear();
+    m_factsLoader->cancelPending();
+    m_factsWanted.clear();
     m_resources->clear();
     m_presentation->refresh();
     m_root = root;
@@ -497,6 +502,19 @@ void VKLSpaceListModel::rowDataChanged(const VKLFileEntry& entry, int role)
         Q_EMIT dataChanged(first, last, {role});
 }
 
+void VKLSpaceListModel::wantFacts(const VKLFileEntryPtr& entry) const
+{
+    if (entry->mediaFactsKnown())
+        return;
+    if (m_factsWanted.empty()) {
+        QTimer::singleShot(0, this, [this] {
+            auto* self = const_cast<VKLSpaceListModel*>(this);
+            self->m_factsLoader->request(std::exchange(self->m_factsWanted, {}), m_listener);
+        });
+    }
+    m_factsWanted.push_back(entry);
+}
+
 void VKLSpaceListModel::setIconSize(double size)
 {
     if (size == m_iconSize)
@@ -632,8 +650,10 @@ QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
     case VKLSpaceViewColumnId::tags:
         return entry->tags ? entry->tags->join(QLatin1Char(',')) : QString();
     case VKLSpaceViewColumnId::dimensions:
+        wantFacts(entry);
         return entry->infoDimensions().value_or(QString());
     case VKLSpaceViewColumnId::duration:
+        wantFacts(entry);
         return entry->infoDuration().value_or(QString());
     case VKLSpaceViewColumnId::lastOpened:
         break;

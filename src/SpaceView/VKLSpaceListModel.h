@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class VKLEntryFactsLoader;
 class VKLEntryLoader;
 class VKLEntryPresentation;
 class VKLSpaceRowResources;
@@ -75,6 +76,9 @@ public:
     std::function<void(const VKLFileEntryPtr& folder)> folderDenied;
     // Told after fetched rows came in (so a view can restore what waited for them).
     std::function<void(const VKLFileEntryPtr& folder)> folderFetched;
+    // Asks for the media facts (or a folder's item count) of a painted row; the rows asked for
+    // in one turn of the event loop go to the facts loader together.
+    void wantFacts(const VKLFileEntryPtr& entry) const;
     // "Now" for the date texts; the clock by default.
     std::function<QDateTime()> now;
 
@@ -142,6 +146,8 @@ private:
     double m_iconSize = 16;
     std::shared_ptr<VKLEntryChangeListener> m_listener;
     std::unique_ptr<VKLEntryLoader> m_loader;
+    std::unique_ptr<VKLEntryFactsLoader> m_factsLoader;
+    mutable std::vector<VKLFileEntryPtr> m_factsWanted;
     std::unique_ptr<VKLEntryPresentation> m_presentation;
     std::unique_ptr<VKLSpaceRowResources> m_resources;
 };
