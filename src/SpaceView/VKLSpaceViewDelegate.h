@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+struct KeyEvent;
+}
+
 // What a content view asks of the pane that owns it. The pane outlives its content views, so a
 // view keeps a plain pointer, cleared by the pane when it goes.
 class VKLSpaceViewDelegate {
@@ -30,4 +34,10 @@ public:
     virtual std::vector<VKLSpaceSquareViewMoveDirection> canMoveDirs() const = 0;
     // Asks the window to swap this pane with its neighbour in that direction.
     virtual void moveViewTo(VKLSpaceSquareViewMoveDirection direction) = 0;
+    // A key-down the content view got, offered to the pane's key handling first; true when taken.
+    virtual bool handleKeyDown(const platform::KeyEvent& event) = 0;
+    // Opens entries as a double click or Return does (folders become the pane's folder).
+    virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
+    // The content view took the keyboard focus: the window makes this pane the active one.
+    virtual void activatePane() = 0;
 };

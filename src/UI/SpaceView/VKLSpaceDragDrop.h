@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Model/VKLFileEntry.h"
+
+#include <QModelIndex>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDropEvent;
+class QMimeData;
+class QObject;
+class VKLSpaceContent;
+
+// What the list's outline and the icons' grid ask their view about drags: a drag of the
+// selection begins and ends, where a drop at a point would go, and carrying it out.
+struct VKLSpaceDragDrop {
+    std::function<void()> dragStarted;
+    std::function<void()> dragEnded;
+    // The row or item a drop goes into ({} for the view's own folder), none when refused; the
+    // action to propose. `fromSelf`: the drag started in this control.
+    std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
+                                             Qt::DropActions actions, bool fromSelf,
+                                             Qt::DropAction* proposed)>
+        dropTarget;
+    std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
+        performDrop;
+
+    // Accepts a drag event over `control` with the proposed action and answers where it goes,
+    // or ignores it and answers none.
+    std::optional<QModelIndex> judge(QDropEvent* event, const QObject* control) const;
+
+    // While a drag of the view's selection runs: the content is marked as dragging and the
+    // entries kept; when it ends they are forgotten, so a later drop from elsewhere is not
+    // judged by them.
+    void trackDrags(VKLSpaceContent& content, std::vector<VKLFileEntryPtr>& dragged);
+};
