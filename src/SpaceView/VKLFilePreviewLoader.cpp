@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QStringDecoder>
 
 VKLFilePreviewLoader::VKLFilePreviewLoader(QObject* parent)
     : QObject(parent)
@@ -69,12 +68,26 @@ std::optional<VKLFilePreview> VKLFilePreviewLoader::textPreview(const QString& p
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(textLimit);
+    QByteArray bytes = file.read(textLimit);
     VKLFilePreview preview;
     preview.kind = VKLFilePreview::Kind::text;
     preview.truncated = file.size() > bytes.size();
-    // A character cut at the limit is dropped rather than shown as a replacement mark.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    preview.text = decoder.decode(bytes);
+    if (preview.truncated)
+        bytes.chop(incompleteTail(bytes));
+    preview.text = QString::fromUtf8(bytes);
     return preview;
+}
+
+// The bytes of a UTF-8 character cut off at the end, so that a text cut at the limit does not
+// end in a replacement mark.
+qsizetype VKLFilePreviewLoader::incompleteTail(const QByteArray& bytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = uchar(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for the lead
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
 }

@@ -47,6 +47,7 @@ public:
 
 private:
     static std::optional<VKLFilePreview> textPreview(const QString& path);
+    static qsizetype incompleteTail(const QByteArray& bytes);
 
     std::shared_ptr<std::atomic<quint64>> m_generation;
     platform::SerialQueue m_queue; // last: joined before the rest goes
