@@ -2,9 +2,12 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLSharedSizes.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Services/VKLEntryPresentation.h"
 #include "VKLColumnRowTargets.h"
 
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 
 VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
@@ -178,4 +181,27 @@ Qt::ItemFlags VKLColumnEntryModel::flags(const QModelIndex& index) const
     if (entryAt(index.row()) && entryAt(index.row())->isNotRoot())
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+QStringList VKLColumnEntryModel::mimeTypes() const
+{
+    return {VKLPasteboardType::fileURLCompat};
+}
+
+QMimeData* VKLColumnEntryModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes)
+        if (const VKLFileEntryPtr entry = entryAt(index.row()))
+            urls << QUrl::fromLocalFile(entry->path());
+    if (urls.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData; // the caller (the drag) owns it
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions VKLColumnEntryModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace platform {
+struct KeyEvent;
+}
+
 // What a content view asks of the pane that owns it. The pane outlives its content views, so a
 // view keeps a plain pointer, cleared by the pane when it goes.
 class VKLSpaceViewDelegate {
@@ -19,4 +23,12 @@ public:
     // The pane's (and through it the window's) action handler, asked before the view's own.
     // `entries` is none when the view is to choose them. True when handled.
     virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
+    // The pane's key handler (window shortcuts, hotkeys, Return, Space, ...); true when handled.
+    virtual bool handleKeyDown(const platform::KeyEvent& event) = 0;
+    // Opens entries as a double click does (folders by navigating, files by their application).
+    virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
+    // The path bar shows this entry (the folder the view shows by now).
+    virtual void showPathEntry(const VKLFileEntryPtr& entry) = 0;
+    // The view's control took the keyboard focus: the pane becomes its window's active pane.
+    virtual void contentDidTakeFocus() = 0;
 };
