@@ -117,6 +117,17 @@ void VKLSpaceColumnsEntryTableView::resizeEvent(QResizeEvent* event)
     m_errorLabel->setGeometry(rect().adjusted(8, 8, -8, -8));
 }
 
+void VKLSpaceColumnsEntryTableView::retire()
+{
+    m_entry.reset();
+    m_delegate = nullptr;
+    m_table->setColumnDelegate(nullptr);
+    m_table->setSpaceViewDelegate(nullptr);
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
 void VKLSpaceColumnsEntryTableView::reloadKeepingSelection()
 {
     const std::vector<VKLFileEntryPtr> selected = selectedEntries();

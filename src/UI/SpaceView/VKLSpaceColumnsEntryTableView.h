@@ -31,6 +31,9 @@ public:
     void setup(const VKLFileEntryPtr& entry, VKLSpaceColumnsEntryTableDelegate* delegate,
                VKLSpaceViewDelegate* spaceViewDelegate);
     const VKLFileEntryPtr& entry() const { return m_entry; }
+    // The browser let the column go: it reports nothing and loads nothing any more, and is
+    // deleted once the event that removed it has returned.
+    void retire();
 
     VKLSpaceColumnsTableView& tableView() const { return *m_table; }
     VKLColumnEntryModel& model() const { return *m_model; }

@@ -160,9 +160,7 @@ void VKLSpaceColumnsView::removeColumnsFrom(std::size_t index)
         VKLSpaceColumnsEntryTableView* column = m_columns.back();
         m_columns.pop_back();
         m_widths.pop_back();
-        column->hide();
-        column->setParent(nullptr);
-        column->deleteLater();
+        column->retire();
     }
 }
 
@@ -439,9 +437,7 @@ void VKLSpaceColumnsView::reloadEntries()
             kept.push_back(column);
             keptWidths.push_back(m_widths[i]);
         } else {
-            column->hide();
-            column->setParent(nullptr);
-            column->deleteLater();
+            column->retire();
         }
     }
     m_columns = std::move(kept);
