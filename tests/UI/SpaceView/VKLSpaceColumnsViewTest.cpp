@@ -5,6 +5,8 @@
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "Support/QStringPrinter.h"
 #include "Support/Unprivileged.h"
+#include "Operations/VKLFileOperationRecorder.h"
+#include "UI/Basic/VKLDropTextField.h"
 #include "UI/SpaceView/RecordingPane.h"
 #include "UI/SpaceView/VKLFilePreviewView.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryPreviewView.h"
@@ -225,6 +227,72 @@ TEST_F(VKLSpaceColumnsViewTest, ExtraInfoFollowsTheSetting)
     entry("D")->setItemCount(1);
     VKLConf::columnExtraInfoType().set(1);
     EXPECT_EQ(d.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "1 item");
+}
+
+} // namespace
+
+namespace {
+
+class VKLSpaceColumnsRenameTest : public VKLSpaceColumnsViewTest {
+protected:
+    VKLDropTextField* startRename(const QString& relative)
+    {
+        view->show();
+        view->setSelectedItems(entries({relative}));
+        view->beginRename(entry(relative));
+        auto* field = view->findChild<VKLDropTextField*>();
+        EXPECT_TRUE(field);
+        EXPECT_TRUE(view->editingFilename());
+        return field;
+    }
+    void type(VKLDropTextField* field, const QString& text, int key)
+    {
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key(key));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(VKLSpaceColumnsRenameTest, ARenameKeepsTheEntrySelectedAndRecordsOneStep)
+{
+    const VKLFileEntryPtr file = entry("D/a.txt");
+    VKLDropTextField* field = startRename("D/a.txt");
+    ASSERT_TRUE(field);
+    const std::size_t before = VKLFileOperationRecorder::shared().records.size();
+    type(field, "renamed.txt", Qt::Key_Return);
+    EXPECT_FALSE(view->editingFilename());
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/renamed.txt")));
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), before + 1);
+    EXPECT_EQ(view->columnViews().at(1)->selectedEntries(), std::vector<VKLFileEntryPtr>{file});
+}
+
+TEST_F(VKLSpaceColumnsRenameTest, EscapeKeepsTheNameAndEndsEditing)
+{
+    VKLDropTextField* field = startRename("D/a.txt");
+    ASSERT_TRUE(field);
+    type(field, "other.txt", Qt::Key_Escape);
+    EXPECT_FALSE(view->editingFilename());
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(path("root/D/other.txt")));
+}
+
+TEST_F(VKLSpaceColumnsViewTest, ADividerDoubleClickFitsTheColumnToItsWidestRow)
+{
+    view->show();
+    view->setSelectedItems(entries({"D"}));
+    QApplication::processEvents();
+    view->autoSizeColumn(1);
+    EXPECT_EQ(view->splitView().sizes().at(1), 166);
+
+    const QString longName = QString(60, u'w') + ".txt";
+    writeFile(path("root/D/") + longName);
+    ASSERT_TRUE(entry("D")->loadChildren(true));
+    view->columnViews().at(1)->reloadKeepingSelection();
+    const double wanted = view->columnViews().at(1)->fittingWidth();
+    ASSERT_GT(wanted, 166);
+    view->autoSizeColumn(1);
+    EXPECT_EQ(view->splitView().sizes().at(1), int(std::ceil(wanted)));
 }
 
 } // namespace
