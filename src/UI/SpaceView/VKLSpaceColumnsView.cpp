@@ -108,6 +108,7 @@ VKLSpaceColumnsView::VKLSpaceColumnsView(QWidget* parent)
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollView->setWidgetResizable(false);
     m_scrollView->setWidget(m_splitView);
+    m_scrollView->viewport()->installEventFilter(this);
 
     m_splitView->setDelegate(this);
     m_splitView->setChildrenCollapsible(false);
@@ -286,6 +287,15 @@ void VKLSpaceColumnsView::resizeEvent(QResizeEvent* event)
 {
     VKLSpaceView::resizeEvent(event);
     layoutColumns();
+}
+
+// The strip is as tall as the visible area, which changes also when the status bar comes or
+// goes.
+bool VKLSpaceColumnsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return VKLSpaceView::eventFilter(watched, event);
 }
 
 void VKLSpaceColumnsView::scrollToActiveColumn()

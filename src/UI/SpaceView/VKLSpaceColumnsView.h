@@ -105,6 +105,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     VKLSpaceColumnsEntryTableView* addColumn(const VKLFileEntryPtr& folder);

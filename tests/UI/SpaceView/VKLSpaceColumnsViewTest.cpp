@@ -1,11 +1,12 @@
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 
 #include "Core/VKLConf.h"
+#include "Operations/VKLFileOperationRecorder.h"
 #include "SpaceView/ColumnFixture.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "Support/QStringPrinter.h"
 #include "Support/Unprivileged.h"
-#include "Operations/VKLFileOperationRecorder.h"
+#include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLDropTextField.h"
 #include "UI/SpaceView/RecordingPane.h"
 #include "UI/SpaceView/VKLFilePreviewView.h"
@@ -293,6 +294,26 @@ TEST_F(VKLSpaceColumnsViewTest, ADividerDoubleClickFitsTheColumnToItsWidestRow)
     ASSERT_GT(wanted, 166);
     view->autoSizeColumn(1);
     EXPECT_EQ(view->splitView().sizes().at(1), int(std::ceil(wanted)));
+}
+
+} // namespace
+
+namespace {
+
+// Three levels deep with a picture previewed; saved for a look under Xvfb.
+TEST_F(VKLSpaceColumnsViewTest, LooksRightThreeLevelsDeepWithAPicture)
+{
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(picture.save(path("root/D/E/F/picture.png")));
+    ASSERT_TRUE(entry("D/E/F")->loadChildren(true));
+    view->resize(1100, 500);
+    view->setBottomStatusVisible(true);
+    view->show();
+    view->setSelectedItems(entries({"D/E/F/picture.png"}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !view->columnPreview().preview().previewImage().isNull(); }, 5000));
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*view), "columns-three-deep");
 }
 
 } // namespace
