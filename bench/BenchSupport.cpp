@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "Platform/Files/FileName.h"
+#include "Platform/Runtime/StandardLocations.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,10 +10,77 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bench {
+
+// Keeps the settings and folders the entries read inside the benchmark's own folder.
+void redirectHomeInto(const QString& base)
+{
+    const QString home = base + "/home";
+    const struct {
+        const char* variable;
+        QString path;
+    } folders[] = {
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"XDG_RUNTIME_DIR", base + "/runtime"},
+    };
+    for (const auto& folder : folders) {
+        QDir().mkpath(folder.path);
+        qputenv(folder.variable, platform::encodeFileName(folder.path));
+    }
+    platform::setRealHomeDirectoryForTesting(home);
+}
+
+// Names of varied length with numbers in them, as real folders have; times spread out so a
+// date sort has work to do.
+void makeFolderOfFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    const QByteArray base = platform::encodeFileName(folder);
+    for (qint64 i = 0; i < count; ++i) {
+        const QByteArray name = base + "/Report " + QByteArray::number((i * 7919) % count) +
+                                (i % 3 == 0   ? " final.txt"
+                                 : i % 3 == 1 ? ".pdf"
+                                              : " draft v2.doc");
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::perror("create");
+            std::exit(2);
+        }
+        const timespec times[2] = {{1'600'000'000 + (i * 104729) % 10'000'000, 0},
+                                   {1'600'000'000 + (i * 15485863) % 10'000'000, 0}};
+        ::futimens(fd, times);
+        ::close(fd);
+    }
+}
+
+// The reference: what any listing with attributes has to do at least.
+size_t readdirAndStatx(const QString& folder)
+{
+    DIR* dir = ::opendir(platform::encodeFileName(folder).constData());
+    if (!dir)
+        std::exit(2);
+    size_t count = 0;
+    while (const dirent* found = ::readdir(dir)) {
+        if (found->d_name[0] == '.')
+            continue;
+        struct statx facts {};
+        if (::statx(::dirfd(dir), found->d_name, AT_SYMLINK_NOFOLLOW,
+                    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME,
+                    &facts) == 0)
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
 
 void isolateHome(const QString& base)
 {

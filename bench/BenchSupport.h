@@ -28,6 +28,18 @@ void emptyFolder(const QString& folder);
 // the real home folder. Call before the application object is made.
 void isolateHome(const QString& base);
 
+// Points HOME, the XDG folders and the program's real-home lookup into `base`, for benchmarks
+// that make entries (their settings and folders stay inside the benchmark's own folder).
+void redirectHomeInto(const QString& base);
+
+// A folder of `count` empty files with names of varied length with numbers in them, as real
+// folders have, and modification times spread out so a date sort has work to do.
+void makeFolderOfFiles(const QString& folder, int count);
+
+// What any listing with attributes has to do at least: one readdir pass with a statx per name.
+// Answers the number of names read.
+size_t readdirAndStatx(const QString& folder);
+
 void printFigure(const QString& label, double seconds);
 
 // The longest gap between ticks of a 1 ms timer on the main thread while it runs: how long the

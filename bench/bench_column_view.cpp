@@ -16,43 +16,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kFiles = 100000;
-
-void writeFolder(const QString& folder)
-{
-    QDir().mkpath(folder);
-    const QByteArray base = QFile::encodeName(folder);
-    for (int index = 0; index < kFiles; ++index) {
-        const QByteArray name = base + "/file " + QByteArray::number(index) + ".txt";
-        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            ::close(fd);
-    }
-}
-
-// What any listing costs at least: the names and one statx each.
-double readdirAndStatx(const QString& folder)
-{
-    return bench::secondsOf([&] {
-        const QByteArray path = QFile::encodeName(folder);
-        DIR* dir = ::opendir(path.constData());
-        const int dirFd = ::dirfd(dir);
-        int count = 0;
-        while (dirent* item = ::readdir(dir)) {
-            struct statx facts {};
-            ::statx(dirFd, item->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &facts);
-            ++count;
-        }
-        ::closedir(dir);
-    });
-}
 
 // Waits on the event loop until `done`, measuring the main thread's stalls meanwhile.
 double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr)
@@ -81,7 +48,8 @@ double columnLoad(const QString& parent, const QString& folder, double* stall)
     clock.start();
     view.setSelectedItems({big});
     const auto full = [&] {
-        return view.columnViews().size() == 2 && view.columnViews()[1]->model().rowCount() == kFiles;
+        return view.columnViews().size() == 2 &&
+               view.columnViews()[1]->model().rowCount() == kFiles;
     };
     *stall = std::max(*stall, waitMeasuringStalls(full));
     return clock.nsecsElapsed() / 1e9;
@@ -96,9 +64,8 @@ double previewStall(const QString& parent, const QString& file)
     view.setRoot(root, false);
     view.setSelectedItems({root->childForPath(file)});
     const VKLFilePreviewView& preview = view.columnPreview().preview();
-    return waitMeasuringStalls([&] {
-        return !preview.previewImage().isNull() || !preview.previewText().isEmpty();
-    });
+    return waitMeasuringStalls(
+        [&] { return !preview.previewImage().isNull() || !preview.previewText().isEmpty(); });
 }
 
 } // namespace
@@ -108,15 +75,15 @@ int main(int argc, char** argv)
     QTemporaryDir data;
     if (!data.isValid())
         return 2;
-    bench::isolateHome(data.path());
+    bench::redirectHomeInto(data.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     const QString parent = data.path() + "/tree";
     const QString folder = parent + "/big";
-    writeFolder(folder);
-    const double reference = readdirAndStatx(folder);
+    bench::makeFolderOfFiles(folder, kFiles);
+    const double reference = bench::secondsOf([&] { bench::readdirAndStatx(folder); });
     double loadStall = 0;
     double ours = std::numeric_limits<double>::max();
     for (int run = 0; run < 3; ++run)

@@ -1,21 +1,37 @@
 #include "VKLColumnEntryModel.h"
 
+#include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
 #include "Core/VKLSharedSizes.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Services/VKLEntryPresentation.h"
-#include "VKLColumnRowTargets.h"
+#include "SpaceView/VKLSpaceRowResources.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 
 VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
     : QAbstractListModel(parent)
-    , m_targets(std::make_unique<VKLColumnRowTargets>(
-          [this](const VKLFileEntry* entry) { rowTargetChanged(entry); }))
+    , m_targets(std::make_unique<VKLSpaceRowResources>(
+          [this](const VKLFileEntry& entry, VKLSpaceRowResources::What) { rowChanged(&entry); }))
     , m_presentation(std::make_unique<VKLEntryPresentation>())
-{}
+{
+    QPointer<VKLColumnEntryModel> self(this);
+    m_progress = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress, [self](const platform::Notification& note) {
+            // Copies report from their own threads.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, info = note.userInfo] {
+                    if (self)
+                        self->progressArrived(info);
+                },
+                Qt::QueuedConnection);
+        });
+}
 
 VKLColumnEntryModel::~VKLColumnEntryModel() = default;
 
@@ -94,7 +110,7 @@ void VKLColumnEntryModel::removeRowsAt(const std::vector<int>& rows)
     }
     for (int row : sorted) {
         beginRemoveRows({}, row, row);
-        m_targets->forget(m_rows[std::size_t(row)].get());
+        m_targets->forget(*m_rows[std::size_t(row)]);
         m_rows.erase(m_rows.begin() + row);
         endRemoveRows();
     }
@@ -105,7 +121,7 @@ bool VKLColumnEntryModel::refreshEntry(const VKLFileEntry* entry)
     const int row = rowOf(entry);
     if (row < 0)
         return false;
-    m_targets->forget(entry);
+    m_targets->forget(*entry);
     Q_EMIT dataChanged(index(row), index(row));
     return true;
 }
@@ -126,7 +142,18 @@ void VKLColumnEntryModel::setErrorText(const QString& text)
     Q_EMIT errorTextChanged();
 }
 
-void VKLColumnEntryModel::rowTargetChanged(const VKLFileEntry* entry)
+void VKLColumnEntryModel::progressArrived(const QVariantMap& info)
+{
+    const QString path = info.value(QStringLiteral("path")).toString();
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row]->path() == path) {
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            return;
+        }
+    }
+}
+
+void VKLColumnEntryModel::rowChanged(const VKLFileEntry* entry)
 {
     const int row = rowOf(entry);
     if (row >= 0)
@@ -150,7 +177,7 @@ QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return entry->name;
     case Qt::DecorationRole:
-        return m_targets->image(entry, size16);
+        return m_targets->image(entry, size16.width());
     case EntryRole:
         return QVariant::fromValue(static_cast<void*>(entry.get()));
     case ExpandableRole:
@@ -164,7 +191,8 @@ QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
         case 1:
             return VKLEntryPresentation::infoText(*entry).value_or(QString());
         case 2:
-            return m_targets->sizeText(entry);
+            return entry->isEffectiveFolder() || entry->sourcePath() ? m_targets->sizeText(entry)
+                                                                     : fileSizeText(entry->size);
         default:
             return QString();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
+#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -8,16 +9,17 @@
 #include <memory>
 #include <vector>
 
-class VKLColumnRowTargets;
 class VKLEntryPresentation;
+class VKLSpaceRowResources;
 
 // The rows of one column of the column browser: a snapshot of its folder's children, taken at
 // each load and changed only by the row updates it is told, so that Qt always sees the row
 // count change with its begin/end signals. An update that does not fit the snapshot resets the
 // model instead of guessing.
 //
-// Icons, thumbnails and sizes arrive later through targets kept per shown entry; each arrival
-// changes the data of its row. Main thread.
+// Icons, thumbnails and sizes arrive later through targets kept per shown entry; each arrival,
+// and each progress report of a copy onto a listed entry, changes the data of its row. Main
+// thread.
 class VKLColumnEntryModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -68,13 +70,14 @@ Q_SIGNALS:
     void errorTextChanged();
 
 private:
-    friend class VKLColumnRowTargets;
-    void rowTargetChanged(const VKLFileEntry* entry);
+    void rowChanged(const VKLFileEntry* entry);
+    void progressArrived(const QVariantMap& info);
     void resetTo(std::vector<VKLFileEntryPtr> rows);
 
     VKLFileEntryPtr m_folder;
     std::vector<VKLFileEntryPtr> m_rows;
     QString m_errorText;
-    std::unique_ptr<VKLColumnRowTargets> m_targets;
+    std::unique_ptr<VKLSpaceRowResources> m_targets;
+    platform::ObserverToken m_progress;
     std::unique_ptr<VKLEntryPresentation> m_presentation;
 };

@@ -23,12 +23,12 @@ public:
     // The pane's (and through it the window's) action handler, asked before the view's own.
     // `entries` is none when the view is to choose them. True when handled.
     virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
-    // The pane's key handler (window shortcuts, hotkeys, Return, Space, ...); true when handled.
+    // A key-down the content view got, offered to the pane's key handling first; true when taken.
     virtual bool handleKeyDown(const platform::KeyEvent& event) = 0;
-    // Opens entries as a double click does (folders by navigating, files by their application).
+    // Opens entries as a double click or Return does (folders become the pane's folder).
     virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
+    // The content view took the keyboard focus: the window makes this pane the active one.
+    virtual void activatePane() = 0;
     // The path bar shows this entry (the folder the view shows by now).
     virtual void showPathEntry(const VKLFileEntryPtr& entry) = 0;
-    // The view's control took the keyboard focus: the pane becomes its window's active pane.
-    virtual void contentDidTakeFocus() = 0;
 };

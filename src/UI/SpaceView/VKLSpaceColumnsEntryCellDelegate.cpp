@@ -4,6 +4,7 @@
 #include "Services/Painting/VKLTagDotsPainter.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "UI/Basic/VKLDropTextField.h"
+#include "VKLStatusBadgePainter.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -54,7 +55,10 @@ double VKLSpaceColumnsEntryCellDelegate::fittingWidth(const QModelIndex& index) 
     const double extraWidth =
         extra.isEmpty() ? 0 : QFontMetricsF(extraFont()).horizontalAdvance(extra);
     const double dots = VKLTagDotsPainter::reserve(tags.size());
-    return nameWidth + extraWidth + fixedWidth + dots + (tags.isEmpty() ? 0 : tagGap);
+    const VKLFileEntry* entry = entryOf(index);
+    const bool badge = entry && VKLStatusBadgePainter::badgeFor(*entry).isShown();
+    return nameWidth + extraWidth + fixedWidth + dots + (tags.isEmpty() ? 0 : tagGap) +
+           (badge ? VKLStatusBadgePainter::size + VKLStatusBadgePainter::trailing : 0);
 }
 
 void VKLSpaceColumnsEntryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -89,6 +93,15 @@ void VKLSpaceColumnsEntryCellDelegate::paint(QPainter* painter, const QStyleOpti
         arrow.palette.setColor(QPalette::ButtonText, textColor);
         style->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, painter, widget);
         rest.setRight(arrow.rect.left() - margin);
+    }
+
+    if (const VKLFileEntry* entry = entryOf(index)) {
+        const VKLStatusBadgePainter::Badge badge = VKLStatusBadgePainter::badgeFor(*entry);
+        if (badge.isShown()) {
+            const QRectF badgeRect = VKLStatusBadgePainter::rectIn(QRectF(rest));
+            VKLStatusBadgePainter::paint(*painter, badgeRect, badge, option.palette);
+            rest.setRight(int(badgeRect.left() - VKLStatusBadgePainter::trailing));
+        }
     }
 
     const auto tags = index.data(VKLColumnEntryModel::TagColorsRole).value<QList<QColor>>();

@@ -11,6 +11,7 @@
 #include "VKLSpaceColumnsView.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,22 +21,6 @@ namespace {
 // The wait before a column lists its folder, so that arrowing through folders does not list
 // every one passed.
 constexpr int loadDelayMs = 100;
-
-// Sets a flag for its lifetime.
-class ScopedFlag {
-public:
-    explicit ScopedFlag(bool& flag)
-        : m_flag(flag)
-        , m_was(flag)
-    {
-        m_flag = true;
-    }
-    ~ScopedFlag() { m_flag = m_was; }
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
 
 } // namespace
 
@@ -78,7 +63,7 @@ void VKLSpaceColumnsEntryTableView::setup(const VKLFileEntryPtr& entry,
     m_table->setColumnDelegate(delegate);
     m_table->setSpaceViewDelegate(spaceViewDelegate);
     {
-        const ScopedFlag marking(m_markingSelection);
+        const QScopedValueRollback<bool> marking(m_markingSelection, true);
         m_model->setFolder(entry);
     }
     m_errorLabel->hide();
@@ -132,7 +117,7 @@ void VKLSpaceColumnsEntryTableView::reloadKeepingSelection()
 {
     const std::vector<VKLFileEntryPtr> selected = selectedEntries();
     {
-        const ScopedFlag marking(m_markingSelection);
+        const QScopedValueRollback<bool> marking(m_markingSelection, true);
         m_model->reload();
     }
     if (!selected.empty())
@@ -177,7 +162,7 @@ void VKLSpaceColumnsEntryTableView::select(const std::vector<VKLFileEntryPtr>& e
         }
     }
     std::sort(rows.begin(), rows.end());
-    const ScopedFlag marking(m_markingSelection);
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
     QItemSelectionModel* model = m_table->selectionModel();
     model->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!rows.empty()) {
@@ -189,7 +174,7 @@ void VKLSpaceColumnsEntryTableView::select(const std::vector<VKLFileEntryPtr>& e
 
 void VKLSpaceColumnsEntryTableView::deselectAll()
 {
-    const ScopedFlag marking(m_markingSelection);
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
     m_table->clearSelection();
 }
 
@@ -277,7 +262,7 @@ bool VKLSpaceColumnsEntryTableView::refresh(const VKLFileEntryPtr& entry)
 
 void VKLSpaceColumnsEntryTableView::insertEntries(const std::vector<VKLFileEntryPtr>& entries)
 {
-    const ScopedFlag marking(m_markingSelection);
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
     m_model->insertEntries(entries);
 }
 

@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr quint16 keyLeft = 123;
-constexpr quint16 keyRight = 124;
-constexpr quint16 keyTab = 48;
-constexpr quint16 keyHome = 115;
-constexpr quint16 keyEnd = 119;
-constexpr quint16 keyPageUp = 116;
-constexpr quint16 keyPageDown = 121;
-
 constexpr quint64 moveModifiers = platform::ModifierFlag::Shift | platform::ModifierFlag::Control |
                                   platform::ModifierFlag::Option | platform::ModifierFlag::Command;
 
@@ -44,8 +36,9 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
 {
     const platform::KeyEvent key = VKLKeyEventAdapter::keyEvent(*event);
     if ((key.modifierFlags & moveModifiers) == 0 && m_columnDelegate &&
-        (key.keyCode == keyLeft || key.keyCode == keyRight)) {
-        if (key.keyCode == keyRight)
+        (key.keyCode == platform::KeyCode::LeftArrow ||
+         key.keyCode == platform::KeyCode::RightArrow)) {
+        if (key.keyCode == platform::KeyCode::RightArrow)
             m_columnDelegate->columnMoveRight(m_column);
         else
             m_columnDelegate->columnMoveLeft(m_column);
@@ -53,7 +46,7 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
     }
     if (m_spaceViewDelegate && m_spaceViewDelegate->handleKeyDown(key))
         return;
-    if (key.keyCode == keyTab)
+    if (key.keyCode == platform::KeyCode::Tab)
         return;
     if (scrollByKey(key.keyCode))
         return;
@@ -67,16 +60,16 @@ bool VKLSpaceColumnsTableView::scrollByKey(quint16 keyCode)
     const int page = viewport()->height();
     const int row = sizeHintForRow(0) > 0 ? sizeHintForRow(0) : 0;
     switch (keyCode) {
-    case keyHome:
+    case platform::KeyCode::Home:
         bar->setValue(0);
         return true;
-    case keyEnd:
+    case platform::KeyCode::End:
         bar->setValue(bar->maximum());
         return true;
-    case keyPageUp:
+    case platform::KeyCode::PageUp:
         bar->setValue(bar->value() - (page - row));
         return true;
-    case keyPageDown:
+    case platform::KeyCode::PageDown:
         bar->setValue(bar->value() + (page - row));
         return true;
     default:
@@ -87,7 +80,7 @@ bool VKLSpaceColumnsTableView::scrollByKey(quint16 keyCode)
 void VKLSpaceColumnsTableView::focusInEvent(QFocusEvent* event)
 {
     if (m_spaceViewDelegate)
-        m_spaceViewDelegate->contentDidTakeFocus();
+        m_spaceViewDelegate->activatePane();
     if (m_columnDelegate)
         m_columnDelegate->columnDidBecomeFirstResponder(m_column);
     QListView::focusInEvent(event);

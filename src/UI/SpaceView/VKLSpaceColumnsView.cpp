@@ -5,10 +5,11 @@
 #include "Model/VKLEntryLoader.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLColumnChain.h"
 #include "SpaceView/VKLColumnEntryModel.h"
-#include "SpaceView/VKLEntryRenaming.h"
+#include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/SplitViewExtension.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -30,47 +32,16 @@ using Chain = VKLColumnChain;
 
 namespace {
 
-// Sets a flag for its lifetime.
-class ScopedFlag {
-public:
-    explicit ScopedFlag(bool& flag)
-        : m_flag(flag)
-        , m_was(flag)
-    {
-        m_flag = true;
-    }
-    ~ScopedFlag() { m_flag = m_was; }
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
-
 // The Qt key of a neutral key code, for keys handed on to a column's list.
 int qtKeyOf(quint16 keyCode)
 {
-    switch (keyCode) {
-    case 123:
-        return Qt::Key_Left;
-    case 124:
-        return Qt::Key_Right;
-    case 125:
-        return Qt::Key_Down;
-    case 126:
-        return Qt::Key_Up;
-    case 36:
-        return Qt::Key_Return;
-    case 115:
-        return Qt::Key_Home;
-    case 119:
-        return Qt::Key_End;
-    case 116:
-        return Qt::Key_PageUp;
-    case 121:
-        return Qt::Key_PageDown;
-    default:
-        return Qt::Key_unknown;
-    }
+    using namespace platform::KeyCode;
+    static const QHash<quint16, int> keys = {
+        {LeftArrow, Qt::Key_Left}, {RightArrow, Qt::Key_Right}, {DownArrow, Qt::Key_Down},
+        {UpArrow, Qt::Key_Up},     {Return, Qt::Key_Return},    {Home, Qt::Key_Home},
+        {End, Qt::Key_End},        {PageUp, Qt::Key_PageUp},    {PageDown, Qt::Key_PageDown},
+    };
+    return keys.value(keyCode, Qt::Key_unknown);
 }
 
 Qt::KeyboardModifiers qtModifiersOf(const platform::KeyEvent& event)
@@ -194,7 +165,7 @@ VKLSpaceColumnsEntryTableView* VKLSpaceColumnsView::columnOf(const VKLFileEntryP
 
 void VKLSpaceColumnsView::updateColumns(bool scroll)
 {
-    const ScopedFlag updating(m_updatingSelections);
+    const QScopedValueRollback<bool> updating(m_updatingSelections, true);
     if (delegate())
         delegate()->updateTouchBarItems();
     const std::vector<VKLFileEntryPtr> selection = selectedItems();
@@ -266,7 +237,7 @@ void VKLSpaceColumnsView::layoutColumns()
 
 void VKLSpaceColumnsView::applyWidths()
 {
-    const ScopedFlag applying(m_applyingWidths);
+    const QScopedValueRollback<bool> applying(m_applyingWidths, true);
     std::vector<double> widths(m_widths.begin(), m_widths.end());
     QList<int> sizes(m_widths.begin(), m_widths.end());
     sizes << int(Chain::previewWidth(m_scrollView->viewport()->width(), widths));
@@ -689,14 +660,13 @@ void VKLSpaceColumnsView::renameEnded(const VKLFileEntryPtr& entry, const QStrin
         if (!column)
             return;
         column->focusTable();
-        const VKLEntryRenaming::Outcome outcome = VKLEntryRenaming::finish(entry, name);
-        const VKLFileEntryPtr parent = entry->parent();
-        if (outcome != VKLEntryRenaming::Outcome::renamed || !parent) {
+        // A rename sorts the entry in among its siblings; the rows follow, keeping the selection.
+        if (VKLInPlaceRename::commit(entry, entry->name, name) ==
+                VKLInPlaceRename::Outcome::renamed &&
+            entry->parent())
+            column->reloadKeepingSelection();
+        else
             column->refresh(entry);
-            return;
-        }
-        parent->sortChildren(parent->sortColumn, parent->sortAscend, parent->sortFoldersOnTop);
-        column->reloadKeepingSelection();
     });
 }
 

@@ -24,7 +24,7 @@ public:
     }
     void open(const std::vector<VKLFileEntryPtr>& entries) override { opened.push_back(entries); }
     void showPathEntry(const VKLFileEntryPtr& entry) override { pathEntries.push_back(entry); }
-    void contentDidTakeFocus() override { ++focusTaken; }
+    void activatePane() override { ++focusTaken; }
 
     std::vector<VKLSpaceStatus> statuses;
     int touchBarUpdates = 0;

@@ -1,6 +1,5 @@
-#include "SpaceView/VKLEntryRenaming.h"
-
 #include "Operations/VKLFileOperationRecorder.h"
+#include "SpaceView/VKLInPlaceRename.h"
 #include "Support/InstallFake.h"
 #include "Support/QStringPrinter.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -8,16 +7,15 @@
 
 namespace {
 
-using Outcome = VKLEntryRenaming::Outcome;
+using Outcome = VKLInPlaceRename::Outcome;
 
-class VKLEntryRenamingTest : public tarnix::test::TarnixTest {
+class VKLInPlaceRenameCaseTest : public tarnix::test::TarnixTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
         alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
         writeFile(path("folder/name.txt"));
-        writeFile(path("folder/taken.txt"));
         folder = VKLFileEntry::make(path("folder"), nullptr, true, false, true);
         entry = folder->childNamed("name.txt");
         ASSERT_TRUE(entry);
@@ -29,15 +27,10 @@ protected:
     VKLFileEntryPtr entry;
 };
 
-TEST_F(VKLEntryRenamingTest, TheSameNameChangesAndRecordsNothing)
+// The names differ as texts, so a change of case alone goes through the file model.
+TEST_F(VKLInPlaceRenameCaseTest, ACaseOnlyChangeRenamesAndRecordsOneUndoGroup)
 {
-    EXPECT_EQ(VKLEntryRenaming::finish(entry, "name.txt"), Outcome::unchanged);
-    EXPECT_EQ(recorded(), 0u);
-}
-
-TEST_F(VKLEntryRenamingTest, ACaseOnlyChangeRenamesAndRecordsOneUndoGroup)
-{
-    EXPECT_EQ(VKLEntryRenaming::finish(entry, "Name.txt"), Outcome::renamed);
+    EXPECT_EQ(VKLInPlaceRename::commit(entry, entry->name, "Name.txt"), Outcome::renamed);
     EXPECT_TRUE(QFileInfo::exists(path("folder/Name.txt")));
     EXPECT_EQ(entry->name, "Name.txt");
     ASSERT_EQ(recorded(), 1u);
@@ -48,17 +41,11 @@ TEST_F(VKLEntryRenamingTest, ACaseOnlyChangeRenamesAndRecordsOneUndoGroup)
     EXPECT_EQ(group->records[0].target, path("folder/Name.txt"));
 }
 
-TEST_F(VKLEntryRenamingTest, ARefusedNameKeepsTheFileAndTellsWhy)
+TEST_F(VKLInPlaceRenameCaseTest, AnEmptyNameIsRefusedWithoutAMessage)
 {
-    EXPECT_EQ(VKLEntryRenaming::finish(entry, "taken.txt"), Outcome::refused);
-    EXPECT_EQ(entry->name, "name.txt");
-    EXPECT_TRUE(QFileInfo::exists(path("folder/name.txt")));
-    EXPECT_EQ(alerts->messages.size(), 1u);
+    EXPECT_EQ(VKLInPlaceRename::commit(entry, entry->name, ""), Outcome::refused);
+    EXPECT_TRUE(alerts->messages.empty());
     EXPECT_EQ(recorded(), 0u);
-
-    // An empty name is refused without a message.
-    EXPECT_EQ(VKLEntryRenaming::finish(entry, ""), Outcome::refused);
-    EXPECT_EQ(alerts->messages.size(), 1u);
 }
 
 } // namespace

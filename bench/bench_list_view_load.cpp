@@ -1,0 +1,167 @@
+// Showing a folder of 100,000 files in a list view: from the request (load through the entry
+// loader, then the view's root) to the first painted rows and to the fully sorted model, while
+// a 1 ms timer records the longest stall of the main thread; then paging down to the end, with
+// the longest page paint. The reference is a plain readdir + statx loop over the same folder.
+
+#include "BenchSupport.h"
+#include "Model/VKLEntryLoader.h"
+#include "Model/VKLFileEntry.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCount = 100'000;
+
+// Records the longest gap between the ticks of a 1 ms timer: how long the main thread was busy
+// with something else.
+class StallMeter : public QObject {
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_clock.nsecsElapsed() / 1e9);
+            m_clock.restart();
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_longest = 0;
+};
+
+// Tells when the outline's rows have been painted.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && rowsShown && rowsShown())
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+    std::function<bool()> rowsShown;
+    bool painted = false;
+};
+
+struct Figures {
+    double firstRows = 0;
+    double sorted = 0;
+    double stall = 0;
+    double longestPage = 0;
+    int pages = 0;
+};
+
+Figures showFolder(const QString& folder)
+{
+    Figures figures;
+    VKLSpaceListView view;
+    view.resize(900, 700);
+    view.show();
+    QApplication::processEvents();
+    PaintWatch watch;
+    watch.rowsShown = [&] { return view.model()->rowCount() > 0; };
+    view.outlineView()->viewport()->installEventFilter(&watch);
+
+    VKLEntryLoader loader;
+    StallMeter stall;
+    QElapsedTimer clock;
+    stall.start();
+    clock.start();
+    const VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, false, false, true);
+    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    bool loaded = false;
+    loader.loadChildren(root, false, [&](bool) {
+        view.setRoot(root, false);
+        // The loader sorts on its worker: the model holds every row in order now.
+        figures.sorted = clock.nsecsElapsed() / 1e9;
+        loaded = true;
+    });
+    while (!loaded || !watch.painted)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    figures.firstRows = clock.nsecsElapsed() / 1e9;
+    // A few more turns, so work the view queued after its first paint counts as a stall too.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QApplication::processEvents();
+    figures.stall = stall.stop();
+    if (view.model()->rowCount() != kCount) {
+        std::fprintf(stderr, "the list shows %d rows\n", view.model()->rowCount());
+        std::exit(4);
+    }
+
+    // Page down to the end, each page painted at once.
+    VKLSpaceListOutlineView* outline = view.outlineView();
+    outline->setFocus();
+    QScrollBar* bar = outline->verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(outline, &pageDown);
+        QElapsedTimer page;
+        page.start();
+        outline->viewport()->repaint();
+        figures.longestPage = std::max(figures.longestPage, page.nsecsElapsed() / 1e9);
+        ++figures.pages;
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 2;
+    bench::redirectHomeInto(scratch.path());
+    QApplication app(argc, argv);
+    const QString folder = scratch.path() + "/big";
+    bench::makeFolderOfFiles(folder, kCount);
+
+    const double reference = bench::secondsOf([&] {
+        if (bench::readdirAndStatx(folder) != size_t(kCount))
+            std::exit(3);
+    });
+    // Best of three showings; a new view each time, as a pane opening the folder.
+    Figures best;
+    best.sorted = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const Figures figures = showFolder(folder);
+        if (figures.sorted < best.sorted)
+            best = figures;
+    }
+    bench::printFigure("readdir + statx (reference)", reference);
+    bench::printFigure("request to first painted rows", best.firstRows);
+    bench::printFigure("request to fully sorted model", best.sorted);
+    bench::printFigure("longest main-thread stall", best.stall);
+    std::printf("%-40s %10d\n", "pages painted to the end", best.pages);
+    bench::printFigure("longest page paint", best.longestPage);
+    bench::printRatio(best.sorted, reference);
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "VKLSpaceListColumns.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+using Id = VKLSpaceViewColumnId;
+
+const std::vector<VKLSpaceListColumns::Column>& VKLSpaceListColumns::columns()
+{
+    static const std::vector<Column> all{
+        {Id::modified, 124, false},  {Id::size, 80, false},     {Id::kind, 124, false},
+        {Id::added, 124, false},     {Id::created, 124, false}, {Id::tags, 160, true},
+        {Id::dimensions, 80, false}, {Id::duration, 80, false},
+    };
+    return all;
+}
+
+const std::vector<Id>& VKLSpaceListColumns::extraColumns()
+{
+    static const std::vector<Id> menuOrder{Id::kind,    Id::size, Id::modified,   Id::added,
+                                           Id::created, Id::tags, Id::dimensions, Id::duration};
+    return menuOrder;
+}
+
+std::optional<VKLSpaceListColumns::Column> VKLSpaceListColumns::column(Id id)
+{
+    const auto& all = columns();
+    const auto found =
+        std::find_if(all.begin(), all.end(), [id](const Column& c) { return c.id == id; });
+    if (found == all.end())
+        return std::nullopt;
+    return *found;
+}
+
+QString VKLSpaceListColumns::title(Id id)
+{
+    return QCoreApplication::translate("VKLSpaceViewColumnId", rawValue(id).toUtf8().constData());
+}
+
+QStringList VKLSpaceListColumns::currentList(const std::optional<QStringList>& own)
+{
+    return own ? *own : VKLConf::spaceviewColumns().value();
+}
+
+std::vector<Id> VKLSpaceListColumns::shownColumns(const std::optional<QStringList>& own)
+{
+    std::vector<Id> shown;
+    for (const QString& raw : currentList(own)) {
+        const std::optional<Id> id = spaceViewColumnIdFromRawValue(raw);
+        if (!id || !column(*id) || std::find(shown.begin(), shown.end(), *id) != shown.end())
+            continue;
+        shown.push_back(*id);
+    }
+    return shown;
+}
+
+double VKLSpaceListColumns::nameWidth(double viewWidth, double dataColumnsWidth)
+{
+    return std::max(minimumNameWidth, viewWidth - dataColumnsWidth - 12);
+}
+
+std::vector<VKLSpaceListColumns::MenuItem>
+VKLSpaceListColumns::menu(const std::optional<QStringList>& own)
+{
+    const QStringList list = currentList(own);
+    std::vector<MenuItem> items;
+    const auto& extra = extraColumns();
+    for (size_t i = 0; i < extra.size(); ++i)
+        items.push_back(
+            {MenuItem::Kind::column, title(extra[i]), list.contains(rawValue(extra[i])), int(i)});
+    // Restoring and saving mean something only while the pane has its own list.
+    if (own) {
+        items.push_back({MenuItem::Kind::separator, {}, false, -1});
+        items.push_back({MenuItem::Kind::restoreDefault,
+                         QCoreApplication::translate("VKLSpaceListView", "Restore from Default"),
+                         false, -1});
+        items.push_back({MenuItem::Kind::saveAsDefault,
+                         QCoreApplication::translate("VKLSpaceListView", "Save as Default"), false,
+                         -1});
+    }
+    return items;
+}
+
+std::optional<QStringList> VKLSpaceListColumns::toggled(const std::optional<QStringList>& own,
+                                                        int tag)
+{
+    const auto& extra = extraColumns();
+    if (tag < 0 || size_t(tag) >= extra.size())
+        return std::nullopt;
+    QStringList list = currentList(own);
+    const QString raw = rawValue(extra[size_t(tag)]);
+    const qsizetype at = list.indexOf(raw);
+    if (at >= 0)
+        list.removeAt(at);
+    else
+        list.append(raw);
+    return list;
+}
+
+void VKLSpaceListColumns::saveAsDefault(const QStringList& list)
+{
+    VKLConf::spaceviewColumns().set(list);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_spaceview_columns_changed);
+}

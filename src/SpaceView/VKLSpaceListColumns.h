@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Model/VKLSpaceViewColumnId.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Which data columns a pane's list shows and how the columns menu of its header reads. A pane
+// either has its own list of column ids (stored values) or follows the default list of the
+// settings; the name column is always shown first and never listed. Logic only: the list view
+// applies the answers to its header.
+class VKLSpaceListColumns {
+public:
+    struct Column {
+        VKLSpaceViewColumnId id;
+        double width;
+        bool ascendingFirst;
+    };
+    struct MenuItem {
+        enum class Kind { column, separator, restoreDefault, saveAsDefault };
+        Kind kind = Kind::column;
+        QString title;
+        bool checked = false;
+        int tag = -1; // the column's position in extraColumns()
+    };
+
+    static constexpr double minimumNameWidth = 124;
+
+    VKLSpaceListColumns() = delete;
+
+    // The eight data columns with their first widths and first sort directions.
+    static const std::vector<Column>& columns();
+    // The data columns the menu offers, in menu order.
+    static const std::vector<VKLSpaceViewColumnId>& extraColumns();
+    static std::optional<Column> column(VKLSpaceViewColumnId id);
+    // The title of a column: its stored value, translated.
+    static QString title(VKLSpaceViewColumnId id);
+
+    // The pane's own list, else the default list of the settings.
+    static QStringList currentList(const std::optional<QStringList>& own);
+    // The data columns to show, in order: ids that name no data column ("Name", "Date Last
+    // Opened", unknown text) and repeated ones are skipped.
+    static std::vector<VKLSpaceViewColumnId> shownColumns(const std::optional<QStringList>& own);
+    // The name column takes what the data columns leave of the view, at least the minimum.
+    static double nameWidth(double viewWidth, double dataColumnsWidth);
+
+    static std::vector<MenuItem> menu(const std::optional<QStringList>& own);
+    // The pane's list after a click on the column item with that tag; none for a tag that
+    // names no column.
+    static std::optional<QStringList> toggled(const std::optional<QStringList>& own, int tag);
+    // Writes the list as the default and tells every list view.
+    static void saveAsDefault(const QStringList& list);
+};

@@ -1,0 +1,22 @@
+#include "VKLSpaceListDrop.h"
+
+#include "Core/VKLDraggingInfo.h"
+#include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
+
+VKLFileEntryPtr VKLSpaceListDrop::target(const VKLFileEntryPtr& row, const VKLFileEntryPtr& root,
+                                         const std::vector<VKLFileEntryPtr>& ownDraggedEntries,
+                                         const VKLDraggingInfo& info)
+{
+    const VKLFileEntryPtr target = row ? row : root;
+    if (!target || !target->isEffectiveFolder())
+        return nullptr;
+    const QString path = target->path();
+    for (const VKLFileEntryPtr& dragged : ownDraggedEntries) {
+        if (isSamePath(path, dragged->path()) || isInDirectory(path, dragged->path(), true))
+            return nullptr;
+    }
+    if (!VKLUtils::canDrop(info, path))
+        return nullptr;
+    return target;
+}

@@ -1,0 +1,129 @@
+#include "VKLSpaceRowResources.h"
+
+#include "Services/VKLFileSizeCalculator.h"
+#include "Services/VKLImageBinding.h"
+#include "Services/VKLImageTarget.h"
+#include "Services/VKLSizeTextTarget.h"
+
+namespace {
+// Views scrolling through a big folder would otherwise keep a target for every row they ever
+// showed; past this many the targets start again (rows ask anew as they are painted).
+constexpr size_t kMaxTargets = 4000;
+} // namespace
+
+class VKLSpaceRowResources::ImageTarget : public VKLImageTarget {
+public:
+    ImageTarget(std::weak_ptr<VKLFileEntry> entry, std::function<void(const VKLFileEntry&)> changed,
+                double edge)
+        : edge(edge)
+        , m_entry(std::move(entry))
+        , m_changed(std::move(changed))
+    {}
+    void setImage(const QImage& image) override
+    {
+        m_image = image;
+        if (asking)
+            return;
+        if (const VKLFileEntryPtr entry = m_entry.lock())
+            m_changed(*entry);
+    }
+    QImage image() const override { return m_image; }
+    bool shows(const VKLFileEntryPtr& entry) const { return m_entry.lock() == entry; }
+    const double edge;
+    // Set while the request is made, so what it shows at once is not told back.
+    bool asking = false;
+
+private:
+    std::weak_ptr<VKLFileEntry> m_entry;
+    std::function<void(const VKLFileEntry&)> m_changed;
+    QImage m_image;
+};
+
+class VKLSpaceRowResources::SizeTarget : public VKLSizeTextTarget {
+public:
+    SizeTarget(std::weak_ptr<VKLFileEntry> entry, std::function<void(const VKLFileEntry&)> changed)
+        : m_entry(std::move(entry))
+        , m_changed(std::move(changed))
+    {}
+    void setSizeText(const QString& text) override
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        if (asking)
+            return;
+        if (const VKLFileEntryPtr entry = m_entry.lock())
+            m_changed(*entry);
+    }
+    const QString& text() const { return m_text; }
+    bool shows(const VKLFileEntryPtr& entry) const { return m_entry.lock() == entry; }
+    bool asking = false;
+
+private:
+    std::weak_ptr<VKLFileEntry> m_entry;
+    std::function<void(const VKLFileEntry&)> m_changed;
+    QString m_text;
+};
+
+VKLSpaceRowResources::VKLSpaceRowResources(Changed changed)
+    : m_changed(std::move(changed))
+    , m_alive(std::make_shared<bool>(true))
+{}
+
+VKLSpaceRowResources::~VKLSpaceRowResources()
+{
+    *m_alive = false;
+}
+
+QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
+{
+    auto found = m_images.find(entry.get());
+    if (found != m_images.end() && found->second->edge == edge && found->second->shows(entry))
+        return found->second->image();
+    if (m_images.size() >= kMaxTargets)
+        m_images.clear();
+    std::weak_ptr<bool> alive = m_alive;
+    auto target = std::make_shared<ImageTarget>(
+        entry,
+        [this, alive](const VKLFileEntry& changed) {
+            if (!alive.expired())
+                m_changed(changed, What::image);
+        },
+        edge);
+    m_images[entry.get()] = target;
+    target->asking = true;
+    setThumbnail(target, entry, QSizeF(edge, edge));
+    target->asking = false;
+    return target->image();
+}
+
+QString VKLSpaceRowResources::sizeText(const VKLFileEntryPtr& entry)
+{
+    auto found = m_sizes.find(entry.get());
+    if (found != m_sizes.end() && found->second->shows(entry))
+        return found->second->text();
+    if (m_sizes.size() >= kMaxTargets)
+        m_sizes.clear();
+    std::weak_ptr<bool> alive = m_alive;
+    auto target = std::make_shared<SizeTarget>(entry, [this, alive](const VKLFileEntry& changed) {
+        if (!alive.expired())
+            m_changed(changed, What::size);
+    });
+    m_sizes[entry.get()] = target;
+    target->asking = true;
+    showSize(target, entry, QStringLiteral("--"));
+    target->asking = false;
+    return target->text();
+}
+
+void VKLSpaceRowResources::forget(const VKLFileEntry& entry)
+{
+    m_images.erase(&entry);
+    m_sizes.erase(&entry);
+}
+
+void VKLSpaceRowResources::clear()
+{
+    m_images.clear();
+    m_sizes.clear();
+}

@@ -1,0 +1,234 @@
+#include "VKLSpaceIconsCollectionView.h"
+
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
+
+#include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+constexpr int kLeftArrow = 123;
+constexpr int kRightArrow = 124;
+constexpr int kDownArrow = 125;
+constexpr int kUpArrow = 126;
+constexpr int kHome = 115;
+constexpr int kPageUp = 116;
+constexpr int kEnd = 119;
+constexpr int kPageDown = 121;
+} // namespace
+
+VKLSpaceIconsCollectionView::VKLSpaceIconsCollectionView(QWidget* parent)
+    : QListView(parent)
+{
+    setViewMode(IconMode);
+    setMovement(Static);
+    setResizeMode(Adjust);
+    setLayoutMode(Batched);
+    setBatchSize(500);
+    setUniformItemSizes(true);
+    setWrapping(true);
+    setSelectionMode(ExtendedSelection);
+    setSelectionRectVisible(true);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setEditTriggers(NoEditTriggers);
+    setVerticalScrollMode(ScrollPerPixel);
+    setSpacing(0);
+}
+
+std::optional<double> VKLSpaceIconsCollectionView::pagingTop(int keyCode, double top,
+                                                             double visible, double itemHeight,
+                                                             double bounds)
+{
+    switch (keyCode) {
+    case kHome:
+        return 0;
+    case kEnd:
+        return bounds - visible;
+    case kPageUp:
+        return top - (visible - itemHeight);
+    case kPageDown:
+        return top + (visible - itemHeight);
+    default:
+        return std::nullopt;
+    }
+}
+
+VKLSpaceIconsItemDelegate* VKLSpaceIconsCollectionView::iconsDelegate() const
+{
+    return qobject_cast<VKLSpaceIconsItemDelegate*>(itemDelegate());
+}
+
+QModelIndex VKLSpaceIconsCollectionView::indexAt(const QPoint& point) const
+{
+    const QModelIndex index = QListView::indexAt(point);
+    const VKLSpaceIconsItemDelegate* delegate = iconsDelegate();
+    if (!index.isValid() || !delegate)
+        return index;
+    return delegate->hits(index, visualRect(index), point) ? index : QModelIndex();
+}
+
+bool VKLSpaceIconsCollectionView::handleKey(const platform::KeyEvent& key)
+{
+    if (paneKeyHandler && paneKeyHandler(key))
+        return true;
+    if (selectionModel() && !selectionModel()->hasSelection() && selectFromNothing) {
+        if ((key.keyCode == kDownArrow || key.keyCode == kRightArrow) && selectFromNothing(true))
+            return true;
+        if ((key.keyCode == kUpArrow || key.keyCode == kLeftArrow) && selectFromNothing(false))
+            return true;
+    }
+    const double visible = viewport()->height();
+    const double bounds = verticalScrollBar()->maximum() + visible;
+    const double item = itemHeight ? itemHeight() : 124;
+    if (const auto top =
+            pagingTop(key.keyCode, verticalScrollBar()->value(), visible, item, bounds)) {
+        verticalScrollBar()->setValue(int(std::clamp(*top, 0.0, bounds - visible)));
+        if (key.keyCode == kHome)
+            horizontalScrollBar()->setValue(0);
+        return true;
+    }
+    return false;
+}
+
+void VKLSpaceIconsCollectionView::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
+        return;
+    QListView::keyPressEvent(event);
+}
+
+void VKLSpaceIconsCollectionView::forwardKey(const platform::KeyEvent& key, bool keyDown)
+{
+    if (!keyDown || handleKey(key))
+        return;
+    static const std::pair<int, int> keys[] = {{kDownArrow, Qt::Key_Down},
+                                               {kUpArrow, Qt::Key_Up},
+                                               {kLeftArrow, Qt::Key_Left},
+                                               {kRightArrow, Qt::Key_Right}};
+    for (const auto& [code, qtKey] : keys) {
+        if (key.keyCode == code) {
+            QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+            QListView::keyPressEvent(&event);
+            return;
+        }
+    }
+}
+
+void VKLSpaceIconsCollectionView::focusInEvent(QFocusEvent* event)
+{
+    if (focused)
+        focused();
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void VKLSpaceIconsCollectionView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (index.isValid() && event->button() == Qt::LeftButton && nameClicked && iconsDelegate() &&
+        iconsDelegate()->hitsName(index, visualRect(index), at) && nameClicked(index))
+        return;
+    QListView::mousePressEvent(event);
+}
+
+void VKLSpaceIconsCollectionView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        if (blankDoubleClicked)
+            blankDoubleClicked();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+    if (itemDoubleClicked && event->button() == Qt::LeftButton)
+        itemDoubleClicked(index);
+}
+
+void VKLSpaceIconsCollectionView::startDrag(Qt::DropActions supportedActions)
+{
+    if (dragStarted)
+        dragStarted();
+    QListView::startDrag(supportedActions);
+    if (dragEnded)
+        dragEnded();
+}
+
+void VKLSpaceIconsCollectionView::showDrop(const QModelIndex& item, bool border)
+{
+    if (VKLSpaceIconsItemDelegate* delegate = iconsDelegate()) {
+        const auto* model = qobject_cast<const VKLSpaceListModel*>(item.model());
+        const VKLFileEntryPtr entry = model ? model->entryAt(item) : nullptr;
+        delegate->setDropEntry(entry.get());
+    }
+    m_dropBorder = border;
+    viewport()->update();
+}
+
+bool VKLSpaceIconsCollectionView::judgeDrop(QDropEvent* event)
+{
+    Qt::DropAction proposed = Qt::IgnoreAction;
+    const auto target =
+        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
+                                event->possibleActions(), event->source() == this, &proposed)
+                   : std::nullopt;
+    if (!target || proposed == Qt::IgnoreAction) {
+        showDrop({}, false);
+        event->ignore();
+        return false;
+    }
+    showDrop(*target, !target->isValid());
+    event->setDropAction(proposed);
+    event->accept();
+    return true;
+}
+
+void VKLSpaceIconsCollectionView::dragEnterEvent(QDragEnterEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceIconsCollectionView::dragMoveEvent(QDragMoveEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceIconsCollectionView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showDrop({}, false);
+    QListView::dragLeaveEvent(event);
+}
+
+void VKLSpaceIconsCollectionView::dropEvent(QDropEvent* event)
+{
+    Qt::DropAction proposed = Qt::IgnoreAction;
+    const auto target =
+        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
+                                event->possibleActions(), event->source() == this, &proposed)
+                   : std::nullopt;
+    showDrop({}, false);
+    if (!target || !performDrop || !performDrop(*target, event->mimeData(), proposed)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(proposed);
+    event->accept();
+}
+
+void VKLSpaceIconsCollectionView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (!m_dropBorder)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}

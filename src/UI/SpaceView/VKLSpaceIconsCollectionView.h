@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QListView>
+#include <functional>
+#include <optional>
+
+class VKLFileEntry;
+class VKLSpaceIconsItemDelegate;
+namespace platform {
+struct KeyEvent;
+}
+
+// The grid of the icons view: a list view in icon mode whose keys go to the pane first, where
+// an arrow key with nothing selected selects the first or last item, the page keys scroll by
+// the visible height less one item, and only an item's image and texts take clicks (the rest of
+// a cell starts a rubber band or counts as empty space). It paints the 2-pixel drop border
+// while a drop would go into the view's own folder.
+class VKLSpaceIconsCollectionView : public QListView {
+    Q_OBJECT
+public:
+    explicit VKLSpaceIconsCollectionView(QWidget* parent = nullptr);
+
+    std::function<bool(const platform::KeyEvent& event)> paneKeyHandler;
+    // An arrow key with nothing selected (true: a later item, false: an earlier one); true
+    // when it selected something.
+    std::function<bool(bool forward)> selectFromNothing;
+    // The item height of the zoom level (h of the paging keys).
+    std::function<double()> itemHeight;
+    std::function<void()> focused;
+    // A double click on no item.
+    std::function<void()> blankDoubleClicked;
+    std::function<void(const QModelIndex& index)> itemDoubleClicked;
+    // A press on an item's name; true when it started a rename.
+    std::function<bool(const QModelIndex& index)> nameClicked;
+    std::function<void()> dragStarted;
+    std::function<void()> dragEnded;
+    // The item a drop at the point goes into ({} for the view's folder), none when refused.
+    std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
+                                             Qt::DropActions actions, bool fromSelf,
+                                             Qt::DropAction* proposed)>
+        dropTarget;
+    std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
+        performDrop;
+
+    // The top edge the page keys scroll to: Home to 0, End to bounds - visible, Page Up and
+    // Page Down by visible - one item. None for other keys.
+    static std::optional<double> pagingTop(int keyCode, double top, double visible,
+                                           double itemHeight, double bounds);
+
+    void forwardKey(const platform::KeyEvent& key, bool keyDown);
+    // Only an item's image and texts count as the item.
+    QModelIndex indexAt(const QPoint& point) const override;
+    bool showsDropBorder() const { return m_dropBorder; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool handleKey(const platform::KeyEvent& key);
+    bool judgeDrop(QDropEvent* event);
+    void showDrop(const QModelIndex& item, bool border);
+    VKLSpaceIconsItemDelegate* iconsDelegate() const;
+
+    bool m_dropBorder = false;
+};

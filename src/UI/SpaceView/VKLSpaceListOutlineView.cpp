@@ -1,0 +1,248 @@
+#include "VKLSpaceListOutlineView.h"
+
+#include "Platform/Runtime/KeyEvent.h"
+#include "UI/Basic/VKLKeyEventAdapter.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+constexpr int kTab = 48;
+constexpr int kRightArrow = 124;
+constexpr int kHome = 115;
+constexpr int kPageUp = 116;
+constexpr int kEnd = 119;
+constexpr int kPageDown = 121;
+} // namespace
+
+VKLSpaceListOutlineView::VKLSpaceListOutlineView(QWidget* parent)
+    : QTreeView(parent)
+{
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setAllColumnsShowFocus(true);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setExpandsOnDoubleClick(false);
+    setSortingEnabled(false);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setEditTriggers(SelectedClicked | EditKeyPressed);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
+    header()->setSectionsMovable(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setSortIndicatorShown(true);
+    header()->setSectionsClickable(true);
+}
+
+std::optional<double> VKLSpaceListOutlineView::pagingTop(int keyCode, double top, double visible,
+                                                         double rowHeight, double bounds)
+{
+    switch (keyCode) {
+    case kHome:
+        return -25;
+    case kEnd:
+        return bounds - visible + 25;
+    case kPageUp:
+        return top - (visible - 2 * rowHeight);
+    case kPageDown:
+        return top + (visible - rowHeight);
+    default:
+        return std::nullopt;
+    }
+}
+
+void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
+{
+    // A rename's editor keeps its own keys.
+    if (state() == EditingState) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
+        return;
+    QTreeView::keyPressEvent(event);
+}
+
+bool VKLSpaceListOutlineView::handleKey(const platform::KeyEvent& key)
+{
+    if (paneKeyHandler && paneKeyHandler(key))
+        return true;
+    if (key.keyCode == kTab)
+        return true;
+    const double row = rowHeight ? rowHeight() : 17;
+    const double visible = viewport()->height();
+    const double top = verticalScrollBar()->value();
+    const double bounds = verticalScrollBar()->maximum() + visible;
+    if (const auto target = pagingTop(key.keyCode, top, visible, row, bounds)) {
+        // The page keys scroll; the selection stays.
+        verticalScrollBar()->setValue(int(std::clamp(*target, 0.0, bounds - visible)));
+        if (key.keyCode == kHome)
+            horizontalScrollBar()->setValue(0);
+        return true;
+    }
+    return key.keyCode == kRightArrow && rightArrow && rightArrow();
+}
+
+void VKLSpaceListOutlineView::forwardKey(const platform::KeyEvent& key, bool keyDown)
+{
+    if (!keyDown || handleKey(key))
+        return;
+    // What Qt's own handling does with the keys a preview passes on: moving and opening.
+    static const std::pair<int, int> keys[] = {{125, Qt::Key_Down},
+                                               {126, Qt::Key_Up},
+                                               {123, Qt::Key_Left},
+                                               {124, Qt::Key_Right},
+                                               {36, Qt::Key_Return}};
+    for (const auto& [code, qtKey] : keys) {
+        if (key.keyCode != code)
+            continue;
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QTreeView::keyPressEvent(&event);
+        return;
+    }
+}
+
+void VKLSpaceListOutlineView::focusInEvent(QFocusEvent* event)
+{
+    if (focused)
+        focused();
+    QTreeView::focusInEvent(event);
+}
+
+bool VKLSpaceListOutlineView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Renames start on the name only, and a click on a selected name only while allowed (not
+    // while a context menu is open).
+    if (trigger != AllEditTriggers && index.column() != 0)
+        return false;
+    if (trigger == SelectedClicked && canEditName && !canEditName())
+        return false;
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    m_editing = index;
+    return true;
+}
+
+void VKLSpaceListOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_pressWasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
+    m_pressPosition = event->position().toPoint();
+    m_pressing = event->button() == Qt::LeftButton;
+    QTreeView::mousePressEvent(event);
+}
+
+void VKLSpaceListOutlineView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressing && (event->buttons() & Qt::LeftButton) && state() != DragSelectingState) {
+        const QPoint moved = event->position().toPoint() - m_pressPosition;
+        if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressing = false;
+            // Up or down from a row that was not selected: select the rows passed over.
+            if (!m_pressWasSelected && std::abs(moved.y()) > 2 * std::abs(moved.x()))
+                setState(DragSelectingState);
+        }
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void VKLSpaceListOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (doubleClicked && event->button() == Qt::LeftButton)
+        doubleClicked(indexAt(event->position().toPoint()));
+}
+
+void VKLSpaceListOutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    if (dragStarted)
+        dragStarted();
+    QTreeView::startDrag(supportedActions);
+    // QDrag::exec has returned: the drag is over, whatever became of it.
+    if (dragEnded)
+        dragEnded();
+}
+
+bool VKLSpaceListOutlineView::judgeDrop(QDropEvent* event)
+{
+    Qt::DropAction proposed = Qt::IgnoreAction;
+    const auto target =
+        dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
+                                event->possibleActions(), event->source() == this, &proposed)
+                   : std::nullopt;
+    if (!target || proposed == Qt::IgnoreAction) {
+        setDropRow({}, false);
+        event->ignore();
+        return false;
+    }
+    setDropRow(*target, !target->isValid());
+    event->setDropAction(proposed);
+    event->accept();
+    return true;
+}
+
+void VKLSpaceListOutlineView::setDropRow(const QPersistentModelIndex& row, bool wholeList)
+{
+    if (row == m_dropRow && wholeList == m_dropOnList)
+        return;
+    m_dropRow = row;
+    m_dropOnList = wholeList;
+    viewport()->update();
+}
+
+void VKLSpaceListOutlineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceListOutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceListOutlineView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropRow({}, false);
+    QTreeView::dragLeaveEvent(event);
+}
+
+void VKLSpaceListOutlineView::dropEvent(QDropEvent* event)
+{
+    const bool taken = judgeDrop(event);
+    const QModelIndex target = m_dropRow;
+    setDropRow({}, false);
+    if (!taken || !performDrop || !performDrop(target, event->mimeData(), event->dropAction())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void VKLSpaceListOutlineView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_dropRow.isValid() && !m_dropOnList)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    QRect frame = viewport()->rect();
+    if (m_dropRow.isValid()) {
+        const QRect row = visualRect(m_dropRow);
+        frame = QRect(0, row.top(), viewport()->width(), row.height());
+    }
+    painter.drawRoundedRect(QRectF(frame).adjusted(1, 1, -1, -1), 3, 3);
+}

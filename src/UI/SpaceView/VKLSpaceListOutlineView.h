@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QTreeView>
+#include <functional>
+#include <optional>
+
+namespace platform {
+struct KeyEvent;
+}
+
+// The outline of a list view: a tree view whose keys go to the pane first, that pages by the
+// list's row height, hands the Right arrow to the list's rule, and starts a drag only when the
+// gesture means one (a mostly vertical drag that starts on a row that was not selected selects
+// by dragging instead). Drops are judged and carried out by the list view through the hooks.
+class VKLSpaceListOutlineView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit VKLSpaceListOutlineView(QWidget* parent = nullptr);
+
+    // The pane's key handling; true when it took the key.
+    std::function<bool(const platform::KeyEvent& event)> paneKeyHandler;
+    // The list's Right-arrow rule; true when it took the key.
+    std::function<bool()> rightArrow;
+    // The row height of the list's size preset (R of the paging keys).
+    std::function<double()> rowHeight;
+    // Whether a click on the selected name may start a rename.
+    std::function<bool()> canEditName;
+    // The outline took the keyboard focus.
+    std::function<void()> focused;
+    // A drag of the selected rows begins and ends (the list keeps the dragged entries meanwhile).
+    std::function<void()> dragStarted;
+    std::function<void()> dragEnded;
+    // The folder row a drop at the point would go into ({} for the list's folder), none when it
+    // is refused; the action to propose. `fromSelf`: the drag started in this outline.
+    std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
+                                             Qt::DropActions actions, bool fromSelf,
+                                             Qt::DropAction* proposed)>
+        dropTarget;
+    // A double click on a row, or on no row (an invalid index).
+    std::function<void(const QModelIndex& index)> doubleClicked;
+    std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
+        performDrop;
+
+    // The top edge the paging keys scroll to (the key codes of the program's key events):
+    // Home to -25, End to bounds - visible + 25, Page Up by visible - 2 rows, Page Down by
+    // visible - 1 row. None for other keys.
+    // A key handed on from elsewhere (the preview panel), taken as if typed here.
+    void forwardKey(const platform::KeyEvent& key, bool keyDown);
+
+    static std::optional<double> pagingTop(int keyCode, double top, double visible,
+                                           double rowHeight, double bounds);
+
+    using QTreeView::edit;
+    // The row whose name is being edited; invalid while no editor is open.
+    QModelIndex editingRow() const
+    {
+        return state() == EditingState ? QModelIndex(m_editing) : QModelIndex();
+    }
+
+    // The row a drop hovers (painted as the drop target); invalid for the list's own folder.
+    QModelIndex dropRow() const { return m_dropRow; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The steps before Qt's own key handling; true when one took the key.
+    bool handleKey(const platform::KeyEvent& key);
+    bool judgeDrop(QDropEvent* event);
+    void setDropRow(const QPersistentModelIndex& row, bool wholeList);
+
+    QPoint m_pressPosition;
+    bool m_pressWasSelected = false;
+    bool m_pressing = false;
+    QPersistentModelIndex m_dropRow;
+    QPersistentModelIndex m_editing;
+    bool m_dropOnList = false;
+};

@@ -1,0 +1,833 @@
+#include "VKLSpaceListView.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDraggingInfo.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLUtils.h"
+#include "Model/VKLSecurityScopedCache.h"
+#include "Platform/Runtime/WallClock.h"
+#include "SpaceView/VKLInPlaceRename.h"
+#include "SpaceView/VKLSpaceListColumns.h"
+#include "SpaceView/VKLSpaceListDrop.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
+#include "UI/SpaceView/VKLSpaceListItemDelegate.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int kStatusBarHeight = 24;
+
+bool isExpandableRow(const VKLFileEntry& entry)
+{
+    return entry.isExpandable() && !entry.isLink();
+}
+} // namespace
+
+const std::vector<VKLSpaceListView::LevelData>& VKLSpaceListView::sizePresets()
+{
+    static const std::vector<LevelData> presets{{16, 5, 17}, {32, 15, 34}};
+    return presets;
+}
+
+VKLSpaceListView::VKLSpaceListView(QWidget* parent)
+    : VKLSpaceView(parent)
+    , m_model(std::make_unique<VKLSpaceListModel>())
+{
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_outline = new VKLSpaceListOutlineView(this);
+    m_itemDelegate = new VKLSpaceListItemDelegate(m_outline);
+    m_outline->setItemDelegate(m_itemDelegate);
+    m_outline->setModel(m_model.get());
+    layout->addWidget(m_outline, 1);
+    m_bottomView = new QWidget(this);
+    m_bottomView->setFixedHeight(kStatusBarHeight);
+    auto* bottomLayout = new QHBoxLayout(m_bottomView);
+    bottomLayout->setContentsMargins(8, 0, 8, 0);
+    m_bottomLabel = new QLabel(m_bottomView);
+    m_bottomLabel->setAlignment(Qt::AlignCenter);
+    bottomLayout->addWidget(m_bottomLabel);
+    layout->addWidget(m_bottomView);
+    m_bottomView->hide();
+
+    m_clock = new platform::WallClock(this);
+    connect(m_clock, &platform::WallClock::alarm, this, [this] { reloadUnlessBusy(); });
+    connect(m_clock, &platform::WallClock::clockChanged, this, [this] { reloadUnlessBusy(); });
+
+    m_model->now = [this] { return now(); };
+    m_itemDelegate->now = [this] { return now(); };
+    m_model->renameRequested = [this](const VKLFileEntryPtr& entry, const QString& name) {
+        return renameFromEditor(entry, name);
+    };
+    m_model->folderDenied = [this](const VKLFileEntryPtr& folder) { authorizeFolder(folder); };
+    m_model->folderFetched = [this](const VKLFileEntryPtr&) { retryPendingExpansions(); };
+    m_itemDelegate->editingStarted = [this] { setEditingFilename(true); };
+    connect(m_itemDelegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+        setEditingFilename(false);
+        m_outline->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+    connect(m_outline, &QTreeView::expanded, this, [this] { refreshStatusBar(); });
+    connect(m_outline, &QTreeView::collapsed, this, [this] { refreshStatusBar(); });
+
+    QHeaderView* header = m_outline->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& at) {
+                QMenu* menu = buildColumnsMenu(this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(header->mapToGlobal(at));
+            });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { sortByHeader(s); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { headerSectionMoved(); });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { headerSectionResized(section, size); });
+
+    m_outline->rowHeight = [this] { return level().itemHeight; };
+    m_outline->canEditName = [this] { return canTriggerEditname; };
+    m_outline->rightArrow = [this] {
+        const VKLFileEntryPtr target = rightArrowTarget(selectedItems());
+        if (!target)
+            return false;
+        setSelectedItems({target});
+        return true;
+    };
+    m_outline->doubleClicked = [this](const QModelIndex& index) { openClickedRow(index); };
+    m_outline->dragStarted = [this] {
+        m_draggingItems = selectedItems();
+        setDragging(true);
+    };
+    m_outline->dragEnded = [this] {
+        // A later drop from elsewhere must not be judged by this drag's entries.
+        m_draggingItems.clear();
+        setDragging(false);
+    };
+    m_outline->dropTarget = [this](const QPoint& point, const QMimeData* data,
+                                   Qt::DropActions actions, bool fromSelf,
+                                   Qt::DropAction* proposed) {
+        return dropTarget(point, data, actions, fromSelf, proposed);
+    };
+    m_outline->performDrop = [this](const QModelIndex& target, const QMimeData* data,
+                                    Qt::DropAction action) {
+        return performDrop(target, data, action);
+    };
+
+    QPointer<VKLSpaceListView> self(this);
+    m_progress = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress, [self](const platform::Notification& note) {
+            // Copies report from their own threads.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, info = note.userInfo] {
+                    if (self)
+                        self->progressArrived(info);
+                },
+                Qt::QueuedConnection);
+        });
+    applyLevel();
+    setupColumns();
+}
+
+VKLSpaceListView::~VKLSpaceListView()
+{
+    m_progress = {};
+    m_outline->setModel(nullptr);
+}
+
+void VKLSpaceListView::setupOutline(VKLSpaceViewDelegate* pane)
+{
+    setDelegate(pane);
+    refreshIfNeeded();
+    m_outline->paneKeyHandler = [this](const platform::KeyEvent& key) {
+        return delegate() && delegate()->handleKeyDown(key);
+    };
+    m_outline->focused = [this] {
+        if (delegate())
+            delegate()->activatePane();
+    };
+    setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
+}
+
+const VKLSpaceListView::LevelData& VKLSpaceListView::level() const
+{
+    const auto& presets = sizePresets();
+    return presets[size_t(std::clamp(lod(), 0, int(presets.size()) - 1))];
+}
+
+QDateTime VKLSpaceListView::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
+
+void VKLSpaceListView::setClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}
+
+std::optional<QDateTime> VKLSpaceListView::midnightAlarm() const
+{
+    return m_clock->alarmTime();
+}
+
+// --- Columns ------------------------------------------------------------------------------------
+
+void VKLSpaceListView::setupColumns()
+{
+    m_applyingColumns = true;
+    QHeaderView* header = m_outline->header();
+    const auto shown = VKLSpaceListColumns::shownColumns(VKLSpaceContent::visibleColumns());
+    for (int section = 1; section < m_model->columnCount(); ++section)
+        header->setSectionHidden(section, true);
+    const auto widths = VKLSpaceContent::columnWidths();
+    double total = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int section = VKLSpaceListModel::columnOf(shown[i]);
+        header->setSectionHidden(section, false);
+        header->moveSection(header->visualIndex(section), int(i) + 1);
+        double width = VKLSpaceListColumns::column(shown[i])->width;
+        if (widths && widths->contains(rawValue(shown[i])))
+            width = widths->value(rawValue(shown[i]));
+        header->resizeSection(section, int(width));
+        total += width;
+    }
+    header->moveSection(header->visualIndex(0), 0);
+    header->resizeSection(0, int(VKLSpaceListColumns::nameWidth(width(), total)));
+    if (root()) {
+        const int section = VKLSpaceListModel::columnOf(root()->sortColumn);
+        header->setSortIndicator(section,
+                                 root()->sortAscend ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    m_applyingColumns = false;
+}
+
+QMenu* VKLSpaceListView::buildColumnsMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QFont font = menu->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    menu->setFont(font);
+    QPointer<VKLSpaceListView> self(this);
+    using Kind = VKLSpaceListColumns::MenuItem::Kind;
+    for (const auto& item : VKLSpaceListColumns::menu(VKLSpaceContent::visibleColumns())) {
+        switch (item.kind) {
+        case Kind::column: {
+            QAction* action = menu->addAction(item.title);
+            action->setCheckable(true);
+            action->setChecked(item.checked);
+            action->setData(item.tag);
+            connect(action, &QAction::triggered, this,
+                    [this, tag = item.tag] { toggleColumn(tag); });
+            break;
+        }
+        case Kind::separator:
+            menu->addSeparator();
+            break;
+        case Kind::restoreDefault:
+            connect(menu->addAction(item.title), &QAction::triggered, this,
+                    [this] { restoreDefaultColumns(); });
+            break;
+        case Kind::saveAsDefault:
+            connect(menu->addAction(item.title), &QAction::triggered, this,
+                    [this] { saveColumnsAsDefault(); });
+            break;
+        }
+    }
+    return menu;
+}
+
+void VKLSpaceListView::toggleColumn(int tag)
+{
+    if (const auto list = VKLSpaceListColumns::toggled(VKLSpaceContent::visibleColumns(), tag))
+        setVisibleColumns(*list);
+}
+
+void VKLSpaceListView::saveColumnsAsDefault()
+{
+    const auto own = VKLSpaceContent::visibleColumns();
+    if (!own)
+        return;
+    setVisibleColumns(std::nullopt);
+    VKLSpaceListColumns::saveAsDefault(*own);
+}
+
+void VKLSpaceListView::restoreDefaultColumns()
+{
+    setVisibleColumns(std::nullopt);
+}
+
+void VKLSpaceListView::setVisibleColumns(const std::optional<QStringList>& columns)
+{
+    VKLSpaceContent::setVisibleColumns(columns);
+    setupColumns();
+}
+
+void VKLSpaceListView::setColumnWidths(const std::optional<QHash<QString, double>>& widths)
+{
+    VKLSpaceContent::setColumnWidths(widths);
+    applyWidths();
+}
+
+void VKLSpaceListView::applyWidths()
+{
+    const auto widths = VKLSpaceContent::columnWidths();
+    if (!widths)
+        return;
+    m_applyingColumns = true;
+    for (auto it = widths->begin(); it != widths->end(); ++it) {
+        const auto id = spaceViewColumnIdFromRawValue(it.key());
+        const int section = id ? VKLSpaceListModel::columnOf(*id) : -1;
+        if (section >= 0)
+            m_outline->header()->resizeSection(section, int(it.value()));
+    }
+    m_applyingColumns = false;
+}
+
+void VKLSpaceListView::headerSectionMoved()
+{
+    if (m_applyingColumns)
+        return;
+    QHeaderView* header = m_outline->header();
+    QStringList order;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (section <= 0 || header->isSectionHidden(section))
+            continue;
+        order << rawValue(VKLSpaceListModel::columnIds()[size_t(section)]);
+    }
+    setVisibleColumns(order);
+}
+
+void VKLSpaceListView::headerSectionResized(int section, int newSize)
+{
+    if (m_applyingColumns || section <= 0 || m_outline->header()->isSectionHidden(section))
+        return;
+    QHash<QString, double> widths =
+        VKLSpaceContent::columnWidths().value_or(QHash<QString, double>{});
+    widths.insert(rawValue(VKLSpaceListModel::columnIds()[size_t(section)]), newSize);
+    VKLSpaceContent::setColumnWidths(widths);
+}
+
+// --- Sorting ------------------------------------------------------------------------------------
+
+void VKLSpaceListView::sortByHeader(int section)
+{
+    if (!root() || section < 0 || section >= m_model->columnCount())
+        return;
+    const VKLSpaceViewColumnId column = VKLSpaceListModel::columnIds()[size_t(section)];
+    bool ascending = root()->sortAscend;
+    if (column != root()->sortColumn) {
+        const auto record = VKLSpaceListColumns::column(column);
+        ascending = record ? record->ascendingFirst : true;
+    } else {
+        ascending = !ascending;
+    }
+    const VKLFileEntryPtr folder = root();
+    const bool foldersOnTop = folder->sortFoldersOnTop;
+    // The order changes in place: selection and open folders follow their entries.
+    m_model->relayout([&] { folder->sortChildren(column, ascending, foldersOnTop); });
+    m_outline->header()->setSortIndicator(section,
+                                          ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    VKLSpaceContent::changeSort(column);
+}
+
+void VKLSpaceListView::changeSort(VKLSpaceViewColumnId column)
+{
+    const int section = VKLSpaceListModel::columnOf(column);
+    if (section >= 0 && root())
+        m_outline->header()->setSortIndicator(section, root()->sortAscend ? Qt::AscendingOrder
+                                                                          : Qt::DescendingOrder);
+    VKLSpaceContent::changeSort(column);
+}
+
+// --- Root, reload, selection
+// ----------------------------------------------------------------------
+
+void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
+{
+    VKLSpaceView::setRoot(entry, reload);
+    if (root() != m_model->root()) {
+        m_model->setRoot(root());
+        setupColumns();
+    }
+    reloadUnlessBusy();
+}
+
+void VKLSpaceListView::reloadUnlessBusy()
+{
+    if (editingFilename() || dragging())
+        dirtyData = true;
+    else
+        reloadEntries();
+}
+
+void VKLSpaceListView::reloadEntries()
+{
+    VKLSpaceView::reloadEntries();
+    m_model->syncAll();
+    selectEntries(true);
+    refreshStatusBar();
+}
+
+bool VKLSpaceListView::rowIsShown(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return false;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+        if (!m_outline->isExpanded(up))
+            return false;
+    }
+    return true;
+}
+
+void VKLSpaceListView::selectEntries(bool scroll)
+{
+    VKLSpaceView::selectEntries(scroll);
+    std::vector<VKLFileEntryPtr>& stored = storedSelection();
+    std::vector<QModelIndex> rows;
+    std::vector<VKLFileEntryPtr> kept;
+    for (const VKLFileEntryPtr& entry : stored) {
+        const QModelIndex index = entry ? m_model->indexOf(*entry) : QModelIndex();
+        if (!rowIsShown(index))
+            continue;
+        kept.push_back(entry);
+        rows.push_back(index);
+    }
+    stored = kept;
+    m_selecting = true;
+    if (rows.empty()) {
+        m_outline->selectionModel()->clearSelection();
+        m_selecting = false;
+        return;
+    }
+    // Contiguous rows of one folder become one range.
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.internalPointer() == b.internalPointer() ? false
+               : a.parent() == b.parent()                 ? a.row() < b.row()
+                                                          : a.parent() < b.parent();
+    });
+    QItemSelection selection;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1].parent() == rows[i].parent() &&
+               rows[j + 1].row() == rows[j].row() + 1)
+            ++j;
+        selection.select(rows[i], rows[j].siblingAtColumn(lastColumn));
+        i = j + 1;
+    }
+    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_outline->selectionModel()->setCurrentIndex(rows.back(), QItemSelectionModel::NoUpdate);
+    m_selecting = false;
+    if (scroll) {
+        std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+            return m_outline->visualRect(a).top() < m_outline->visualRect(b).top();
+        });
+        for (const QModelIndex& row : rows)
+            m_outline->scrollTo(row);
+    }
+}
+
+void VKLSpaceListView::selectionChanged()
+{
+    if (m_selecting)
+        return;
+    QModelIndexList rows = m_outline->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+        return m_outline->visualRect(a).top() < m_outline->visualRect(b).top();
+    });
+    std::vector<VKLFileEntryPtr> entries;
+    entries.reserve(size_t(rows.size()));
+    for (const QModelIndex& row : std::as_const(rows)) {
+        if (VKLFileEntryPtr entry = m_model->entryAt(row))
+            entries.push_back(std::move(entry));
+    }
+    storedSelection() = std::move(entries);
+    if (delegate())
+        delegate()->updateTouchBarItems();
+    refreshStatusBar();
+}
+
+VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntryPtr>& selected)
+{
+    if (selected.size() != 1 || !selected[0] || isExpandableRow(*selected[0]))
+        return nullptr;
+    const VKLFileEntryPtr parent = selected[0]->parent();
+    if (!parent)
+        return nullptr;
+    const auto& siblings = parent->children();
+    const auto at = std::find(siblings.begin(), siblings.end(), selected[0]);
+    if (at == siblings.end() || at + 1 == siblings.end())
+        return nullptr;
+    const auto folder = std::find_if(at + 1, siblings.end(),
+                                     [](const VKLFileEntryPtr& e) { return isExpandableRow(*e); });
+    return folder != siblings.end() ? *folder : siblings.back();
+}
+
+// --- Size presets, focus, keys ------------------------------------------------------------------
+
+void VKLSpaceListView::applyLevel()
+{
+    const LevelData& preset = level();
+    m_itemDelegate->setMetrics(preset.iconSize, preset.labelLeft, preset.itemHeight);
+    m_itemDelegate->setFontSize(VKLConf::filenameFontsize().value());
+    m_model->setIconSize(preset.iconSize);
+    m_outline->setIconSize(QSize(int(preset.iconSize), int(preset.iconSize)));
+    m_outline->doItemsLayout();
+}
+
+void VKLSpaceListView::setLod(int lod)
+{
+    VKLSpaceView::setLod(std::clamp(lod, 0, int(sizePresets().size()) - 1));
+    applyLevel();
+    reloadEntries();
+}
+
+void VKLSpaceListView::focus()
+{
+    makeTableFirstResponder();
+}
+
+void VKLSpaceListView::makeTableFirstResponder()
+{
+    if (window())
+        m_outline->setFocus(Qt::OtherFocusReason);
+}
+
+void VKLSpaceListView::forwardKeyEvent(const platform::KeyEvent& event, bool keyDown)
+{
+    m_outline->forwardKey(event, keyDown);
+}
+
+VKLFileEntryPtr VKLSpaceListView::entryAtPoint(const QPoint& windowPosition) const
+{
+    const QWidget* top = window();
+    const QPoint local = m_outline->viewport()->mapFrom(top, windowPosition);
+    return m_model->entryAt(m_outline->indexAt(local));
+}
+
+QRect VKLSpaceListView::rowRect(const VKLFileEntryPtr& entry) const
+{
+    const QModelIndex index = entry ? m_model->indexOf(*entry) : QModelIndex();
+    if (!rowIsShown(index))
+        return {};
+    QRect row = m_outline->visualRect(index);
+    row.setLeft(0);
+    row.setRight(m_outline->viewport()->width());
+    return QRect(m_outline->viewport()->mapTo(this, row.topLeft()), row.size());
+}
+
+// --- Midnight
+// -------------------------------------------------------------------------------------
+
+void VKLSpaceListView::attach()
+{
+    VKLSpaceView::attach();
+    // The start of the next calendar day, also on days of 23 or 25 hours.
+    m_clock->setAlarm(platform::WallClock::nextMidnight(now()));
+}
+
+void VKLSpaceListView::detach()
+{
+    VKLSpaceView::detach();
+    if (m_clock)
+        m_clock->cancelAlarm();
+}
+
+void VKLSpaceListView::settingsCalculateAllSizesChanged()
+{
+    reloadUnlessBusy();
+}
+
+void VKLSpaceListView::settingsSpaceviewColumnsChanged()
+{
+    setupColumns();
+}
+
+// --- Rename
+// ---------------------------------------------------------------------------------------
+
+void VKLSpaceListView::beginRename(const VKLFileEntryPtr& entry)
+{
+    m_outline->setFocus(Qt::OtherFocusReason);
+    const QModelIndex index = entry ? m_model->indexOf(*entry) : QModelIndex();
+    if (!rowIsShown(index))
+        return;
+    m_outline->scrollTo(index);
+    m_outline->edit(index);
+}
+
+bool VKLSpaceListView::renameFromEditor(const VKLFileEntryPtr& entry, const QString& name)
+{
+    const auto outcome = VKLInPlaceRename::commit(entry, entry->localName(), name);
+    if (outcome != VKLInPlaceRename::Outcome::renamed)
+        return false;
+    // The parent sorted the new name in; the rows follow once the editor has closed.
+    if (entry->parent())
+        dirtyData = true;
+    else
+        m_model->refreshEntries({entry});
+    if (!editingFilename() && !dragging() && dirtyData)
+        reloadEntries();
+    return true;
+}
+
+// --- Tree changes
+// ---------------------------------------------------------------------------------
+
+void VKLSpaceListView::refreshEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    for (const VKLFileEntryPtr& entry : entries) {
+        const QModelIndex index = entry ? m_model->indexOf(*entry) : QModelIndex();
+        if (!index.isValid())
+            continue;
+        // The row being renamed is redrawn by the reload after the rename.
+        if (editingFilename() && m_outline->editingRow() == index) {
+            dirtyData = true;
+            continue;
+        }
+        m_model->refreshEntries({entry});
+    }
+}
+
+void VKLSpaceListView::insertEntries(const std::vector<int>&, const VKLFileEntryPtr& parent)
+{
+    if (parent)
+        m_model->syncFolder(*parent);
+    refreshStatusBar();
+}
+
+void VKLSpaceListView::insertNewEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (!entries.empty() && entries.front())
+        if (const VKLFileEntryPtr parent = entries.front()->parent())
+            m_model->syncFolder(*parent);
+    refreshStatusBar();
+}
+
+void VKLSpaceListView::removeEntries(const std::vector<int>&, const VKLFileEntryPtr& parent)
+{
+    if (parent)
+        m_model->syncFolder(*parent);
+    refreshStatusBar();
+}
+
+void VKLSpaceListView::applyRemovals(const VKLFileEntryRemovals& removals)
+{
+    for (const VKLFileEntryRemoval& removal : removals.entries) {
+        if (removal.parent)
+            m_model->syncFolder(*removal.parent);
+    }
+    refreshStatusBar();
+}
+
+void VKLSpaceListView::moveToTrash(const std::vector<VKLFileEntryPtr>& entries)
+{
+    // What to select once the entries have gone: the row after the last selected one.
+    QModelIndex after = m_model->index(0, 0);
+    const QModelIndexList selected = m_outline->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        after = *std::max_element(
+            selected.begin(), selected.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+                return m_outline->visualRect(a).top() < m_outline->visualRect(b).top();
+            });
+    }
+    if (after.isValid())
+        after = m_outline->indexBelow(after);
+    if (const VKLFileEntryPtr next = m_model->entryAt(after))
+        selectionAfterOperation = std::vector<VKLFileEntryPtr>{next};
+    VKLSpaceView::moveToTrash(entries);
+}
+
+// --- Open, expand, grant
+// --------------------------------------------------------------------------
+
+bool VKLSpaceListView::reveal(const VKLFileEntryPtr& entry)
+{
+    if (!entry)
+        return false;
+    if (root() && root()->matchesPath(entry->path()))
+        return true;
+    const QModelIndex index = m_model->indexOf(*entry);
+    if (!index.isValid())
+        return false;
+    m_outline->expand(index);
+    return m_outline->isExpanded(index);
+}
+
+void VKLSpaceListView::openClickedRow(const QModelIndex& index)
+{
+    const VKLFileEntryPtr entry = m_model->entryAt(index);
+    if (!entry) {
+        if (VKLConf::doubleClickBlankAction().value() != 1)
+            return;
+        if (actionHandler)
+            actionHandler(VKLActionType::GoEnclosingFolder);
+        else if (delegate())
+            delegate()->perform(VKLActionType::GoEnclosingFolder, nullptr);
+        return;
+    }
+    if (!delegate())
+        return;
+    const auto selected = selectedItems();
+    if (std::find(selected.begin(), selected.end(), entry) != selected.end())
+        delegate()->open(selected);
+    else
+        delegate()->open({entry});
+}
+
+void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
+{
+    if (!folder)
+        return;
+    const QString path = folder->link() ? folder->link()->path() : folder->path();
+    std::weak_ptr<VKLFileEntry> weak = folder;
+    QPointer<VKLSpaceListView> self(this);
+    VKLSecurityScopedCache::shared().requestAccess(path, [self, weak](bool usable) {
+        const VKLFileEntryPtr entry = weak.lock();
+        if (!self || !entry || !usable)
+            return;
+        const QModelIndex index = self->m_model->indexOf(*entry);
+        if (!index.isValid())
+            return;
+        self->m_model->fetchMore(index);
+        self->m_outline->expand(index);
+    });
+}
+
+std::optional<QStringList> VKLSpaceListView::expandedPaths() const
+{
+    if (!root())
+        return QStringList{};
+    QSet<QString> paths;
+    root()->collectExpandedPaths(
+        [this](const VKLFileEntry& entry) {
+            if (&entry == root().get())
+                return true;
+            const QModelIndex index = m_model->indexOf(entry);
+            return index.isValid() && m_outline->isExpanded(index);
+        },
+        paths, true);
+    return QStringList(paths.begin(), paths.end());
+}
+
+void VKLSpaceListView::setExpandedPaths(const std::optional<QStringList>& paths)
+{
+    if (!paths || !root())
+        return;
+    for (const QString& path : *paths)
+        expandAlong(path);
+}
+
+void VKLSpaceListView::expandAlong(const QString& path)
+{
+    // Opens each folder on the way; a folder still loading takes the rest of the way once its
+    // rows are in.
+    VKLFileEntryPtr folder = root();
+    while (folder && !folder->matchesPath(path) && folder->containsPath(path, true)) {
+        VKLFileEntryPtr next;
+        for (const VKLFileEntryPtr& child : folder->children()) {
+            if (child->matchesPath(path) || child->containsPath(path, true)) {
+                next = child;
+                break;
+            }
+        }
+        if (!next || !isExpandableRow(*next))
+            return;
+        const QModelIndex index = m_model->indexOf(*next);
+        if (!index.isValid())
+            return;
+        m_outline->expand(index);
+        if (!m_model->isFetched(*next)) {
+            if (!m_pendingExpansions.contains(path))
+                m_pendingExpansions << path;
+            return;
+        }
+        folder = next;
+    }
+}
+
+void VKLSpaceListView::retryPendingExpansions()
+{
+    const QStringList pending = std::exchange(m_pendingExpansions, {});
+    for (const QString& path : pending)
+        expandAlong(path);
+}
+
+// --- Drops
+// ----------------------------------------------------------------------------------------
+
+std::optional<QModelIndex> VKLSpaceListView::dropTarget(const QPoint& point, const QMimeData* data,
+                                                        Qt::DropActions actions, bool fromSelf,
+                                                        Qt::DropAction* proposed) const
+{
+    QModelIndex row = m_outline->indexAt(point).siblingAtColumn(0);
+    if (row.isValid()) {
+        // Near a row's top or bottom edge the drop goes between rows: into their folder.
+        const QRect rect = m_outline->visualRect(row);
+        const int edge = std::max(2, rect.height() / 4);
+        if (point.y() < rect.top() + edge || point.y() > rect.bottom() - edge)
+            row = row.parent();
+    }
+    const VKLDraggingInfo info{data, actions};
+    static const std::vector<VKLFileEntryPtr> none;
+    const VKLFileEntryPtr target = VKLSpaceListDrop::target(
+        m_model->entryAt(row), root(), fromSelf ? m_draggingItems : none, info);
+    if (!target)
+        return std::nullopt;
+    *proposed = VKLUtils::dragOperation(info, target->path());
+    return target == root() ? QModelIndex() : m_model->indexOf(*target);
+}
+
+bool VKLSpaceListView::performDrop(const QModelIndex& target, const QMimeData* data,
+                                   Qt::DropAction action)
+{
+    const VKLFileEntryPtr folder = target.isValid() ? m_model->entryAt(target) : root();
+    if (!folder || !dropHandler)
+        return false;
+    const VKLDraggingInfo info{data, Qt::DropActions(action)};
+    return dropHandler(info, m_draggingItems, folder);
+}
+
+void VKLSpaceListView::progressArrived(const QVariantMap& info)
+{
+    if (!root())
+        return;
+    const QString path = info.value(QStringLiteral("path")).toString();
+    if (const VKLFileEntryPtr entry = root()->findEntryForPath(path))
+        m_model->refreshEntries({entry});
+}
+
+// --- Status bar
+// -----------------------------------------------------------------------------------
+
+bool VKLSpaceListView::bottomStatusVisible() const
+{
+    return !m_bottomView->isHidden();
+}
+
+void VKLSpaceListView::setBottomStatusVisible(bool visible)
+{
+    VKLSpaceView::setBottomStatusVisible(visible);
+    m_bottomView->setVisible(visible);
+    m_bottomView->setFixedHeight(visible ? kStatusBarHeight : 0);
+    if (visible)
+        refreshStatusBar();
+}
+
+void VKLSpaceListView::refreshStatusBar()
+{
+    QTimer::singleShot(0, this, [this] { m_bottomLabel->setText(statusText()); });
+}

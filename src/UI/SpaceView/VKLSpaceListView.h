@@ -1,0 +1,142 @@
+#pragma once
+
+#include "App/VKLActionType.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QMimeData;
+class QModelIndex;
+class QItemSelection;
+class VKLSpaceListModel;
+class VKLSpaceListOutlineView;
+class VKLSpaceListItemDelegate;
+struct VKLDraggingInfo;
+namespace platform {
+class WallClock;
+}
+
+// The list form of a pane's content: the folder as an outline with a name column and chosen
+// data columns, in-place rename, drags out and drops in, a status bar, and dates that turn
+// over at midnight. Rows come from one VKLSpaceListModel fed by ranged changes.
+class VKLSpaceListView : public VKLSpaceView {
+    Q_OBJECT
+public:
+    // The two row sizes: icon edge, gap before the name, row height.
+    struct LevelData {
+        double iconSize;
+        double labelLeft;
+        double itemHeight;
+    };
+    static const std::vector<LevelData>& sizePresets();
+
+    explicit VKLSpaceListView(QWidget* parent = nullptr);
+    ~VKLSpaceListView() override;
+
+    // Wires the view to its pane once, after it was made.
+    void setupOutline(VKLSpaceViewDelegate* pane);
+
+    VKLSpaceListOutlineView* outlineView() const { return m_outline; }
+    VKLSpaceListModel* model() const { return m_model.get(); }
+    const LevelData& level() const;
+
+    // The columns: built from the pane's list or the default, and the header's menu.
+    void setupColumns();
+    QMenu* buildColumnsMenu(QWidget* parent);
+    void toggleColumn(int tag);
+    void saveColumnsAsDefault();
+    void restoreDefaultColumns();
+
+    // The Right arrow on a single selected file selects the next folder after it among its
+    // siblings (the last sibling when none follows); none when the rule does not apply.
+    static VKLFileEntryPtr rightArrowTarget(const std::vector<VKLFileEntryPtr>& selected);
+
+    // A double click: on a row opens it (with the rest of the selection when it is selected),
+    // on no row runs the blank-space action when the setting asks for it.
+    void openClickedRow(const QModelIndex& index);
+    // A folder that cannot be listed: asks for a grant and opens it once given.
+    void authorizeFolder(const VKLFileEntryPtr& folder);
+
+    // "Now" for the dates and the midnight alarm; the clock by default.
+    void setClock(std::function<QDateTime()> now);
+    // When the rows are next refreshed for a new day; none while detached.
+    std::optional<QDateTime> midnightAlarm() const;
+    // Carries out a drop (the content view's drop operation): the drag's data, the entries of
+    // a drag that started in this list, the folder it goes into.
+    std::function<bool(const VKLDraggingInfo& info, const std::vector<VKLFileEntryPtr>& dragged,
+                       const VKLFileEntryPtr& target)>
+        dropHandler;
+    // Runs an action on no entries (the content view's dispatcher); the pane's by default.
+    std::function<void(VKLActionType action)> actionHandler;
+    // The entries of the drag this list started, while it runs.
+    const std::vector<VKLFileEntryPtr>& draggingItems() const { return m_draggingItems; }
+
+    // VKLSpaceContent / VKLSpaceView.
+    std::optional<QStringList> expandedPaths() const override;
+    void setExpandedPaths(const std::optional<QStringList>& paths) override;
+    void setVisibleColumns(const std::optional<QStringList>& columns) override;
+    void setColumnWidths(const std::optional<QHash<QString, double>>& widths) override;
+    bool reveal(const VKLFileEntryPtr& entry) override;
+    void setLod(int lod) override;
+    void focus() override;
+    void setRoot(const VKLFileEntryPtr& entry, bool reload) override;
+    void attach() override;
+    void detach() override;
+    void beginRename(const VKLFileEntryPtr& entry) override;
+    void makeTableFirstResponder() override;
+    void reloadUnlessBusy() override;
+    void reloadEntries() override;
+    void selectEntries(bool scroll) override;
+    void settingsCalculateAllSizesChanged() override;
+    void settingsSpaceviewColumnsChanged() override;
+    void changeSort(VKLSpaceViewColumnId column) override;
+    void moveToTrash(const std::vector<VKLFileEntryPtr>& entries) override;
+    void refreshEntries(const std::vector<VKLFileEntryPtr>& entries) override;
+    void insertEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent) override;
+    void insertNewEntries(const std::vector<VKLFileEntryPtr>& entries) override;
+    void removeEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent) override;
+    void applyRemovals(const VKLFileEntryRemovals& removals) override;
+    bool bottomStatusVisible() const override;
+    void setBottomStatusVisible(bool visible) override;
+    void refreshStatusBar() override;
+    void forwardKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
+    VKLFileEntryPtr entryAtPoint(const QPoint& windowPosition) const override;
+    QRect rowRect(const VKLFileEntryPtr& entry) const override;
+
+private:
+    void selectionChanged();
+    void sortByHeader(int section);
+    void headerSectionMoved();
+    void headerSectionResized(int section, int newSize);
+    void applyLevel();
+    void applyWidths();
+    void expandAlong(const QString& path);
+    void retryPendingExpansions();
+    bool rowIsShown(const QModelIndex& index) const;
+    bool renameFromEditor(const VKLFileEntryPtr& entry, const QString& name);
+    std::optional<QModelIndex> dropTarget(const QPoint& point, const QMimeData* data,
+                                          Qt::DropActions actions, bool fromSelf,
+                                          Qt::DropAction* proposed) const;
+    bool performDrop(const QModelIndex& target, const QMimeData* data, Qt::DropAction action);
+    void progressArrived(const QVariantMap& info);
+    QDateTime now() const;
+
+    std::unique_ptr<VKLSpaceListModel> m_model;
+    VKLSpaceListOutlineView* m_outline = nullptr;
+    VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
+    QWidget* m_bottomView = nullptr;
+    QLabel* m_bottomLabel = nullptr;
+    platform::WallClock* m_clock = nullptr;
+    std::function<QDateTime()> m_now;
+    std::vector<VKLFileEntryPtr> m_draggingItems;
+    QStringList m_pendingExpansions;
+    bool m_selecting = false;
+    bool m_applyingColumns = false;
+    platform::ObserverToken m_progress;
+};

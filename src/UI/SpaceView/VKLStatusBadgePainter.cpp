@@ -1,0 +1,147 @@
+#include "VKLStatusBadgePainter.h"
+
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+double VKLStatusBadgePainter::Badge::fraction() const
+{
+    const double whole = total == 0 ? 1.0 : double(total);
+    return std::clamp(double(current) / whole, 0.0, 1.0);
+}
+
+bool VKLStatusBadgePainter::Badge::applyProgress(const QString& path, const QVariantMap& info)
+{
+    if (info.value(QStringLiteral("path")).toString() != path)
+        return false;
+    const QVariant totalValue = info.value(QStringLiteral("total"));
+    const QVariant currentValue = info.value(QStringLiteral("current"));
+    if (totalValue.typeId() != QMetaType::ULongLong ||
+        currentValue.typeId() != QMetaType::ULongLong)
+        return false;
+    total = std::max<quint64>(totalValue.toULongLong(), 1);
+    current = currentValue.toULongLong();
+    return true;
+}
+
+namespace {
+
+std::optional<VKLStatusBadgePainter::Badge> runningCopyBadge(const QString& path)
+{
+    const auto tasks = VKLFileOperationManager::shared().tasks();
+    for (const auto& task : *tasks) {
+        for (const auto& item : task->items) {
+            if (item->finished || item->target() != path)
+                continue;
+            quint64 total = 0;
+            for (const VKLFileCopyItem& copy : *item->copyItems())
+                total += copy.size;
+            VKLStatusBadgePainter::Badge badge;
+            badge.kind = VKLStatusBadgePainter::Badge::Kind::copying;
+            badge.total = std::max<quint64>(total, 1);
+            badge.current = item->currentSize;
+            return badge;
+        }
+    }
+    return std::nullopt;
+}
+
+void paintRing(QPainter& painter, const QRectF& box, double fraction, const QPalette& palette)
+{
+    const QColor accent = palette.color(QPalette::Highlight);
+    QColor track = palette.color(QPalette::Text);
+    track.setAlphaF(0.2);
+    painter.setPen(QPen(track, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box);
+    painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawArc(box, 90 * 16, -int(fraction * 360 * 16));
+}
+
+void paintCloudArrow(QPainter& painter, const QRectF& box, bool up, const QPalette& palette)
+{
+    const QColor ink = palette.color(QPalette::Text);
+    painter.setPen(QPen(ink, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath cloud;
+    const QRectF base(box.left(), box.top() + box.height() * 0.35, box.width(), box.height() * 0.5);
+    cloud.addRoundedRect(base, base.height() / 2, base.height() / 2);
+    cloud.addEllipse(QRectF(box.left() + box.width() * 0.25, box.top() + box.height() * 0.12,
+                            box.width() * 0.5, box.height() * 0.5));
+    painter.drawPath(cloud.simplified());
+    const double x = box.center().x();
+    const double top = box.top() + box.height() * 0.4;
+    const double bottom = box.bottom() - box.height() * 0.2;
+    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    const double tip = up ? top : bottom;
+    const double back = up ? 2.5 : -2.5;
+    painter.drawLine(QPointF(x, tip), QPointF(x - 2.5, tip + back));
+    painter.drawLine(QPointF(x, tip), QPointF(x + 2.5, tip + back));
+}
+
+} // namespace
+
+VKLStatusBadgePainter::Badge VKLStatusBadgePainter::badgeFor(const VKLFileEntry& entry)
+{
+    if (auto copying = runningCopyBadge(entry.path()))
+        return *copying;
+    if (!entry.isUbiquitous)
+        return {};
+    return badgeForState(entry.ubiquitousState);
+}
+
+VKLStatusBadgePainter::Badge VKLStatusBadgePainter::badgeForState(VKLFileUbiquitousState state)
+{
+    Badge badge;
+    switch (state) {
+    case VKLFileUbiquitousState::need_upload:
+    case VKLFileUbiquitousState::uploading:
+        badge.kind = Badge::Kind::upload;
+        break;
+    case VKLFileUbiquitousState::need_download:
+        badge.kind = Badge::Kind::download;
+        break;
+    case VKLFileUbiquitousState::downloading:
+        badge.kind = Badge::Kind::downloading;
+        break;
+    case VKLFileUbiquitousState::conflict:
+    case VKLFileUbiquitousState::synced:
+        break;
+    }
+    return badge;
+}
+
+void VKLStatusBadgePainter::paint(QPainter& painter, const QRectF& rect, const Badge& badge,
+                                  const QPalette& palette)
+{
+    if (!badge.isShown())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(0, 0, size, size)
+                           .translated(rect.center() - QPointF(size / 2, size / 2))
+                           .adjusted(2, 2, -2, -2);
+    switch (badge.kind) {
+    case Badge::Kind::copying:
+        paintRing(painter, box, badge.fraction(), palette);
+        break;
+    case Badge::Kind::downloading:
+        paintRing(painter, box, 0.25, palette);
+        break;
+    case Badge::Kind::upload:
+    case Badge::Kind::download:
+        paintCloudArrow(painter, box, badge.kind == Badge::Kind::upload, palette);
+        break;
+    case Badge::Kind::none:
+        break;
+    }
+    painter.restore();
+}
+
+QRectF VKLStatusBadgePainter::rectIn(const QRectF& cell)
+{
+    return QRectF(cell.right() - trailing - size, cell.center().y() - size / 2, size, size);
+}

@@ -1,0 +1,171 @@
+#include "UI/SpaceView/VKLSpaceIconsView.h"
+
+#include "Operations/VKLFileOperationRecorder.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceIconsModel.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/Basic/VKLAutoTextBox.h"
+#include "UI/Basic/VKLAutoTextView.h"
+#include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
+#include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QTest>
+
+namespace {
+
+class IconsPane : public VKLSpaceViewDelegate {
+public:
+    void showPrepareError(VKLSpaceStatus) override {}
+    void updateTouchBarItems() override {}
+    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    void open(const std::vector<VKLFileEntryPtr>& entries) override { opened = entries; }
+    void showPathEntry(const VKLFileEntryPtr&) override {}
+    void activatePane() override {}
+    std::vector<VKLFileEntryPtr> opened;
+};
+
+TEST(VKLSpaceIconsHitTest, OnlyTheFittedImageCounts)
+{
+    const QRectF box(0, 0, 64, 64);
+    // A wide image fills the width: the bands above and below are margin.
+    const QRectF wide = VKLSpaceIconsItemDelegate::imageRect(QSizeF(200, 100), box);
+    EXPECT_EQ(wide, QRectF(0, 16, 64, 32));
+    EXPECT_TRUE(wide.contains(QPointF(2, 32)));
+    EXPECT_FALSE(wide.contains(QPointF(32, 8)));
+    // A tall one fills the height: the bands left and right are margin.
+    const QRectF tall = VKLSpaceIconsItemDelegate::imageRect(QSizeF(50, 100), box);
+    EXPECT_EQ(tall, QRectF(16, 0, 32, 64));
+    EXPECT_FALSE(tall.contains(QPointF(8, 32)));
+
+    const auto at =
+        VKLSpaceIconsItemDelegate::geometry(QRectF(0, 0, 112, 124), VKLSpaceIconsModel::level(0));
+    EXPECT_EQ(at.backdrop, QRectF(22, 4, 68, 68));
+    EXPECT_EQ(at.nameTopCentre, QPointF(56, 74));
+}
+
+TEST(VKLSpaceIconsPagingTest, PagesByTheVisibleHeightLessOneItem)
+{
+    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(121, 1000, 600, 124, 9000), 1476);
+    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(116, 1000, 800, 625, 9000), 825);
+    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(115, 1000, 600, 124, 9000), 0);
+    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(119, 1000, 600, 124, 9000), 8400);
+}
+
+class VKLSpaceIconsViewTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(path(QString("root/") + name), "x");
+        writeFile(path("root/d/inner.txt"), "x");
+        root = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+        root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+        view = std::make_unique<VKLSpaceIconsView>();
+        view->resize(600, 400);
+        view->setupCollection(&pane);
+        view->setRoot(root, false);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    VKLAutoTextBox* openEditor(const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->beginRename(root->childNamed(name));
+        EXPECT_TRUE(view->renameEditor());
+        return view->renameEditor();
+    }
+    size_t undoGroups() const { return VKLFileOperationRecorder::shared().records.size(); }
+
+    tarnix::test::RecordingAlertPresenter* alerts = nullptr;
+    IconsPane pane;
+    VKLFileEntryPtr root;
+    std::unique_ptr<VKLSpaceIconsView> view;
+};
+
+TEST_F(VKLSpaceIconsViewTest, LevelsClampAndArrowsSelectFromNothing)
+{
+    view->setLod(7);
+    EXPECT_EQ(view->lod(), 4);
+    view->setLod(-5);
+    EXPECT_EQ(view->lod(), -2);
+    EXPECT_EQ(view->collectionView()->gridSize(), QSize(112, 70));
+
+    QTest::keyClick(view->collectionView(), Qt::Key_Down);
+    EXPECT_EQ(view->selectedItems(), std::vector{root->childNamed("a.txt")});
+    view->setSelectedItems({});
+    QTest::keyClick(view->collectionView(), Qt::Key_Up);
+    EXPECT_EQ(view->selectedItems(), std::vector{root->childNamed("d")});
+
+    // An entry of the same name that is not the tree's own is kept but selects nothing.
+    const auto stranger = VKLFileEntry::make(path("root/b.txt"), nullptr, false, false, true);
+    view->setSelectedItems({stranger});
+    EXPECT_EQ(view->selectedItems(), std::vector{stranger});
+    EXPECT_FALSE(view->collectionView()->selectionModel()->hasSelection());
+}
+
+TEST_F(VKLSpaceIconsViewTest, RenameCommitsEscapesAndHoldsBackRefreshes)
+{
+    VKLAutoTextBox* editor = openEditor("b.txt");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(view->editingFilename());
+    view->refreshEntries({root->childNamed("b.txt")});
+    EXPECT_TRUE(view->dirtyData);
+    editor->textView()->setPlainText("z.txt");
+    QTest::keyClick(editor->textView(), Qt::Key_Return);
+    EXPECT_FALSE(view->editingFilename());
+    EXPECT_TRUE(QFile::exists(path("root/z.txt")));
+    EXPECT_EQ(undoGroups(), 1u);
+    EXPECT_EQ(view->model()->entryAt(view->model()->index(3, 0))->name, "z.txt");
+
+    editor = openEditor("a.txt");
+    ASSERT_TRUE(editor);
+    editor->textView()->setPlainText("other.txt");
+    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    editor = openEditor("a.txt");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor->textView(), Qt::Key_Return); // unchanged
+    EXPECT_TRUE(QFile::exists(path("root/a.txt")));
+    EXPECT_EQ(undoGroups(), 1u);
+}
+
+TEST_F(VKLSpaceIconsViewTest, LosingTheWindowCancelsAnyOtherFocusLossCommits)
+{
+    VKLAutoTextBox* editor = openEditor("a.txt");
+    ASSERT_TRUE(editor);
+    editor->textView()->setPlainText("gone-away.txt");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(editor->textView(), &away);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->renameEditor(); }, 2000));
+    EXPECT_TRUE(QFile::exists(path("root/a.txt")));
+
+    editor = openEditor("a.txt");
+    ASSERT_TRUE(editor);
+    editor->textView()->setPlainText("clicked-away.txt");
+    QFocusEvent click(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(editor->textView(), &click);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->renameEditor(); }, 2000));
+    EXPECT_TRUE(QFile::exists(path("root/clicked-away.txt")));
+}
+
+TEST_F(VKLSpaceIconsViewTest, ALookAtTheIconsUnderARealWindow)
+{
+    writeFile(path("root/A file with a rather long name that needs two lines.txt"), "x");
+    const auto fresh = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    fresh->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    view->setRoot(fresh, true);
+    view->setSelectedItems({fresh->childNamed("b.txt")});
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*view), "icons-view");
+    EXPECT_EQ(view->model()->rowCount(), 5);
+}
+
+} // namespace

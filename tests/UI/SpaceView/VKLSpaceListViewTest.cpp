@@ -1,0 +1,290 @@
+#include "UI/SpaceView/VKLSpaceListView.h"
+
+#include "Core/VKLConf.h"
+#include "Model/EntryTestSupport.h"
+#include "Operations/VKLFileOperationRecorder.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+using Id = VKLSpaceViewColumnId;
+
+// The pane, as far as the list asks it anything.
+class RecordingPane : public VKLSpaceViewDelegate {
+public:
+    void showPrepareError(VKLSpaceStatus) override {}
+    void updateTouchBarItems() override { ++touchBarUpdates; }
+    bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>*) override
+    {
+        actions.push_back(action);
+        return true;
+    }
+    bool handleKeyDown(const platform::KeyEvent& event) override
+    {
+        return takenKeys.contains(event.keyCode);
+    }
+    void open(const std::vector<VKLFileEntryPtr>& entries) override { opened = entries; }
+    void showPathEntry(const VKLFileEntryPtr&) override {}
+    void activatePane() override { ++activations; }
+
+    int touchBarUpdates = 0;
+    int activations = 0;
+    QSet<int> takenKeys;
+    std::vector<VKLActionType> actions;
+    std::vector<VKLFileEntryPtr> opened;
+};
+
+class VKLSpaceListViewTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "e.txt"})
+            writeFile(path(QString("root/") + name), "x");
+        writeFile(path("root/d/inner.txt"), "x");
+        root = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+        root->sortChildren(Id::name, true, false);
+        view = std::make_unique<VKLSpaceListView>();
+        view->resize(600, 400);
+        view->setupOutline(&pane);
+        view->setRoot(root, false);
+    }
+
+    VKLFileEntryPtr child(const QString& name) { return root->childNamed(name); }
+
+    tarnix::test::RecordingAlertPresenter* alerts = nullptr;
+    RecordingPane pane;
+    VKLFileEntryPtr root;
+    std::unique_ptr<VKLSpaceListView> view;
+};
+
+TEST(VKLSpaceListPagingTest, PagesByTheVisibleHeightLessRowsOfThePreset)
+{
+    const auto top = [](int key, double rowHeight) {
+        return *VKLSpaceListOutlineView::pagingTop(key, 1000, 400, rowHeight, 5000);
+    };
+    EXPECT_EQ(top(121, 17), 1383);       // Page Down: one row less
+    EXPECT_EQ(top(116, 17), 1000 - 366); // Page Up: two rows less
+    EXPECT_EQ(top(121, 34), 1366);
+    EXPECT_EQ(top(116, 34), 1000 - 332);
+    EXPECT_EQ(top(115, 17), -25);
+    EXPECT_EQ(top(119, 17), 5000 - 400 + 25);
+    EXPECT_FALSE(VKLSpaceListOutlineView::pagingTop(125, 0, 400, 17, 5000));
+}
+
+TEST_F(VKLSpaceListViewTest, RightArrowGoesToTheNextFolderAmongTheSiblings)
+{
+    const auto target = [&](std::vector<VKLFileEntryPtr> selected) {
+        return VKLSpaceListView::rightArrowTarget(selected);
+    };
+    EXPECT_EQ(target({child("a.txt")}), child("d"));
+    EXPECT_EQ(target({child("e.txt")}), nullptr); // the last child
+    EXPECT_EQ(target({child("a.txt"), child("b.txt")}), nullptr);
+    EXPECT_EQ(target({child("d")}), nullptr); // a folder expands instead
+    writeFile(path("root/f.txt"), "x");
+    root->addChildForPath(path("root/f.txt"));
+    EXPECT_EQ(target({child("e.txt")}), child("f.txt")); // only files follow: the last one
+
+    // Through the outline: the pane is asked first, and a taken key goes no further.
+    view->setSelectedItems({child("a.txt")});
+    pane.takenKeys = {124};
+    QTest::keyClick(view->outlineView(), Qt::Key_Right);
+    EXPECT_EQ(view->selectedItems(), std::vector{child("a.txt")});
+    pane.takenKeys.clear();
+    QTest::keyClick(view->outlineView(), Qt::Key_Right);
+    EXPECT_EQ(view->selectedItems(), std::vector{child("d")});
+}
+
+TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
+{
+    QHeaderView* header = view->outlineView()->header();
+    const auto visibleOrder = [&] {
+        QList<Id> order;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (!header->isSectionHidden(section))
+                order << VKLSpaceListModel::columnIds()[size_t(section)];
+        }
+        return order;
+    };
+    EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind}));
+    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 80);
+    EXPECT_EQ(header->sectionSize(0), 260);
+
+    view->toggleColumn(5); // "Tags"
+    EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind, Id::tags}));
+    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::tags)), 160);
+    EXPECT_EQ(view->visibleColumns(), (QStringList{"Date Modified", "Size", "Kind", "Tags"}));
+
+    header->resizeSection(VKLSpaceListModel::columnOf(Id::kind), 150);
+    EXPECT_EQ(view->columnWidths()->value("Kind"), 150);
+    view->setColumnWidths(QHash<QString, double>{{"Size", 99}, {"Date Last Opened", 50}});
+    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 99);
+
+    view->saveColumnsAsDefault();
+    EXPECT_FALSE(view->visibleColumns());
+    EXPECT_EQ(VKLConf::spaceviewColumns().value(),
+              (QStringList{"Date Modified", "Size", "Kind", "Tags"}));
+    view->restoreDefaultColumns();
+    EXPECT_EQ(visibleOrder().size(), 5);
+}
+
+TEST_F(VKLSpaceListViewTest, SizePresetsClampAndSetTheRowHeight)
+{
+    view->setLod(5);
+    EXPECT_EQ(view->lod(), 1);
+    EXPECT_EQ(view->outlineView()->visualRect(view->model()->index(0, 0)).height(), 34);
+    view->setLod(-1);
+    EXPECT_EQ(view->lod(), 0);
+    EXPECT_EQ(view->outlineView()->visualRect(view->model()->index(0, 0)).height(), 17);
+}
+
+TEST_F(VKLSpaceListViewTest, MidnightAlarmAtTheStartOfTheNextCalendarDay)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        QDateTime now;
+        QDateTime alarm;
+    } cases[] = {
+        {QDateTime(QDate(2026, 3, 10), QTime(23, 59, 30), berlin),
+         QDateTime(QDate(2026, 3, 11), QTime(0, 0), berlin)},
+        {QDateTime(QDate(2026, 3, 11), QTime(0, 0, 10), berlin),
+         QDateTime(QDate(2026, 3, 12), QTime(0, 0), berlin)},
+        // A day of 25 hours: a day after 00:00:10 is still the same calendar day.
+        {QDateTime(QDate(2026, 10, 25), QTime(0, 0, 10), berlin),
+         QDateTime(QDate(2026, 10, 26), QTime(0, 0), berlin)},
+    };
+    for (const auto& c : cases) {
+        view->setClock([&] { return c.now; });
+        view->attach();
+        ASSERT_TRUE(view->midnightAlarm());
+        EXPECT_EQ(view->midnightAlarm()->toMSecsSinceEpoch(), c.alarm.toMSecsSinceEpoch())
+            << c.now.toString(Qt::ISODate).toStdString();
+    }
+    view->detach();
+    EXPECT_FALSE(view->midnightAlarm());
+    qputenv("TZ", oldZone);
+    tzset();
+}
+
+class VKLSpaceListRenameTest : public VKLSpaceListViewTest {
+protected:
+    QLineEdit* openEditor(const VKLFileEntryPtr& entry)
+    {
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        // A closed editor goes on a later turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->beginRename(entry);
+        auto* editor = view->outlineView()->findChild<QLineEdit*>();
+        EXPECT_TRUE(editor);
+        EXPECT_TRUE(view->editingFilename());
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    // Return commits on the next turn of the event loop.
+    void confirm(QLineEdit* editor)
+    {
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->editingFilename(); }, 2000));
+    }
+    size_t undoGroups() const { return VKLFileOperationRecorder::shared().records.size(); }
+};
+
+TEST_F(VKLSpaceListRenameTest, EditorSelectsTheBaseNameAndCommitsAChange)
+{
+    QLineEdit* editor = openEditor(child("b.txt"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedText(), "b");
+    editor->setText("z.txt");
+    confirm(editor);
+    EXPECT_TRUE(QFile::exists(path("root/z.txt")));
+    EXPECT_EQ(undoGroups(), 1u);
+    // The row moved to its sorted place.
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+    EXPECT_EQ(view->model()->entryAt(last)->name, "z.txt");
+}
+
+TEST_F(VKLSpaceListRenameTest, EscapeAndAnUnchangedNameRenameNothing)
+{
+    QLineEdit* editor = openEditor(child("b.txt"));
+    ASSERT_TRUE(editor);
+    editor->setText("other.txt");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(view->editingFilename());
+    editor = openEditor(child("b.txt"));
+    ASSERT_TRUE(editor);
+    confirm(editor);
+    EXPECT_TRUE(QFile::exists(path("root/b.txt")));
+    EXPECT_EQ(undoGroups(), 0u);
+    EXPECT_TRUE(alerts->messages.empty());
+
+    editor = openEditor(child("b.txt"));
+    ASSERT_TRUE(editor);
+    editor->setText("c.txt"); // taken
+    confirm(editor);
+    EXPECT_EQ(alerts->messages.size(), 1u);
+    EXPECT_TRUE(QFile::exists(path("root/b.txt")));
+}
+
+TEST_F(VKLSpaceListViewTest, SelectionSurvivesAHeaderSortAndDoubleClicksOpen)
+{
+    view->setSelectedItems({child("b.txt"), child("d")});
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
+    const int kind = VKLSpaceListModel::columnOf(Id::kind);
+    view->outlineView()->header()->sectionClicked(0); // name, now descending
+    EXPECT_FALSE(root->sortAscend);
+    EXPECT_EQ(view->model()->entryAt(view->model()->index(0, 0))->name, "e.txt");
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(view->selectedItems(), (std::vector{child("b.txt"), child("d")}));
+    Q_UNUSED(kind);
+
+    view->openClickedRow(view->model()->indexOf(*child("d")));
+    EXPECT_EQ(pane.opened, (std::vector{child("b.txt"), child("d")}));
+    view->openClickedRow(view->model()->indexOf(*child("a.txt")));
+    EXPECT_EQ(pane.opened, std::vector{child("a.txt")});
+    view->openClickedRow({});
+    EXPECT_TRUE(pane.actions.empty()); // the blank-space setting is off
+    VKLConf::doubleClickBlankAction().set(1);
+    view->openClickedRow({});
+    EXPECT_EQ(pane.actions, std::vector{VKLActionType::GoEnclosingFolder});
+}
+
+TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)
+{
+    writeFile(path("root/A file with a rather long name that will not fit its column.txt"), "x");
+    ASSERT_TRUE(tarnix::test::setTagAttribute(path("root/a.txt"), "Red,Blue"));
+    VKLFileEntryPtr fresh = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    fresh->sortChildren(Id::name, true, false);
+    view->setRoot(fresh, true);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->setExpandedPaths(QStringList{path("root/d")});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return view->model()->rowCount(view->model()->indexOf(*fresh->childNamed("d"))) == 1;
+        },
+        5000));
+    view->setSelectedItems({fresh->childNamed("b.txt")});
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*view), "list-view");
+}
+
+} // namespace

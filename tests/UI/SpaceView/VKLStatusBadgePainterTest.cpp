@@ -1,0 +1,69 @@
+#include "UI/SpaceView/VKLStatusBadgePainter.h"
+
+#include "Support/TarnixTest.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+using Badge = VKLStatusBadgePainter::Badge;
+using Kind = Badge::Kind;
+
+TEST(VKLStatusBadgePainterTest, CloudStatesChooseTheirBadge)
+{
+    const struct {
+        VKLFileUbiquitousState state;
+        Kind kind;
+    } cases[] = {
+        {VKLFileUbiquitousState::need_upload, Kind::upload},
+        {VKLFileUbiquitousState::uploading, Kind::upload},
+        {VKLFileUbiquitousState::need_download, Kind::download},
+        {VKLFileUbiquitousState::downloading, Kind::downloading},
+        {VKLFileUbiquitousState::conflict, Kind::none},
+        {VKLFileUbiquitousState::synced, Kind::none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VKLStatusBadgePainter::badgeForState(c.state).kind, c.kind) << int(c.state);
+}
+
+TEST(VKLStatusBadgePainterTest, ProgressAppliesOnlyToItsPathWithBothCounts)
+{
+    Badge badge;
+    badge.kind = Kind::copying;
+    const QString path = "/t/a.bin";
+    const auto info = [&](const QString& p, QVariant total, QVariant current) {
+        return QVariantMap{{"path", p}, {"total", total}, {"current", current}};
+    };
+    EXPECT_FALSE(badge.applyProgress(path, info("/t/b.bin", quint64(10), quint64(5))));
+    EXPECT_FALSE(badge.applyProgress(path, info(path, 10, quint64(5))));
+    EXPECT_FALSE(badge.applyProgress(path, QVariantMap{{"path", path}}));
+    EXPECT_EQ(badge.current, 0u);
+
+    ASSERT_TRUE(badge.applyProgress(path, info(path, quint64(200), quint64(50))));
+    EXPECT_DOUBLE_EQ(badge.fraction(), 0.25);
+    ASSERT_TRUE(badge.applyProgress(path, info(path, quint64(0), quint64(0))));
+    EXPECT_EQ(badge.total, 1u);
+}
+
+class VKLStatusBadgeEntryTest : public tarnix::test::TarnixTest {};
+
+TEST_F(VKLStatusBadgeEntryTest, PlainEntryShowsNothingAndPaintsNothing)
+{
+    writeFile(path("plain.txt"), "x");
+    const auto entry = VKLFileEntry::make(path("plain.txt"), nullptr, false, false, true);
+    const Badge badge = VKLStatusBadgePainter::badgeFor(*entry);
+    EXPECT_FALSE(badge.isShown());
+
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    VKLStatusBadgePainter::paint(painter, QRectF(2, 2, 16, 16), badge, QPalette());
+    painter.end();
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+}
+
+TEST(VKLStatusBadgePainterTest, ARowKeepsTheBadgeAtItsTrailingEnd)
+{
+    const QRectF rect = VKLStatusBadgePainter::rectIn(QRectF(0, 0, 200, 34));
+    EXPECT_EQ(rect, QRectF(180, 9, 16, 16));
+}
