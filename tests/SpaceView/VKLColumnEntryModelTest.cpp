@@ -1,5 +1,8 @@
 #include "SpaceView/VKLColumnEntryModel.h"
 
+#include "Core/VKLByteFormatter.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "SpaceView/ColumnFixture.h"
 #include "Support/QStringPrinter.h"
@@ -82,6 +85,33 @@ TEST_F(VKLColumnEntryModelTest, RefreshChangesOnlyThatEntrysRow)
     EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 4);
     EXPECT_FALSE(model.refreshEntry(root.get()));
     EXPECT_EQ(model.data(model.index(4), Qt::DisplayRole).toString(), fourth->localName());
+}
+
+TEST_F(VKLColumnEntryModelTest, ACopysProgressRedrawsOnlyItsTargetsRow)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const VKLFileEntryPtr target = many->children()[6];
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_file_progress,
+        {{"path", target->path()}, {"total", quint64(10)}, {"current", quint64(4)}});
+    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
+                                                       {{"path", path("elsewhere")}});
+    ASSERT_TRUE(changed.wait(1000));
+    QTest::qWait(20);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 6);
+}
+
+TEST_F(VKLColumnEntryModelTest, ASizeAsExtraTextForFiles)
+{
+    VKLConf::columnExtraInfoType().set(2);
+    writeFile(path("root/many/0.txt"), QByteArray(2000, 'x'));
+    const VKLFileEntryPtr file = many->childNamed("0.txt");
+    ASSERT_TRUE(file && file->prepare());
+    const QModelIndex row = model.index(model.rowOf(file.get()));
+    EXPECT_EQ(row.data(VKLColumnEntryModel::ExtraInfoRole).toString(), fileSizeText(2000));
+    VKLConf::columnExtraInfoType().set(0);
+    EXPECT_EQ(row.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "");
 }
 
 } // namespace
