@@ -173,4 +173,28 @@ void printRatio(double ours, double reference)
     std::printf("ratio: %.3f\n", reference > 0 ? ours / reference : 0.0);
 }
 
+StallProbe::StallProbe()
+{
+    m_ticker.setInterval(1);
+    QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_lastTick);
+        m_lastTick = now;
+    });
+}
+
+void StallProbe::start()
+{
+    m_longest = 0;
+    m_clock.start();
+    m_lastTick = 0;
+    m_ticker.start();
+}
+
+void StallProbe::stop()
+{
+    m_ticker.stop();
+    m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_lastTick);
+}
+
 } // namespace bench

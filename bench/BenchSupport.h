@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 // Small helpers shared by the benchmarks: wall-clock timing of our code and of a reference
@@ -47,6 +49,22 @@ void makeFolderOfFiles(const QString& folder, int count);
 size_t readdirAndStatx(const QString& folder);
 
 void printFigure(const QString& label, double seconds);
+
+// The longest gap between ticks of a 1 ms timer on the main thread while it runs: how long the
+// main thread was held up at most. Run the event loop between start() and stop().
+class StallProbe {
+public:
+    StallProbe();
+    void start();
+    void stop();
+    double longestSeconds() const { return double(m_longest) / 1e9; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    qint64 m_longest = 0;
+};
 void printRatio(double ours, double reference);
 
 } // namespace bench

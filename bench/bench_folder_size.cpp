@@ -85,15 +85,6 @@ void measureThumbnails(const QString& folder)
     std::vector<std::shared_ptr<ImageTarget>> targets;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
-    });
     QElapsedTimer requests;
     requests.start();
     for (int index = 0; index < kImages; ++index) {
@@ -104,8 +95,8 @@ void measureThumbnails(const QString& folder)
         targets.push_back(std::move(target));
     }
     const double requesting = requests.nsecsElapsed() / 1e9;
-    lastTick = clock.nsecsElapsed();
-    ticker.start();
+    bench::StallProbe stalls;
+    stalls.start();
     const auto allShown = [&] {
         for (const auto& target : targets) {
             if (target->shown.width() != 128)
@@ -116,10 +107,10 @@ void measureThumbnails(const QString& folder)
     while (!allShown())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double loading = clock.nsecsElapsed() / 1e9;
-    ticker.stop();
+    stalls.stop();
     bench::printFigure("requesting 500 thumbnails (main thread)", requesting);
     bench::printFigure("loading 500 thumbnails", loading);
-    bench::printFigure("longest main-thread stall while loading", longest / 1e9);
+    bench::printFigure("longest main-thread stall while loading", stalls.longestSeconds());
 }
 
 } // namespace

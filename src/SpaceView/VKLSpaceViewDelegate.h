@@ -40,4 +40,6 @@ public:
     virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
     // The content view took the keyboard focus: the window makes this pane the active one.
     virtual void activatePane() = 0;
+    // The path bar shows this entry (the folder the view shows by now).
+    virtual void showPathEntry(const VKLFileEntryPtr& entry) = 0;
 };

@@ -18,6 +18,8 @@ void VKLView::setBackgroundColor(std::optional<QColor> color)
 
 bool VKLView::event(QEvent* event)
 {
+    if (event->type() == QEvent::DeferredDelete) // the view is gone once this returns
+        return VKLViewBase::event(event);
     if (event->type() == QEvent::Polish) // subclasses answer by now
         setMouseTracking(trackingOptions() == Tracking::EnteredExitedAndMoved);
     const bool result = VKLViewBase::event(event);

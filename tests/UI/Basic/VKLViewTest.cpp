@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -209,6 +210,16 @@ TEST_F(VKLViewTest, AClickableBoxTellsItsDelegateAndNothingElse)
     }
     EXPECT_EQ(box->delegate(), nullptr); // held weakly
     QTest::mouseClick(box, Qt::LeftButton);
+}
+
+// A view removed with deleteLater is gone after its own delete event, with nothing read from
+// it afterwards (the sanitizer build would report it).
+TEST(VKLViewLifetime, ADeferredDeleteTouchesNothingAfterward)
+{
+    QPointer<VKLView> view = new VKLView;
+    view->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
 }
 
 } // namespace

@@ -26,6 +26,7 @@ public:
     bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
     bool handleKeyDown(const platform::KeyEvent&) override { return false; }
     void open(const std::vector<VKLFileEntryPtr>& entries) override { opened = entries; }
+    void showPathEntry(const VKLFileEntryPtr&) override {}
     void activatePane() override {}
     std::vector<VKLFileEntryPtr> opened;
 };

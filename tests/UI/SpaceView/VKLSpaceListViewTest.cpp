@@ -38,6 +38,7 @@ public:
         return takenKeys.contains(event.keyCode);
     }
     void open(const std::vector<VKLFileEntryPtr>& entries) override { opened = entries; }
+    void showPathEntry(const VKLFileEntryPtr&) override {}
     void activatePane() override { ++activations; }
 
     int touchBarUpdates = 0;

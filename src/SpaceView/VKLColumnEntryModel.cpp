@@ -1,0 +1,235 @@
+#include "VKLColumnEntryModel.h"
+
+#include "Core/VKLByteFormatter.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSharedSizes.h"
+#include "Platform/Desktop/VKLPasteboardType.h"
+#include "Services/VKLEntryPresentation.h"
+#include "SpaceView/VKLSpaceRowResources.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+
+VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_targets(std::make_unique<VKLSpaceRowResources>(
+          [this](const VKLFileEntry& entry, VKLSpaceRowResources::What) { rowChanged(&entry); }))
+    , m_presentation(std::make_unique<VKLEntryPresentation>())
+{
+    QPointer<VKLColumnEntryModel> self(this);
+    m_progress = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress, [self](const platform::Notification& note) {
+            // Copies report from their own threads.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, info = note.userInfo] {
+                    if (self)
+                        self->progressArrived(info);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+VKLColumnEntryModel::~VKLColumnEntryModel() = default;
+
+void VKLColumnEntryModel::setFolder(const VKLFileEntryPtr& folder)
+{
+    m_folder = folder;
+    m_errorText.clear();
+    resetTo(folder ? folder->children() : std::vector<VKLFileEntryPtr>{});
+}
+
+void VKLColumnEntryModel::reload()
+{
+    resetTo(m_folder ? m_folder->children() : std::vector<VKLFileEntryPtr>{});
+}
+
+void VKLColumnEntryModel::resetTo(std::vector<VKLFileEntryPtr> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_targets->clear();
+    endResetModel();
+}
+
+VKLFileEntryPtr VKLColumnEntryModel::entryAt(int row) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return nullptr;
+    return m_rows[std::size_t(row)];
+}
+
+int VKLColumnEntryModel::rowOf(const VKLFileEntry* entry) const
+{
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(),
+                     [entry](const VKLFileEntryPtr& row) { return row.get() == entry; });
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
+}
+
+// The positions come from the folder's children, which already hold the new entries: taken in
+// ascending order, each insertion lands where the children have it.
+void VKLColumnEntryModel::insertEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (!m_folder || entries.empty())
+        return;
+    const std::vector<VKLFileEntryPtr>& children = m_folder->children();
+    std::vector<std::size_t> positions;
+    for (const VKLFileEntryPtr& entry : entries) {
+        const auto found = std::find(children.begin(), children.end(), entry);
+        if (found != children.end() && rowOf(entry.get()) < 0)
+            positions.push_back(std::size_t(found - children.begin()));
+    }
+    std::sort(positions.begin(), positions.end());
+    if (m_rows.size() + positions.size() != children.size()) {
+        reload();
+        return;
+    }
+    for (std::size_t position : positions) {
+        if (position > m_rows.size()) {
+            reload();
+            return;
+        }
+        beginInsertRows({}, int(position), int(position));
+        m_rows.insert(m_rows.begin() + qsizetype(position), children[position]);
+        endInsertRows();
+    }
+}
+
+void VKLColumnEntryModel::removeRowsAt(const std::vector<int>& rows)
+{
+    std::vector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (!sorted.empty() && (sorted.back() < 0 || std::size_t(sorted.front()) >= m_rows.size())) {
+        reload();
+        return;
+    }
+    for (int row : sorted) {
+        beginRemoveRows({}, row, row);
+        m_targets->forget(*m_rows[std::size_t(row)]);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
+}
+
+bool VKLColumnEntryModel::refreshEntry(const VKLFileEntry* entry)
+{
+    const int row = rowOf(entry);
+    if (row < 0)
+        return false;
+    m_targets->forget(*entry);
+    Q_EMIT dataChanged(index(row), index(row));
+    return true;
+}
+
+void VKLColumnEntryModel::refreshAll()
+{
+    m_targets->clear();
+    m_presentation->refresh();
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+void VKLColumnEntryModel::setErrorText(const QString& text)
+{
+    if (text == m_errorText)
+        return;
+    m_errorText = text;
+    Q_EMIT errorTextChanged();
+}
+
+void VKLColumnEntryModel::progressArrived(const QVariantMap& info)
+{
+    const QString path = info.value(QStringLiteral("path")).toString();
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row]->path() == path) {
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            return;
+        }
+    }
+}
+
+void VKLColumnEntryModel::rowChanged(const VKLFileEntry* entry)
+{
+    const int row = rowOf(entry);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row));
+}
+
+int VKLColumnEntryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
+{
+    const VKLFileEntryPtr entry = index.isValid() ? entryAt(index.row()) : nullptr;
+    if (!entry)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return entry->localName();
+    case Qt::EditRole:
+        return entry->name;
+    case Qt::DecorationRole:
+        return m_targets->image(entry, size16.width());
+    case EntryRole:
+        return QVariant::fromValue(static_cast<void*>(entry.get()));
+    case ExpandableRole:
+        return entry->isExpandable();
+    case AlphaRole:
+        return m_presentation->displayAlpha(*entry);
+    case TagColorsRole:
+        return QVariant::fromValue(m_presentation->tagColors(*entry));
+    case ExtraInfoRole:
+        switch (VKLConf::columnExtraInfoType().value()) {
+        case 1:
+            return VKLEntryPresentation::infoText(*entry).value_or(QString());
+        case 2:
+            return entry->isEffectiveFolder() || entry->sourcePath() ? m_targets->sizeText(entry)
+                                                                     : fileSizeText(entry->size);
+        default:
+            return QString();
+        }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags VKLColumnEntryModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (entryAt(index.row()) && entryAt(index.row())->isNotRoot())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QStringList VKLColumnEntryModel::mimeTypes() const
+{
+    return {VKLPasteboardType::fileURLCompat};
+}
+
+QMimeData* VKLColumnEntryModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes)
+        if (const VKLFileEntryPtr entry = entryAt(index.row()))
+            urls << QUrl::fromLocalFile(entry->path());
+    if (urls.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData; // the caller (the drag) owns it
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions VKLColumnEntryModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}

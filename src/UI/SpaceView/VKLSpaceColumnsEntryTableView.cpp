@@ -1,0 +1,310 @@
+#include "VKLSpaceColumnsEntryTableView.h"
+
+#include "Core/VKLConf.h"
+#include "Model/VKLEntryLoader.h"
+#include "Platform/Files/FileError.h"
+#include "SpaceView/VKLColumnEntryModel.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
+#include "VKLSpaceColumnsEntryCellDelegate.h"
+#include "VKLSpaceColumnsEntryTableDelegate.h"
+#include "VKLSpaceColumnsTableView.h"
+#include "VKLSpaceColumnsView.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The wait before a column lists its folder, so that arrowing through folders does not list
+// every one passed.
+constexpr int loadDelayMs = 100;
+
+} // namespace
+
+VKLSpaceColumnsEntryTableView::VKLSpaceColumnsEntryTableView(VKLSpaceColumnsView& browser,
+                                                             VKLEntryLoader& loader)
+    : m_browser(browser)
+    , m_loader(loader)
+    , m_model(new VKLColumnEntryModel(this))
+    , m_cells(new VKLSpaceColumnsEntryCellDelegate(this))
+    , m_table(new VKLSpaceColumnsTableView(*this))
+    , m_errorLabel(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(m_cells);
+    m_cells->setFieldDelegate(&browser);
+    m_cells->setRenameHandler([this](const VKLFileEntryPtr& entry, const QString& name) {
+        m_browser.renameEnded(entry, name);
+    });
+    m_table->setSidewaysWheel([this](QWheelEvent* event) { m_browser.scrollSideways(event); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_errorLabel->hide();
+    setMinimumWidth(166);
+}
+
+VKLSpaceColumnsEntryTableView::~VKLSpaceColumnsEntryTableView() = default;
+
+void VKLSpaceColumnsEntryTableView::setup(const VKLFileEntryPtr& entry,
+                                          VKLSpaceColumnsEntryTableDelegate* delegate,
+                                          VKLSpaceViewDelegate* spaceViewDelegate)
+{
+    m_entry = entry;
+    m_delegate = delegate;
+    m_table->setColumnDelegate(delegate);
+    m_table->setSpaceViewDelegate(spaceViewDelegate);
+    {
+        const QScopedValueRollback<bool> marking(m_markingSelection, true);
+        m_model->setFolder(entry);
+    }
+    m_errorLabel->hide();
+    const std::weak_ptr<VKLFileEntry> weak = entry;
+    QTimer::singleShot(loadDelayMs, this, [this, weak] {
+        if (const VKLFileEntryPtr wanted = weak.lock(); wanted && wanted == m_entry)
+            load(wanted);
+    });
+}
+
+// The answer counts only while the column still lists that folder: a column re-pointed or
+// removed meanwhile drops it, and its error.
+void VKLSpaceColumnsEntryTableView::load(const VKLFileEntryPtr& entry)
+{
+    QPointer<VKLSpaceColumnsEntryTableView> self(this);
+    m_loader.loadChildren(entry, false, [self, entry](bool loaded) {
+        if (!self || self->m_entry != entry)
+            return;
+        if (!loaded) {
+            const auto& error = entry->prepareError();
+            self->m_errorLabel->setText(error ? error->description()
+                                              : tr("The folder cannot be read."));
+            self->m_errorLabel->setGeometry(self->rect().adjusted(8, 8, -8, -8));
+            self->m_errorLabel->show();
+            self->m_errorLabel->raise();
+            return;
+        }
+        if (self->m_model->entries() != entry->children())
+            self->reloadKeepingSelection();
+    });
+}
+
+void VKLSpaceColumnsEntryTableView::resizeEvent(QResizeEvent* event)
+{
+    VKLView::resizeEvent(event);
+    m_errorLabel->setGeometry(rect().adjusted(8, 8, -8, -8));
+}
+
+void VKLSpaceColumnsEntryTableView::retire()
+{
+    m_entry.reset();
+    m_delegate = nullptr;
+    m_table->setColumnDelegate(nullptr);
+    m_table->setSpaceViewDelegate(nullptr);
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void VKLSpaceColumnsEntryTableView::reloadKeepingSelection()
+{
+    const std::vector<VKLFileEntryPtr> selected = selectedEntries();
+    {
+        const QScopedValueRollback<bool> marking(m_markingSelection, true);
+        m_model->reload();
+    }
+    if (!selected.empty())
+        select(selected);
+}
+
+std::vector<int> VKLSpaceColumnsEntryTableView::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<VKLFileEntryPtr> VKLSpaceColumnsEntryTableView::selectedEntries() const
+{
+    std::vector<VKLFileEntryPtr> entries;
+    for (int row : selectedRows())
+        if (VKLFileEntryPtr entry = m_model->entryAt(row))
+            entries.push_back(std::move(entry));
+    return entries;
+}
+
+void VKLSpaceColumnsEntryTableView::select(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (!m_entry)
+        return;
+    if (entries.empty()) {
+        m_table->clearSelection();
+        return;
+    }
+    if (selectedEntries() == entries)
+        return;
+    QItemSelection selection;
+    std::vector<int> rows;
+    for (const VKLFileEntryPtr& entry : entries) {
+        const int row = m_model->rowOf(entry.get());
+        if (row >= 0) {
+            rows.push_back(row);
+            selection.select(m_model->index(row), m_model->index(row));
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
+    QItemSelectionModel* model = m_table->selectionModel();
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.empty()) {
+        model->setCurrentIndex(m_model->index(rows.back()), QItemSelectionModel::NoUpdate);
+        for (int row : rows)
+            m_table->scrollTo(m_model->index(row));
+    }
+}
+
+void VKLSpaceColumnsEntryTableView::deselectAll()
+{
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
+    m_table->clearSelection();
+}
+
+void VKLSpaceColumnsEntryTableView::selectionChanged()
+{
+    if (m_markingSelection || !m_delegate)
+        return;
+    if (m_table->mouseSelecting()) {
+        m_selectionChangedByMouse = true;
+        m_delegate->columnSelectionChanging(*this);
+        return;
+    }
+    m_delegate->columnSelectionDidChange(*this, selectedEntries());
+}
+
+void VKLSpaceColumnsEntryTableView::mouseSelectionEnded()
+{
+    if (!std::exchange(m_selectionChangedByMouse, false) || !m_delegate)
+        return;
+    m_delegate->columnSelectionDidChange(*this, selectedEntries());
+}
+
+VKLFileEntryPtr VKLSpaceColumnsEntryTableView::entryAt(const QPoint& windowPosition) const
+{
+    const QPoint local = m_table->viewport()->mapFrom(window(), windowPosition);
+    const QModelIndex index = m_table->indexAt(local);
+    return index.isValid() ? m_model->entryAt(index.row()) : nullptr;
+}
+
+QRect VKLSpaceColumnsEntryTableView::rowRect(const VKLFileEntry* entry) const
+{
+    const int row = m_model->rowOf(entry);
+    if (row < 0)
+        return {};
+    const QRect rect = m_table->visualRect(m_model->index(row));
+    return QRect(m_table->viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+double VKLSpaceColumnsEntryTableView::fittingWidth() const
+{
+    double widest = 0;
+    const QRect visible = m_table->viewport()->rect();
+    const QModelIndex first = m_table->indexAt(visible.topLeft());
+    if (!first.isValid())
+        return 0;
+    for (int row = first.row(); row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (m_table->visualRect(index).top() > visible.bottom())
+            break;
+        widest = std::max(widest, m_cells->fittingWidth(index));
+    }
+    return widest;
+}
+
+void VKLSpaceColumnsEntryTableView::beginEditing(const VKLFileEntryPtr& entry)
+{
+    const int row = m_model->rowOf(entry.get());
+    if (row < 0)
+        return;
+    m_browser.setEditingFilename(true);
+    m_table->scrollTo(m_model->index(row));
+    m_table->edit(m_model->index(row));
+}
+
+bool VKLSpaceColumnsEntryTableView::focusTable()
+{
+    if (!window())
+        return false;
+    m_table->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// A row whose name is being edited is left alone; the browser reloads once editing ends.
+bool VKLSpaceColumnsEntryTableView::refresh(const VKLFileEntryPtr& entry)
+{
+    if (!m_entry || m_model->rowOf(entry.get()) < 0)
+        return false;
+    const QModelIndex index = m_model->index(m_model->rowOf(entry.get()));
+    if (m_browser.editingFilename() && m_table->indexWidget(index)) {
+        m_browser.dirtyData = true;
+        return false;
+    }
+    return m_model->refreshEntry(entry.get());
+}
+
+void VKLSpaceColumnsEntryTableView::insertEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
+    m_model->insertEntries(entries);
+}
+
+void VKLSpaceColumnsEntryTableView::removeRows(const std::vector<int>& rows)
+{
+    m_model->removeRowsAt(rows);
+}
+
+void VKLSpaceColumnsEntryTableView::openRowAt(int row)
+{
+    const VKLFileEntryPtr clicked = m_model->entryAt(row);
+    VKLSpaceViewDelegate* pane = m_browser.delegate();
+    if (!clicked) {
+        if (VKLConf::doubleClickBlankAction().value() == 1 && pane)
+            pane->perform(VKLActionType::GoEnclosingFolder, nullptr);
+        return;
+    }
+    if (!pane)
+        return;
+    const std::vector<VKLFileEntryPtr> selection = m_browser.selectedItems();
+    if (std::find(selection.begin(), selection.end(), clicked) != selection.end())
+        pane->open(selection);
+    else
+        pane->open({clicked});
+}
+
+void VKLSpaceColumnsEntryTableView::dragWillBegin()
+{
+    m_browser.setDragging(true);
+    std::vector<VKLFileEntryPtr> dragged = selectedEntries();
+    if (!dragged.empty())
+        m_draggingItems = std::move(dragged);
+}
+
+void VKLSpaceColumnsEntryTableView::dragDidEnd()
+{
+    m_browser.setDragging(false);
+    if (!m_browser.editingFilename() && m_browser.dirtyData)
+        m_browser.reloadEntries();
+}
+
+void VKLSpaceColumnsEntryTableView::editorClosed()
+{
+    m_browser.renameClosed();
+}

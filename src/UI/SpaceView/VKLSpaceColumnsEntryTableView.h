@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Model/VKLFileEntry.h"
+#include "UI/Basic/VKLView.h"
+
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QModelIndex;
+class QItemSelection;
+class VKLColumnEntryModel;
+class VKLEntryLoader;
+class VKLSpaceColumnsEntryCellDelegate;
+class VKLSpaceColumnsEntryTableDelegate;
+class VKLSpaceColumnsTableView;
+class VKLSpaceColumnsView;
+class VKLSpaceViewDelegate;
+
+// One column of the column browser: the children of one folder in a list. It loads its folder
+// on a worker, reports the user's selection changes to the browser (never its own), opens
+// double-clicked rows through the pane, edits names in place and follows the row updates of the
+// entry tree. A folder that cannot be listed shows why in place of the rows.
+class VKLSpaceColumnsEntryTableView : public VKLView {
+    Q_OBJECT
+public:
+    explicit VKLSpaceColumnsEntryTableView(VKLSpaceColumnsView& browser, VKLEntryLoader& loader);
+    ~VKLSpaceColumnsEntryTableView() override;
+
+    // Points the column at a folder and loads it shortly after.
+    void setup(const VKLFileEntryPtr& entry, VKLSpaceColumnsEntryTableDelegate* delegate,
+               VKLSpaceViewDelegate* spaceViewDelegate);
+    const VKLFileEntryPtr& entry() const { return m_entry; }
+    // The browser let the column go: it reports nothing and loads nothing any more, and is
+    // deleted once the event that removed it has returned.
+    void retire();
+
+    VKLSpaceColumnsTableView& tableView() const { return *m_table; }
+    VKLColumnEntryModel& model() const { return *m_model; }
+    VKLSpaceColumnsEntryCellDelegate& cellDelegate() const { return *m_cells; }
+
+    // The selected children in row order.
+    std::vector<VKLFileEntryPtr> selectedEntries() const;
+    std::vector<int> selectedRows() const;
+    // Selects exactly these children without reporting it; an empty list clears the selection
+    // and is reported like the user's.
+    void select(const std::vector<VKLFileEntryPtr>& entries);
+    void deselectAll();
+    // The child under a point in window coordinates.
+    VKLFileEntryPtr entryAt(const QPoint& windowPosition) const;
+    // Where the entry's row lies, in the column's coordinates; empty when it is not listed.
+    QRect rowRect(const VKLFileEntry* entry) const;
+    // The widest of the rows in view as the cells need it.
+    double fittingWidth() const;
+
+    void beginEditing(const VKLFileEntryPtr& entry);
+    // Takes the focus for the column's list.
+    bool focusTable();
+
+    // Row updates after the tree changed (see VKLColumnEntryModel).
+    bool refresh(const VKLFileEntryPtr& entry);
+    void insertEntries(const std::vector<VKLFileEntryPtr>& entries);
+    void removeRows(const std::vector<int>& rows);
+    // Rows and selection shown anew, keeping the selection.
+    void reloadKeepingSelection();
+
+    // From the list.
+    void openRowAt(int row);
+    void mouseSelectionEnded();
+    void dragWillBegin();
+    void dragDidEnd();
+    void editorClosed();
+
+    // The entries of the running or last drag from this column.
+    const std::vector<VKLFileEntryPtr>& draggingItems() const { return m_draggingItems; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load(const VKLFileEntryPtr& entry);
+    void selectionChanged();
+
+    VKLSpaceColumnsView& m_browser;
+    VKLEntryLoader& m_loader;
+    VKLFileEntryPtr m_entry;
+    VKLSpaceColumnsEntryTableDelegate* m_delegate = nullptr;
+    VKLColumnEntryModel* m_model;
+    VKLSpaceColumnsEntryCellDelegate* m_cells;
+    VKLSpaceColumnsTableView* m_table;
+    QLabel* m_errorLabel;
+    std::vector<VKLFileEntryPtr> m_draggingItems;
+    bool m_markingSelection = false;
+    bool m_selectionChangedByMouse = false;
+};

@@ -1,0 +1,128 @@
+#include "VKLSpaceColumnsTableView.h"
+
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
+#include "UI/Basic/VKLKeyEventAdapter.h"
+#include "VKLSpaceColumnsEntryTableDelegate.h"
+#include "VKLSpaceColumnsEntryTableView.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+
+constexpr quint64 moveModifiers = platform::ModifierFlag::Shift | platform::ModifierFlag::Control |
+                                  platform::ModifierFlag::Option | platform::ModifierFlag::Command;
+
+} // namespace
+
+VKLSpaceColumnsTableView::VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView& column)
+    : QListView(&column)
+    , m_column(column)
+{
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setAlternatingRowColors(false);
+}
+
+void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
+{
+    const platform::KeyEvent key = VKLKeyEventAdapter::keyEvent(*event);
+    if ((key.modifierFlags & moveModifiers) == 0 && m_columnDelegate &&
+        (key.keyCode == platform::KeyCode::LeftArrow ||
+         key.keyCode == platform::KeyCode::RightArrow)) {
+        if (key.keyCode == platform::KeyCode::RightArrow)
+            m_columnDelegate->columnMoveRight(m_column);
+        else
+            m_columnDelegate->columnMoveLeft(m_column);
+        return;
+    }
+    if (m_spaceViewDelegate && m_spaceViewDelegate->handleKeyDown(key))
+        return;
+    if (key.keyCode == platform::KeyCode::Tab)
+        return;
+    if (scrollByKey(key.keyCode))
+        return;
+    QListView::keyPressEvent(event);
+}
+
+// Home, End and the page keys move the view, never the selection.
+bool VKLSpaceColumnsTableView::scrollByKey(quint16 keyCode)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int page = viewport()->height();
+    const int row = sizeHintForRow(0) > 0 ? sizeHintForRow(0) : 0;
+    switch (keyCode) {
+    case platform::KeyCode::Home:
+        bar->setValue(0);
+        return true;
+    case platform::KeyCode::End:
+        bar->setValue(bar->maximum());
+        return true;
+    case platform::KeyCode::PageUp:
+        bar->setValue(bar->value() - (page - row));
+        return true;
+    case platform::KeyCode::PageDown:
+        bar->setValue(bar->value() + (page - row));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VKLSpaceColumnsTableView::focusInEvent(QFocusEvent* event)
+{
+    if (m_spaceViewDelegate)
+        m_spaceViewDelegate->activatePane();
+    if (m_columnDelegate)
+        m_columnDelegate->columnDidBecomeFirstResponder(m_column);
+    QListView::focusInEvent(event);
+}
+
+void VKLSpaceColumnsTableView::wheelEvent(QWheelEvent* event)
+{
+    QListView::wheelEvent(event);
+    const QPoint delta = event->angleDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y()) && m_sideways)
+        m_sideways(event);
+}
+
+void VKLSpaceColumnsTableView::mousePressEvent(QMouseEvent* event)
+{
+    m_mouseSelecting = true;
+    QListView::mousePressEvent(event);
+}
+
+void VKLSpaceColumnsTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    m_mouseSelecting = false;
+    m_column.mouseSelectionEnded();
+}
+
+void VKLSpaceColumnsTableView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_column.openRowAt(indexAt(event->position().toPoint()).row());
+    event->accept();
+}
+
+void VKLSpaceColumnsTableView::startDrag(Qt::DropActions supportedActions)
+{
+    m_mouseSelecting = false;
+    m_column.dragWillBegin();
+    QListView::startDrag(supportedActions);
+    m_column.dragDidEnd();
+}
+
+void VKLSpaceColumnsTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QListView::closeEditor(editor, hint);
+    m_column.editorClosed();
+}

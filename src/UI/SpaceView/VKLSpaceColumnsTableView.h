@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QListView>
+#include <functional>
+
+class VKLSpaceColumnsEntryTableView;
+class VKLSpaceColumnsEntryTableDelegate;
+class VKLSpaceViewDelegate;
+
+// The list of one column: Left and Right Arrow move between columns, other keys go to the
+// pane's handler first, Home/End/Page Up/Page Down only scroll (the selection stays), a mostly
+// sideways wheel goes on to the strip of columns, and taking the focus activates the pane.
+class VKLSpaceColumnsTableView : public QListView {
+    Q_OBJECT
+public:
+    explicit VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView& column);
+
+    void setColumnDelegate(VKLSpaceColumnsEntryTableDelegate* delegate)
+    {
+        m_columnDelegate = delegate;
+    }
+    void setSpaceViewDelegate(VKLSpaceViewDelegate* delegate) { m_spaceViewDelegate = delegate; }
+    // Where a mostly sideways wheel event goes.
+    void setSidewaysWheel(std::function<void(QWheelEvent*)> handler)
+    {
+        m_sideways = std::move(handler);
+    }
+
+    // The mouse is down on the list (a drag over rows may be changing the selection).
+    bool mouseSelecting() const { return m_mouseSelecting; }
+
+    using QListView::selectedIndexes;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    bool scrollByKey(quint16 keyCode);
+
+    VKLSpaceColumnsEntryTableView& m_column;
+    VKLSpaceColumnsEntryTableDelegate* m_columnDelegate = nullptr;
+    VKLSpaceViewDelegate* m_spaceViewDelegate = nullptr;
+    std::function<void(QWheelEvent*)> m_sideways;
+    bool m_mouseSelecting = false;
+};

@@ -1,0 +1,117 @@
+#include "SpaceView/VKLColumnEntryModel.h"
+
+#include "Core/VKLByteFormatter.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Model/VKLFileEntryRemovals.h"
+#include "SpaceView/ColumnFixture.h"
+#include "Support/QStringPrinter.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+class VKLColumnEntryModelTest : public tarnix::test::ColumnFixture {
+protected:
+    void SetUp() override
+    {
+        ColumnFixture::SetUp();
+        for (int i = 0; i < 10; ++i)
+            writeFile(path(QStringLiteral("root/many/%1.txt").arg(i)));
+        many = VKLFileEntry::make(path("root/many"), nullptr, true, false, true);
+        model.setFolder(many);
+    }
+
+    // The model's rows are the folder's children, as the same objects in the same order.
+    void expectInStep() { EXPECT_EQ(model.entries(), many->children()); }
+
+    VKLFileEntryPtr many;
+    VKLColumnEntryModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(VKLColumnEntryModelTest, RemovalsAtSeveralRowsKeepTheRowsInStep)
+{
+    ASSERT_EQ(model.rowCount(), 10);
+    const auto& children = many->children();
+    const std::vector<VKLFileEntryPtr> going = {children[2], children[5], children[7]};
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    VKLFileEntryRemovals::remove(going);
+    model.removeRowsAt({2, 5, 7});
+    EXPECT_EQ(removed.count(), 3);
+    EXPECT_EQ(reset.count(), 0);
+    expectInStep();
+}
+
+TEST_F(VKLColumnEntryModelTest, InsertionsLandWhereTheFolderHasThem)
+{
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    std::vector<VKLFileEntryPtr> added;
+    for (const char* name : {"aa.txt", "zz.txt"}) {
+        writeFile(path("root/many/") + name);
+        added.push_back(many->addChildForPath(path("root/many/") + name));
+        ASSERT_TRUE(added.back());
+    }
+    model.insertEntries(added);
+    EXPECT_EQ(inserted.count(), 2);
+    expectInStep();
+}
+
+TEST_F(VKLColumnEntryModelTest, AnUpdateThatDoesNotFitResetsInsteadOfGuessing)
+{
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.removeRowsAt({3, 12});
+    EXPECT_EQ(reset.count(), 1);
+    expectInStep();
+
+    // The tree lost a child the model was never told about: the next insertion cannot fit.
+    VKLFileEntryRemovals::remove({many->children()[0]});
+    writeFile(path("root/many/new.txt"));
+    const VKLFileEntryPtr added = many->addChildForPath(path("root/many/new.txt"));
+    model.insertEntries({added});
+    EXPECT_EQ(reset.count(), 2);
+    expectInStep();
+}
+
+TEST_F(VKLColumnEntryModelTest, RefreshChangesOnlyThatEntrysRow)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const VKLFileEntryPtr fourth = many->children()[4];
+    EXPECT_TRUE(model.refreshEntry(fourth.get()));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 4);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 4);
+    EXPECT_FALSE(model.refreshEntry(root.get()));
+    EXPECT_EQ(model.data(model.index(4), Qt::DisplayRole).toString(), fourth->localName());
+}
+
+TEST_F(VKLColumnEntryModelTest, ACopysProgressRedrawsOnlyItsTargetsRow)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const VKLFileEntryPtr target = many->children()[6];
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_file_progress,
+        {{"path", target->path()}, {"total", quint64(10)}, {"current", quint64(4)}});
+    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
+                                                       {{"path", path("elsewhere")}});
+    ASSERT_TRUE(changed.wait(1000));
+    QTest::qWait(20);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 6);
+}
+
+TEST_F(VKLColumnEntryModelTest, ASizeAsExtraTextForFiles)
+{
+    VKLConf::columnExtraInfoType().set(2);
+    writeFile(path("root/many/0.txt"), QByteArray(2000, 'x'));
+    const VKLFileEntryPtr file = many->childNamed("0.txt");
+    ASSERT_TRUE(file && file->prepare());
+    const QModelIndex row = model.index(model.rowOf(file.get()));
+    EXPECT_EQ(row.data(VKLColumnEntryModel::ExtraInfoRole).toString(), fileSizeText(2000));
+    VKLConf::columnExtraInfoType().set(0);
+    EXPECT_EQ(row.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "");
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "UI/SpaceView/VKLFilePreviewView.h"
+
+#include "Support/QStringPrinter.h"
+#include "Support/TarnixTest.h"
+
+namespace {
+
+class VKLFilePreviewViewTest : public tarnix::test::TarnixTest {
+protected:
+    VKLFileEntryPtr image(const QString& name, QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        EXPECT_TRUE(picture.save(path(name)));
+        return VKLFileEntry::make(path(name), nullptr, false, false, true);
+    }
+    bool waitForKind(VKLFilePreviewView& view, VKLFilePreview::Kind kind)
+    {
+        return QTest::qWaitFor(
+            [&] { return view.previewKind() == kind && !view.previewImage().isNull(); }, 5000);
+    }
+};
+
+TEST_F(VKLFilePreviewViewTest, WithoutAnEntryEverythingIsEmpty)
+{
+    VKLFilePreviewView view;
+    view.setEntry(image("a.png", {10, 10}));
+    view.setEntry(nullptr);
+    EXPECT_FALSE(view.previewShown());
+    EXPECT_EQ(view.title(), "");
+    EXPECT_EQ(view.subtitle(), "");
+    ASSERT_EQ(view.rows().size(), 3u);
+    for (const auto& [key, value] : view.rows())
+        EXPECT_TRUE(key.isEmpty() && value.isEmpty());
+}
+
+TEST_F(VKLFilePreviewViewTest, AnImageShowsItselfAndItsPixelSize)
+{
+    VKLFilePreviewView view;
+    view.resize(500, 700);
+    view.setEntry(image("wide.png", {1920, 1080}));
+    ASSERT_TRUE(waitForKind(view, VKLFilePreview::Kind::image));
+    EXPECT_TRUE(view.previewShown());
+    EXPECT_EQ(view.title(), "wide.png");
+    bool dimensions = false;
+    for (const auto& [key, value] : view.rows())
+        dimensions |= key == "Dimensions" && value == QStringLiteral("1920\u00d71080");
+    EXPECT_TRUE(dimensions);
+}
+
+TEST_F(VKLFilePreviewViewTest, ALateImageForAnEarlierEntryIsDropped)
+{
+    writeFile(path("notes.txt"), "hello");
+    VKLFilePreviewView view;
+    view.setEntry(image("big.png", {3000, 2000}));
+    view.setEntry(VKLFileEntry::make(path("notes.txt"), nullptr, false, false, true));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.previewKind() == VKLFilePreview::Kind::text; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(view.previewKind(), VKLFilePreview::Kind::text);
+    EXPECT_EQ(view.previewText(), "hello");
+    EXPECT_TRUE(view.previewImage().isNull());
+}
+
+} // namespace

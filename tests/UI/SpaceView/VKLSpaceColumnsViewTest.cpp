@@ -1,0 +1,319 @@
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+
+#include "Core/VKLConf.h"
+#include "Operations/VKLFileOperationRecorder.h"
+#include "SpaceView/ColumnFixture.h"
+#include "SpaceView/VKLColumnEntryModel.h"
+#include "Support/QStringPrinter.h"
+#include "Support/Unprivileged.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/Basic/VKLDropTextField.h"
+#include "UI/SpaceView/RecordingPane.h"
+#include "UI/SpaceView/VKLFilePreviewView.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryPreviewView.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
+
+namespace {
+
+using tarnix::test::RecordingPane;
+
+class VKLSpaceColumnsViewTest : public tarnix::test::ColumnFixture {
+protected:
+    void SetUp() override
+    {
+        ColumnFixture::SetUp();
+        view = std::make_unique<VKLSpaceColumnsView>();
+        view->setDelegate(&pane);
+        view->resize(800, 400);
+        view->setRoot(root, false);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ColumnFixture::TearDown();
+    }
+
+    QStringList folders() const
+    {
+        std::vector<VKLFileEntryPtr> list;
+        for (VKLSpaceColumnsEntryTableView* column : view->columnViews())
+            list.push_back(column->entry());
+        return names(list);
+    }
+    QList<QStringList> selectedRows() const
+    {
+        QList<QStringList> rows;
+        for (VKLSpaceColumnsEntryTableView* column : view->columnViews()) {
+            QStringList selected = names(column->selectedEntries());
+            selected.sort();
+            rows << selected;
+        }
+        return rows;
+    }
+    void press(VKLSpaceColumnsEntryTableView* column, int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&column->tableView(), &event);
+    }
+
+    RecordingPane pane;
+    std::unique_ptr<VKLSpaceColumnsView> view;
+};
+
+TEST_F(VKLSpaceColumnsViewTest, ColumnsRowsAndPreviewFollowTheSelection)
+{
+    EXPECT_EQ(folders(), QStringList{""});
+    EXPECT_FALSE(view->columnPreview().preview().entry());
+
+    view->setSelectedItems(entries({"D/E/F/deep.txt"}));
+    EXPECT_EQ(folders(), (QStringList{"", "D", "D/E", "D/E/F"}));
+    EXPECT_EQ(selectedRows(), (QList<QStringList>{{"D"}, {"D/E"}, {"D/E/F"}, {"D/E/F/deep.txt"}}));
+    EXPECT_EQ(view->columnPreview().preview().entry(), entry("D/E/F/deep.txt"));
+    EXPECT_EQ(pane.pathEntries.back(), entry("D/E/F"));
+
+    view->setSelectedItems(entries({"D/a.txt", "f.txt"}));
+    EXPECT_EQ(folders(), QStringList{""});
+    EXPECT_TRUE(view->selectedItems().empty());
+
+    view->setSelectedItems(entries({"D/a.txt", "D/b.txt"}));
+    EXPECT_EQ(selectedRows(), (QList<QStringList>{{"D"}, {"D/a.txt", "D/b.txt"}}));
+    EXPECT_FALSE(view->columnPreview().preview().entry());
+}
+
+TEST_F(VKLSpaceColumnsViewTest, EscapeClimbsAndClearingAColumnSelectsItsFolder)
+{
+    view->setSelectedItems(entries({"D/E/F/deep.txt"}));
+    view->deselectAll();
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D/E/F"});
+    view->deselectAll();
+    view->deselectAll();
+    view->deselectAll();
+    EXPECT_TRUE(view->selectedItems().empty());
+    EXPECT_EQ(folders(), QStringList{""});
+
+    view->setSelectedItems(entries({"D/a.txt"}));
+    view->columnViews().at(1)->tableView().clearSelection();
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D"});
+    view->columnViews().at(0)->tableView().clearSelection();
+    EXPECT_TRUE(view->selectedItems().empty());
+}
+
+TEST_F(VKLSpaceColumnsViewTest, ArrowKeysMoveBetweenColumnsOnlyWithoutModifiers)
+{
+    view->setSelectedItems(entries({"D"}));
+    press(view->columnViews().at(0), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D"});
+    ASSERT_FALSE(pane.keys.empty());
+    EXPECT_EQ(pane.keys.back().keyCode, 124);
+
+    press(view->columnViews().at(0), Qt::Key_Right);
+    const VKLFileEntryPtr first = entry("D")->children().front();
+    EXPECT_EQ(view->selectedItems(), std::vector<VKLFileEntryPtr>{first});
+
+    press(view->columnViews().at(1), Qt::Key_Left);
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D"});
+
+    // Nothing to the right of a file or an empty folder; nothing left of the first column.
+    view->setSelectedItems(entries({"D/empty"}));
+    press(view->columnViews().at(1), Qt::Key_Right);
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D/empty"});
+    view->setSelectedItems(entries({"f.txt"}));
+    press(view->columnViews().at(0), Qt::Key_Left);
+    press(view->columnViews().at(0), Qt::Key_Right);
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"f.txt"});
+}
+
+TEST_F(VKLSpaceColumnsViewTest, PageKeysScrollWithoutMovingTheSelection)
+{
+    for (int i = 0; i < 100; ++i)
+        writeFile(path(QStringLiteral("root/D/E/F/%1.txt").arg(i, 3, 10, QChar(u'0'))));
+    ASSERT_TRUE(entry("D/E/F")->loadChildren(true));
+    view->setSelectedItems(entries({"D/E/F"}));
+    view->show();
+    VKLSpaceColumnsEntryTableView* column = view->columnViews().back();
+    column->reloadKeepingSelection();
+    QApplication::processEvents();
+    QScrollBar* bar = column->tableView().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int page =
+        column->tableView().viewport()->height() - column->tableView().sizeHintForRow(0);
+
+    press(column, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), page);
+    press(column, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    press(column, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(names(view->selectedItems()), QStringList{"D/E/F"});
+}
+
+TEST_F(VKLSpaceColumnsViewTest, ThePreviewFillsTheRestOfTheStrip)
+{
+    view->show();
+    view->setSelectedItems(entries({"D"}));
+    QApplication::processEvents();
+    const QList<int> sizes = view->splitView().sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    const int visible = view->scrollView().viewport()->width();
+    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], std::max(visible, 2 * 220 + 360));
+    EXPECT_EQ(sizes[2], std::max(360, visible - 440));
+}
+
+TEST_F(VKLSpaceColumnsViewTest, TrashSelectsTheNextRowOrTheFolder)
+{
+    const VKLFileEntryPtr d = entry("D");
+    view->setSelectedItems({d->children()[1]});
+    view->moveToTrash(view->selectedItems());
+    EXPECT_EQ(view->selectionAfterOperation, std::vector<VKLFileEntryPtr>{d->children()[2]});
+    view->setSelectedItems({d->children().back()});
+    view->moveToTrash(view->selectedItems());
+    EXPECT_EQ(view->selectionAfterOperation, std::vector<VKLFileEntryPtr>{d});
+}
+
+// A file three columns deep pastes into its own folder, not into the first column's.
+TEST_F(VKLSpaceColumnsViewTest, PasteGoesIntoTheSelectedFilesFolder)
+{
+    view->setSelectedItems(entries({"D/E/F/deep.txt"}));
+    EXPECT_EQ(view->currentFolder(), entry("D/E/F"));
+    EXPECT_EQ(view->displayedFolder(), entry("D/E/F"));
+    EXPECT_EQ(view->restorablePaths(), QStringList{path("root/D/E/F/deep.txt")});
+}
+
+// A column re-pointed at another folder before its first load answered keeps the new folder's
+// rows: the late answer for the old folder is dropped.
+TEST_F(VKLSpaceColumnsViewTest, ALoadForAFolderTheColumnNoLongerListsIsDropped)
+{
+    writeFile(path("root/other/x.txt"));
+    writeFile(path("root/other/y.txt"));
+    root->reload();
+    const VKLFileEntryPtr other = entry("other");
+    ASSERT_TRUE(other);
+    view->setSelectedItems({other});
+    VKLSpaceColumnsEntryTableView* column = view->columnViews().at(1);
+    view->setSelectedItems(entries({"D"}));
+    EXPECT_EQ(column->entry(), entry("D"));
+    QTest::qWait(300);
+    EXPECT_EQ(column->model().entries(), entry("D")->children());
+}
+
+TEST_F(VKLSpaceColumnsViewTest, AFolderThatCannotBeListedSaysWhyInItsColumn)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    makeDir(path("root/locked"));
+    root->reload();
+    QFile::setPermissions(path("root/locked"), QFileDevice::WriteOwner);
+    view->setSelectedItems(entries({"locked"}));
+    VKLSpaceColumnsEntryTableView* column = view->columnViews().at(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !column->findChild<QLabel*>()->isHidden(); }, 3000));
+    EXPECT_FALSE(column->findChild<QLabel*>()->text().isEmpty());
+    QFile::setPermissions(path("root/locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(VKLSpaceColumnsViewTest, ExtraInfoFollowsTheSetting)
+{
+    view->setSelectedItems(entries({"D"}));
+    VKLColumnEntryModel& model = view->columnViews().at(0)->model();
+    const QModelIndex d = model.index(model.rowOf(entry("D").get()));
+    VKLConf::columnExtraInfoType().set(0);
+    EXPECT_EQ(d.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "");
+    entry("D")->setItemCount(1);
+    VKLConf::columnExtraInfoType().set(1);
+    EXPECT_EQ(d.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "1 item");
+}
+
+} // namespace
+
+namespace {
+
+class VKLSpaceColumnsRenameTest : public VKLSpaceColumnsViewTest {
+protected:
+    VKLDropTextField* startRename(const QString& relative)
+    {
+        view->show();
+        view->setSelectedItems(entries({relative}));
+        view->beginRename(entry(relative));
+        auto* field = view->findChild<VKLDropTextField*>();
+        EXPECT_TRUE(field);
+        EXPECT_TRUE(view->editingFilename());
+        return field;
+    }
+    void type(VKLDropTextField* field, const QString& text, int key)
+    {
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key(key));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(VKLSpaceColumnsRenameTest, ARenameKeepsTheEntrySelectedAndRecordsOneStep)
+{
+    const VKLFileEntryPtr file = entry("D/a.txt");
+    VKLDropTextField* field = startRename("D/a.txt");
+    ASSERT_TRUE(field);
+    const std::size_t before = VKLFileOperationRecorder::shared().records.size();
+    type(field, "renamed.txt", Qt::Key_Return);
+    EXPECT_FALSE(view->editingFilename());
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/renamed.txt")));
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), before + 1);
+    EXPECT_EQ(view->columnViews().at(1)->selectedEntries(), std::vector<VKLFileEntryPtr>{file});
+}
+
+TEST_F(VKLSpaceColumnsRenameTest, EscapeKeepsTheNameAndEndsEditing)
+{
+    VKLDropTextField* field = startRename("D/a.txt");
+    ASSERT_TRUE(field);
+    type(field, "other.txt", Qt::Key_Escape);
+    EXPECT_FALSE(view->editingFilename());
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(path("root/D/other.txt")));
+}
+
+TEST_F(VKLSpaceColumnsViewTest, ADividerDoubleClickFitsTheColumnToItsWidestRow)
+{
+    view->show();
+    view->setSelectedItems(entries({"D"}));
+    QApplication::processEvents();
+    view->autoSizeColumn(1);
+    EXPECT_EQ(view->splitView().sizes().at(1), 166);
+
+    const QString longName = QString(60, u'w') + ".txt";
+    writeFile(path("root/D/") + longName);
+    ASSERT_TRUE(entry("D")->loadChildren(true));
+    view->columnViews().at(1)->reloadKeepingSelection();
+    const double wanted = view->columnViews().at(1)->fittingWidth();
+    ASSERT_GT(wanted, 166);
+    view->autoSizeColumn(1);
+    EXPECT_EQ(view->splitView().sizes().at(1), int(std::ceil(wanted)));
+}
+
+} // namespace
+
+namespace {
+
+// Three levels deep with a picture previewed; saved for a look under Xvfb.
+TEST_F(VKLSpaceColumnsViewTest, LooksRightThreeLevelsDeepWithAPicture)
+{
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(picture.save(path("root/D/E/F/picture.png")));
+    ASSERT_TRUE(entry("D/E/F")->loadChildren(true));
+    view->resize(1100, 500);
+    view->setBottomStatusVisible(true);
+    view->show();
+    view->setSelectedItems(entries({"D/E/F/picture.png"}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !view->columnPreview().preview().previewImage().isNull(); }, 5000));
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*view), "columns-three-deep");
+}
+
+} // namespace
