@@ -1,7 +1,6 @@
 #include "VKLHotkeySettingsModel.h"
 
 #include "App/VKLHotkeyManager.h"
-#include "App/VKLWorkspaceShortcuts.h"
 #include "Platform/Runtime/KeyEvent.h"
 
 #include <QCoreApplication>
@@ -84,7 +83,7 @@ std::optional<VKLHotkey> VKLHotkeySettingsModel::Entry::hotkey() const
     if (action)
         return VKLHotkeyManager::shared().hotkey(*action);
     if (workspace)
-        return VKLWorkspaceShortcuts::shared().hotkey(*workspace);
+        return VKLHotkeyManager::shared().workspaceHotkey(*workspace);
     return std::nullopt;
 }
 
@@ -154,10 +153,10 @@ void VKLHotkeySettingsModel::recordingEnded(const QModelIndex& index,
     if (row->action)
         VKLHotkeyManager::shared().setHotkey(*row->action, hotkey.value_or(VKLHotkey()));
     else if (hotkey)
-        VKLWorkspaceShortcuts::shared().registerShortcut(*row->workspace, hotkey->displayString(),
-                                                         true);
+        VKLHotkeyManager::shared().registerWorkspaceShortcut(*row->workspace,
+                                                             hotkey->displayString(), true);
     else
-        VKLWorkspaceShortcuts::shared().removeShortcut(*row->workspace);
+        VKLHotkeyManager::shared().unregisterWorkspaceShortcut(*row->workspace);
     reloadHotkeys();
 }
 
@@ -172,8 +171,8 @@ void VKLHotkeySettingsModel::revert(const QModelIndex& index)
 
 void VKLHotkeySettingsModel::restoreAll()
 {
+    // Resetting the hotkeys also drops every workspace's shortcut.
     VKLHotkeyManager::shared().resetAllHotkeys();
-    VKLWorkspaceShortcuts::shared().removeAll();
     reloadHotkeys();
 }
 

@@ -1,9 +1,10 @@
 #include "App/VKLHotkeySettingsModel.h"
 
 #include "App/VKLHotkeyManager.h"
-#include "App/VKLWorkspaceShortcuts.h"
 #include "Core/VKLDataCenter.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingShortcutMonitor.h"
 #include "Support/TarnixTest.h"
 
 #include <QAbstractItemModelTester>
@@ -16,34 +17,27 @@ using platform::ModifierFlag::Control;
 using platform::ModifierFlag::Option;
 using platform::ModifierFlag::Shift;
 
-// Records what the monitor grabs and what the records get.
-class RecordingMonitor : public VKLGlobalShortcutMonitor {
-public:
-    explicit RecordingMonitor(std::map<QString, VKLHotkey>& grabbed)
-        : m_grabbed(grabbed)
-    {}
-    bool add(const QString& workspace, const VKLHotkey& hotkey) override
-    {
-        m_grabbed[workspace] = hotkey;
-        return true;
-    }
-    void remove(const QString& workspace) override { m_grabbed.erase(workspace); }
-
-private:
-    std::map<QString, VKLHotkey>& m_grabbed;
-};
-
 class VKLHotkeySettingsModelTest : public tarnix::test::TarnixTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        auto& shortcuts = VKLWorkspaceShortcuts::shared();
-        shortcuts.setMonitor(std::make_unique<RecordingMonitor>(m_grabbed));
-        shortcuts.setRecordUpdater([this](const QString& name, const std::optional<QString>& text) {
-            m_records[name] = text;
-        });
+        tarnix::test::installFake<tarnix::test::RecordingShortcutMonitor>();
+        VKLDataCenter::shared().start();
+        ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, "Work"));
         m_model.reload({"Work"});
+    }
+    // The hotkey the workspace's shortcut grabs; none without one.
+    static std::optional<VKLHotkey> grabbed(const QString& workspace)
+    {
+        return VKLHotkeyManager::shared().workspaceHotkey(workspace);
+    }
+    // The hotkey text stored in the workspace's file.
+    static std::optional<QString> record(const QString& workspace)
+    {
+        const auto data =
+            VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath(workspace));
+        return data ? data->hotkey : std::nullopt;
     }
     QModelIndex row(const QString& group, const QString& name)
     {
@@ -69,8 +63,6 @@ protected:
         return index.siblingAtColumn(VKLHotkeySettingsModel::RevertColumn).data().toString();
     }
 
-    std::map<QString, VKLHotkey> m_grabbed;
-    std::map<QString, std::optional<QString>> m_records;
     VKLHotkeySettingsModel m_model;
 };
 
@@ -117,8 +109,8 @@ TEST_F(VKLHotkeySettingsModelTest, ConflictsAreMarkedNotRefused)
     m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+9"));
     EXPECT_TRUE(conflicting(work));
     EXPECT_TRUE(conflicting(search));
-    EXPECT_EQ(m_grabbed.at("Work"), VKLHotkey("ctrl+cmd+9"));
-    EXPECT_EQ(m_records.at("Work"), "⌃⌘9");
+    EXPECT_EQ(grabbed("Work"), VKLHotkey("ctrl+cmd+9"));
+    EXPECT_EQ(record("Work"), "⌃⌘9");
 }
 
 TEST_F(VKLHotkeySettingsModelTest, ClearingHidesTheDefaultUntilReverted)
@@ -141,26 +133,16 @@ TEST_F(VKLHotkeySettingsModelTest, WorkspaceShortcutsClearAndRestoreAll)
     EXPECT_EQ(work.data().toString(), "⌃⌘1");
     EXPECT_EQ(revert(work), "");
     m_model.recordingEnded(work, std::nullopt);
-    EXPECT_TRUE(m_grabbed.empty());
-    EXPECT_EQ(m_records.at("Work"), std::nullopt);
+    EXPECT_EQ(grabbed("Work"), std::nullopt);
+    EXPECT_EQ(record("Work"), std::nullopt);
 
     m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+1"));
     m_model.recordingEnded(row("Edit Menu", title(A::Copy)), VKLHotkey("cmd+k"));
     m_model.restoreAll();
     EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
-    EXPECT_TRUE(m_grabbed.empty());
+    EXPECT_EQ(grabbed("Work"), std::nullopt);
     EXPECT_EQ(work.data().toString(), "");
-    EXPECT_EQ(m_records.at("Work"), std::nullopt);
-}
-
-TEST_F(VKLHotkeySettingsModelTest, DefaultRecordUpdaterRewritesTheWorkspaceFile)
-{
-    VKLDataCenter::shared().start();
-    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, "Work"));
-    VKLWorkspaceShortcuts::updateWorkspaceFile("Work", QStringLiteral("⌃⌘1"));
-    const auto data = VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath("Work"));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->hotkey, "⌃⌘1");
+    EXPECT_EQ(record("Work"), std::nullopt);
 }
 
 } // namespace
