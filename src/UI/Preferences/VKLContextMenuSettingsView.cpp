@@ -86,11 +86,15 @@ void VKLContextMenuSettingsView::reload()
 void VKLContextMenuSettingsView::addSeparator()
 {
     std::vector<int> selected;
-    for (const QModelIndex& index : tableView->selectionModel()->selectedIndexes())
-        selected.push_back(index.row());
+    if (auto* selection = tableView->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedIndexes())
+            selected.push_back(index.row());
+    }
     const int row = m_model->addSeparator(selected);
     QTimer::singleShot(0, this, [this, row] {
         const QModelIndex index = m_model->index(row);
+        if (!index.isValid() || !tableView->selectionModel())
+            return;
         tableView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
         tableView->scrollTo(index);
     });

@@ -76,11 +76,9 @@ void VKLPreferencesWindowController::show()
     auto& holder = instanceHolder();
     if (!holder) {
         holder = std::make_shared<VKLPreferencesWindowController>();
-        static const bool registered = [] {
-            platform::registerSharedReset([] { instanceHolder().reset(); });
-            return true;
-        }();
-        Q_UNUSED(registered);
+        // Tests drop the window with the other single instances; the registry forgets a
+        // reset once it ran, so each new window registers again.
+        platform::registerSharedReset([] { instanceHolder().reset(); });
     }
     holder->showWindow();
     if (holder->m_currentView)

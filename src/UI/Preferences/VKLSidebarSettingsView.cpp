@@ -131,7 +131,9 @@ void VKLSidebarSettingsView::bookmarkFoldersChosen(const QStringList& folders)
 void VKLSidebarSettingsView::removeSelectedBookmarks()
 {
     QList<int> rows;
-    for (const QModelIndex& index : bookmarkTableView->selectionModel()->selectedIndexes())
-        rows.append(index.row());
+    if (auto* selection = bookmarkTableView->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedIndexes())
+            rows.append(index.row());
+    }
     m_bookmarks->removeBookmarks(rows);
 }

@@ -236,3 +236,30 @@ TEST_F(VKLSettingsPagesTest, SidebarLocationsBoxAndInnerTabs)
 }
 
 } // namespace
+
+#include "App/VKLContextMenuModel.h"
+#include "UI/Preferences/VKLContextMenuSettingsView.h"
+
+#include <QListView>
+
+namespace {
+
+TEST_F(VKLSettingsPagesTest, AddSeparatorSelectsTheNewRow)
+{
+    VKLContextMenuSettingsView page;
+    page.setup();
+    page.reload();
+    EXPECT_TRUE(platform::SettingsStore::shared().keys().isEmpty());
+    auto* selection = page.tableView->selectionModel();
+    selection->select(page.model()->index(5), QItemSelectionModel::Select);
+    selection->select(page.model()->index(2), QItemSelectionModel::Select);
+    page.addSeparatorButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(VKLConf::enabledContextMenuItems().value().at(3),
+              VKLAction::identifier(VKLActionType::Separator));
+    const auto selected = page.tableView->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 3);
+}
+
+} // namespace
