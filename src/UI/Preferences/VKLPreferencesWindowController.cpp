@@ -2,6 +2,7 @@
 
 #include "Core/VKLAnalytics.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "VKLArchiveSettingsView.h"
 #include "VKLContextMenuSettingsView.h"
 #include "VKLGeneralSettingsView.h"
 #include "VKLHabitSettingsView.h"
@@ -40,6 +41,7 @@ std::map<QString, VKLPreferencesWindowController::PageFactory>& factories()
         {QStringLiteral("zu_settings_sidebar"), [] { return new VKLSidebarSettingsView; }},
         {QStringLiteral("zu_settings_newfiles"), [] { return new VKLNewfileSettingsView; }},
         {QStringLiteral("zu_settings_open_mode"), [] { return new VKLOpenModeSettingsView; }},
+        {QStringLiteral("zu_settings_archive"), [] { return new VKLArchiveSettingsView; }},
     };
     return table;
 }
