@@ -150,23 +150,23 @@ int main(int argc, char** argv)
         if (bench::readdirAndStatx(folder) != size_t(kCount))
             std::exit(3);
     });
-    // Best of three showings, a new view each time as a pane opening the folder; the last one
-    // also pages through to the end.
+    // Best of three showings, a new view each time as a pane opening the folder.
     Figures best;
     best.sorted = 1e9;
     for (int run = 0; run < 3; ++run) {
-        const Figures figures = showFolder(folder, run == 2);
+        const Figures figures = showFolder(folder, false);
         if (figures.sorted < best.sorted)
             best = figures;
-        best.longestPage = std::max(best.longestPage, figures.longestPage);
-        best.pages = std::max(best.pages, figures.pages);
     }
     bench::printFigure("readdir + statx (reference)", reference);
     bench::printFigure("request to first painted rows", best.firstRows);
     bench::printFigure("request to fully sorted model", best.sorted);
     bench::printFigure("longest main-thread stall", best.stall);
-    std::printf("%-40s %10d\n", "pages painted to the end", best.pages);
-    bench::printFigure("longest page paint", best.longestPage);
+    std::fflush(stdout);
+    // Then once more, paging through to the end.
+    const Figures paged = showFolder(folder, true);
+    std::printf("%-40s %10d\n", "pages painted to the end", paged.pages);
+    bench::printFigure("longest page paint", paged.longestPage);
     bench::printRatio(best.sorted, reference);
     return 0;
 }
