@@ -26,20 +26,22 @@ public:
     // The pane's (and through it the window's) action handler, asked before the view's own.
     // `entries` is none when the view is to choose them. True when handled.
     virtual bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>* entries) = 0;
+
+    // The rest a view may ask; a pane that has no such part answers as these do.
     // The start path of the pane's path bar; none when it has none.
-    virtual std::optional<QString> startPath() const = 0;
+    virtual std::optional<QString> startPath() const { return std::nullopt; }
     // Sets (or with none clears) the path bar's start path.
-    virtual void updateStartPath(const std::optional<QString>& path) = 0;
+    virtual void updateStartPath(const std::optional<QString>& path) {}
     // The directions in which the window's layout has a neighbouring pane.
-    virtual std::vector<VKLSpaceSquareViewMoveDirection> canMoveDirs() const = 0;
+    virtual std::vector<VKLSpaceSquareViewMoveDirection> canMoveDirs() const { return {}; }
     // Asks the window to swap this pane with its neighbour in that direction.
-    virtual void moveViewTo(VKLSpaceSquareViewMoveDirection direction) = 0;
+    virtual void moveViewTo(VKLSpaceSquareViewMoveDirection direction) {}
     // A key-down the content view got, offered to the pane's key handling first; true when taken.
-    virtual bool handleKeyDown(const platform::KeyEvent& event) = 0;
+    virtual bool handleKeyDown(const platform::KeyEvent& event) { return false; }
     // Opens entries as a double click or Return does (folders become the pane's folder).
-    virtual void open(const std::vector<VKLFileEntryPtr>& entries) = 0;
+    virtual void open(const std::vector<VKLFileEntryPtr>& entries) {}
     // The content view took the keyboard focus: the window makes this pane the active one.
-    virtual void activatePane() = 0;
+    virtual void activatePane() {}
     // The path bar shows this entry (the folder the view shows by now).
-    virtual void showPathEntry(const VKLFileEntryPtr& entry) = 0;
+    virtual void showPathEntry(const VKLFileEntryPtr& entry) {}
 };
