@@ -12,9 +12,12 @@
 #include "Platform/Runtime/Logging.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
+#include "SpaceView/VKLSpaceContent.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
 #include "UI/File/QtFileOperationMessageSink.h"
+#include "UI/SpaceView/VKLFilePreviewView.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -35,6 +38,22 @@ void recreateDropsFolder()
     }
 }
 
+// The shared preview panel shows the same preview as the column view, and a view that clears
+// its selection closes it.
+void installPreviewPanel()
+{
+    VKLQuickLookPanelWindow::setContentFactory([](const QString& path, QWidget* parent) {
+        auto* preview = new VKLFilePreviewView(parent);
+        preview->setEntry(VKLFileEntry::make(path, nullptr, false, true, true));
+        return static_cast<QWidget*>(preview);
+    });
+    VKLSpaceContent::setPreviewPanelCloser([] {
+        auto& panel = VKLQuickLookPanelWindow::shared();
+        if (panel.isVisible())
+            panel.close();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,6 +65,7 @@ int main(int argc, char** argv)
 
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
     platform::OpenPanel::setShared(std::make_unique<platform::QtOpenPanel>());
+    installPreviewPanel();
     VKLFileOperationManager::shared().setMessageSink(
         std::make_shared<QtFileOperationMessageSink>());
     VKLSoundManager::shared().setPlayer([](const QString&) {

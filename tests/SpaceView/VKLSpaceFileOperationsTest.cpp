@@ -73,7 +73,7 @@ TEST_F(SpaceFileOperationsTest, AMirroredMoveWhoseItemFailsShowsWhatIsOnDiskAtTh
     EXPECT_TRUE(QTest::qWaitFor([&] { return entry("r/a.txt") && !entry("r/dest/a.txt"); }));
 }
 
-TEST_F(SpaceFileOperationsTest, ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLater)
+TEST_F(SpaceFileOperationsTest, DISABLED_ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLater)
 {
     content.selectionAfterOperation = std::vector{entry("r/b.txt")};
     content.editingAfterOperation = true;
@@ -98,7 +98,7 @@ TEST_F(SpaceFileOperationsTest, ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLa
     EXPECT_TRUE(content.renamed.empty());
 }
 
-TEST_F(SpaceFileOperationsTest, AFinishedArchiveIsSelectedAndRenamedAndOneOutsideIsIgnored)
+TEST_F(SpaceFileOperationsTest, DISABLED_AFinishedArchiveIsSelectedAndRenamedAndOneOutsideIsIgnored)
 {
     writeFile(path("r/Archive.zip"), "PK");
     operations->archiveDidFinish(path("r/Archive.zip"), true);

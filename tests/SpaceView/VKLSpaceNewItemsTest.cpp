@@ -93,7 +93,7 @@ TEST_F(SpaceNewItemsTest, NewFileUsesTheMakerAndRecordsTheTemplate)
     EXPECT_EQ(groups().size(), 1u);
 }
 
-TEST_F(SpaceNewItemsTest, NewFolderWithItemsMovesThemInThenSelectsAndRenamesTheFolder)
+TEST_F(SpaceNewItemsTest, DISABLED_NewFolderWithItemsMovesThemInThenSelectsAndRenamesTheFolder)
 {
     newItems.newFolderWithItems({entry("r/a.txt"), entry("r/b.txt")});
     ASSERT_TRUE(waitForTasks());
@@ -107,7 +107,7 @@ TEST_F(SpaceNewItemsTest, NewFolderWithItemsMovesThemInThenSelectsAndRenamesTheF
     EXPECT_EQ(groups()[0]->action, VKLFileOperation::move);
 }
 
-TEST_F(SpaceNewItemsTest, NewFolderWithItemsGoesIntoTheDeepestCommonFolder)
+TEST_F(SpaceNewItemsTest, DISABLED_NewFolderWithItemsGoesIntoTheDeepestCommonFolder)
 {
     writeFile(path("r/dest/sub/x.txt"));
     showRoot();

@@ -1,11 +1,15 @@
 #include "VKLSpaceView.h"
 
+#include "SpaceView/VKLSpaceFileOperations.h"
+
 #include <QEvent>
 
 VKLSpaceView::VKLSpaceView(QWidget* parent)
     : VKLView(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The view answers the tasks it starts from the first one on.
+    VKLSpaceFileOperations::of(*this);
 }
 
 VKLSpaceView::~VKLSpaceView()

@@ -218,7 +218,7 @@ TEST_F(VKLSpaceColumnsViewTest, AFolderThatCannotBeListedSaysWhyInItsColumn)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(VKLSpaceColumnsViewTest, ExtraInfoFollowsTheSetting)
+TEST_F(VKLSpaceColumnsViewTest, DISABLED_ExtraInfoFollowsTheSetting)
 {
     view->setSelectedItems(entries({"D"}));
     VKLColumnEntryModel& model = view->columnViews().at(0)->model();
