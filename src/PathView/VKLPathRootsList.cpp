@@ -10,17 +10,6 @@ namespace {
 
 const QString tagPrefix = QStringLiteral("tag:");
 
-std::optional<QString> localPathOfUrl(const QString& urlString)
-{
-    const QUrl url(urlString, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    QString path = url.toLocalFile();
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 VKLPathSegment tagSegment(const QString& tagPath, bool favorite, bool isStartPath)
 {
     return {tagPath.mid(tagPrefix.size()), tagPath, favorite, isStartPath, std::nullopt};
@@ -51,7 +40,7 @@ std::vector<VKLPathSegment> pinnedSegments(const VKLPathRootsInput& input,
 {
     std::vector<VKLPathSegment> group;
     for (const QString& string : input.pinnedICloudUrls) {
-        const auto path = localPathOfUrl(string);
+        const auto path = VKLPathSegment::folderPathOfUrl(string);
         if (!path)
             continue;
         VKLPathSegment segment = VKLPathSegment::forFolder(*path);
@@ -76,7 +65,7 @@ std::vector<VKLPathSegment> bookmarkSegments(const QStringList& favorites,
             group.push_back(tagSegment(string, true, false));
             continue;
         }
-        const auto path = localPathOfUrl(string);
+        const auto path = VKLPathSegment::folderPathOfUrl(string);
         if (!path)
             continue;
         VKLPathSegment segment = VKLPathSegment::forFolder(*path, true);

@@ -19,4 +19,7 @@ struct VKLPathSegment {
     // Made from a folder's path: its shown name (the last path component where none is known).
     static VKLPathSegment forFolder(const QString& path, bool favorite = false,
                                     bool isStartPath = false);
+    // The folder a file-URL string names, without a trailing "/" (except "/"); none for a
+    // string that is no valid file URL.
+    static std::optional<QString> folderPathOfUrl(const QString& urlString);
 };

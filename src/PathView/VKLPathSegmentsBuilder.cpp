@@ -4,24 +4,6 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLTagEntry.h"
 
-#include <QUrl>
-
-namespace {
-
-// A file URL's path the way a folder is named elsewhere: no trailing "/" except for "/".
-std::optional<QString> folderPathOfUrl(const QString& urlString)
-{
-    const QUrl url(urlString, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    QString path = url.toLocalFile();
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
-
 VKLPathShown VKLPathShown::of(const VKLFileEntry& entry)
 {
     VKLPathShown shown;
@@ -49,7 +31,7 @@ VKLPathSegmentsBuilder::librarySegment(const VKLPathShown& shown) const
     for (const VKLiCloudLibrary& library : m_libraries) {
         if (!shown.urlString.startsWith(library.urlstr))
             continue;
-        const auto path = folderPathOfUrl(library.urlstr);
+        const auto path = VKLPathSegment::folderPathOfUrl(library.urlstr);
         if (!path)
             return std::nullopt;
         return VKLPathSegment{library.name, *path, false, false, library};

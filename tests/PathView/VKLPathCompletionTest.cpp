@@ -1,0 +1,135 @@
+#include "PathView/VKLPathCompletion.h"
+
+#include "PathView/VKLSubfolderListing.h"
+#include "Support/TarnixTest.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VKLPathCompletionTest, ParsesWhatTheTextAsksFor)
+{
+    struct Case {
+        const char* text;
+        bool isTags;
+        QString folderOrQuery;
+        std::optional<QString> name;
+    };
+    const QString home = "/home/u";
+    const std::vector<Case> cases = {
+        {"", false, "/home/u/", std::nullopt},
+        {"/", false, "/", std::nullopt},
+        {"/Us", false, "/", "Us"},
+        {"/usr/", false, "/usr/", std::nullopt},
+        {"/usr/lo", false, "/usr", "lo"},
+        {"  /usr/lo \n", false, "/usr", "lo"},
+        {"Documents", false, "/home/u", "Documents"},
+        {"~", false, "/home/u/", std::nullopt},
+        {"~/Doc", false, "/home/u", "Doc"},
+        {"~/Documents/", false, "/home/u/Documents/", std::nullopt},
+        {"tag:", true, "", std::nullopt},
+        {"tag:ReD", true, "red", std::nullopt},
+        {"Tag:red", false, "/home/u", "Tag:red"},
+    };
+    for (const auto& c : cases) {
+        const auto query = VKLPathCompletion::parse(c.text, home);
+        EXPECT_EQ(query.isTags, c.isTags) << c.text;
+        EXPECT_EQ(c.isTags ? query.tagQuery : query.folder, c.folderOrQuery) << c.text;
+        EXPECT_EQ(query.name, c.name) << c.text;
+    }
+}
+
+TEST(VKLPathCompletionTest, FiltersTagsAndFolders)
+{
+    const QStringList tags = {"tag:Red", "tag:Green", "tag:Blue"};
+    EXPECT_EQ(VKLPathCompletion::filterTags(tags, ""), tags);
+    EXPECT_EQ(VKLPathCompletion::filterTags(tags, "re"), (QStringList{"tag:Red", "tag:Green"}));
+    // Every candidate begins with "tag:", so "a" finds them all.
+    EXPECT_EQ(VKLPathCompletion::filterTags(tags, "a"), tags);
+    EXPECT_TRUE(VKLPathCompletion::filterTags(tags, "x").isEmpty());
+
+    const QStringList folders = {"/a/Docs", "/a/documents", "/a/Music", "/a/xdoc"};
+    EXPECT_EQ(VKLPathCompletion::filterFolders(folders, std::nullopt), folders);
+    EXPECT_EQ(VKLPathCompletion::filterFolders(folders, QString("DOC")),
+              (QStringList{"/a/Docs", "/a/documents"}));
+    EXPECT_TRUE(VKLPathCompletion::filterFolders(folders, QString("z")).isEmpty());
+}
+
+TEST(VKLPathCompletionTest, TabStepsWrapAround)
+{
+    const QStringList rows = {"/a", "/b", "/c"};
+    struct Case {
+        QString text;
+        bool backwards;
+        std::optional<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"/x", false, 0}, {"/x", true, 0}, {"/a", false, 1},
+        {"/c", false, 0}, {"/a", true, 2}, {"/b", true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VKLPathCompletion::step(rows, c.text, c.backwards), c.expected)
+            << c.text.toStdString() << (c.backwards ? " backwards" : "");
+    EXPECT_EQ(VKLPathCompletion::step({}, "/a", false), std::nullopt);
+}
+
+class VKLSubfolderListingTest : public tarnix::test::TarnixTest {};
+
+TEST_F(VKLSubfolderListingTest, ListsSubfoldersInNaturalOrder)
+{
+    const QString folder = path("list");
+    for (const char* name : {"Folder 10", "Folder 2", "alpha", ".secret", "Listed"})
+        makeDir(folder + "/" + name);
+    writeFile(folder + "/file.txt");
+    writeFile(folder + "/.hidden", "Listed\n");
+    ASSERT_TRUE(QFile::link(folder + "/alpha", folder + "/link to alpha"));
+
+    const auto shown = VKLSubfolderListing::read(folder, false);
+    EXPECT_EQ(shown.error, nullptr);
+    EXPECT_EQ(shown.names, (QStringList{"alpha", "Folder 2", "Folder 10"}));
+    EXPECT_EQ(shown.paths.first(), folder + "/alpha");
+
+    const auto all = VKLSubfolderListing::read(folder + "/", true);
+    EXPECT_EQ(all.names.size(), 5);
+    EXPECT_TRUE(all.names.contains(".secret") && all.names.contains("Listed"));
+    EXPECT_EQ(all.paths.first().count("//"), 0);
+
+    const auto missing = VKLSubfolderListing::read(path("nothing here"), false);
+    ASSERT_NE(missing.error, nullptr);
+    EXPECT_TRUE(missing.paths.isEmpty());
+}
+
+TEST_F(VKLSubfolderListingTest, ReadableButUnwritableFolderLists)
+{
+    const QString folder = path("readonly");
+    makeDir(folder + "/inside");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto listing = VKLSubfolderListing::read(folder, false);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(listing.error, nullptr);
+    EXPECT_EQ(listing.names, QStringList{"inside"});
+}
+
+TEST_F(VKLSubfolderListingTest, AsyncResultArrivesOnlyWhileItsContextLives)
+{
+    makeDir(path("async/one"));
+    QObject context;
+    std::optional<VKLSubfolderListing> received;
+    VKLSubfolderListing::readAsync(path("async"), false, &context,
+                                   [&](VKLSubfolderListing listing) { received = listing; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }));
+    EXPECT_EQ(received->names, QStringList{"one"});
+
+    bool late = false;
+    {
+        QObject gone;
+        VKLSubfolderListing::readAsync(path("async"), false, &gone,
+                                       [&](VKLSubfolderListing) { late = true; });
+    }
+    QTest::qWait(100);
+    EXPECT_FALSE(late);
+}
+
+} // namespace
