@@ -1,0 +1,304 @@
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+
+#include "Core/VKLConf.h"
+#include "Model/VKLEntryPointManager.h"
+#include "Model/VKLTagEntry.h"
+#include "PathView/VKLPathSegmentPopModel.h"
+#include "Support/TarnixTest.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathExpandButton.h"
+#include "UI/PathView/VKLPathSegmentPopup.h"
+#include "UI/PathView/VKLPathSegmentsContentView.h"
+#include "UI/PathView/VKLPathSegmentsView.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pane as the path bar sees it. Like the pane, going or cancelling hides the field.
+class RecordingPane : public VKLPathTextFieldDelegate, public VKLPathSegmentsViewDelegate {
+public:
+    explicit RecordingPane(VKLSpaceSquarePathView& bar)
+        : bar(bar)
+    {}
+
+    void pathEntered() override
+    {
+        ++entered;
+        typed = bar.textField()->text();
+        bar.textField()->resignFirstResponder();
+        setPathSegmentsVisible(true);
+    }
+    void pathFieldDidCancel() override
+    {
+        ++cancelled;
+        setPathSegmentsVisible(true);
+    }
+    void pathFieldDidBeginEditing() override { ++began; }
+    void pathFieldDidEndEditing() override { ++ended; }
+    void setPathSegmentsVisible(bool visible) override
+    {
+        bar.segmentsView()->setVisible(visible);
+        bar.textField()->setVisible(!visible);
+        if (!visible)
+            bar.textField()->setFocus();
+    }
+    void pathSegmentsNavigate(const QString& path) override { navigated << path; }
+
+    VKLSpaceSquarePathView& bar;
+    int entered = 0;
+    int cancelled = 0;
+    int began = 0;
+    int ended = 0;
+    QString typed;
+    QStringList navigated;
+};
+
+class VKLSpaceSquarePathViewTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        VKLEntryPointManager::shared().refreshHomePoints();
+        bar = new VKLSpaceSquarePathView(&window);
+        bar->resize(700, 28);
+        pane = std::make_unique<RecordingPane>(*bar);
+        bar->textField()->setPathDelegate(pane.get());
+        bar->segmentsView()->setDelegate(pane.get());
+        window.resize(720, 400);
+    }
+
+    void showActive()
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    VKLFileEntryPtr folder(const QString& relative)
+    {
+        makeDir(home() + "/" + relative);
+        auto entry = VKLFileEntry::make(home() + "/" + relative, nullptr, true, false, true);
+        entry->prepareExtra();
+        return entry;
+    }
+
+    void startEditing()
+    {
+        bar->textField()->clearFocus();
+        pane->entered = pane->cancelled = pane->began = pane->ended = 0;
+        pane->setPathSegmentsVisible(false);
+        ASSERT_TRUE(bar->textField()->hasFocus());
+    }
+
+    QWidget window;
+    VKLSpaceSquarePathView* bar = nullptr;
+    std::unique_ptr<RecordingPane> pane;
+};
+
+TEST_F(VKLSpaceSquarePathViewTest, UpdateShowsPathAndOwnBookmarkState)
+{
+    const auto plain = folder("Work");
+    ASSERT_TRUE(QFile::link(home() + "/Work", home() + "/Shortcut"));
+    const auto alias = VKLFileEntry::make(home() + "/Shortcut", nullptr, false, false, true);
+    alias->prepareExtra();
+    ASSERT_TRUE(alias->link());
+    const auto tag = VKLTagEntry::make("tag:Red", false, false);
+    const QString workKey = plain->urlString();
+
+    struct Case {
+        const char* label;
+        VKLFileEntryPtr entry;
+        QStringList bookmarks;
+        QString text;
+        bool on;
+    };
+    const std::vector<Case> cases = {
+        {"bookmarked folder", plain, {workKey}, home() + "/Work", true},
+        {"a missing trailing slash does not count",
+         plain,
+         {workKey.chopped(1)},
+         home() + "/Work",
+         false},
+        {"an alias shows its target but not the target's bookmark",
+         alias,
+         {workKey},
+         home() + "/Work",
+         false},
+        {"an alias bookmarked itself", alias, {alias->urlString()}, home() + "/Work", true},
+        {"tag", tag, {"tag:Red"}, "tag:Red", true},
+        {"no entry", nullptr, {workKey}, "", false},
+    };
+    for (const auto& c : cases) {
+        VKLConf::cachedFavoriteUrls().set(c.bookmarks);
+        bar->favoriteButton()->setState(!c.on);
+        bar->update(c.entry);
+        EXPECT_EQ(bar->textField()->text(), c.text) << c.label;
+        EXPECT_EQ(bar->favoriteButton()->state(), c.on) << c.label;
+    }
+    // Without an entry the breadcrumb offers the roots list and "Choose directory".
+    auto* content = bar->segmentsView()->contentView();
+    EXPECT_TRUE(bar->segmentsView()->segments().empty());
+    EXPECT_EQ(content->expandButtons.size(), 1);
+    ASSERT_TRUE(content->chooseLabel);
+    EXPECT_EQ(VKLPathSegmentsContentView::tagOf(content->chooseLabel), 0);
+}
+
+TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
+{
+    for (const char* name : {"Work/Folder 10", "Work/Folder 2", "Work/.dot"})
+        makeDir(home() + "/" + name);
+    writeFile(home() + "/Work/file.txt");
+    const auto work = folder("Work");
+    showActive();
+    bar->update(work);
+    auto* crumbs = bar->segmentsView();
+    auto* content = crumbs->contentView();
+    ASSERT_EQ(crumbs->segments().back().path, home() + "/Work");
+    // One expand button per segment and one after the last: Work has subfolders.
+    ASSERT_EQ(content->expandButtons.size(), int(crumbs->segments().size()) + 1);
+
+    crumbs->expand(*content->expandButtons.last());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->popup() && crumbs->popup()->isVisible(); }));
+    VKLPathSegmentPopup* popup = crumbs->popup();
+    const auto& rows = popup->model().items();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Folder 2");
+    EXPECT_EQ(rows[1].name, "Folder 10");
+    EXPECT_TRUE(content->expandButtons.last()->activated());
+
+    // The expand button in front of Work lists Work's folder with Work drawn bold.
+    const int workIndex = int(crumbs->segments().size()) - 1;
+    crumbs->expand(*content->expandButtons[workIndex]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == workIndex; }));
+    EXPECT_EQ(crumbs->popup(), popup);
+    EXPECT_EQ(popup->model().currentName(), "Work");
+    EXPECT_FALSE(content->expandButtons.last()->activated());
+    crumbs->expand(*content->expandButtons[0]); // the roots list, at once
+    EXPECT_EQ(crumbs->expandingIndex(), 0);
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        shown += qobject_cast<VKLPathSegmentPopup*>(top) && top->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    crumbs->expand(*content->expandButtons.last());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == workIndex + 1; }));
+    crumbs->navigateToSegment(workIndex); // the shown folder: nothing, the pop-up stays
+    EXPECT_TRUE(crumbs->popup());
+    crumbs->navigateToPopRow(1);
+    EXPECT_EQ(pane->navigated, QStringList{home() + "/Work/Folder 10"});
+    EXPECT_FALSE(crumbs->popup());
+    EXPECT_EQ(crumbs->expandingIndex(), -1);
+
+    // A listing that arrives after the breadcrumb moved on is dropped.
+    crumbs->expand(*content->expandButtons.last());
+    bar->update(folder("Elsewhere"));
+    QTest::qWait(150);
+    EXPECT_FALSE(crumbs->popup());
+}
+
+TEST_F(VKLSpaceSquarePathViewTest, HoverOpensByTheSetting)
+{
+    const auto work = folder("Work/Inner");
+    showActive();
+    bar->update(work);
+    auto* crumbs = bar->segmentsView();
+    struct Case {
+        qlonglong mode;
+        int tag;
+        bool isExpander;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, true, false}, {1, 0, true, true},  {1, 0, false, false},
+        {1, 1, true, false}, {2, 1, false, true}, {2, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        crumbs->hidePop();
+        VKLConf::addressSegmentAutoExpand().set(c.mode);
+        crumbs->segmentHovered(c.tag, c.isExpander);
+        if (c.opens)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == c.tag; }))
+                << c.mode << " " << c.tag;
+        else
+            EXPECT_FALSE(QTest::qWaitFor([&] { return crumbs->popup() != nullptr; }, 100))
+                << c.mode << " " << c.tag;
+    }
+    // With a pop-up open every mode moves it to the hovered control.
+    VKLConf::addressSegmentAutoExpand().set(0);
+    crumbs->segmentHovered(1, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == 1; }));
+}
+
+TEST_F(VKLSpaceSquarePathViewTest, CompletionListKeepsTheFocus)
+{
+    for (const char* name : {"Docs", "Downloads", "Music"})
+        makeDir(home() + "/" + name);
+    showActive();
+    bar->update(folder("Music"));
+    startEditing();
+    bar->textField()->clear();
+    QTest::keyClicks(bar->textField(), "~/D");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bar->completionList() && bar->completionList()->isVisible(); }));
+    EXPECT_EQ(bar->filteredPaths(), (QStringList{home() + "/Docs", home() + "/Downloads"}));
+    EXPECT_EQ(QApplication::focusWidget(), bar->textField());
+    EXPECT_EQ(bar->completionList()->listView().focusPolicy(), Qt::NoFocus);
+
+    QTest::keyClick(bar->textField(), Qt::Key_Tab);
+    QTest::keyClick(bar->textField(), Qt::Key_Tab);
+    EXPECT_EQ(bar->textField()->text(), home() + "/Downloads");
+    EXPECT_EQ(bar->completionList()->selectedRow(), 1);
+    QTest::keyClick(bar->textField(), Qt::Key_Tab);
+    EXPECT_EQ(bar->textField()->text(), home() + "/Docs");
+    EXPECT_TRUE(bar->textField()->hasFocus());
+    EXPECT_EQ(pane->entered + pane->cancelled, 0);
+}
+
+TEST_F(VKLSpaceSquarePathViewTest, ReturnAndEscapeEndTheEditOnce)
+{
+    makeDir(home() + "/Docs");
+    struct Case {
+        const char* label;
+        QString text;
+        bool waitForList;
+        Qt::Key key;
+        int entered;
+        int cancelled;
+    };
+    const std::vector<Case> cases = {
+        {"Return with candidates goes", "~/Do", true, Qt::Key_Return, 1, 0},
+        {"Return without candidates on an existing path goes", "~/Docs/", false, Qt::Key_Return, 1,
+         0},
+        {"Return without candidates on nothing cancels", "/no/such/thing", false, Qt::Key_Return, 0,
+         1},
+        {"Escape cancels", "~/Do", true, Qt::Key_Escape, 0, 1},
+    };
+    showActive();
+    bar->update(folder("Music"));
+    for (const auto& c : cases) {
+        startEditing();
+        bar->textField()->clear();
+        QTest::keyClicks(bar->textField(), c.text);
+        if (c.waitForList)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->filteredPaths().isEmpty(); }))
+                << c.label;
+        QTest::keyClick(bar->textField(), c.key);
+        // Later ending events of the same edit change nothing.
+        QTest::keyClick(bar->textField(), Qt::Key_Escape);
+        bar->textField()->finish(true);
+        EXPECT_EQ(pane->entered, c.entered) << c.label;
+        EXPECT_EQ(pane->cancelled, c.cancelled) << c.label;
+        EXPECT_EQ(pane->began, 1) << c.label;
+        EXPECT_EQ(pane->ended, 1) << c.label;
+        EXPECT_FALSE(bar->completionList() && bar->completionList()->isVisible()) << c.label;
+    }
+}
+
+} // namespace
