@@ -74,11 +74,15 @@ void VKLPathSegmentsView::setStartPath(std::optional<QString> path)
 void VKLPathSegmentsView::reloadSegments()
 {
     hidePop();
+    // Later, not now: a segment's own click may be what rebuilds the row.
     const auto children = m_contentView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children)
-        delete child;
+    for (QWidget* child : children) {
+        child->hide();
+        child->deleteLater();
+    }
     m_contentView->segmentButtons.clear();
     m_contentView->expandButtons.clear();
+    m_contentView->chooseLabel = nullptr;
 
     auto& entryPoints = VKLEntryPointManager::shared();
     const VKLPathSegmentsBuilder builder(

@@ -148,6 +148,9 @@ TEST_F(VKLSpaceSquarePathViewTest, UpdateShowsPathAndOwnBookmarkState)
     EXPECT_EQ(content->expandButtons.size(), 1);
     ASSERT_TRUE(content->chooseLabel);
     EXPECT_EQ(VKLPathSegmentsContentView::tagOf(content->chooseLabel), 0);
+    bar->update(plain);
+    EXPECT_FALSE(content->chooseLabel);
+    EXPECT_EQ(content->segmentButtons.size(), int(bar->segmentsView()->segments().size()));
 }
 
 TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
