@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +47,7 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
         if (!hiddenVisible && (name[0] == '.' || m_hiddenNames.contains(QByteArray(name))))
             continue;
         m_offsets.push_back(quint32(m_names.size()));
+        m_types.push_back(found->d_type);
         m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
     }
     if (errno != 0) {
@@ -73,6 +76,17 @@ QString VKLFolderListing::name(qsizetype index) const
 bool VKLFolderListing::isListedHidden(qsizetype index) const
 {
     return !m_hiddenNames.isEmpty() && m_hiddenNames.contains(nativeName(index));
+}
+
+std::optional<bool> VKLFolderListing::isDirectory(qsizetype index) const
+{
+    const unsigned char type = m_types[size_t(index)];
+    if (type != DT_UNKNOWN)
+        return type == DT_DIR;
+    struct stat facts {};
+    if (::fstatat(folderFd(), nativeName(index).constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return S_ISDIR(facts.st_mode);
 }
 
 QStringList VKLFolderListing::listPaths(const QString& folder, bool hiddenVisible)

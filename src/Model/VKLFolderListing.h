@@ -32,6 +32,9 @@ public:
     QString name(qsizetype index) const;
     // Whether the folder's ".hidden" file lists the item.
     bool isListedHidden(qsizetype index) const;
+    // Whether the item itself (not a link's target) is a folder: the type readdir gave, else
+    // one lstat relative to the folder. None when that lstat fails (the item went meanwhile).
+    std::optional<bool> isDirectory(qsizetype index) const;
     // The folder's path joined with a name.
     QString pathOf(const QString& name) const { return m_prefix + name; }
     // The folder's path as pathOf begins it, for entries to share.
@@ -48,5 +51,6 @@ private:
     DIR* m_dir = nullptr;
     std::vector<char> m_names; // each name followed by its NUL
     std::vector<quint32> m_offsets;
+    std::vector<unsigned char> m_types; // readdir's d_type of each item
     QSet<QByteArray> m_hiddenNames;
 };

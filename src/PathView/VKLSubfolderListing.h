@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Files/FileError.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The subfolders of one folder as the path bar offers them: one readdir pass, the type readdir
+// gives first (one lstat only where it gives none), packages left out by their extension, hidden
+// items only when asked, sorted by name in the file browser's order (stable). A link to a
+// folder is no subfolder.
+struct VKLSubfolderListing {
+    QString folder;
+    QStringList paths; // in order, without a trailing "/"
+    QStringList names;
+    // Why the folder could not be listed; no paths then.
+    std::shared_ptr<const platform::FileError> error;
+
+    static VKLSubfolderListing read(const QString& folder, bool hiddenVisible);
+    // Reads on a worker and hands the result to `done` on the main thread, unless `context`
+    // is gone by then.
+    static void readAsync(const QString& folder, bool hiddenVisible, const QObject* context,
+                          std::function<void(VKLSubfolderListing)> done);
+};

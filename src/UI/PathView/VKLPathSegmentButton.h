@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UI/Basic/VKLButton.h"
+
+#include <QIcon>
+
+// The button of one breadcrumb segment: its name, cut at the end when narrow, in the secondary
+// text colour and in the text colour while the pointer is over it; the first segment also
+// shows its root's icon. The tool tip is the name.
+class VKLPathSegmentButton : public VKLButton {
+    Q_OBJECT
+public:
+    explicit VKLPathSegmentButton(const QString& title, QWidget* parent = nullptr);
+
+    bool isHovered() const { return m_hovered; }
+    void setRootIcon(const QIcon& icon);
+    // The width it needs for its whole name.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 16}; }
+
+protected:
+    void mouseEntered(QEnterEvent* event) override;
+    void mouseExited(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_hovered = false;
+    QIcon m_rootIcon;
+};
