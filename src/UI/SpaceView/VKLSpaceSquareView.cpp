@@ -25,6 +25,12 @@
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquareKeyTarget.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentsView.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
+#include "Core/VKLDraggingInfo.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 
 #include <QApplication>
@@ -32,6 +38,7 @@
 #include <algorithm>
 #include <climits>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -154,7 +161,7 @@ void VKLSpaceSquareView::setupViews()
     m_backButton = titleButton(m_titleBar, QStringLiteral("go-previous"), tr("Back"));
     m_forwardButton = titleButton(m_titleBar, QStringLiteral("go-next"), tr("Forward"));
     m_actionButton = titleButton(m_titleBar, QStringLiteral("view-more-symbolic"), tr("Actions"));
-    m_pathView = makePathView(m_titleBar);
+    setupPathView();
     bar->addWidget(m_backButton);
     bar->addWidget(m_forwardButton);
     bar->addSpacing(5);
@@ -1027,13 +1034,13 @@ bool VKLSpaceSquareView::toggleBookmark()
 void VKLSpaceSquareView::updateFavoriteState()
 {
     if (m_root)
-        emit favoriteStateChanged(isBookmarked());
+        m_pathView->favoriteButton()->setState(isBookmarked());
 }
 
 void VKLSpaceSquareView::updateStartPath(const std::optional<QString>& path)
 {
     m_startPath = path;
-    emit startPathChanged(path);
+    m_pathView->segmentsView()->setStartPath(path);
     if (m_delegate && m_isActivated)
         m_delegate->setSidebarStartPath(path);
 }
@@ -1042,10 +1049,10 @@ void VKLSpaceSquareView::updateStartPath(const std::optional<QString>& path)
 
 void VKLSpaceSquareView::showPathEntry(const VKLFileEntryPtr& entry)
 {
-    emit pathEntryChanged(entry);
+    m_pathView->update(entry);
 }
 
-void VKLSpaceSquareView::pathEntered(const QString& typed)
+void VKLSpaceSquareView::goToTypedPath(const QString& typed)
 {
     report(QStringLiteral("path entered"));
     QString text = typed.trimmed();
@@ -1062,29 +1069,84 @@ void VKLSpaceSquareView::pathEntered(const QString& typed)
     setIsActivated(true);
 }
 
-// The path bar's place in the title bar until the path bar is installed into it.
-QWidget* VKLSpaceSquareView::makePathView(QWidget* parent)
+void VKLSpaceSquareView::setupPathView()
 {
-    auto* view = new QWidget(parent);
-    view->setFixedHeight(26);
-    view->setAutoFillBackground(true);
-    return view;
+    m_pathView = new VKLSpaceSquarePathView(m_titleBar);
+    m_pathView->setFixedHeight(26);
+    m_pathView->segmentsView()->setDelegate(this);
+    m_pathView->segmentsView()->setDndDelegate(this);
+    m_pathView->textField()->setPathDelegate(this);
+    m_pathView->textField()->setDndDelegate(this);
+    VKLSpaceSquarePathFavoriteButton* favorite = m_pathView->favoriteButton();
+    connect(favorite, &QAbstractButton::clicked, this,
+            [this, favorite] { favorite->setState(toggleBookmark()); });
 }
 
 void VKLSpaceSquareView::setPathSegmentsVisible(bool visible)
 {
     m_pathEditing = !visible;
+    m_pathView->segmentsView()->setVisible(visible);
+    m_pathView->textField()->setVisible(!visible);
     if (visible) {
         setActivated(true);
         showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
+    } else {
+        m_pathView->textField()->setFocus(Qt::OtherFocusReason);
+        m_pathView->textField()->selectAll();
     }
-    emit pathEditingChanged(!visible);
 }
 
 void VKLSpaceSquareView::setPathBackdrop(bool active)
 {
-    QPalette palette = m_pathView->palette();
-    palette.setColor(QPalette::Window,
-                     active ? colorFromHex(QStringLiteral("F1F3F4")) : QColor(Qt::transparent));
-    m_pathView->setPalette(palette);
+    m_pathView->setBackgroundColor(active ? colorFromHex(QStringLiteral("F1F3F4"))
+                                          : QColor(Qt::transparent));
+}
+
+void VKLSpaceSquareView::pathSegmentsNavigate(const QString& path)
+{
+    go(path);
+}
+
+void VKLSpaceSquareView::pathEntered()
+{
+    goToTypedPath(m_pathView->textField()->text());
+}
+
+void VKLSpaceSquareView::pathFieldDidCancel()
+{
+    if (m_root)
+        m_pathView->textField()->setText(m_root->path());
+    setPathSegmentsVisible(true);
+    setIsActivated(true);
+}
+
+void VKLSpaceSquareView::pathFieldDidBeginEditing()
+{
+    if (m_delegate)
+        m_delegate->activate(this, true);
+    m_pathView->setEditingBorder(true);
+}
+
+void VKLSpaceSquareView::pathFieldDidEndEditing()
+{
+    m_pathView->setEditingBorder(false);
+}
+
+Qt::DropAction VKLSpaceSquareView::dropViewDraggingEntered(QWidget&, const VKLDraggingInfo&)
+{
+    return Qt::CopyAction;
+}
+
+Qt::DropAction VKLSpaceSquareView::dropViewDraggingUpdated(QWidget&, const VKLDraggingInfo&)
+{
+    return Qt::CopyAction;
+}
+
+void VKLSpaceSquareView::dropViewDraggingExited(QWidget&, const VKLDraggingInfo*) {}
+
+void VKLSpaceSquareView::dropViewDraggingEnded(QWidget&, const VKLDraggingInfo*) {}
+
+bool VKLSpaceSquareView::dropViewPerformDragOperation(QWidget&, const VKLDraggingInfo& info)
+{
+    return info.data && handleDrop(info.data->urls());
 }

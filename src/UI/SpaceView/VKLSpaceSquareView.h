@@ -7,6 +7,9 @@
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "SpaceView/VKLSpaceTouchBarModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "UI/Basic/VKLDropViewDelegate.h"
+#include "UI/PathView/VKLPathSegmentsViewDelegate.h"
+#include "UI/PathView/VKLPathTextFieldDelegate.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,6 +21,7 @@ class VKLView;
 class VKLSpaceMessageView;
 class VKLSpaceSquareViewDelegate;
 class VKLSpaceView;
+class VKLSpaceSquarePathView;
 class VKLSpaceCommands;
 class VKLBorderOverlay;
 class VKLFileEntryDelegate;
@@ -27,7 +31,11 @@ class VKLFileEntryDelegate;
 // owns where the pane stands: its root, its history, its hidden-files switch and whether it is
 // the window's active pane. It keeps one content view per view type, made on first use and
 // then only shown and hidden, and is their delegate. Main thread only.
-class VKLSpaceSquareView : public QWidget, public VKLSpaceViewDelegate {
+class VKLSpaceSquareView : public QWidget,
+                           public VKLSpaceViewDelegate,
+                           public VKLPathSegmentsViewDelegate,
+                           public VKLPathTextFieldDelegate,
+                           public VKLDropViewDelegate {
     Q_OBJECT
 public:
     using Entries = std::vector<VKLFileEntryPtr>;
@@ -105,15 +113,15 @@ public:
     bool isBookmarked() const;
     void updateFavoriteState();
     // True shows the breadcrumb (and the active look), false the path field for typing.
-    void setPathSegmentsVisible(bool visible);
+    void setPathSegmentsVisible(bool visible) override;
     bool isPathEditing() const { return m_pathEditing; }
-    QWidget* pathView() const { return m_pathView; }
+    VKLSpaceSquarePathView* pathView() const { return m_pathView; }
     void chooseDirectory(bool authorize);
     // Files dropped on the path bar: the first file URL's folder is shown. False when no item
     // carries a file URL.
     bool handleDrop(const QList<QUrl>& urls);
     // A path typed into the path field; empty goes to the default folder.
-    void pathEntered(const QString& text);
+    void goToTypedPath(const QString& text);
 
     // The commands of a content view (clipboard, new items, delete, preview, ...), through which
     // actions the pane and window decline run; none while the views provide none, and then
@@ -144,13 +152,18 @@ public:
     void activatePane() override;
     void showPathEntry(const VKLFileEntryPtr& entry) override;
 
-signals:
-    // The path bar follows: the entry it shows, and whether the root is a bookmark.
-    void pathEntryChanged(const VKLFileEntryPtr& entry);
-    void favoriteStateChanged(bool bookmarked);
-    void startPathChanged(const std::optional<QString>& path);
-    // The path bar shows its text field (true) or its breadcrumb.
-    void pathEditingChanged(bool editing);
+    // --- Path bar ------------------------------------------------------------------------------
+    void pathSegmentsNavigate(const QString& path) override;
+    void pathEntered() override;
+    void pathFieldDidCancel() override;
+    void pathFieldDidBeginEditing() override;
+    void pathFieldDidEndEditing() override;
+    // Drops on the breadcrumb and the path field: a copy while over it, a folder shown on drop.
+    Qt::DropAction dropViewDraggingEntered(QWidget& view, const VKLDraggingInfo& info) override;
+    Qt::DropAction dropViewDraggingUpdated(QWidget& view, const VKLDraggingInfo& info) override;
+    void dropViewDraggingExited(QWidget& view, const VKLDraggingInfo* info) override;
+    void dropViewDraggingEnded(QWidget& view, const VKLDraggingInfo* info) override;
+    bool dropViewPerformDragOperation(QWidget& view, const VKLDraggingInfo& info) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -174,7 +187,7 @@ private:
     void selectWhenLoaded(const QStringList& paths);
     void applyPendingSelection();
     QString messageText(VKLSpaceStatus status) const;
-    QWidget* makePathView(QWidget* parent);
+    void setupPathView();
     void setPathBackdrop(bool active);
 
     VKLSpaceSquareViewDelegate* m_delegate = nullptr;
@@ -182,7 +195,7 @@ private:
     QToolButton* m_backButton = nullptr;
     QToolButton* m_forwardButton = nullptr;
     QToolButton* m_actionButton = nullptr;
-    QWidget* m_pathView = nullptr;
+    VKLSpaceSquarePathView* m_pathView = nullptr;
     VKLSpaceView* m_contentView = nullptr;
     std::map<VKLSpaceViewType, VKLSpaceView*> m_contentViews;
     VKLSpaceMessageView* m_messageView = nullptr;
