@@ -76,7 +76,7 @@ TEST_F(VKLSpaceSquareRecordTest, TagPathsBecomeTagEntriesAndItemsHaveAFolder)
               nullptr);
     for (const auto& [path, folder] : std::vector<std::pair<QString, QString>>{
              {"/", "/"}, {"/usr", "/"}, {"/usr/bin/ls", "/usr/bin"}, {"relative", "/"}})
-        EXPECT_EQ(enclosingFolder(path), folder) << path;
+        EXPECT_EQ(enclosingFolder(path), folder) << path.toStdString();
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(VKLSpaceTouchBarModelTest, EveryItemButTheScrubberNamesAnAction)
 {
     for (const QString& identifier : Model::allowedItems() + Model::viewTypeItems()) {
         if (identifier.startsWith("com."))
-            EXPECT_TRUE(Model::press(identifier).action) << identifier;
+            EXPECT_TRUE(Model::press(identifier).action) << identifier.toStdString();
     }
     EXPECT_FALSE(Model::press(Model::identifier("layouts_expanded")).action);
     EXPECT_FALSE(Model::press("com.tessalwick.tarnix.nothing").action);
@@ -68,7 +68,8 @@ TEST(VKLSpaceTouchBarModelTest, SelectionButtonsFollowTheSelection)
          {Case{0, false, false, false}, Case{1, false, true, false}, Case{1, true, true, true}}) {
         model.updateSelection(c.count, c.hasFile);
         for (const QString& name : selectionItems)
-            EXPECT_EQ(model.isEnabled(Model::identifier(name)), c.others) << name << c.count;
+            EXPECT_EQ(model.isEnabled(Model::identifier(name)), c.others)
+                << name.toStdString() << c.count;
         EXPECT_EQ(model.isEnabled(Model::identifier("file_hash")), c.hash) << c.count;
         EXPECT_TRUE(model.isEnabled(Model::identifier("sidebar")));
     }

@@ -3,6 +3,7 @@
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLColors.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLDraggingInfo.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLTarnixLayoutId.h"
 #include "Core/VKLUtils.h"
@@ -20,32 +21,31 @@
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/Basic/VKLView.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentsView.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquareKeyTarget.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
-#include "UI/PathView/VKLPathCompletionList.h"
-#include "UI/PathView/VKLPathSegmentsView.h"
-#include "UI/PathView/VKLPathTextField.h"
-#include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
-#include "Core/VKLDraggingInfo.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <algorithm>
-#include <climits>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <climits>
 
 namespace {
 

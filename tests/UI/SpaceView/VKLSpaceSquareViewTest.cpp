@@ -7,7 +7,10 @@
 #include "Support/RecordingOpenPanel.h"
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
@@ -248,7 +251,7 @@ TEST_F(VKLSpaceSquareViewTest, MessageOverlayTextsAndTheChoosePanel)
                           Case{"", "Please choose your working directory."}}) {
         pane->go(c.path);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(pane->messageView()->isVisible()) << c.path;
+        EXPECT_TRUE(pane->messageView()->isVisible()) << c.path.toStdString();
         EXPECT_EQ(pane->messageView()->messageLabel()->text(), c.text);
         EXPECT_EQ(pane->messageView()->chooseButton()->text(), "Choose directory");
         // In a folder that is not shown the built-in keys are not taken.
@@ -320,6 +323,21 @@ TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
     EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal);
     EXPECT_FALSE(pane->messageView()->isVisibleTo(pane.get()));
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
+TEST_F(VKLSpaceSquareViewTest, DISABLED_ALookAtAPaneInAWindow)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::columns);
+    pane->go(path("top/a/b"));
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    waitLoaded(*pane);
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*pane), "pane-columns");
+    pane->setPathSegmentsVisible(false);
+    QTest::keyClicks(pane->pathView()->textField(), path("top/"));
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*pane, 80), "pane-path-field");
 }
 
 } // namespace
