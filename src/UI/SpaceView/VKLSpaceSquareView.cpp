@@ -525,13 +525,12 @@ void VKLSpaceSquareView::selectWhenLoaded(const QStringList& paths)
 
 void VKLSpaceSquareView::applyPendingSelection()
 {
-    const auto& [root, paths] = m_pendingSelection;
+    const auto [root, paths] = m_pendingSelection;
     if (!root || root != m_root || m_contentView->root() != root ||
         m_contentView->spaceStatus() != VKLSpaceStatus::normal)
         return;
-    const QStringList wanted = paths;
     m_pendingSelection = {};
-    m_contentView->setSelectedItems(root->childrenForPaths(wanted));
+    m_contentView->setSelectedItems(root->childrenForPaths(paths));
 }
 
 void VKLSpaceSquareView::open(const Entries& entries)

@@ -8,6 +8,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
+#include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
