@@ -89,6 +89,13 @@ bool shownBelow(const VKLFileEntryPtr& entry, const VKLFileEntryPtr& root)
     return step == root;
 }
 
+void applySort(VKLFileEntry& entry, const VKLSortOptions& sort)
+{
+    entry.sortColumn = sort.column;
+    entry.sortAscend = sort.ascend;
+    entry.sortFoldersOnTop = sort.foldersOnTop;
+}
+
 bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
 {
     return std::any_of(entries.begin(), entries.end(),
@@ -402,10 +409,7 @@ void VKLSpaceSquareView::pressTouchBarItem(const QString& identifier)
 
 void VKLSpaceSquareView::setRoot(const VKLFileEntryPtr& entry)
 {
-    const VKLSortOptions sort = m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings();
-    entry->sortColumn = sort.column;
-    entry->sortAscend = sort.ascend;
-    entry->sortFoldersOnTop = sort.foldersOnTop;
+    applySort(*entry, m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings());
     m_root = entry;
 }
 
@@ -413,10 +417,7 @@ void VKLSpaceSquareView::loadRoot()
 {
     if (!m_root) {
         m_root = SR::navigationEntry(VKLConf::defaultDirectory().value(), m_hiddenVisible, false);
-        const VKLSortOptions sort = VKLSortOptions::fromSettings();
-        m_root->sortColumn = sort.column;
-        m_root->sortAscend = sort.ascend;
-        m_root->sortFoldersOnTop = sort.foldersOnTop;
+        applySort(*m_root, VKLSortOptions::fromSettings());
     }
     if (m_root->hiddenVisible() != m_hiddenVisible) {
         if (m_hiddenVisible)
@@ -772,11 +773,8 @@ void VKLSpaceSquareView::restore(const VKLSpaceData& record)
     updateStartPath(record.startPath);
     m_root = SR::navigationEntry(SR::restoredRootPath(record), m_hiddenVisible, false);
     m_contentView->setLod(int(std::clamp<qint64>(record.lod.value_or(0), INT_MIN, INT_MAX)));
-    if (const auto sort = SR::restoredSort(record)) {
-        m_root->sortColumn = sort->column;
-        m_root->sortAscend = sort->ascend;
-        m_root->sortFoldersOnTop = sort->foldersOnTop;
-    }
+    if (const auto sort = SR::restoredSort(record))
+        applySort(*m_root, *sort);
     loadRoot();
     m_contentView->setExpandedPaths(record.expands);
     m_contentView->setVisibleColumns(record.visibleColumns);
