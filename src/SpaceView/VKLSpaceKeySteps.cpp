@@ -1,0 +1,121 @@
+#include "VKLSpaceKeySteps.h"
+
+#include "Core/VKLConf.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceKeyTarget.h"
+
+namespace VKLSpaceKeySteps {
+
+namespace {
+
+namespace Key = platform::KeyCode;
+namespace Flag = platform::ModifierFlag;
+using Direction = VKLSpaceSquareViewMoveDirection;
+
+std::optional<Direction> directionOfArrow(quint16 code)
+{
+    switch (code) {
+    case Key::LeftArrow:
+        return Direction::left;
+    case Key::RightArrow:
+        return Direction::right;
+    case Key::UpArrow:
+        return Direction::up;
+    case Key::DownArrow:
+        return Direction::down;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool escape(VKLSpaceKeyTarget& target)
+{
+    if (!VKLConf::escapeToDeselect().value())
+        return false;
+    if (target.editingFilename()) {
+        target.endRename();
+        return true;
+    }
+    if (target.selectionCount() > 0) {
+        target.deselectAll();
+        return true;
+    }
+    return false;
+}
+
+void returnAction(VKLSpaceKeyTarget& target)
+{
+    if (VKLConf::pressEnterKey().value() == 1)
+        target.openSelection();
+    else
+        target.renameSingleSelection();
+}
+
+// Return and Space, with or without Command; then the Command keys.
+bool builtInKey(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
+{
+    const quint16 code = event.keyCode;
+    if (code == Key::Return || code == Key::KeypadEnter) {
+        returnAction(target);
+        return true;
+    }
+    if (code == Key::Space) {
+        target.toggleQuickLook();
+        return true;
+    }
+    if (!event.holds(Flag::Command))
+        return false;
+    switch (code) {
+    case Key::KeypadPlus:
+        target.zoom(1);
+        return true;
+    case Key::KeypadMinus:
+        target.zoom(-1);
+        return true;
+    case Key::ForwardDelete:
+        target.trashSelection();
+        return true;
+    case Key::LeftArrow:
+        target.goBack();
+        return true;
+    case Key::RightArrow:
+        target.goForward();
+        return true;
+    case Key::DownArrow:
+        target.openSelection();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool handleKeyDown(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
+{
+    if (target.windowHandleKeyDown(event))
+        return true;
+    if (event.holds(Flag::Command | Flag::Option)) {
+        if (const auto direction = directionOfArrow(event.keyCode)) {
+            target.focusPane(*direction, event.holds(Flag::Control));
+            return true;
+        }
+    }
+    if (event.keyCode == Key::Escape && escape(target))
+        return true;
+    if (!target.statusNormal())
+        return false;
+    if (const auto action = target.hotkeyAction(event); action && target.performAction(*action))
+        return true;
+    // Services keys: desktop actions carry no key equivalents, so none is served here.
+    if (event.keyCode == Key::ForwardDelete && event.holds(Flag::Command | Flag::Option)) {
+        target.deleteImmediately();
+        return true;
+    }
+    if (builtInKey(event, target))
+        return true;
+    return target.windowHandleSaveOrExitFullScreenKey(event);
+}
+
+} // namespace VKLSpaceKeySteps

@@ -1,0 +1,93 @@
+#include "VKLSpaceMenuValidation.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
+
+namespace VKLSpaceMenuValidation {
+
+using C = VKLSpacePaneCommand;
+
+VKLSpaceMenuItemState validate(VKLSpacePaneCommand command, const VKLSpaceMenuState& state)
+{
+    const bool available = state.rootAvailable;
+    const bool selected = state.selectionCount > 0;
+    switch (command) {
+    case C::fileNew:
+    case C::fileNewFolder:
+    case C::fileGetInfo:
+        return {available};
+    case C::fileNewFolderWithSelections:
+    case C::fileOpen:
+    case C::fileCompress:
+    case C::fileDuplicate:
+    case C::fileQuickLook:
+    case C::fileMoveToTrash:
+        return {available && selected};
+    case C::printDocument:
+        return {state.selectionHasFile};
+    case C::fileOpenInTerminal:
+        return {available && state.terminalSet};
+    case C::fileOpenInEditor:
+        return {available && state.editorSet};
+    case C::fileRename:
+        return {available && state.selectionCount == 1};
+    case C::viewAsIcons:
+    case C::viewAsList:
+    case C::viewAsColumns:
+        return {true, viewTypeOf(command) == state.viewType};
+    case C::goBack:
+        return {state.canGoBack};
+    case C::goForward:
+        return {state.canGoForward};
+    case C::goUpfolder:
+        return {state.canGoUp};
+    case C::goUtilities:
+    case C::goiCloudDrive:
+        return {false};
+    case C::viewRefresh:
+    case C::goHome:
+    case C::goDocuments:
+    case C::goDesktop:
+    case C::goDownloads:
+    case C::goApplications:
+    case C::gotoLocation:
+        return {true};
+    }
+    return {true};
+}
+
+std::optional<VKLSpaceViewType> viewTypeOf(VKLSpacePaneCommand command)
+{
+    switch (command) {
+    case C::viewAsIcons:
+        return VKLSpaceViewType::icons;
+    case C::viewAsList:
+        return VKLSpaceViewType::list;
+    case C::viewAsColumns:
+        return VKLSpaceViewType::columns;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> goFolder(VKLSpacePaneCommand command)
+{
+    const QString home = VKLUtils::realHomeDirectory();
+    switch (command) {
+    case C::goHome:
+        return home;
+    case C::goDocuments:
+        return appendingPathComponent(home, QStringLiteral("Documents"));
+    case C::goDesktop:
+        return appendingPathComponent(home, QStringLiteral("Desktop"));
+    case C::goDownloads:
+        return appendingPathComponent(home, QStringLiteral("Downloads"));
+    case C::goApplications:
+        return VKLConf::applicationsURL().toLocalFile();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace VKLSpaceMenuValidation

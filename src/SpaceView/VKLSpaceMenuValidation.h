@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/VKLSpaceViewType.h"
+
+#include <QString>
+#include <optional>
+
+// The File, View and Go commands a pane answers from the main menu.
+enum class VKLSpacePaneCommand {
+    fileNew,
+    fileNewFolder,
+    fileNewFolderWithSelections,
+    fileOpen,
+    printDocument,
+    fileOpenInTerminal,
+    fileOpenInEditor,
+    viewRefresh,
+    fileGetInfo,
+    fileRename,
+    fileCompress,
+    fileDuplicate,
+    fileQuickLook,
+    fileMoveToTrash,
+    viewAsIcons,
+    viewAsList,
+    viewAsColumns,
+    goBack,
+    goForward,
+    goUpfolder,
+    goHome,
+    goDocuments,
+    goDesktop,
+    goDownloads,
+    goApplications,
+    goUtilities,
+    goiCloudDrive,
+    gotoLocation,
+};
+
+// What the pane knows when a menu opens.
+struct VKLSpaceMenuState {
+    // The shown folder is a real folder that exists (never a tag folder).
+    bool rootAvailable = false;
+    int selectionCount = 0;
+    // At least one selected entry is not a folder (a link judged by its target).
+    bool selectionHasFile = false;
+    bool terminalSet = false;
+    bool editorSet = false;
+    VKLSpaceViewType viewType = VKLSpaceViewType::none;
+    bool canGoBack = false;
+    bool canGoForward = false;
+    // A plain folder other than "/" is shown.
+    bool canGoUp = false;
+};
+
+struct VKLSpaceMenuItemState {
+    bool enabled = true;
+    // The check mark of a view-type item; none for the others.
+    std::optional<bool> checked;
+
+    bool operator==(const VKLSpaceMenuItemState&) const = default;
+};
+
+namespace VKLSpaceMenuValidation {
+
+VKLSpaceMenuItemState validate(VKLSpacePaneCommand command, const VKLSpaceMenuState& state);
+// The view type a View command switches to; none for the other commands.
+std::optional<VKLSpaceViewType> viewTypeOf(VKLSpacePaneCommand command);
+// The folder a Go command shows, from the real home folder; none for the others and for those
+// this system has no folder for (Utilities, iCloud Drive).
+std::optional<QString> goFolder(VKLSpacePaneCommand command);
+
+} // namespace VKLSpaceMenuValidation

@@ -1,0 +1,1149 @@
+#include "VKLSpaceSquareView.h"
+
+#include "Core/VKLAnalytics.h"
+#include "Core/VKLColors.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLDraggingInfo.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLTarnixLayoutId.h"
+#include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
+#include "Model/VKLFileEntryDelegate.h"
+#include "Model/VKLSecurityScopedCache.h"
+#include "Model/VKLTagEntry.h"
+#include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "SpaceView/VKLSpaceActionDispatcher.h"
+#include "SpaceView/VKLSpaceCommands.h"
+#include "SpaceView/VKLSpaceKeySteps.h"
+#include "SpaceView/VKLSpaceSquareRecord.h"
+#include "UI/Basic/VKLBorderOverlay.h"
+#include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/Basic/VKLView.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentsView.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceIconsView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+#include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquareKeyTarget.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+namespace SR = VKLSpaceSquareRecord;
+using Type = VKLSpaceViewType;
+
+VKLSpaceSquareView::CommandsSource& commandsSource()
+{
+    static VKLSpaceSquareView::CommandsSource source;
+    return source;
+}
+
+VKLSpaceSquareView::ActionMenuShower& actionMenuShower()
+{
+    static VKLSpaceSquareView::ActionMenuShower shower;
+    return shower;
+}
+
+std::function<void()>& previewCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+bool isTag(const VKLFileEntryPtr& entry)
+{
+    return dynamic_cast<const VKLTagEntry*>(entry.get()) != nullptr;
+}
+
+// Still in the tree under `root` as the same object: every step up finds it among the shown
+// children of its parent.
+bool shownBelow(const VKLFileEntryPtr& entry, const VKLFileEntryPtr& root)
+{
+    VKLFileEntryPtr step = entry;
+    while (step && step != root) {
+        const VKLFileEntryPtr parent = step->parent();
+        if (!parent || parent->childNamed(step->name) != step)
+            return false;
+        step = parent;
+    }
+    return step == root;
+}
+
+void applySort(VKLFileEntry& entry, const VKLSortOptions& sort)
+{
+    entry.sortColumn = sort.column;
+    entry.sortAscend = sort.ascend;
+    entry.sortFoldersOnTop = sort.foldersOnTop;
+}
+
+bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const VKLFileEntryPtr& e) { return !e->isEffectiveFolder(); });
+}
+
+QToolButton* titleButton(QWidget* parent, const QString& icon, const QString& tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon::fromTheme(icon));
+    button->setToolTip(tip);
+    button->setFixedWidth(20);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+// The pane as its root's delegate; entries hold their delegate weakly, the pane owns this.
+class VKLSpaceSquareEntryDelegate : public VKLFileEntryDelegate {
+public:
+    explicit VKLSpaceSquareEntryDelegate(VKLSpaceSquareView& pane)
+        : m_pane(pane)
+    {}
+    void reloadIfShowing(const std::shared_ptr<VKLFileEntry>& entry) override
+    {
+        VKLSpaceView* view = m_pane.contentView();
+        if (!view || view->root() != entry)
+            return;
+        if (view->editingFilename() || view->dragging())
+            view->dirtyData = true;
+        else
+            view->reloadEntries();
+    }
+
+private:
+    VKLSpaceSquareView& m_pane;
+};
+
+VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool hiddenVisible,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_entryDelegate(std::make_shared<VKLSpaceSquareEntryDelegate>(*this))
+{
+    m_hiddenVisible = hiddenVisible;
+    setupViews();
+    observeSettings();
+    if (path) {
+        report(QStringLiteral("nav push"));
+        setRoot(SR::navigationEntry(*path, m_hiddenVisible, false));
+        loadRoot();
+    }
+}
+
+VKLSpaceSquareView::~VKLSpaceSquareView()
+{
+    for (auto& [type, view] : m_contentViews)
+        view->setDelegate(nullptr);
+}
+
+void VKLSpaceSquareView::setupViews()
+{
+    setFocusPolicy(Qt::ClickFocus);
+    m_titleBar = new VKLView(this);
+    m_titleBar->setBackgroundColor(palette().color(QPalette::Button));
+    auto* bar = new QHBoxLayout(m_titleBar);
+    bar->setContentsMargins(5, 0, 5, 0);
+    bar->setSpacing(0);
+    m_backButton = titleButton(m_titleBar, QStringLiteral("go-previous"), tr("Back"));
+    m_forwardButton = titleButton(m_titleBar, QStringLiteral("go-next"), tr("Forward"));
+    m_actionButton = titleButton(m_titleBar, QStringLiteral("view-more-symbolic"), tr("Actions"));
+    setupPathView();
+    bar->addWidget(m_backButton);
+    bar->addWidget(m_forwardButton);
+    bar->addSpacing(5);
+    bar->addWidget(m_pathView, 1);
+    bar->addSpacing(5);
+    bar->addWidget(m_actionButton);
+    connect(m_backButton, &QToolButton::clicked, this, [this] {
+        report(QStringLiteral("nav back"));
+        goBack();
+    });
+    connect(m_forwardButton, &QToolButton::clicked, this, [this] {
+        report(QStringLiteral("nav forward"));
+        goForward();
+    });
+    connect(m_actionButton, &QToolButton::clicked, this, [this] {
+        report(QStringLiteral("action more"));
+        QTimer::singleShot(0, this, &VKLSpaceSquareView::showActionMenu);
+    });
+
+    m_messageView = new VKLSpaceMessageView(this);
+    m_messageView->hide();
+    connect(m_messageView->chooseButton(), &QPushButton::clicked, this,
+            [this] { chooseDirectory(false); });
+    // The placeholder until a view type is chosen; it never shows a folder.
+    m_contentView = new VKLSpaceView(this);
+    m_contentView->setDelegate(this);
+    m_contentView->hide();
+    m_border = new VKLBorderOverlay(*this);
+    setPathSegmentsVisible(true);
+    syncHistoryControls();
+}
+
+void VKLSpaceSquareView::observeSettings()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    namespace N = VKLNotificationName;
+    m_observers.push_back(center.observe(N::zu_settings_current_view_border_visible_changed,
+                                         [this](const auto&) { updateBorder(); }));
+    m_observers.push_back(center.observe(N::zu_settings_default_viewtype_changed,
+                                         [this](const auto&) { applyDefaultViewType(); }));
+    m_observers.push_back(center.observe(N::zu_cached_favorite_urls_changed,
+                                         [this](const auto&) { updateFavoriteState(); }));
+    m_observers.push_back(center.observe(
+        N::zu_cached_security_scoped_updated,
+        [this](const platform::Notification& note) { securityScopedUpdated(note.userInfo); }));
+}
+
+void VKLSpaceSquareView::applyDefaultViewType()
+{
+    if (!m_root)
+        switchViewType(SR::defaultViewType());
+}
+
+VKLSpaceView* VKLSpaceSquareView::contentViewOf(VKLSpaceViewType type) const
+{
+    const auto it = m_contentViews.find(type);
+    return it == m_contentViews.end() ? nullptr : it->second;
+}
+
+// --- Look ------------------------------------------------------------------------------------
+
+void VKLSpaceSquareView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void VKLSpaceSquareView::layoutContent()
+{
+    m_titleBar->setGeometry(0, 0, width(), titleBarHeight);
+    const QRect below(0, titleBarHeight, width(), std::max(0, height() - titleBarHeight));
+    m_contentView->setGeometry(below);
+    m_messageView->setGeometry(below);
+    m_messageView->raise();
+}
+
+void VKLSpaceSquareView::setIsActivated(bool activated)
+{
+    if (m_viewType != Type::none) {
+        if (!activated) {
+            if (m_contentView->isAncestorOf(QApplication::focusWidget()))
+                m_contentView->clearFocus();
+        } else {
+            QTimer::singleShot(0, this, [this] { m_contentView->focus(); });
+            if (m_delegate)
+                m_delegate->activate(this, true);
+        }
+    }
+    setActivated(activated);
+}
+
+void VKLSpaceSquareView::setActivated(bool activated)
+{
+    m_isActivated = activated;
+    updateBorder();
+    m_titleBar->setBackgroundColor(activated ? std::optional(palette().color(QPalette::Button))
+                                             : std::optional(QColor(Qt::transparent)));
+    setPathBackdrop(activated);
+}
+
+void VKLSpaceSquareView::updateBorder()
+{
+    const bool multiPane = m_delegate && m_delegate->layoutId() != int(VKLTarnixLayoutId::layout_7);
+    const bool drawn = multiPane && m_isActivated && VKLConf::currentViewBorderVisible().value();
+    m_border->setBorder(drawn ? accentBlueColor() : QColor(Qt::transparent), drawn ? 1 : 0);
+}
+
+void VKLSpaceSquareView::setCanMoveDirs(std::vector<VKLSpaceSquareViewMoveDirection> directions)
+{
+    m_canMoveDirs = std::move(directions);
+}
+
+bool VKLSpaceSquareView::isRootAvailable() const
+{
+    const VKLFileEntryPtr& root = m_contentView->root();
+    return root && !isTag(root) && platform::FileSystem::shared().itemExists(root->path());
+}
+
+// --- Hidden files ----------------------------------------------------------------------------
+
+void VKLSpaceSquareView::setHiddenVisible(bool visible)
+{
+    m_hiddenVisible = visible;
+    m_touchBar.setHiddenFilesOn(visible);
+    if (!m_root)
+        return;
+    // Taken first: handing the root on empties the view's selection.
+    std::vector<VKLFileEntryPtr> selection = m_contentView->selectedItems();
+    if (m_root->hiddenVisible() != visible) {
+        if (visible)
+            m_root->showHiddenChildren();
+        else
+            m_root->hideHiddenChildren();
+    }
+    m_contentView->setRoot(m_root, false);
+    if (!visible)
+        std::erase_if(selection, [this](const auto& e) { return !shownBelow(e, m_root); });
+    m_contentView->setSelectedItems(selection);
+}
+
+// --- Event entries ---------------------------------------------------------------------------
+
+void VKLSpaceSquareView::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    setIsActivated(true);
+}
+
+void VKLSpaceSquareView::keyPressEvent(QKeyEvent* event)
+{
+    // Swallowed whatever the answer: a key never travels on from the pane.
+    handleKeyDown(VKLKeyEventAdapter::keyEvent(*event));
+    event->accept();
+}
+
+bool VKLSpaceSquareView::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::BackButton) {
+            goBack();
+            return true;
+        }
+        if (mouse->button() == Qt::ForwardButton) {
+            goForward();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool VKLSpaceSquareView::handleKeyDown(const platform::KeyEvent& event)
+{
+    VKLSpaceSquareKeyTarget target(*this);
+    return VKLSpaceKeySteps::handleKeyDown(event, target);
+}
+
+void VKLSpaceSquareView::activatePane()
+{
+    if (m_delegate)
+        m_delegate->activate(this, false);
+}
+
+void VKLSpaceSquareView::moveViewTo(VKLSpaceSquareViewMoveDirection direction)
+{
+    if (m_delegate)
+        m_delegate->movePane(this, direction);
+}
+
+// --- Analytics -------------------------------------------------------------------------------
+
+void VKLSpaceSquareView::report(const QString& action) const
+{
+    VKLAnalytics::shared().event(QStringLiteral("Tarnix.VKLSpaceSquareView"), action);
+}
+
+// --- Content actions -------------------------------------------------------------------------
+
+void VKLSpaceSquareView::setCommandsSource(CommandsSource source)
+{
+    commandsSource() = std::move(source);
+}
+
+VKLSpaceCommands* VKLSpaceSquareView::contentCommands() const
+{
+    return commandsSource() ? commandsSource()(*m_contentView) : nullptr;
+}
+
+void VKLSpaceSquareView::setPreviewPanelCloser(std::function<void()> closer)
+{
+    previewCloser() = std::move(closer);
+}
+
+bool VKLSpaceSquareView::performOnContent(VKLActionType action,
+                                          const std::optional<Entries>& entries)
+{
+    if (VKLSpaceCommands* commands = contentCommands())
+        return VKLSpaceActionDispatcher(*m_contentView, *commands).performAction(action, entries);
+    return perform(action, entries ? &*entries : nullptr);
+}
+
+void VKLSpaceSquareView::updateTouchBarItems()
+{
+    if (m_delegate)
+        m_delegate->syncSelectionItems(this);
+    const std::vector<VKLFileEntryPtr> selection = m_contentView->selectedItems();
+    m_touchBar.updateSelection(int(selection.size()), hasFile(selection));
+}
+
+void VKLSpaceSquareView::pressTouchBarItem(const QString& identifier)
+{
+    const VKLSpaceTouchBarModel::Press press = VKLSpaceTouchBarModel::press(identifier);
+    if (press.action)
+        performOnContent(*press.action);
+}
+
+// --- Navigation ------------------------------------------------------------------------------
+
+void VKLSpaceSquareView::setRoot(const VKLFileEntryPtr& entry)
+{
+    applySort(*entry, m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings());
+    m_root = entry;
+}
+
+void VKLSpaceSquareView::loadRoot()
+{
+    if (!m_root) {
+        m_root = SR::navigationEntry(VKLConf::defaultDirectory().value(), m_hiddenVisible, false);
+        applySort(*m_root, VKLSortOptions::fromSettings());
+    }
+    if (m_root->hiddenVisible() != m_hiddenVisible) {
+        if (m_hiddenVisible)
+            m_root->showHiddenChildren();
+        else
+            m_root->hideHiddenChildren();
+    }
+    m_root->setDelegate(m_entryDelegate);
+    m_history.push(m_root);
+    syncHistoryControls();
+    // The view lists the folder on its worker; its status reaches showPrepareError.
+    m_contentView->setRoot(m_root, true);
+    m_contentView->focus();
+    showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
+    updateFavoriteState();
+    if (m_delegate)
+        m_delegate->syncToolbar(this);
+    if (previewCloser())
+        previewCloser()();
+}
+
+void VKLSpaceSquareView::syncHistoryControls()
+{
+    m_backButton->setEnabled(m_history.canGoBack());
+    m_forwardButton->setEnabled(m_history.canGoForward());
+    m_touchBar.updateHistory(m_history.canGoBack(), m_history.canGoForward());
+}
+
+void VKLSpaceSquareView::navigate(const VKLFileEntryPtr& entry)
+{
+    report(QStringLiteral("nav push"));
+    setRoot(entry);
+    loadRoot();
+}
+
+void VKLSpaceSquareView::goBack()
+{
+    report(QStringLiteral("nav back"));
+    if (const VKLFileEntryPtr entry = m_history.back()) {
+        setRoot(entry);
+        loadRoot();
+    }
+}
+
+void VKLSpaceSquareView::goForward()
+{
+    report(QStringLiteral("nav forward"));
+    if (const VKLFileEntryPtr entry = m_history.forward()) {
+        setRoot(entry);
+        loadRoot();
+    }
+}
+
+void VKLSpaceSquareView::goEnclosingFolder()
+{
+    if (!m_root || !m_root->isNotRoot())
+        return;
+    report(QStringLiteral("nav up"));
+    const QString left = m_root->link() ? m_root->link()->path() : m_root->path();
+    navigate(SR::navigationEntry(SR::enclosingFolder(left), m_hiddenVisible, false));
+    selectWhenLoaded({left});
+}
+
+void VKLSpaceSquareView::enter(const VKLFileEntryPtr& entry, bool force)
+{
+    if (entry->sourcePath())
+        return;
+    if (entry->isEffectiveFolder() && (!entry->isKnownPackage() || force)) {
+        navigate(entry);
+        setPathSegmentsVisible(true);
+        return;
+    }
+    VKLUtils::open({entry->path()});
+}
+
+void VKLSpaceSquareView::go(const QString& path)
+{
+    navigate(SR::navigationEntry(path, m_hiddenVisible, false));
+}
+
+void VKLSpaceSquareView::reveal(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    navigate(SR::navigationEntry(SR::enclosingFolder(paths.front()), m_hiddenVisible, false));
+    selectWhenLoaded(paths);
+}
+
+void VKLSpaceSquareView::revealOriginal(const QString& path)
+{
+    const bool inRoot =
+        m_root && (isInDirectory(path, m_root->path(), false) ||
+                   (m_root->link() && isInDirectory(path, m_root->link()->path(), false)));
+    if (!inRoot)
+        navigate(SR::navigationEntry(SR::enclosingFolder(path), m_hiddenVisible, false));
+    selectWhenLoaded({path});
+}
+
+// The root's children come in on a worker; the selection waits for them (and for the view's
+// own emptying of the selection after a new root), and only for the root it was meant for.
+void VKLSpaceSquareView::selectWhenLoaded(const QStringList& paths)
+{
+    m_pendingSelection = {m_root, paths};
+    applyPendingSelection();
+}
+
+void VKLSpaceSquareView::applyPendingSelection()
+{
+    const auto [root, paths] = m_pendingSelection;
+    if (!root || root != m_root || m_contentView->root() != root ||
+        m_contentView->spaceStatus() != VKLSpaceStatus::normal)
+        return;
+    m_pendingSelection = {};
+    m_contentView->setSelectedItems(root->childrenForPaths(paths));
+}
+
+void VKLSpaceSquareView::open(const Entries& entries)
+{
+    VKLFileEntryPtr folder;
+    QStringList paths;
+    for (const VKLFileEntryPtr& entry : entries) {
+        if (entry->isBrowsableFolder())
+            folder = entry;
+        else
+            paths << entry->path();
+    }
+    if (!paths.isEmpty())
+        VKLUtils::open(paths);
+    if (folder)
+        enter(folder, true);
+}
+
+void VKLSpaceSquareView::print(const Entries& entries)
+{
+    QStringList paths;
+    for (const VKLFileEntryPtr& entry : entries)
+        if (!entry->isEffectiveFolder())
+            paths << entry->path();
+    if (!paths.isEmpty())
+        VKLUtils::print(paths);
+}
+
+void VKLSpaceSquareView::viewRefresh()
+{
+    const VKLFileEntryPtr& root = m_contentView->root();
+    if (root && root->expanded)
+        m_contentView->activate();
+    else
+        loadRoot();
+}
+
+// --- Load state ------------------------------------------------------------------------------
+
+void VKLSpaceSquareView::showPrepareError(VKLSpaceStatus status)
+{
+    syncHistoryControls();
+    const bool normal = status == VKLSpaceStatus::normal;
+    m_contentView->setVisible(normal && m_viewType != Type::none);
+    m_messageView->hide();
+    if (normal) {
+        // After the view's own emptying of the selection, which follows this report.
+        QTimer::singleShot(0, this, &VKLSpaceSquareView::applyPendingSelection);
+        return;
+    }
+    setActivated(false);
+    m_messageView->messageLabel()->setText(messageText(status));
+    m_messageView->chooseButton()->setText(tr("Choose directory"));
+    m_messageView->show();
+    m_messageView->raise();
+}
+
+QString VKLSpaceSquareView::messageText(VKLSpaceStatus status) const
+{
+    switch (status) {
+    case VKLSpaceStatus::notfound:
+        return tr("Directory not found.");
+    case VKLSpaceStatus::denied: {
+        const VKLFileEntryPtr& root = m_contentView->root();
+        if (root && root->prepareError())
+            return root->prepareError()->description();
+        return tr("Access has not granted, select the directory to open.");
+    }
+    default:
+        return tr("Please choose your working directory.");
+    }
+}
+
+void VKLSpaceSquareView::chooseDirectory(bool authorize)
+{
+    if (!window() || m_choosing)
+        return;
+    report(QStringLiteral("choose path"));
+    const QString start = !m_root          ? VKLUtils::realHomeDirectory()
+                          : m_root->link() ? m_root->link()->path()
+                                           : m_root->path();
+    m_choosing = true;
+    const VKLFileEntryPtr shown = m_root;
+    QPointer<VKLSpaceSquareView> self(this);
+    platform::OpenPanelRequest request;
+    request.directory = start;
+    request.chooseFiles = false;
+    request.chooseFolders = true;
+    request.prompt = authorize ? tr("Authorize") : tr("Choose");
+    if (authorize)
+        request.message =
+            tr("The current path is not authorized. To access, please click on \"Authorize\".");
+    platform::OpenPanel::shared().open(
+        request, [self, shown](const std::optional<QStringList>& chosen) {
+            if (!self)
+                return;
+            self->m_choosing = false;
+            // A late answer for a folder the pane no longer shows goes nowhere.
+            if (!chosen || chosen->isEmpty() || self->m_root != shown)
+                return;
+            QList<QUrl> urls;
+            for (const QString& path : *chosen)
+                urls << platform::fileUrlFromPath(path);
+            VKLSecurityScopedCache::shared().addURLs(urls);
+            self->go(chosen->front());
+        });
+}
+
+void VKLSpaceSquareView::securityScopedUpdated(const QVariantMap& info)
+{
+    if (!m_root || !info.contains(QStringLiteral("urls")))
+        return;
+    for (const QVariant& value : info.value(QStringLiteral("urls")).toList()) {
+        const QString path =
+            value.toUrl().isLocalFile() ? value.toUrl().toLocalFile() : value.toString();
+        if (isSamePath(path, m_root->path()) || isInDirectory(m_root->path(), path, true)) {
+            loadRoot();
+            return;
+        }
+    }
+}
+
+bool VKLSpaceSquareView::handleDrop(const QList<QUrl>& urls)
+{
+    const auto it =
+        std::find_if(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+    if (it == urls.end())
+        return false;
+    const QString path = platform::pathFromFileUrl(*it);
+    VKLFileEntryPtr entry = SR::navigationEntry(path, m_hiddenVisible, false);
+    if (!entry->isEffectiveFolder())
+        entry = SR::navigationEntry(SR::enclosingFolder(path), m_hiddenVisible, false);
+    enter(entry, false);
+    return true;
+}
+
+// --- View types ------------------------------------------------------------------------------
+
+VKLSpaceView& VKLSpaceSquareView::makeContentView(VKLSpaceViewType type)
+{
+    if (VKLSpaceView* view = contentViewOf(type))
+        return *view;
+    VKLSpaceView* view = nullptr;
+    if (type == Type::icons) {
+        auto* icons = new VKLSpaceIconsView(this);
+        icons->setupCollection(this);
+        view = icons;
+    } else if (type == Type::columns) {
+        view = new VKLSpaceColumnsView(this);
+        view->setDelegate(this);
+        // A new column view starts its drain cycle as the others do when set up.
+        view->refreshIfNeeded();
+    } else {
+        auto* list = new VKLSpaceListView(this);
+        list->setupOutline(this);
+        view = list;
+    }
+    view->hide();
+    m_contentViews[type] = view;
+    return *view;
+}
+
+void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
+{
+    report(QStringLiteral("viewtype - %1").arg(int(type)));
+    m_touchBar.setViewType(type);
+    if (type == m_viewType)
+        return;
+    std::vector<VKLFileEntryPtr> selection;
+    std::optional<QStringList> expanded, columns;
+    std::optional<QHash<QString, double>> widths;
+    if (m_viewType != Type::none) {
+        VKLSpaceView* old = m_contentView;
+        selection = old->selectedItems();
+        expanded = old->expandedPaths();
+        columns = old->visibleColumns();
+        widths = old->columnWidths();
+        if (widths && widths->isEmpty())
+            widths.reset();
+        const VKLFileEntryPtr folder =
+            m_viewType == Type::columns ? old->currentFolder() : old->root();
+        if (folder && (!m_root || !isSamePath(folder->path(), m_root->path()))) {
+            report(QStringLiteral("nav push"));
+            setRoot(folder);
+            loadRoot();
+        }
+        old->hide();
+    }
+    m_viewType = type;
+    m_contentView = &makeContentView(type);
+    layoutContent();
+    m_contentView->show();
+    m_messageView->raise();
+    m_contentView->setRoot(m_root, false);
+    m_contentView->setExpandedPaths(expanded);
+    m_contentView->setVisibleColumns(columns);
+    m_contentView->setColumnWidths(widths);
+    m_contentView->setSelectedItems(selection);
+    m_contentView->focus();
+}
+
+// --- Saved state -----------------------------------------------------------------------------
+
+std::optional<VKLSpaceData> VKLSpaceSquareView::currentSpaceData() const
+{
+    if (!m_root)
+        return std::nullopt;
+    VKLSpaceData record;
+    record.viewType = qint64(m_viewType);
+    record.lod = m_contentView->lod();
+    record.histories = m_history.paths();
+    record.historyIndex = m_history.index();
+    record.root = m_root->path();
+    record.sortColumn = rawValue(m_root->sortColumn);
+    record.sortAscend = m_root->sortAscend;
+    record.sortFoldersOnTop = m_root->sortFoldersOnTop;
+    record.startPath = m_startPath;
+    record.expands = m_contentView->expandedPaths();
+    if (m_viewType == Type::columns)
+        record.selections = m_contentView->restorablePaths();
+    record.visibleColumns = m_contentView->visibleColumns();
+    if (const auto widths = m_contentView->columnWidths(); widths && !widths->isEmpty()) {
+        QMap<QString, double> map;
+        for (auto it = widths->begin(); it != widths->end(); ++it)
+            map.insert(it.key(), it.value());
+        record.columnWidths = map;
+    }
+    return record;
+}
+
+void VKLSpaceSquareView::restore(const VKLSpaceData& record)
+{
+    switchViewType(SR::restoredViewType(record));
+    std::vector<VKLFileEntryPtr> entries;
+    for (const QString& path : record.histories)
+        entries.push_back(SR::navigationEntry(path, m_hiddenVisible, false, false));
+    const qsizetype index = SR::restoredHistoryIndex(record, qsizetype(entries.size()));
+    m_history.reset(std::move(entries), index);
+    updateStartPath(record.startPath);
+    m_root = SR::navigationEntry(SR::restoredRootPath(record), m_hiddenVisible, false);
+    m_contentView->setLod(int(std::clamp<qint64>(record.lod.value_or(0), INT_MIN, INT_MAX)));
+    if (const auto sort = SR::restoredSort(record))
+        applySort(*m_root, *sort);
+    loadRoot();
+    m_contentView->setExpandedPaths(record.expands);
+    m_contentView->setVisibleColumns(record.visibleColumns);
+    std::optional<QHash<QString, double>> widths;
+    if (record.columnWidths) {
+        widths.emplace();
+        for (auto it = record.columnWidths->begin(); it != record.columnWidths->end(); ++it)
+            widths->insert(it.key(), it.value());
+    }
+    m_contentView->setColumnWidths(widths);
+    if (m_viewType == Type::columns)
+        m_contentView->setRestorablePaths(record.selections);
+}
+
+void VKLSpaceSquareView::resetToDefaults()
+{
+    switchViewType(SR::defaultViewType());
+    m_history.reset({}, 0);
+    updateStartPath(std::nullopt);
+    m_root = SR::navigationEntry(VKLConf::defaultDirectory().value(), m_hiddenVisible, false);
+    m_contentView->setLod(0);
+    loadRoot();
+}
+
+// --- Actions and commands --------------------------------------------------------------------
+
+bool VKLSpaceSquareView::perform(VKLActionType action, const Entries* given)
+{
+    if (m_delegate && m_delegate->perform(action, given))
+        return true;
+    const Entries entries = given ? *given : selectionOrRoot();
+    const bool hasGiven = given && !given->empty();
+    switch (action) {
+    case VKLActionType::Open:
+        open(entries);
+        return true;
+    case VKLActionType::ShowOriginal:
+        if (hasGiven) {
+            const VKLFileEntryPtr& first = given->front();
+            if (first->link())
+                revealOriginal(first->link()->path());
+            else
+                m_contentView->openBrokenAlias(first);
+        }
+        return true;
+    case VKLActionType::OpenInEditor:
+        openSelectionInEditor(entries);
+        return true;
+    case VKLActionType::OpenInTerminal:
+        openSelectionInTerminal(entries);
+        return true;
+    case VKLActionType::ShowPackageContents:
+        if (hasGiven)
+            enter(given->front(), true);
+        return true;
+    case VKLActionType::GoBack:
+        goBack();
+        return true;
+    case VKLActionType::GoForward:
+        goForward();
+        return true;
+    case VKLActionType::GoEnclosingFolder:
+        goEnclosingFolder();
+        return true;
+    case VKLActionType::asListView:
+        switchViewType(Type::list);
+        return true;
+    case VKLActionType::asIconsView:
+        switchViewType(Type::icons);
+        return true;
+    case VKLActionType::asColumnsView:
+        switchViewType(Type::columns);
+        return true;
+    default:
+        return false;
+    }
+}
+
+VKLSpaceSquareView::Entries VKLSpaceSquareView::selectionOrRoot() const
+{
+    Entries selection = m_contentView->selectedItems();
+    if (selection.empty() && m_contentView->root())
+        selection.push_back(m_contentView->root());
+    return selection;
+}
+
+void VKLSpaceSquareView::openSelectionInTerminal(const Entries& entries)
+{
+    report(QStringLiteral("open terminal"));
+    QStringList paths;
+    for (const VKLFileEntryPtr& entry : entries)
+        paths << entry->path();
+    if (!paths.isEmpty())
+        VKLUtils::openTerminal(paths);
+}
+
+void VKLSpaceSquareView::openSelectionInEditor(const Entries& entries)
+{
+    report(QStringLiteral("open editor"));
+    QStringList paths;
+    for (const VKLFileEntryPtr& entry : entries)
+        paths << entry->path();
+    VKLUtils::openInEditor(paths);
+}
+
+void VKLSpaceSquareView::trashSelection()
+{
+    // In a text field (a rename, the path field) the keys keep their editing meaning.
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        edit && window() && window()->isAncestorOf(edit)) {
+        if (edit->cursorPosition() > 0) {
+            edit->setSelection(0, edit->cursorPosition());
+            edit->del();
+        }
+        return;
+    }
+    m_contentView->moveToTrash(m_contentView->selectedItems());
+}
+
+void VKLSpaceSquareView::createNewFolder()
+{
+    performOnContent(VKLActionType::NewFolder);
+}
+
+void VKLSpaceSquareView::renameSelection()
+{
+    const Entries selection = m_contentView->selectedItems();
+    if (selection.empty() || selection.front()->operationError())
+        return;
+    m_contentView->canTriggerEditname = true;
+    m_contentView->beginRename(selection.front());
+}
+
+VKLSpaceMenuState VKLSpaceSquareView::menuState() const
+{
+    const Entries selection = m_contentView->selectedItems();
+    VKLSpaceMenuState state;
+    state.rootAvailable = isRootAvailable();
+    state.selectionCount = int(selection.size());
+    state.selectionHasFile = hasFile(selection);
+    state.terminalSet = !VKLConf::terminalApp().value().isEmpty();
+    state.editorSet = !VKLConf::editorApp().value().isEmpty();
+    state.viewType = m_viewType;
+    state.canGoBack = m_history.canGoBack();
+    state.canGoForward = m_history.canGoForward();
+    state.canGoUp = m_root && !isTag(m_root) && m_root->isNotRoot();
+    return state;
+}
+
+VKLSpaceMenuItemState VKLSpaceSquareView::validate(VKLSpacePaneCommand command) const
+{
+    return VKLSpaceMenuValidation::validate(command, menuState());
+}
+
+void VKLSpaceSquareView::runCommand(VKLSpacePaneCommand command)
+{
+    using C = VKLSpacePaneCommand;
+    if (const auto type = VKLSpaceMenuValidation::viewTypeOf(command))
+        return switchViewType(*type);
+    if (const auto folder = VKLSpaceMenuValidation::goFolder(command))
+        return go(*folder);
+    const Entries selection = m_contentView->selectedItems();
+    switch (command) {
+    case C::fileNew:
+        performOnContent(VKLActionType::NewFile);
+        break;
+    case C::fileNewFolder:
+        createNewFolder();
+        break;
+    case C::fileNewFolderWithSelections:
+        performOnContent(VKLActionType::NewFolderWithSelection, selection);
+        break;
+    case C::fileOpen:
+        open(selection);
+        break;
+    case C::printDocument:
+        print(selection);
+        break;
+    case C::fileOpenInTerminal:
+        openSelectionInTerminal(selectionOrRoot());
+        break;
+    case C::fileOpenInEditor:
+        openSelectionInEditor(selectionOrRoot());
+        break;
+    case C::viewRefresh:
+        viewRefresh();
+        break;
+    case C::fileGetInfo:
+        performOnContent(VKLActionType::GetInfo);
+        break;
+    case C::fileRename:
+        renameSelection();
+        break;
+    case C::fileCompress:
+        performOnContent(VKLActionType::Compress, selection);
+        break;
+    case C::fileDuplicate:
+        performOnContent(VKLActionType::Duplicate, selection);
+        break;
+    case C::fileQuickLook:
+        performOnContent(VKLActionType::QuickLook);
+        break;
+    case C::fileMoveToTrash:
+        trashSelection();
+        break;
+    case C::goBack:
+        goBack();
+        break;
+    case C::goForward:
+        goForward();
+        break;
+    case C::goUpfolder:
+        goEnclosingFolder();
+        break;
+    case C::gotoLocation:
+        setPathSegmentsVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void VKLSpaceSquareView::showActionMenu()
+{
+    m_contentView->menuSelectedItems = m_contentView->selectedItems();
+    if (!actionMenuShower())
+        return;
+    // Right edge 10 from the pane's, 5 below the title bar.
+    const QPoint anchor = mapToGlobal(QPoint(width() - 10, titleBarHeight + 5));
+    actionMenuShower()(*m_contentView, anchor);
+}
+
+void VKLSpaceSquareView::setActionMenuShower(ActionMenuShower shower)
+{
+    actionMenuShower() = std::move(shower);
+}
+
+// --- Bookmarks and start path ----------------------------------------------------------------
+
+bool VKLSpaceSquareView::isBookmarked() const
+{
+    return m_root && VKLConf::cachedFavoriteUrls().value().contains(m_root->urlString());
+}
+
+bool VKLSpaceSquareView::toggleBookmark()
+{
+    if (!m_root)
+        return false;
+    VKLConf::toggleFavoriteURL(m_root->urlString());
+    updateFavoriteState();
+    return isBookmarked();
+}
+
+void VKLSpaceSquareView::updateFavoriteState()
+{
+    if (m_root)
+        m_pathView->favoriteButton()->setState(isBookmarked());
+}
+
+void VKLSpaceSquareView::updateStartPath(const std::optional<QString>& path)
+{
+    m_startPath = path;
+    m_pathView->segmentsView()->setStartPath(path);
+    if (m_delegate && m_isActivated)
+        m_delegate->setSidebarStartPath(path);
+}
+
+// --- Path bar --------------------------------------------------------------------------------
+
+void VKLSpaceSquareView::showPathEntry(const VKLFileEntryPtr& entry)
+{
+    m_pathView->update(entry);
+}
+
+void VKLSpaceSquareView::goToTypedPath(const QString& typed)
+{
+    report(QStringLiteral("path entered"));
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        text = VKLConf::defaultDirectory().value();
+    if (!m_root || m_root->path() != text) {
+        const QString path = expandingTildeInPath(text);
+        VKLFileEntryPtr entry = SR::navigationEntry(path, m_hiddenVisible, false);
+        if (!isTag(entry) && entry->isExists && !entry->isEffectiveFolder())
+            entry = SR::navigationEntry(SR::enclosingFolder(path), m_hiddenVisible, false);
+        navigate(entry);
+    }
+    setPathSegmentsVisible(true);
+    setIsActivated(true);
+}
+
+void VKLSpaceSquareView::setupPathView()
+{
+    m_pathView = new VKLSpaceSquarePathView(m_titleBar);
+    m_pathView->setFixedHeight(26);
+    m_pathView->segmentsView()->setDelegate(this);
+    m_pathView->segmentsView()->setDndDelegate(this);
+    m_pathView->textField()->setPathDelegate(this);
+    m_pathView->textField()->setDndDelegate(this);
+    VKLSpaceSquarePathFavoriteButton* favorite = m_pathView->favoriteButton();
+    connect(favorite, &QAbstractButton::clicked, this,
+            [this, favorite] { favorite->setState(toggleBookmark()); });
+}
+
+void VKLSpaceSquareView::setPathSegmentsVisible(bool visible)
+{
+    m_pathEditing = !visible;
+    m_pathView->segmentsView()->setVisible(visible);
+    m_pathView->textField()->setVisible(!visible);
+    if (visible) {
+        setActivated(true);
+        showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
+    } else {
+        m_pathView->textField()->setFocus(Qt::OtherFocusReason);
+        m_pathView->textField()->selectAll();
+    }
+}
+
+void VKLSpaceSquareView::setPathBackdrop(bool active)
+{
+    m_pathView->setBackgroundColor(active ? colorFromHex(QStringLiteral("F1F3F4"))
+                                          : QColor(Qt::transparent));
+}
+
+void VKLSpaceSquareView::pathSegmentsNavigate(const QString& path)
+{
+    go(path);
+}
+
+void VKLSpaceSquareView::pathEntered()
+{
+    goToTypedPath(m_pathView->textField()->text());
+}
+
+void VKLSpaceSquareView::pathFieldDidCancel()
+{
+    if (m_root)
+        m_pathView->textField()->setText(m_root->path());
+    setPathSegmentsVisible(true);
+    setIsActivated(true);
+}
+
+void VKLSpaceSquareView::pathFieldDidBeginEditing()
+{
+    if (m_delegate)
+        m_delegate->activate(this, true);
+    m_pathView->setEditingBorder(true);
+}
+
+void VKLSpaceSquareView::pathFieldDidEndEditing()
+{
+    m_pathView->setEditingBorder(false);
+}
+
+Qt::DropAction VKLSpaceSquareView::dropViewDraggingEntered(QWidget&, const VKLDraggingInfo&)
+{
+    return Qt::CopyAction;
+}
+
+Qt::DropAction VKLSpaceSquareView::dropViewDraggingUpdated(QWidget&, const VKLDraggingInfo&)
+{
+    return Qt::CopyAction;
+}
+
+void VKLSpaceSquareView::dropViewDraggingExited(QWidget&, const VKLDraggingInfo*) {}
+
+void VKLSpaceSquareView::dropViewDraggingEnded(QWidget&, const VKLDraggingInfo*) {}
+
+bool VKLSpaceSquareView::dropViewPerformDragOperation(QWidget&, const VKLDraggingInfo& info)
+{
+    return info.data && handleDrop(info.data->urls());
+}

@@ -1,0 +1,171 @@
+#include "SpaceView/VKLSpaceKeySteps.h"
+
+#include "Core/VKLConf.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceKeyTarget.h"
+#include "Support/TarnixTest.h"
+
+namespace {
+
+namespace Key = platform::KeyCode;
+namespace Flag = platform::ModifierFlag;
+
+// The window, hotkeys and content view of a pane, recording each call as a word.
+class RecordingKeyTarget : public VKLSpaceKeyTarget {
+public:
+    bool windowHandleKeyDown(const platform::KeyEvent&) override { return windowTakes; }
+    void focusPane(VKLSpaceSquareViewMoveDirection direction, bool swap) override
+    {
+        calls << QString("focus%1%2").arg(int(direction)).arg(swap ? "swap" : "");
+    }
+    bool editingFilename() const override { return editing; }
+    void endRename() override { calls << "endRename"; }
+    int selectionCount() const override { return selected; }
+    void deselectAll() override { calls << "deselect"; }
+    bool statusNormal() const override { return normal; }
+    std::optional<VKLActionType> hotkeyAction(const platform::KeyEvent&) const override
+    {
+        return hotkey;
+    }
+    bool performAction(VKLActionType) override
+    {
+        calls << "action";
+        return actionPerformed;
+    }
+    void deleteImmediately() override { calls << "deleteNow"; }
+    void openSelection() override { calls << "open"; }
+    void renameSingleSelection() override { calls << "rename"; }
+    void toggleQuickLook() override { calls << "quicklook"; }
+    void zoom(int step) override { calls << QString("zoom%1").arg(step); }
+    void trashSelection() override { calls << "trash"; }
+    void goBack() override { calls << "back"; }
+    void goForward() override { calls << "forward"; }
+    bool windowHandleSaveOrExitFullScreenKey(const platform::KeyEvent&) override
+    {
+        calls << "window2";
+        return windowLastSay;
+    }
+
+    bool windowTakes = false;
+    bool editing = false;
+    int selected = 0;
+    bool normal = true;
+    std::optional<VKLActionType> hotkey;
+    bool actionPerformed = true;
+    bool windowLastSay = false;
+    QStringList calls;
+};
+
+struct KeyCase {
+    const char* name;
+    quint16 code;
+    quint64 flags;
+    std::function<void(RecordingKeyTarget&)> setUp;
+    bool taken;
+    QStringList calls;
+};
+
+class VKLSpaceKeyStepsTest : public tarnix::test::TarnixTest,
+                             public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(VKLSpaceKeyStepsTest, RunsTheFirstStepThatTakesTheKey)
+{
+    RecordingKeyTarget target;
+    if (GetParam().setUp)
+        GetParam().setUp(target);
+    platform::KeyEvent event;
+    event.keyCode = GetParam().code;
+    event.modifierFlags = GetParam().flags;
+    EXPECT_EQ(VKLSpaceKeySteps::handleKeyDown(event, target), GetParam().taken);
+    EXPECT_EQ(target.calls, GetParam().calls);
+}
+
+const quint64 cmd = Flag::Command;
+const quint64 cmdAlt = Flag::Command | Flag::Option;
+auto selection(int n)
+{
+    return [n](RecordingKeyTarget& t) { t.selected = n; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VKLSpaceKeyStepsTest,
+    ::testing::Values(
+        KeyCase{"WindowFirst", Key::Return, 0, [](auto& t) { t.windowTakes = true; }, true, {}},
+        KeyCase{"PaneBelow", Key::DownArrow, cmdAlt, {}, true, {"focus3"}},
+        KeyCase{
+            "SwapWithControl", Key::LeftArrow, cmdAlt | Flag::Control, {}, true, {"focus0swap"}},
+        KeyCase{"PaneSwitchWhileNotLoaded",
+                Key::UpArrow,
+                cmdAlt,
+                [](auto& t) { t.normal = false; },
+                true,
+                {"focus2"}},
+        KeyCase{"CommandDownOpens", Key::DownArrow, cmd, {}, true, {"open"}},
+        KeyCase{"DownAloneGoesToTheTable", Key::DownArrow, 0, {}, false, {"window2"}},
+        KeyCase{"EscapeEndsRenameFirst",
+                Key::Escape,
+                0,
+                [](auto& t) {
+                    t.editing = true;
+                    t.selected = 1;
+                },
+                true,
+                {"endRename"}},
+        KeyCase{"EscapeDeselects", Key::Escape, 0, selection(2), true, {"deselect"}},
+        KeyCase{"EscapeWithNothingGoesToTheWindow",
+                Key::Escape,
+                0,
+                [](auto& t) { t.windowLastSay = true; },
+                true,
+                {"window2"}},
+        KeyCase{"EscapeSettingOff",
+                Key::Escape,
+                0,
+                [](auto& t) {
+                    t.selected = 1;
+                    VKLConf::escapeToDeselect().set(false);
+                },
+                false,
+                {"window2"}},
+        KeyCase{"HotkeyBeforeBuiltIn",
+                Key::LeftArrow,
+                cmd,
+                [](auto& t) { t.hotkey = VKLActionType::GoForward; },
+                true,
+                {"action"}},
+        KeyCase{"HotkeyNotPerformedGoesOn",
+                Key::LeftArrow,
+                cmd,
+                [](auto& t) {
+                    t.hotkey = VKLActionType::Copy;
+                    t.actionPerformed = false;
+                },
+                true,
+                {"action", "back"}},
+        KeyCase{"NotLoadedTakesNoBuiltInKey",
+                Key::Return,
+                0,
+                [](auto& t) { t.normal = false; },
+                false,
+                {}},
+        KeyCase{"ReturnRenames", Key::Return, 0, selection(1), true, {"rename"}},
+        KeyCase{"KeypadEnterWithCommand", Key::KeypadEnter, cmd, selection(1), true, {"rename"}},
+        KeyCase{"ReturnOpensBySetting",
+                Key::Return,
+                0,
+                [](auto&) { VKLConf::pressEnterKey().set(1); },
+                true,
+                {"open"}},
+        KeyCase{"SpacePreviews", Key::Space, 0, {}, true, {"quicklook"}},
+        KeyCase{"ZoomIn", Key::KeypadPlus, cmd, {}, true, {"zoom1"}},
+        KeyCase{"ZoomOut", Key::KeypadMinus, cmd, {}, true, {"zoom-1"}},
+        KeyCase{"PlusWithoutCommand", Key::KeypadPlus, 0, {}, false, {"window2"}},
+        KeyCase{"ForwardDeleteTrashes", Key::ForwardDelete, cmd, {}, true, {"trash"}},
+        KeyCase{
+            "ForwardDeleteWithOptionDeletes", Key::ForwardDelete, cmdAlt, {}, true, {"deleteNow"}},
+        KeyCase{
+            "CommandRightGoesForward", Key::RightArrow, cmd | Flag::Shift, {}, true, {"forward"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+
+#include "Core/VKLConf.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingOpenPanel.h"
+#include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+namespace Key = platform::KeyCode;
+namespace Flag = platform::ModifierFlag;
+using Type = VKLSpaceViewType;
+
+// The workspace window as far as a pane asks it anything; takes no key and no action.
+class RecordingWindow : public VKLSpaceSquareViewDelegate {
+public:
+    void activate(VKLSpaceSquareView*, bool focus) override { activations << focus; }
+    void syncSelectionItems(VKLSpaceSquareView*) override { ++selectionSyncs; }
+    void syncToolbar(VKLSpaceSquareView*) override { ++toolbarSyncs; }
+    bool perform(VKLActionType action, const std::vector<VKLFileEntryPtr>*) override
+    {
+        return action == takenAction;
+    }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
+    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection direction,
+                   bool swap) override
+    {
+        focused << QString("%1%2").arg(int(direction)).arg(swap ? "swap" : "");
+    }
+    void setSidebarStartPath(const std::optional<QString>& path) override
+    {
+        sidebarStartPaths.push_back(path);
+    }
+    int layoutId() const override { return 1; }
+    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
+    bool isPinned() const override { return false; }
+
+    QList<bool> activations;
+    int selectionSyncs = 0;
+    int toolbarSyncs = 0;
+    std::optional<VKLActionType> takenAction;
+    QStringList focused;
+    std::vector<std::optional<QString>> sidebarStartPaths;
+};
+
+class VKLSpaceSquareViewTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        for (const char* file : {"top/a/b/c/deep.txt", "top/a/note.txt", "top/d/x.txt",
+                                 "top/file.txt", "top/.secret/inner.txt", "top/.dotfile"})
+            writeFile(path(file), "x");
+    }
+
+    std::unique_ptr<VKLSpaceSquareView> makePane(const std::optional<QString>& at)
+    {
+        auto pane = std::make_unique<VKLSpaceSquareView>(at, false);
+        pane->setSquareDelegate(&window);
+        pane->resize(700, 400);
+        return pane;
+    }
+
+    // Waits until the shown content view has loaded the pane's root.
+    static void waitLoaded(VKLSpaceSquareView& pane)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane.contentView()->root() == pane.root() &&
+                   pane.contentView()->spaceStatus() != VKLSpaceStatus::empty;
+        }));
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList historyPaths(const VKLSpaceSquareView& pane)
+    {
+        return pane.history().paths();
+    }
+
+    static platform::KeyEvent key(quint16 code, quint64 flags = 0)
+    {
+        platform::KeyEvent event;
+        event.keyCode = code;
+        event.modifierFlags = flags;
+        return event;
+    }
+
+    RecordingWindow window;
+};
+
+TEST_F(VKLSpaceSquareViewTest, NavigatesWithHistoryThroughTheRealContentViews)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::list);
+    pane->go(path("top"));
+    waitLoaded(*pane);
+    pane->enter(pane->root()->childNamed("a"), false);
+    waitLoaded(*pane);
+    pane->enter(pane->root()->childNamed("b"), false);
+    waitLoaded(*pane);
+    pane->goBack();
+    pane->goBack();
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top"));
+    EXPECT_FALSE(pane->backButton()->isEnabled());
+    EXPECT_TRUE(pane->forwardButton()->isEnabled());
+    // Opening another folder from the first place drops the forward part.
+    pane->enter(pane->root()->childNamed("d"), false);
+    waitLoaded(*pane);
+    EXPECT_EQ(historyPaths(*pane), QStringList({path("top"), path("top/d")}));
+    EXPECT_TRUE(pane->backButton()->isEnabled());
+    EXPECT_FALSE(pane->forwardButton()->isEnabled());
+
+    // Up selects the folder just left; Command+Left goes back through the key handling.
+    pane->goEnclosingFolder();
+    waitLoaded(*pane);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 1; }));
+    EXPECT_EQ(pane->contentView()->selectedItems().front()->path(), path("top/d"));
+    EXPECT_TRUE(pane->handleKeyDown(key(Key::LeftArrow, Flag::Command)));
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top/d"));
+    EXPECT_GE(window.toolbarSyncs, 5);
+}
+
+TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::columns);
+    pane->go(path("top"));
+    waitLoaded(*pane);
+    VKLSpaceView* columns = pane->contentView();
+    // The column view shows a folder three levels below the root.
+    const VKLFileEntryPtr deep = pane->root()->loadChildrenToPath(path("top/a/b/c/deep.txt"));
+    ASSERT_TRUE(deep);
+    columns->setSelectedItems({deep->parent()});
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top/a/b/c"));
+    EXPECT_EQ(historyPaths(*pane).last(), path("top/a/b/c"));
+    VKLSpaceView* list = pane->contentView();
+    pane->switchViewType(Type::icons);
+    pane->switchViewType(Type::list);
+    EXPECT_EQ(pane->contentView(), list);
+    pane->switchViewType(Type::columns);
+    EXPECT_EQ(pane->contentView(), columns);
+    EXPECT_TRUE(columns->isVisible() || !pane->isVisible());
+    EXPECT_FALSE(list->isVisibleTo(pane.get()));
+}
+
+TEST_F(VKLSpaceSquareViewTest, RecordRoundTripAndItsOutOfRangeValues)
+{
+    VKLConf::defaultView().set(0);
+    auto pane = makePane(std::nullopt);
+    VKLSpaceData record;
+    record.viewType = 0; // none is never made current
+    record.lod = 5;
+    record.histories = {path("top"), path("top/a"), path("top/d")};
+    record.historyIndex = 9;
+    record.root = path("top/d");
+    record.startPath = path("top/a");
+    record.sortColumn = "Size";
+    record.sortAscend = true;
+    record.columnWidths = QMap<QString, double>{};
+    pane->restore(record);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->viewType(), Type::list);
+    EXPECT_EQ(pane->root()->path(), path("top/a"));
+    // The saved index stood on the saved root; the start path is shown, so it is recorded.
+    EXPECT_EQ(pane->history().index(), 3);
+
+    const std::optional<VKLSpaceData> saved = pane->currentSpaceData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->viewType, 2);
+    EXPECT_EQ(saved->lod, 1); // the list has two sizes
+    EXPECT_EQ(saved->root, path("top/a"));
+    EXPECT_EQ(saved->startPath, path("top/a"));
+    EXPECT_EQ(saved->sortColumn, "Size");
+    EXPECT_EQ(saved->sortAscend, true);
+    EXPECT_EQ(saved->columnWidths, std::nullopt);
+    EXPECT_EQ(saved->histories,
+              QStringList({path("top"), path("top/a"), path("top/d"), path("top/a")}));
+    EXPECT_EQ(saved->historyIndex, 3);
+
+    EXPECT_FALSE(makePane(std::nullopt)->currentSpaceData());
+}
+
+TEST_F(VKLSpaceSquareViewTest, DefaultViewTypeReachesOnlyPanesWithoutARoot)
+{
+    auto empty = makePane(std::nullopt);
+    auto shown = makePane(path("top"));
+    shown->switchViewType(Type::icons);
+    for (const auto& [setting, expected] :
+         std::vector<std::pair<qlonglong, Type>>{{3, Type::columns}, {0, Type::list}}) {
+        VKLConf::defaultView().set(setting);
+        platform::NotificationCenter::defaultCenter().post("zu_settings_default_viewtype_changed");
+        EXPECT_EQ(empty->viewType(), expected) << setting;
+        EXPECT_EQ(shown->viewType(), Type::icons);
+    }
+}
+
+TEST_F(VKLSpaceSquareViewTest, HidingHiddenFilesKeepsOnlySelectedEntriesStillShown)
+{
+    auto pane = makePane(std::nullopt);
+    pane->setHiddenVisible(true);
+    pane->switchViewType(Type::columns);
+    pane->go(path("top"));
+    waitLoaded(*pane);
+    const VKLFileEntryPtr inner = pane->root()->loadChildrenToPath(path("top/.secret/inner.txt"));
+    ASSERT_TRUE(inner);
+    const VKLFileEntryPtr file = pane->root()->childNamed("file.txt");
+    pane->contentView()->setSelectedItems({inner});
+    pane->setHiddenVisible(false);
+    EXPECT_TRUE(pane->contentView()->selectedItems().empty());
+
+    pane->setHiddenVisible(true);
+    pane->contentView()->setSelectedItems({pane->root()->childNamed(".dotfile")});
+    pane->setHiddenVisible(true); // showing again keeps the selection
+    ASSERT_EQ(pane->contentView()->selectedItems().size(), 1u);
+    pane->contentView()->setSelectedItems({pane->root()->childNamed("file.txt")});
+    pane->setHiddenVisible(false);
+    ASSERT_EQ(pane->contentView()->selectedItems().size(), 1u);
+    EXPECT_EQ(pane->contentView()->selectedItems().front()->name, "file.txt");
+    EXPECT_NE(file, nullptr);
+}
+
+TEST_F(VKLSpaceSquareViewTest, MessageOverlayTextsAndTheChoosePanel)
+{
+    auto& panel = tarnix::test::installFake<tarnix::test::RecordingOpenPanel>();
+    struct Case {
+        QString path;
+        QString text;
+    };
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::list);
+    pane->show();
+    for (const Case& c : {Case{path("missing"), "Directory not found."},
+                          Case{"", "Please choose your working directory."}}) {
+        pane->go(c.path);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pane->messageView()->isVisible()) << c.path.toStdString();
+        EXPECT_EQ(pane->messageView()->messageLabel()->text(), c.text);
+        EXPECT_EQ(pane->messageView()->chooseButton()->text(), "Choose directory");
+        // In a folder that is not shown the built-in keys are not taken.
+        EXPECT_FALSE(pane->handleKeyDown(key(Key::Return)));
+    }
+    pane->messageView()->chooseButton()->click();
+    ASSERT_EQ(panel.requests.size(), 1u);
+    EXPECT_EQ(panel.requests.front().prompt, "Choose");
+    // The answer comes after the pane went elsewhere: it is dropped.
+    pane->go(path("top"));
+    panel.answer(QStringList{path("top/d")});
+    EXPECT_EQ(pane->root()->path(), path("top"));
+
+    pane->messageView()->chooseButton()->click();
+    panel.answer(QStringList{path("top/d")});
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top/d"));
+    EXPECT_FALSE(pane->messageView()->isVisible());
+}
+
+TEST_F(VKLSpaceSquareViewTest, DropsAndRevealWithoutPaths)
+{
+    auto pane = makePane(path("top"));
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    EXPECT_FALSE(pane->handleDrop({QUrl("https://example.org/x")}));
+    pane->reveal({});
+    EXPECT_EQ(pane->root()->path(), path("top"));
+    EXPECT_TRUE(pane->handleDrop({QUrl("https://example.org/x"),
+                                  QUrl::fromLocalFile(path("top/a/note.txt")),
+                                  QUrl::fromLocalFile(path("top/d"))}));
+    EXPECT_EQ(pane->root()->path(), path("top/a"));
+    pane->reveal({path("top/d/x.txt")});
+    waitLoaded(*pane);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 1; }));
+    EXPECT_EQ(pane->contentView()->selectedItems().front()->path(), path("top/d/x.txt"));
+}
+
+TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
+{
+    auto pane = makePane(path("top"));
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    window.takenAction = VKLActionType::asIconsView;
+    EXPECT_TRUE(pane->perform(VKLActionType::asIconsView, nullptr));
+    EXPECT_EQ(pane->viewType(), Type::list);
+    EXPECT_TRUE(pane->perform(VKLActionType::asColumnsView, nullptr));
+    EXPECT_EQ(pane->viewType(), Type::columns);
+    EXPECT_FALSE(pane->perform(VKLActionType::Copy, nullptr));
+    pane->pressTouchBarItem("com.tessalwick.tarnix.as_list_view");
+    EXPECT_EQ(pane->viewType(), Type::list);
+
+    EXPECT_TRUE(
+        pane->handleKeyDown(key(Key::DownArrow, Flag::Command | Flag::Option | Flag::Control)));
+    EXPECT_EQ(window.focused, QStringList{"3swap"});
+    EXPECT_FALSE(pane->validate(VKLSpacePaneCommand::goBack).enabled);
+    EXPECT_EQ(pane->validate(VKLSpacePaneCommand::viewAsList).checked, true);
+}
+
+TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    makeDir(path("ro/inside"));
+    ASSERT_TRUE(QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner));
+    auto pane = makePane(path("ro"));
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal);
+    EXPECT_FALSE(pane->messageView()->isVisibleTo(pane.get()));
+    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
+TEST_F(VKLSpaceSquareViewTest, DISABLED_ALookAtAPaneInAWindow)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::columns);
+    pane->go(path("top/a/b"));
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    waitLoaded(*pane);
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*pane), "pane-columns");
+    pane->setPathSegmentsVisible(false);
+    QTest::keyClicks(pane->pathView()->textField(), path("top/"));
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(*pane, 80), "pane-path-field");
+}
+
+} // namespace
