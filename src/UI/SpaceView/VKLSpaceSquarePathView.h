@@ -2,13 +2,13 @@
 
 #include "Model/VKLFileEntry.h"
 #include "UI/Basic/VKLView.h"
+#include "UI/PathView/VKLPathCompletionList.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-class VKLPathCompletionList;
 class VKLPathSegmentsView;
 class VKLPathTextField;
 class VKLSpaceSquarePathFavoriteButton;
