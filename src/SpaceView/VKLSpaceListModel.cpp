@@ -420,10 +420,14 @@ void VKLSpaceListModel::syncFolder(const VKLFileEntry& entry, bool deep)
     Folder* folder = folderOf(&entry);
     if (!folder)
         return;
-    const Entries wanted = entry.children();
-    removeMissing(*folder, wanted);
-    reorder(*folder, wanted);
-    insertNew(*folder, wanted);
+    // Most syncs find nothing changed (a reload right after the rows were taken): with a big
+    // folder the comparison by identity alone would hold up the window.
+    if (folder->rows != entry.children()) {
+        const Entries wanted = entry.children();
+        removeMissing(*folder, wanted);
+        reorder(*folder, wanted);
+        insertNew(*folder, wanted);
+    }
     if (!deep)
         return;
     const Entries rows = folder->rows;
