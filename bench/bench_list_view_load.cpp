@@ -23,37 +23,6 @@ namespace {
 
 constexpr int kCount = 100'000;
 
-// Records the longest gap between the ticks of a 1 ms timer: how long the main thread was busy
-// with something else.
-class StallMeter : public QObject {
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_clock.nsecsElapsed() / 1e9);
-            m_clock.restart();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_longest = 0;
-};
-
 // Tells when the outline's rows have been painted.
 class PaintWatch : public QObject {
 public:
@@ -87,7 +56,7 @@ Figures showFolder(const QString& folder, bool pageThrough)
     view.outlineView()->viewport()->installEventFilter(&watch);
 
     VKLEntryLoader loader;
-    StallMeter stall;
+    bench::StallProbe stall;
     QElapsedTimer clock;
     stall.start();
     clock.start();
@@ -108,7 +77,8 @@ Figures showFolder(const QString& folder, bool pageThrough)
     settle.start();
     while (settle.elapsed() < 200)
         QApplication::processEvents();
-    figures.stall = stall.stop();
+    stall.stop();
+    figures.stall = stall.longestSeconds();
     if (view.model()->rowCount() != kCount) {
         std::fprintf(stderr, "the list shows %d rows\n", view.model()->rowCount());
         std::exit(4);

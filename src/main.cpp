@@ -44,7 +44,7 @@ void installPreviewPanel()
 {
     VKLQuickLookPanelWindow::setContentFactory([](const QString& path, QWidget* parent) {
         auto* preview = new VKLFilePreviewView(parent);
-        preview->setEntry(VKLFileEntry::make(path, nullptr, false, true, true));
+        preview->setPath(path);
         return static_cast<QWidget*>(preview);
     });
     VKLSpaceContent::setPreviewPanelCloser([] {

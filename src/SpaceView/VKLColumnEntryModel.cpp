@@ -189,6 +189,8 @@ QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
     case ExtraInfoRole:
         switch (VKLConf::columnExtraInfoType().value()) {
         case 1:
+            // An item count or pixel size not read yet arrives as a change of this row.
+            m_targets->wantFacts(entry);
             return VKLEntryPresentation::infoText(*entry).value_or(QString());
         case 2:
             return entry->isEffectiveFolder() || entry->sourcePath() ? m_targets->sizeText(entry)

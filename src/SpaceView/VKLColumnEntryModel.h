@@ -17,9 +17,9 @@ class VKLSpaceRowResources;
 // count change with its begin/end signals. An update that does not fit the snapshot resets the
 // model instead of guessing.
 //
-// Icons, thumbnails and sizes arrive later through targets kept per shown entry; each arrival,
-// and each progress report of a copy onto a listed entry, changes the data of its row. Main
-// thread.
+// Icons, thumbnails, sizes and item counts arrive later through targets kept per shown entry
+// and the facts loader; each arrival, and each progress report of a copy onto a listed entry,
+// changes the data of its row. Main thread.
 class VKLColumnEntryModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -1,5 +1,8 @@
 #include "VKLFilePreviewLoader.h"
 
+#include "Extension/PathString.h"
+#include "Model/VKLBusyCheckSources.h"
+#include "Model/VKLFileAttributeReader.h"
 #include "Platform/Desktop/ThumbnailSource.h"
 #include "Platform/Runtime/MainThread.h"
 
@@ -19,20 +22,41 @@ VKLFilePreviewLoader::~VKLFilePreviewLoader()
     cancel();
 }
 
-void VKLFilePreviewLoader::load(const QString& path, const QSize& maxSize,
-                                std::function<void(VKLFilePreview)> done)
+template <typename Result>
+void VKLFilePreviewLoader::run(std::function<Result()> work, std::function<void(Result)> done)
 {
     const quint64 generation = ++*m_generation;
     std::shared_ptr<std::atomic<quint64>> current = m_generation;
-    m_queue.async([this, current, generation, path, maxSize, done = std::move(done)]() mutable {
+    m_queue.async([this, current, generation, work = std::move(work),
+                   done = std::move(done)]() mutable {
         if (current->load() != generation)
             return;
-        auto preview = std::make_shared<VKLFilePreview>(make(path, maxSize));
-        platform::runOnMainThread(this, [current, generation, done = std::move(done), preview]() {
+        auto result = std::make_shared<Result>(work());
+        platform::runOnMainThread(this, [current, generation, done = std::move(done), result]() {
             if (current->load() == generation)
-                done(std::move(*preview));
+                done(std::move(*result));
         });
     });
+}
+
+void VKLFilePreviewLoader::load(const QString& path, const QSize& maxSize,
+                                std::function<void(VKLFilePreview)> done)
+{
+    run<VKLFilePreview>([path, maxSize] { return make(path, maxSize); }, std::move(done));
+}
+
+void VKLFilePreviewLoader::loadEntry(const QString& path, std::function<void(VKLFileEntryPtr)> done)
+{
+    // The settings are read here, on the main thread.
+    const VKLSortOptions sort = VKLSortOptions::fromSettings();
+    run<VKLFileEntryPtr>(
+        [path, sort] {
+            const auto running = VKLBusyCheckSources::shared().runningItems();
+            return VKLFileEntry::makeRead(
+                path, lastPathComponent(path), true, sort,
+                VKLFileAttributeReader::read(path, std::nullopt, running));
+        },
+        std::move(done));
 }
 
 void VKLFilePreviewLoader::cancel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/VKLFileEntry.h"
 #include "Platform/Runtime/SerialQueue.h"
 
 #include <QImage>
@@ -37,6 +38,9 @@ public:
     ~VKLFilePreviewLoader() override;
 
     void load(const QString& path, const QSize& maxSize, std::function<void(VKLFilePreview)> done);
+    // The entry of a path, read on the worker like a preview (and replacing any request): a
+    // window that is handed only a path never waits for the disk.
+    void loadEntry(const QString& path, std::function<void(VKLFileEntryPtr)> done);
     // Drops the answer of the running request.
     void cancel();
 
@@ -46,6 +50,8 @@ public:
     static VKLFilePreview make(const QString& path, const QSize& maxSize);
 
 private:
+    template <typename Result>
+    void run(std::function<Result()> work, std::function<void(Result)> done);
     static std::optional<VKLFilePreview> textPreview(const QString& path);
     static qsizetype incompleteTail(const QByteArray& bytes);
 

@@ -1,7 +1,6 @@
 #include "VKLSpaceListModel.h"
 
 #include "Core/VKLByteFormatter.h"
-#include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLEntryLoader.h"
 #include "Platform/Files/FileName.h"
 #include "Services/Painting/VKLDateText.h"
@@ -135,14 +134,15 @@ VKLSpaceListModel::VKLSpaceListModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_listener(std::make_shared<ListenerRelay>(*this))
     , m_loader(std::make_unique<VKLEntryLoader>(QStringLiteral("tarnix.list.loader")))
-    , m_factsLoader(std::make_unique<VKLEntryFactsLoader>())
     , m_presentation(std::make_unique<VKLEntryPresentation>())
     , m_resources(std::make_unique<VKLSpaceRowResources>([this](const VKLFileEntry& entry,
                                                                 VKLSpaceRowResources::What what) {
         rowDataChanged(entry, what == VKLSpaceRowResources::What::image ? int(Qt::DecorationRole)
                                                                         : int(Qt::DisplayRole));
     }))
-{}
+{
+    m_resources->setFactsListener(m_listener);
+}
 
 VKLSpaceListModel::~VKLSpaceListModel() = default;
 
@@ -151,8 +151,6 @@ void VKLSpaceListModel::setRoot(const VKLFileEntryPtr& root)
     beginResetModel();
     m_folders.clear();
     m_fetching.clear();
-    m_factsLoader->cancelPending();
-    m_factsWanted.clear();
     m_resources->clear();
     m_presentation->refresh();
     m_root = root;
@@ -297,7 +295,7 @@ void VKLSpaceListModel::fetchMore(const QModelIndex& parent)
         if (!self || !folder)
             return;
         self->m_fetching.erase(folder.get());
-        if (!loaded) {
+            if (!loaded) {
             if (self->folderDenied)
                 self->folderDenied(folder);
             return;
@@ -336,6 +334,8 @@ void VKLSpaceListModel::adopt(const VKLFileEntryPtr& entry)
 void VKLSpaceListModel::dropFolders(const Entries& removed)
 {
     for (const VKLFileEntryPtr& entry : removed) {
+        // A load still running for a row that went never answers (its entry is gone).
+        m_fetching.erase(entry.get());
         m_resources->forget(*entry);
         const auto found = m_folders.find(entry.get());
         if (found == m_folders.end())
@@ -420,10 +420,14 @@ void VKLSpaceListModel::syncFolder(const VKLFileEntry& entry, bool deep)
     Folder* folder = folderOf(&entry);
     if (!folder)
         return;
-    const Entries wanted = entry.children();
-    removeMissing(*folder, wanted);
-    reorder(*folder, wanted);
-    insertNew(*folder, wanted);
+    // Most syncs find nothing changed (a reload right after the rows were taken): with a big
+    // folder the comparison by identity alone would hold up the window.
+    if (folder->rows != entry.children()) {
+        const Entries wanted = entry.children();
+        removeMissing(*folder, wanted);
+        reorder(*folder, wanted);
+        insertNew(*folder, wanted);
+    }
     if (!deep)
         return;
     const Entries rows = folder->rows;
@@ -504,15 +508,7 @@ void VKLSpaceListModel::rowDataChanged(const VKLFileEntry& entry, int role)
 
 void VKLSpaceListModel::wantFacts(const VKLFileEntryPtr& entry) const
 {
-    if (entry->mediaFactsKnown())
-        return;
-    if (m_factsWanted.empty()) {
-        QTimer::singleShot(0, this, [this] {
-            auto* self = const_cast<VKLSpaceListModel*>(this);
-            self->m_factsLoader->request(std::exchange(self->m_factsWanted, {}), m_listener);
-        });
-    }
-    m_factsWanted.push_back(entry);
+    m_resources->wantFacts(entry);
 }
 
 void VKLSpaceListModel::setIconSize(double size)

@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-class VKLEntryFactsLoader;
 class VKLEntryLoader;
 class VKLEntryPresentation;
 class VKLSpaceRowResources;
@@ -146,8 +145,6 @@ private:
     double m_iconSize = 16;
     std::shared_ptr<VKLEntryChangeListener> m_listener;
     std::unique_ptr<VKLEntryLoader> m_loader;
-    std::unique_ptr<VKLEntryFactsLoader> m_factsLoader;
-    mutable std::vector<VKLFileEntryPtr> m_factsWanted;
     std::unique_ptr<VKLEntryPresentation> m_presentation;
     std::unique_ptr<VKLSpaceRowResources> m_resources;
 };

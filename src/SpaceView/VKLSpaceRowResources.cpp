@@ -1,9 +1,12 @@
 #include "VKLSpaceRowResources.h"
 
+#include "Model/VKLEntryFactsLoader.h"
 #include "Services/VKLFileSizeCalculator.h"
 #include "Services/VKLImageBinding.h"
 #include "Services/VKLImageTarget.h"
 #include "Services/VKLSizeTextTarget.h"
+
+#include <QTimer>
 
 namespace {
 // Views scrolling through a big folder would otherwise keep a target for every row they ever
@@ -67,6 +70,7 @@ private:
 
 VKLSpaceRowResources::VKLSpaceRowResources(Changed changed)
     : m_changed(std::move(changed))
+    , m_facts(std::make_unique<VKLEntryFactsLoader>())
     , m_alive(std::make_shared<bool>(true))
 {}
 
@@ -126,4 +130,46 @@ void VKLSpaceRowResources::clear()
 {
     m_images.clear();
     m_sizes.clear();
+    m_facts->cancelPending();
+    m_factsWanted.clear();
+}
+
+void VKLSpaceRowResources::setFactsListener(std::weak_ptr<VKLEntryChangeListener> listener)
+{
+    m_factsListener = std::move(listener);
+}
+
+void VKLSpaceRowResources::wantFacts(const VKLFileEntryPtr& entry)
+{
+    if (entry->mediaFactsKnown())
+        return;
+    if (m_factsWanted.empty()) {
+        std::weak_ptr<bool> alive = m_alive;
+        QTimer::singleShot(0, [this, alive] {
+            if (!alive.expired())
+                requestFacts();
+        });
+    }
+    m_factsWanted.push_back(entry);
+}
+
+void VKLSpaceRowResources::requestFacts()
+{
+    std::vector<VKLFileEntryPtr> wanted = std::exchange(m_factsWanted, {});
+    if (wanted.empty())
+        return;
+    if (m_factsListener) {
+        m_facts->request(wanted, *m_factsListener);
+        return;
+    }
+    const std::vector<std::weak_ptr<VKLFileEntry>> asked(wanted.begin(), wanted.end());
+    std::weak_ptr<bool> alive = m_alive;
+    m_facts->request(wanted, {}, [this, alive, asked] {
+        if (alive.expired())
+            return;
+        for (const std::weak_ptr<VKLFileEntry>& weak : asked) {
+            if (const VKLFileEntryPtr entry = weak.lock())
+                m_changed(*entry, What::facts);
+        }
+    });
 }

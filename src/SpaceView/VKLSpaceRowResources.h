@@ -7,16 +7,22 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
+
+class VKLEntryChangeListener;
+class VKLEntryFactsLoader;
 
 // The costly things a row shows, asked for only when a view paints the row: the icon or
-// thumbnail (one image target per entry, through the thumbnail loader) and a folder's size (one
-// size target per entry, through the size calculator). A result that arrives calls `changed`
-// with its entry, for the model to redraw that row. Targets of entries that left the view are
+// thumbnail (one image target per entry, through the thumbnail loader), a folder's size (one
+// size target per entry, through the size calculator) and the facts read from inside files and
+// folders (through the facts loader). A result that arrives calls `changed` with its entry, for
+// the model to redraw that row. Targets of entries that left the view are
 // dropped with forget() or clear(); their late results are dropped by the loaders. Main thread.
 class VKLSpaceRowResources {
 public:
-    enum class What { image, size };
+    enum class What { image, size, facts };
     using Changed = std::function<void(const VKLFileEntry& entry, What what)>;
 
     explicit VKLSpaceRowResources(Changed changed);
@@ -30,8 +36,15 @@ public:
     // needs no target and is not asked here.
     QString sizeText(const VKLFileEntryPtr& entry);
 
+    // Asks for what the entry lacks of its facts (a folder's item count, a picture's pixel size,
+    // a film's length); the entries asked for in one turn of the event loop are read together,
+    // in that order. Without a facts listener `changed` follows for each of them once their
+    // facts are in; with one, the loader tells the listener the rows that changed (and moved).
+    void wantFacts(const VKLFileEntryPtr& entry);
+    void setFactsListener(std::weak_ptr<VKLEntryChangeListener> listener);
+
     void forget(const VKLFileEntry& entry);
-    // Drops every target (a new folder, or another icon size).
+    // Drops every target and the facts not read yet (a new folder, or another icon size).
     void clear();
     size_t targetCount() const { return m_images.size() + m_sizes.size(); }
 
@@ -39,8 +52,13 @@ private:
     class ImageTarget;
     class SizeTarget;
 
+    void requestFacts();
+
     Changed m_changed;
     std::unordered_map<const VKLFileEntry*, std::shared_ptr<ImageTarget>> m_images;
     std::unordered_map<const VKLFileEntry*, std::shared_ptr<SizeTarget>> m_sizes;
+    std::unique_ptr<VKLEntryFactsLoader> m_facts;
+    std::vector<VKLFileEntryPtr> m_factsWanted;
+    std::optional<std::weak_ptr<VKLEntryChangeListener>> m_factsListener;
     std::shared_ptr<bool> m_alive;
 };

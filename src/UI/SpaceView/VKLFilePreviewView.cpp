@@ -156,6 +156,12 @@ void VKLFilePreviewView::setEntry(const VKLFileEntryPtr& entry)
     });
 }
 
+void VKLFilePreviewView::setPath(const QString& path)
+{
+    setEntry(nullptr);
+    m_loader.loadEntry(path, [this](const VKLFileEntryPtr& entry) { setEntry(entry); });
+}
+
 void VKLFilePreviewView::showPreview(const VKLFilePreview& preview)
 {
     m_kind = preview.kind;

@@ -26,6 +26,8 @@ public:
     // Shows an entry, or nothing. Setting the same entry again shows it anew.
     void setEntry(const VKLFileEntryPtr& entry);
     const VKLFileEntryPtr& entry() const { return m_entry; }
+    // Shows the file at a path once the worker has read its entry; until then nothing.
+    void setPath(const QString& path);
 
     // What is shown, for the hosts and tests.
     QString title() const;

@@ -1,9 +1,13 @@
 #include "VKLSpaceColumnsEntryTableView.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLDraggingInfo.h"
+#include "Core/VKLUtils.h"
 #include "Model/VKLEntryLoader.h"
 #include "Platform/Files/FileError.h"
 #include "SpaceView/VKLColumnEntryModel.h"
+#include "SpaceView/VKLSpaceDrop.h"
+#include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "VKLSpaceColumnsEntryCellDelegate.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
@@ -45,6 +49,18 @@ VKLSpaceColumnsEntryTableView::VKLSpaceColumnsEntryTableView(VKLSpaceColumnsView
     m_table->setSidewaysWheel([this](QWheelEvent* event) { m_browser.scrollSideways(event); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
+    m_table->dragDrop.dropTarget = [this](const QPoint& point, const QMimeData* data,
+                                          Qt::DropActions actions, bool fromSelf,
+                                          Qt::DropAction* proposed) -> std::optional<QModelIndex> {
+        QModelIndex row;
+        *proposed = dragOperation(dropFolderAt(point, &row), {data, actions}, fromSelf);
+        return *proposed == Qt::IgnoreAction ? std::nullopt : std::optional(row);
+    };
+    m_table->dragDrop.performDrop = [this](const QModelIndex& row, const QMimeData* data,
+                                           Qt::DropAction action) {
+        return performDrop(row.isValid() ? m_model->entryAt(row.row()) : m_entry,
+                           {data, Qt::DropActions(action)});
+    };
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setForegroundRole(QPalette::PlaceholderText);
@@ -292,13 +308,13 @@ void VKLSpaceColumnsEntryTableView::openRowAt(int row)
 void VKLSpaceColumnsEntryTableView::dragWillBegin()
 {
     m_browser.setDragging(true);
-    std::vector<VKLFileEntryPtr> dragged = selectedEntries();
-    if (!dragged.empty())
-        m_draggingItems = std::move(dragged);
+    m_draggingItems = selectedEntries();
 }
 
+// The dragged entries go with the drag, so a later drop from elsewhere is not judged by them.
 void VKLSpaceColumnsEntryTableView::dragDidEnd()
 {
+    m_draggingItems.clear();
     m_browser.setDragging(false);
     if (!m_browser.editingFilename() && m_browser.dirtyData)
         m_browser.reloadEntries();
@@ -307,4 +323,52 @@ void VKLSpaceColumnsEntryTableView::dragDidEnd()
 void VKLSpaceColumnsEntryTableView::editorClosed()
 {
     m_browser.renameClosed();
+}
+
+// --- Drops
+// ----------------------------------------------------------------------------------------
+
+// A folder row takes a drop itself; any other point of the column is its folder's.
+VKLFileEntryPtr VKLSpaceColumnsEntryTableView::dropFolderAt(const QPoint& point,
+                                                            QModelIndex* row) const
+{
+    const QModelIndex index = m_table->indexAt(point);
+    if (VKLFileEntryPtr entry = index.isValid() ? m_model->entryAt(index.row()) : nullptr;
+        entry && entry->isExpandable()) {
+        *row = index;
+        return entry;
+    }
+    *row = {};
+    return m_entry;
+}
+
+const std::vector<VKLFileEntryPtr>& VKLSpaceColumnsEntryTableView::browserDraggingItems() const
+{
+    for (const VKLSpaceColumnsEntryTableView* column : m_browser.columnViews()) {
+        if (!column->draggingItems().empty())
+            return column->draggingItems();
+    }
+    static const std::vector<VKLFileEntryPtr> none;
+    return none;
+}
+
+Qt::DropAction VKLSpaceColumnsEntryTableView::dragOperation(const VKLFileEntryPtr& target,
+                                                            const VKLDraggingInfo& info,
+                                                            bool fromSelf) const
+{
+    static const std::vector<VKLFileEntryPtr> none;
+    const VKLFileEntryPtr folder =
+        target ? VKLSpaceListDrop::target(target, nullptr, fromSelf ? browserDraggingItems() : none,
+                                          info)
+               : nullptr;
+    return folder ? VKLUtils::dragOperation(info, folder->path()) : Qt::IgnoreAction;
+}
+
+bool VKLSpaceColumnsEntryTableView::performDrop(const VKLFileEntryPtr& target,
+                                                const VKLDraggingInfo& info)
+{
+    if (!target)
+        return false;
+    const std::vector<VKLFileEntryPtr>& dragged = browserDraggingItems();
+    return VKLSpaceDrop(m_browser).performDrop(info, dragged.empty() ? nullptr : &dragged, target);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+struct VKLDraggingInfo;
 class QModelIndex;
 class QItemSelection;
 class VKLColumnEntryModel;
@@ -35,6 +36,7 @@ public:
     // deleted once the event that removed it has returned.
     void retire();
 
+    VKLSpaceColumnsView& browser() const { return m_browser; }
     VKLSpaceColumnsTableView& tableView() const { return *m_table; }
     VKLColumnEntryModel& model() const { return *m_model; }
     VKLSpaceColumnsEntryCellDelegate& cellDelegate() const { return *m_cells; }
@@ -71,8 +73,15 @@ public:
     void dragDidEnd();
     void editorClosed();
 
-    // The entries of the running or last drag from this column.
+    // The entries of the drag running from this column; none once it ended.
     const std::vector<VKLFileEntryPtr>& draggingItems() const { return m_draggingItems; }
+
+    // Drops: onto a folder row into that folder, anywhere else into the column's folder.
+    // `fromSelf`: the drag started in one of the browser's columns, whose entries it may not
+    // go into. The operation to propose, none when refused.
+    Qt::DropAction dragOperation(const VKLFileEntryPtr& target, const VKLDraggingInfo& info,
+                                 bool fromSelf) const;
+    bool performDrop(const VKLFileEntryPtr& target, const VKLDraggingInfo& info);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +89,8 @@ protected:
 private:
     void load(const VKLFileEntryPtr& entry);
     void selectionChanged();
+    VKLFileEntryPtr dropFolderAt(const QPoint& point, QModelIndex* row) const;
+    const std::vector<VKLFileEntryPtr>& browserDraggingItems() const;
 
     VKLSpaceColumnsView& m_browser;
     VKLEntryLoader& m_loader;

@@ -6,7 +6,9 @@
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceColumnsEntryTableView.h"
+#include "VKLSpaceColumnsView.h"
 
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -28,7 +30,9 @@ VKLSpaceColumnsTableView::VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
     setAlternatingRowColors(false);
 }
 
@@ -125,4 +129,59 @@ void VKLSpaceColumnsTableView::closeEditor(QWidget* editor, QAbstractItemDelegat
 {
     QListView::closeEditor(editor, hint);
     m_column.editorClosed();
+}
+
+// --- Drops
+// ----------------------------------------------------------------------------------------
+
+// A drag from any column of the browser counts as the browser's own.
+const QObject* VKLSpaceColumnsTableView::dragOwner() const
+{
+    return &m_column.browser();
+}
+
+void VKLSpaceColumnsTableView::judgeDrop(QDropEvent* event)
+{
+    const auto target = dragDrop.judge(event, dragOwner());
+    showDrop(target.value_or(QModelIndex()), target && !target->isValid());
+}
+
+void VKLSpaceColumnsTableView::showDrop(const QModelIndex& row, bool wholeColumn)
+{
+    if (row == m_dropRow && wholeColumn == m_dropOnColumn)
+        return;
+    m_dropRow = row;
+    m_dropOnColumn = wholeColumn;
+    viewport()->update();
+}
+
+void VKLSpaceColumnsTableView::dragEnterEvent(QDragEnterEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceColumnsTableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    judgeDrop(event);
+}
+
+void VKLSpaceColumnsTableView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showDrop({}, false);
+    QListView::dragLeaveEvent(event);
+}
+
+void VKLSpaceColumnsTableView::dropEvent(QDropEvent* event)
+{
+    showDrop({}, false);
+    dragDrop.drop(event, dragOwner());
+}
+
+void VKLSpaceColumnsTableView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_dropRow.isValid())
+        VKLSpaceDragDrop::paintTargetFrame(*viewport(), visualRect(m_dropRow));
+    else if (m_dropOnColumn)
+        VKLSpaceDragDrop::paintTargetFrame(*viewport(), viewport()->rect());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "VKLSpaceDragDrop.h"
+
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <functional>
 
 class VKLSpaceColumnsEntryTableView;
@@ -10,6 +13,8 @@ class VKLSpaceViewDelegate;
 // The list of one column: Left and Right Arrow move between columns, other keys go to the
 // pane's handler first, Home/End/Page Up/Page Down only scroll (the selection stays), a mostly
 // sideways wheel goes on to the strip of columns, and taking the focus activates the pane.
+// Drops are judged and carried out by the column; the list frames the folder row or the whole
+// column the drop would go into.
 class VKLSpaceColumnsTableView : public QListView {
     Q_OBJECT
 public:
@@ -31,6 +36,12 @@ public:
 
     using QListView::selectedIndexes;
 
+    // Where drops go; `fromSelf` covers a drag from any column of the same browser.
+    VKLSpaceDragDrop dragDrop;
+    // The folder row a drop would go into, or the whole column; none when no drop hovers.
+    QModelIndex dropRow() const { return m_dropRow; }
+    bool dropOnColumn() const { return m_dropOnColumn; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -40,13 +51,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool scrollByKey(quint16 keyCode);
+    void judgeDrop(QDropEvent* event);
+    void showDrop(const QModelIndex& row, bool wholeColumn);
+    const QObject* dragOwner() const;
 
     VKLSpaceColumnsEntryTableView& m_column;
     VKLSpaceColumnsEntryTableDelegate* m_columnDelegate = nullptr;
     VKLSpaceViewDelegate* m_spaceViewDelegate = nullptr;
     std::function<void(QWheelEvent*)> m_sideways;
     bool m_mouseSelecting = false;
+    QPersistentModelIndex m_dropRow;
+    bool m_dropOnColumn = false;
 };

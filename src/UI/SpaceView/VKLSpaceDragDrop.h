@@ -10,15 +10,17 @@
 class QDropEvent;
 class QMimeData;
 class QObject;
+class QRect;
+class QWidget;
 class VKLSpaceContent;
 
-// What the list's outline and the icons' grid ask their view about drags: a drag of the
-// selection begins and ends, where a drop at a point would go, and carrying it out.
+// What the list's outline, the icons' grid and a column's list ask their view about drags: a drag
+// of the selection begins and ends, where a drop at a point would go, and carrying it out.
 struct VKLSpaceDragDrop {
     std::function<void()> dragStarted;
     std::function<void()> dragEnded;
     // The row or item a drop goes into ({} for the view's own folder), none when refused; the
-    // action to propose. `fromSelf`: the drag started in this control.
+    // action to propose. `fromSelf`: the drag started in this control (or a control inside it).
     std::function<std::optional<QModelIndex>(const QPoint& point, const QMimeData* data,
                                              Qt::DropActions actions, bool fromSelf,
                                              Qt::DropAction* proposed)>
@@ -29,6 +31,11 @@ struct VKLSpaceDragDrop {
     // Accepts a drag event over `control` with the proposed action and answers where it goes,
     // or ignores it and answers none.
     std::optional<QModelIndex> judge(QDropEvent* event, const QObject* control) const;
+    // Judges a drop again and carries it out; the event is ignored unless the drop was taken.
+    bool drop(QDropEvent* event, const QObject* control) const;
+
+    // The 2-pixel frame that marks where a drop would go.
+    static void paintTargetFrame(QWidget& viewport, const QRect& frame);
 
     // While a drag of the view's selection runs: the content is marked as dragging and the
     // entries kept; when it ends they are forgotten, so a later drop from elsewhere is not

@@ -197,11 +197,8 @@ void VKLSpaceIconsCollectionView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void VKLSpaceIconsCollectionView::dropEvent(QDropEvent* event)
 {
-    const auto target = dragDrop.judge(event, this);
     showDrop({}, false);
-    if (!target || !dragDrop.performDrop ||
-        !dragDrop.performDrop(*target, event->mimeData(), event->dropAction()))
-        event->ignore();
+    dragDrop.drop(event, this);
 }
 
 void VKLSpaceIconsCollectionView::paintEvent(QPaintEvent* event)

@@ -210,15 +210,8 @@ void VKLSpaceListOutlineView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void VKLSpaceListOutlineView::dropEvent(QDropEvent* event)
 {
-    const bool taken = judgeDrop(event);
-    const QModelIndex target = m_dropRow;
     setDropRow({}, false);
-    if (!taken || !dragDrop.performDrop ||
-        !dragDrop.performDrop(target, event->mimeData(), event->dropAction())) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    dragDrop.drop(event, this);
 }
 
 void VKLSpaceListOutlineView::paintEvent(QPaintEvent* event)
@@ -226,13 +219,10 @@ void VKLSpaceListOutlineView::paintEvent(QPaintEvent* event)
     QTreeView::paintEvent(event);
     if (!m_dropRow.isValid() && !m_dropOnList)
         return;
-    QPainter painter(viewport());
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
     QRect frame = viewport()->rect();
     if (m_dropRow.isValid()) {
         const QRect row = visualRect(m_dropRow);
         frame = QRect(0, row.top(), viewport()->width(), row.height());
     }
-    painter.drawRoundedRect(QRectF(frame).adjusted(1, 1, -1, -1), 3, 3);
+    VKLSpaceDragDrop::paintTargetFrame(*viewport(), frame);
 }

@@ -361,6 +361,8 @@ void VKLSpaceListView::reloadEntries()
 {
     VKLSpaceView::reloadEntries();
     m_model->syncAll();
+    // A folder that was opening may stand as a new entry now, whose rows were never asked for.
+    retryPendingExpansions();
     selectEntries(true);
     refreshStatusBar();
 }

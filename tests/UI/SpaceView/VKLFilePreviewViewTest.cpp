@@ -62,4 +62,25 @@ TEST_F(VKLFilePreviewViewTest, ALateImageForAnEarlierEntryIsDropped)
     EXPECT_TRUE(view.previewImage().isNull());
 }
 
+TEST_F(VKLFilePreviewViewTest, APathIsReadOffTheMainThreadAndALaterChoiceWins)
+{
+    writeFile(path("notes.txt"), "hello");
+    VKLFilePreviewView view;
+    view.setPath(path("notes.txt"));
+    EXPECT_FALSE(view.entry()); // the entry comes from the worker
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.previewKind() == VKLFilePreview::Kind::text; }, 5000));
+    ASSERT_TRUE(view.entry());
+    EXPECT_EQ(view.entry()->path(), path("notes.txt"));
+    EXPECT_EQ(view.title(), "notes.txt");
+
+    // A path still being read gives way to an entry chosen after it.
+    const VKLFileEntryPtr picture = image("a.png", {10, 10});
+    view.setPath(path("notes.txt"));
+    view.setEntry(picture);
+    ASSERT_TRUE(waitForKind(view, VKLFilePreview::Kind::image));
+    QTest::qWait(100);
+    EXPECT_EQ(view.entry(), picture);
+}
+
 } // namespace

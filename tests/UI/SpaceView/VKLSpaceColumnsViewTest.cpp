@@ -1,6 +1,8 @@
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 
+#include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLDraggingInfo.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "SpaceView/ColumnFixture.h"
 #include "SpaceView/VKLColumnEntryModel.h"
@@ -15,9 +17,12 @@
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 
 namespace {
@@ -218,16 +223,109 @@ TEST_F(VKLSpaceColumnsViewTest, AFolderThatCannotBeListedSaysWhyInItsColumn)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(VKLSpaceColumnsViewTest, DISABLED_ExtraInfoFollowsTheSetting)
+TEST_F(VKLSpaceColumnsViewTest, ExtraInfoFollowsTheSetting)
 {
-    view->setSelectedItems(entries({"D"}));
+    // A folder never listed gets its count from the facts loader, as a change of its row.
+    const VKLFileEntryPtr fresh = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    view->setRoot(fresh, false);
     VKLColumnEntryModel& model = view->columnViews().at(0)->model();
-    const QModelIndex d = model.index(model.rowOf(entry("D").get()));
+    const VKLFileEntryPtr folder = fresh->childNamed("D");
+    ASSERT_FALSE(folder->preparedFolderChildren());
+    const QModelIndex d = model.index(model.rowOf(folder.get()));
+    const QModelIndex file = model.index(model.rowOf(fresh->childNamed("f.txt").get()));
     VKLConf::columnExtraInfoType().set(0);
     EXPECT_EQ(d.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "");
-    entry("D")->setItemCount(1);
     VKLConf::columnExtraInfoType().set(1);
-    EXPECT_EQ(d.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "1 item");
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    d.data(VKLColumnEntryModel::ExtraInfoRole); // as the row is painted
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return d.data(VKLColumnEntryModel::ExtraInfoRole).toString() == "4 items"; }, 5000));
+    EXPECT_FALSE(changes.isEmpty());
+    EXPECT_EQ(file.data(VKLColumnEntryModel::ExtraInfoRole).toString(), "");
+    VKLConf::columnExtraInfoType().set(2);
+    EXPECT_EQ(file.data(VKLColumnEntryModel::ExtraInfoRole).toString(), fileSizeText(1));
+}
+
+// Drags arriving over a column's list from outside the browser.
+class VKLSpaceColumnsDropTest : public VKLSpaceColumnsViewTest {
+protected:
+    void SetUp() override
+    {
+        VKLSpaceColumnsViewTest::SetUp();
+        view->show();
+        view->setSelectedItems(entries({"D/a.txt"}));
+        column = view->columnViews().at(1); // D: a.txt, b.txt, E, empty
+    }
+    static std::unique_ptr<QMimeData> drag(const QList<QUrl>& urls)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls(urls);
+        return data;
+    }
+    QPoint centreOf(const QString& relative)
+    {
+        return column->tableView()
+            .visualRect(column->model().index(column->model().rowOf(entry(relative).get())))
+            .center();
+    }
+    // Brings the drag in over the point; answers whether it was accepted.
+    bool hover(const QMimeData& data, const QPoint& at)
+    {
+        QDragEnterEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(column->tableView().viewport(), &event);
+        return event.isAccepted();
+    }
+    // Qt hands a drop only to the widget that accepted the drag's arrival.
+    bool drop(const QMimeData& data, const QPoint& at)
+    {
+        if (!hover(data, at))
+            return false;
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(column->tableView().viewport(), &event);
+        return event.isAccepted();
+    }
+
+    VKLSpaceColumnsEntryTableView* column = nullptr;
+};
+
+TEST_F(VKLSpaceColumnsDropTest, AFolderRowTakesTheDropAndAnyOtherRowGivesItToTheColumn)
+{
+    const auto link = drag({QUrl("https://example.com/")});
+    ASSERT_TRUE(hover(*link, centreOf("D/E")));
+    EXPECT_EQ(column->tableView().dropRow().row(), column->model().rowOf(entry("D/E").get()));
+    EXPECT_FALSE(column->tableView().dropOnColumn());
+    ASSERT_TRUE(drop(*link, centreOf("D/E")));
+    EXPECT_TRUE(QFile::exists(path("root/D/E/Link.webloc")));
+    EXPECT_FALSE(column->tableView().dropRow().isValid());
+
+    ASSERT_TRUE(hover(*link, centreOf("D/a.txt")));
+    EXPECT_TRUE(column->tableView().dropOnColumn());
+    ASSERT_TRUE(drop(*link, centreOf("D/a.txt")));
+    EXPECT_TRUE(QFile::exists(path("root/D/Link.webloc")));
+}
+
+TEST_F(VKLSpaceColumnsDropTest, AFolderNeverGoesIntoItselfAndAnEndedDragLeavesNothingBehind)
+{
+    // Dragged files that are the folder or hold it are refused, whoever drags them.
+    const auto folderD = drag({QUrl::fromLocalFile(path("root/D"))});
+    EXPECT_FALSE(hover(*folderD, centreOf("D/E")));
+    EXPECT_FALSE(drop(*folderD, centreOf("D/E")));
+    EXPECT_FALSE(column->tableView().dropRow().isValid());
+    const auto folderE = drag({QUrl::fromLocalFile(path("root/D/E"))});
+    EXPECT_FALSE(hover(*folderE, centreOf("D/E")));
+    EXPECT_TRUE(hover(*folderE, centreOf("D/empty")));
+
+    // The entries of a drag from the browser count only while it runs.
+    const auto other = drag({QUrl::fromLocalFile(path("root/g.txt"))});
+    const VKLDraggingInfo info{other.get(), Qt::CopyAction | Qt::MoveAction};
+    VKLSpaceColumnsEntryTableView* first = view->columnViews().at(0);
+    ASSERT_EQ(names(first->selectedEntries()), QStringList{"D"});
+    first->dragWillBegin();
+    EXPECT_EQ(column->dragOperation(entry("D/E"), info, true), Qt::IgnoreAction);
+    EXPECT_EQ(column->dragOperation(entry("D/E"), info, false), Qt::MoveAction);
+    first->dragDidEnd();
+    EXPECT_TRUE(first->draggingItems().empty());
+    EXPECT_EQ(column->dragOperation(entry("D/E"), info, true), Qt::MoveAction);
 }
 
 } // namespace

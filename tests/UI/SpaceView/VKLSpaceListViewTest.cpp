@@ -268,7 +268,7 @@ TEST_F(VKLSpaceListViewTest, SelectionSurvivesAHeaderSortAndDoubleClicksOpen)
     EXPECT_EQ(pane.actions, std::vector{VKLActionType::GoEnclosingFolder});
 }
 
-TEST_F(VKLSpaceListViewTest, DISABLED_ALookAtTheListUnderARealWindow)
+TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)
 {
     writeFile(path("root/A file with a rather long name that will not fit its column.txt"), "x");
     ASSERT_TRUE(tarnix::test::setTagAttribute(path("root/a.txt"), "Red,Blue"));
