@@ -18,7 +18,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <mutex>
 
@@ -32,13 +31,6 @@ struct VKLAppManager::Snapshot {
 namespace {
 
 constexpr qint64 maxCacheSize = 256 << 20;
-
-QByteArray storedContent(const VKLAppIndexDataCache& cache)
-{
-    return cache.locale.value_or(QString()).toUtf8() + '\n' +
-           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps))
-               .toJson(QJsonDocument::Compact);
-}
 
 QString withDesktopSuffix(const QString& identifier)
 {
@@ -76,7 +68,10 @@ void VKLAppManager::load()
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
-        m_writtenContent = storedContent(*decoded);
+        // The file holds these records for this locale: a scan that keeps them all (the same
+        // objects) has nothing to write.
+        if (decoded->locale == m_locale)
+            m_writtenApps = decoded->apps;
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
     }
 
@@ -153,13 +148,14 @@ void VKLAppManager::scanIfNeeded()
 
 void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
 {
-    QByteArray content = storedContent(cache);
-    if (content == m_writtenContent)
+    // A scan keeps every unchanged record as the same object, so the same list of records is
+    // the same content.
+    if (m_writtenApps && *m_writtenApps == cache.apps)
         return;
     QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
     QSaveFile file(m_cachePath);
     if (file.open(QIODevice::WriteOnly) && file.write(cache.encode()) >= 0 && file.commit())
-        m_writtenContent = std::move(content);
+        m_writtenApps = cache.apps;
 }
 
 void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)
@@ -190,18 +186,23 @@ std::vector<VKLAppIndexDataPtr> VKLAppManager::applicationsForTypes(const QStrin
     auto result = apps(VKLFileOpenType::forMimeTypes(mimeTypes));
     if (mimeTypes.isEmpty() || result.empty())
         return result;
-    auto entries = desktopEntries();
-    const auto preferred =
-        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
-            .defaultApplication(mimeTypes.first());
+    const auto preferred = defaultApplication(mimeTypes.first());
     if (!preferred)
         return result;
-    const auto found = std::find_if(result.begin(), result.end(), [&](const auto& app) {
-        return app->identifier == preferred->id;
-    });
+    const auto found = std::find_if(result.begin(), result.end(),
+                                    [&](const auto& app) { return app->identifier == *preferred; });
     if (found != result.end())
         std::rotate(result.begin(), found, found + 1);
     return result;
+}
+
+std::optional<QString> VKLAppManager::defaultApplication(const QString& mimeType) const
+{
+    auto entries = desktopEntries();
+    const auto preferred =
+        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
+            .defaultApplication(mimeType);
+    return preferred ? std::optional(preferred->id) : std::nullopt;
 }
 
 std::vector<VKLAppIndexServicePtr> VKLAppManager::servicesForTypes(const QStringList& mimeTypes)
