@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 // Shared with the lookups installed in the lower layers, which may outlive the manager.
@@ -31,6 +33,15 @@ struct VKLAppManager::Snapshot {
 namespace {
 
 constexpr qint64 maxCacheSize = 256 << 20;
+
+// The records the cache file holds: those shown in lists.
+std::vector<VKLAppIndexDataPtr> storedRecords(const std::vector<VKLAppIndexDataPtr>& apps)
+{
+    std::vector<VKLAppIndexDataPtr> stored;
+    std::copy_if(apps.begin(), apps.end(), std::back_inserter(stored),
+                 [](const VKLAppIndexDataPtr& app) { return app->shown; });
+    return stored;
+}
 
 QString withDesktopSuffix(const QString& identifier)
 {
@@ -71,7 +82,7 @@ void VKLAppManager::load()
         // The file holds these records for this locale: a scan that keeps them all (the same
         // objects) has nothing to write.
         if (decoded->locale == m_locale)
-            m_writtenApps = decoded->apps;
+            m_writtenApps = storedRecords(decoded->apps);
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
     }
 
@@ -150,12 +161,13 @@ void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
 {
     // A scan keeps every unchanged record as the same object, so the same list of records is
     // the same content.
-    if (m_writtenApps && *m_writtenApps == cache.apps)
+    std::vector<VKLAppIndexDataPtr> stored = storedRecords(cache.apps);
+    if (m_writtenApps && *m_writtenApps == stored)
         return;
     QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
     QSaveFile file(m_cachePath);
     if (file.open(QIODevice::WriteOnly) && file.write(cache.encode()) >= 0 && file.commit())
-        m_writtenApps = cache.apps;
+        m_writtenApps = std::move(stored);
 }
 
 void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)
