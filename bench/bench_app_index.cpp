@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -122,11 +123,14 @@ int main(int argc, char** argv)
         5);
     VKLDesktopEntryMemo memo;
     input.previous = VKLAppIndexScan::run(input, memo).apps;
+    const QByteArray written = QJsonDocument(VKLAppIndexDataCache::encodeApps(input.previous))
+                                   .toJson(QJsonDocument::Compact);
     const double rescan = bench::secondsOf(
         [&] {
             const auto again = VKLAppIndexScan::run(input, memo).apps;
-            // As the manager decides whether to write: unchanged records are the same objects.
-            if (again != input.previous)
+            // The manager compares what it would write with what the file holds.
+            if (QJsonDocument(VKLAppIndexDataCache::encodeApps(again))
+                    .toJson(QJsonDocument::Compact) != written)
                 std::exit(4);
         },
         5);

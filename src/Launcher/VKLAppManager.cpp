@@ -18,9 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSaveFile>
-#include <algorithm>
-#include <iterator>
 #include <mutex>
 
 // Shared with the lookups installed in the lower layers, which may outlive the manager.
@@ -34,13 +33,11 @@ namespace {
 
 constexpr qint64 maxCacheSize = 256 << 20;
 
-// The records the cache file holds: those shown in lists.
-std::vector<VKLAppIndexDataPtr> storedRecords(const std::vector<VKLAppIndexDataPtr>& apps)
+QByteArray storedContent(const VKLAppIndexDataCache& cache)
 {
-    std::vector<VKLAppIndexDataPtr> stored;
-    std::copy_if(apps.begin(), apps.end(), std::back_inserter(stored),
-                 [](const VKLAppIndexDataPtr& app) { return app->shown; });
-    return stored;
+    return cache.locale.value_or(QString()).toUtf8() + '\n' +
+           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps))
+               .toJson(QJsonDocument::Compact);
 }
 
 QString withDesktopSuffix(const QString& identifier)
@@ -79,10 +76,7 @@ void VKLAppManager::load()
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
-        // The file holds these records for this locale: a scan that keeps them all (the same
-        // objects) has nothing to write.
-        if (decoded->locale == m_locale)
-            m_writtenApps = storedRecords(decoded->apps);
+        m_writtenContent = storedContent(*decoded);
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
     }
 
@@ -159,15 +153,13 @@ void VKLAppManager::scanIfNeeded()
 
 void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
 {
-    // A scan keeps every unchanged record as the same object, so the same list of records is
-    // the same content.
-    std::vector<VKLAppIndexDataPtr> stored = storedRecords(cache.apps);
-    if (m_writtenApps && *m_writtenApps == stored)
+    QByteArray content = storedContent(cache);
+    if (content == m_writtenContent)
         return;
     QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
     QSaveFile file(m_cachePath);
     if (file.open(QIODevice::WriteOnly) && file.write(cache.encode()) >= 0 && file.commit())
-        m_writtenApps = std::move(stored);
+        m_writtenContent = std::move(content);
 }
 
 void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)

@@ -96,8 +96,7 @@ private:
     std::function<void()> m_scanHook;
     // Worker-only while a scan runs.
     VKLDesktopEntryMemo m_memo;
-    // The records the cache file holds; none before it was read or written.
-    std::optional<std::vector<VKLAppIndexDataPtr>> m_writtenApps;
+    QByteArray m_writtenContent;   // what the cache file holds, as writeCacheIfChanged compares
     QObject m_context;             // drops a late result once the manager is gone
     platform::SerialQueue m_queue; // last: joined before the rest goes
 };
