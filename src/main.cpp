@@ -2,6 +2,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLResources.h"
 #include "Core/VKLSoundManager.h"
+#include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     recreateDropsFolder();
     VKLDataCenter::shared().start();
     VKLAppManager::shared().load();
+    VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
     VKLFileOperationUndoRedo::shared().setNewFileMaker(
         [](const QString& name, const QString& folder) {
             return VKLDataCenter::shared().expandNewfileName(name, folder);

@@ -190,18 +190,23 @@ std::vector<VKLAppIndexDataPtr> VKLAppManager::applicationsForTypes(const QStrin
     auto result = apps(VKLFileOpenType::forMimeTypes(mimeTypes));
     if (mimeTypes.isEmpty() || result.empty())
         return result;
-    auto entries = desktopEntries();
-    const auto preferred =
-        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
-            .defaultApplication(mimeTypes.first());
+    const auto preferred = defaultApplication(mimeTypes.first());
     if (!preferred)
         return result;
-    const auto found = std::find_if(result.begin(), result.end(), [&](const auto& app) {
-        return app->identifier == preferred->id;
-    });
+    const auto found = std::find_if(result.begin(), result.end(),
+                                    [&](const auto& app) { return app->identifier == *preferred; });
     if (found != result.end())
         std::rotate(result.begin(), found, found + 1);
     return result;
+}
+
+std::optional<QString> VKLAppManager::defaultApplication(const QString& mimeType) const
+{
+    auto entries = desktopEntries();
+    const auto preferred =
+        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
+            .defaultApplication(mimeType);
+    return preferred ? std::optional(preferred->id) : std::nullopt;
 }
 
 std::vector<VKLAppIndexServicePtr> VKLAppManager::servicesForTypes(const QStringList& mimeTypes)

@@ -56,6 +56,9 @@ public:
     std::vector<VKLAppIndexDataPtr> apps(const QSet<VKLFileOpenType>& types);
     // The same for MIME types, the default application of the first type first.
     std::vector<VKLAppIndexDataPtr> applicationsForTypes(const QStringList& mimeTypes);
+    // The desktop-file ID of the desktop's default application of a MIME type, as the
+    // mimeapps.list files and the index's entries give it; none when there is none.
+    std::optional<QString> defaultApplication(const QString& mimeType) const;
     // The Services that apply to every type, sorted by title (stable).
     std::vector<VKLAppIndexServicePtr> servicesForTypes(const QStringList& mimeTypes);
 

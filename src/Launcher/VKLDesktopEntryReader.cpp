@@ -4,7 +4,9 @@
 #include "Platform/Desktop/ExecCommand.h"
 #include "Platform/Desktop/MimeAssociations.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,7 +32,7 @@ VKLDesktopEntryReader::VKLDesktopEntryReader(const platform::MimeAssociations& a
 std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::DesktopEntry& entry,
                                                              qint64 modifiedSeconds) const
 {
-    if (!entry.isLaunchable())
+    if (!isLaunchable(entry))
         return std::nullopt;
     VKLAppIndexData app;
     app.path = entry.filePath;
@@ -71,4 +73,28 @@ QStringList VKLDesktopEntryReader::types(const platform::DesktopEntry& entry) co
         return removed.contains(type) || removed.contains(db.mimeTypeForName(type).name());
     });
     return types;
+}
+
+bool VKLDesktopEntryReader::isLaunchable(const platform::DesktopEntry& entry) const
+{
+    // As DesktopEntry::isLaunchable, with each TryExec program searched for once.
+    if (!entry.isApplication() || entry.hidden || entry.exec.trimmed().isEmpty())
+        return false;
+    return entry.tryExec.isEmpty() || programExists(entry.tryExec);
+}
+
+bool VKLDesktopEntryReader::programExists(const QString& program) const
+{
+    const auto known = m_programs.constFind(program);
+    if (known != m_programs.constEnd())
+        return *known;
+    bool exists = false;
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        exists = info.isFile() && info.isExecutable();
+    } else {
+        exists = !QStandardPaths::findExecutable(program).isEmpty();
+    }
+    m_programs.insert(program, exists);
+    return exists;
 }

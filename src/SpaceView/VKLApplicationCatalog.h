@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Runtime/Injectable.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -34,9 +36,11 @@ struct VKLCatalogService {
     bool operator==(const VKLCatalogService&) const = default;
 };
 
-// The index of installed applications, as far as the content view's menus need it. Main thread;
-// an implementation may rescan in the background and answer from its current index meanwhile.
-class VKLApplicationCatalog {
+// The index of installed applications, as far as the content view's and the search window's
+// menus need it. Main thread; an implementation may rescan in the background and answer from its
+// current index meanwhile. The program installs the application index with setShared() at
+// start; until then the shared catalog knows no application.
+class VKLApplicationCatalog : public platform::InjectableService<VKLApplicationCatalog> {
 public:
     virtual ~VKLApplicationCatalog() = default;
 
@@ -54,4 +58,8 @@ public:
     virtual void scanIfNeeded() = 0;
     // An application the user chose outside the application folders, for later indexes.
     virtual void rememberSelectedApp(const QString& path) = 0;
+
+private:
+    friend class platform::InjectableService<VKLApplicationCatalog>;
+    static std::unique_ptr<VKLApplicationCatalog> makeDefault();
 };

@@ -6,15 +6,22 @@
 
 namespace {
 
+using Kind = VKLSearchMenuItem::Kind;
+
 VKLSearchMenuItem command(VKLActionType action, const QString& title = {})
 {
-    return {VKLSearchMenuItem::Kind::command, action,
+    return {Kind::command, action,
             title.isEmpty() ? VKLAction::title(action).value_or(QString()) : title};
 }
 
 VKLSearchMenuItem separator()
 {
-    return {VKLSearchMenuItem::Kind::separator, VKLActionType::Separator, {}};
+    return {Kind::separator, VKLActionType::Separator, {}};
+}
+
+VKLSearchMenuItem place(Kind kind)
+{
+    return {kind, VKLActionType::None, {}};
 }
 
 } // namespace
@@ -24,6 +31,7 @@ QList<VKLSearchMenuItem> searchMenuItems(const VKLSearchMenuFacts& facts)
     QList<VKLSearchMenuItem> items{command(VKLActionType::Open)};
     if (facts.selected.size() < 5)
         items.append(command(VKLActionType::ShowInEnclosingFolder));
+    items.append(place(Kind::openWith));
     if (facts.terminalSet || facts.editorSet)
         items.append(separator());
     if (facts.terminalSet)
@@ -31,8 +39,10 @@ QList<VKLSearchMenuItem> searchMenuItems(const VKLSearchMenuFacts& facts)
     if (facts.editorSet)
         items.append(command(VKLActionType::OpenInEditor));
     items.append({separator(), command(VKLActionType::Trash), separator(),
-                  command(VKLActionType::ShowInFinder), separator(), command(VKLActionType::Cut),
-                  command(VKLActionType::Copy), command(VKLActionType::CopyPath)});
+                  command(VKLActionType::GetInfo), command(VKLActionType::QuickLook),
+                  place(Kind::share), command(VKLActionType::ShowInFinder), separator(),
+                  command(VKLActionType::Cut), command(VKLActionType::Copy),
+                  command(VKLActionType::CopyPath)});
     if (facts.selected.size() == 1 && facts.singleExistingFolder) {
         items.append(separator());
         items.append(command(VKLActionType::Bookmark,
@@ -40,12 +50,8 @@ QList<VKLSearchMenuItem> searchMenuItems(const VKLSearchMenuFacts& facts)
                                  ? QCoreApplication::translate("VKLSearch", "Remove Bookmark")
                                  : QCoreApplication::translate("VKLSearch", "Add Bookmark")));
     }
+    items.append({separator(), place(Kind::services)});
     return items;
-}
-
-bool searchMenuActionCloses(VKLSearchMenuItem::Kind kind, VKLActionType action)
-{
-    return kind == VKLSearchMenuItem::Kind::command && action != VKLActionType::QuickLook;
 }
 
 QString folderBookmark(const QString& folder)

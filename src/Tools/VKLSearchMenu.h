@@ -5,12 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-// The context menu of the search results as a plain description: what a secondary click on
-// selected results offers, in order. The window turns it into a QMenu.
+// The context menu of the search results as a plain list: what a secondary click on selected
+// results offers, in order. The parts filled from the application index ("Open With", "Share",
+// the Services) are places the menu builder fills in.
 struct VKLSearchMenuItem {
-    enum class Kind { command, separator };
+    enum class Kind { command, separator, openWith, share, services };
     Kind kind = Kind::command;
     VKLActionType action = VKLActionType::None;
     QString title;
@@ -27,7 +27,5 @@ struct VKLSearchMenuFacts {
 };
 
 QList<VKLSearchMenuItem> searchMenuItems(const VKLSearchMenuFacts& facts);
-// Whether choosing the action closes the search window afterwards.
-bool searchMenuActionCloses(VKLSearchMenuItem::Kind kind, VKLActionType action);
 // The bookmark text of a folder: its file URL with a final "/".
 QString folderBookmark(const QString& folder);

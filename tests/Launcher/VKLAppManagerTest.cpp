@@ -40,6 +40,14 @@ protected:
         return result;
     }
 
+    // A write replaces the cache file by a new one.
+    ino_t cacheInode()
+    {
+        struct stat facts {};
+        ::stat(QFile::encodeName(manager().appIndexesCachePath()).constData(), &facts);
+        return facts.st_ino;
+    }
+
     int m_scans = 0;
     platform::ObserverToken m_updated;
 };
@@ -113,19 +121,29 @@ TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotW
     EXPECT_TRUE(VKLAppIndexDataCache::decode(written).has_value());
 
     // Nothing changed: the file is left as it is (a write would replace it by a new file).
-    const auto inode = [this] {
-        struct stat facts {};
-        ::stat(QFile::encodeName(manager().appIndexesCachePath()).constData(), &facts);
-        return facts.st_ino;
-    };
-    const auto before = inode();
+    const auto before = cacheInode();
     manager().scanIfNeeded();
     ASSERT_TRUE(waitForScans(2));
-    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(cacheInode(), before);
     writeFile(apps() + "/b.desktop", application("B"));
     manager().scanIfNeeded();
     ASSERT_TRUE(waitForScans(3));
-    EXPECT_NE(inode(), before);
+    EXPECT_NE(cacheInode(), before);
+}
+
+TEST_F(VKLAppManagerTest, TheNextRunLeavesAnUnchangedCacheAsItIs)
+{
+    writeFile(apps() + "/a.desktop", application("A"));
+    // Not shown, so not in the file: it must not count as a change either.
+    writeFile(apps() + "/quiet.desktop", application("Quiet", "NoDisplay=true\n"));
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+    const auto before = cacheInode();
+    VKLAppManager next;
+    next.load();
+    ASSERT_TRUE(waitForScans(2));
+    EXPECT_EQ(next.appIndexesCache()->apps.size(), 2u);
+    EXPECT_EQ(cacheInode(), before);
 }
 
 TEST_F(VKLAppManagerTest, TheCacheAnswersBeforeTheFirstScanEnds)

@@ -11,10 +11,27 @@ class VKLSearchMenuTest : public TarnixTest {};
 
 QStringList titles(const QList<VKLSearchMenuItem>& items)
 {
+    using Kind = VKLSearchMenuItem::Kind;
     QStringList result;
-    for (const VKLSearchMenuItem& item : items)
-        result.append(item.kind == VKLSearchMenuItem::Kind::separator ? QStringLiteral("-")
-                                                                      : item.title);
+    for (const VKLSearchMenuItem& item : items) {
+        switch (item.kind) {
+        case Kind::command:
+            result.append(item.title);
+            break;
+        case Kind::separator:
+            result.append(QStringLiteral("-"));
+            break;
+        case Kind::openWith:
+            result.append(QStringLiteral("[Open With]"));
+            break;
+        case Kind::share:
+            result.append(QStringLiteral("[Share]"));
+            break;
+        case Kind::services:
+            result.append(QStringLiteral("[Services]"));
+            break;
+        }
+    }
     return result;
 }
 
@@ -28,16 +45,41 @@ TEST_F(VKLSearchMenuTest, ItemsFollowTheSelectionAndTheSettings)
         QStringList expected;
     } cases[] = {
         {{{"/a"}, true, false, false, false},
-         {"Open", "Show in Enclosing Folder", "-", "Open in Terminal", "-", "Move to Trash", "-",
-          "Show in Finder", "-", "Cut", "Copy", "Copy Path"}},
+         {"Open", "Show in Enclosing Folder", "[Open With]", "-", "Open in Terminal", "-",
+          "Move to Trash", "-", "Get Info", "Quick Look", "[Share]", "Show in Finder", "-", "Cut",
+          "Copy", "Copy Path", "-", "[Services]"}},
         {{four + QStringList{"/e"}, false, false, false, false},
-         {"Open", "-", "Move to Trash", "-", "Show in Finder", "-", "Cut", "Copy", "Copy Path"}},
+         {"Open", "[Open With]", "-", "Move to Trash", "-", "Get Info", "Quick Look", "[Share]",
+          "Show in Finder", "-", "Cut", "Copy", "Copy Path", "-", "[Services]"}},
+        {{four, false, false, false, false},
+         {"Open", "Show in Enclosing Folder", "[Open With]", "-", "Move to Trash", "-", "Get Info",
+          "Quick Look", "[Share]", "Show in Finder", "-", "Cut", "Copy", "Copy Path", "-",
+          "[Services]"}},
         {{{"/f"}, false, true, true, true},
-         {"Open", "Show in Enclosing Folder", "-", "Open in Editor", "-", "Move to Trash", "-",
-          "Show in Finder", "-", "Cut", "Copy", "Copy Path", "-", "Remove Bookmark"}},
+         {"Open",
+          "Show in Enclosing Folder",
+          "[Open With]",
+          "-",
+          "Open in Editor",
+          "-",
+          "Move to Trash",
+          "-",
+          "Get Info",
+          "Quick Look",
+          "[Share]",
+          "Show in Finder",
+          "-",
+          "Cut",
+          "Copy",
+          "Copy Path",
+          "-",
+          "Remove Bookmark",
+          "-",
+          "[Services]"}},
         {{{"/f"}, false, false, true, false},
-         {"Open", "Show in Enclosing Folder", "-", "Move to Trash", "-", "Show in Finder", "-",
-          "Cut", "Copy", "Copy Path", "-", "Add Bookmark"}},
+         {"Open", "Show in Enclosing Folder", "[Open With]", "-", "Move to Trash", "-", "Get Info",
+          "Quick Look", "[Share]", "Show in Finder", "-", "Cut", "Copy", "Copy Path", "-",
+          "Add Bookmark", "-", "[Services]"}},
     };
     for (const auto& c : cases) {
         QStringList got = titles(searchMenuItems(c.facts));

@@ -13,11 +13,21 @@
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "SpaceView/VKLApplicationCatalog.h"
+#include "SpaceView/VKLItemProperties.h"
+#include "SpaceView/VKLSpaceQuickLookSource.h"
 #include "Tools/VKLSearchMenu.h"
 #include "Tools/VKLSearchQuery.h"
+#include "Tools/VKLSearchResultsContent.h"
+#include "Tools/VKLSearchResultsMenu.h"
 #include "UI/Basic/VKLSubTextItemDelegate.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "VKLSearchTableView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,6 +48,11 @@ std::shared_ptr<VKLSearchController>& sharedController()
     return controller;
 }
 
+void dropSharedController()
+{
+    sharedController().reset();
+}
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLSearch", text);
@@ -55,11 +70,26 @@ bool isShownAsFolder(const QString& path)
 } // namespace
 
 VKLSearchController::VKLSearchController()
+    : m_results(std::make_unique<VKLSearchResultsContent>([this] { return selectedPaths(); }))
+    , m_menu(std::make_unique<VKLSearchResultsMenu>(
+          *m_results, VKLApplicationCatalog::shared(),
+          [this](VKLActionType action) { runCommand(action); }, [this] { closeWindow(); }))
+    , m_previewSource(std::make_unique<VKLSpaceQuickLookSource>(
+          *m_results, [this](const platform::KeyEvent& event, bool keyDown) {
+              previewKey(event.keyCode, keyDown);
+          }))
 {
     buildWindow();
 }
 
-VKLSearchController::~VKLSearchController() = default;
+VKLSearchController::~VKLSearchController()
+{
+    if (m_previewing)
+        VKLQuickLookPanelWindow::shared().releaseSource(*m_previewSource);
+    // The window's controls are connected to this controller and its members; they go while
+    // all of it still exists.
+    setWindow(nullptr);
+}
 
 VKLSearchController* VKLSearchController::shared()
 {
@@ -71,8 +101,12 @@ void VKLSearchController::show(const QString& workspaceName)
     auto& controller = sharedController();
     if (!controller) {
         controller = std::make_shared<VKLSearchController>();
-        // The window outlives every workspace window; it goes with the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { sharedController().reset(); });
+        // The window outlives every workspace window; it must go while the application still
+        // exists, never among the static objects after it, however the program ends (the
+        // application runs its post routines before it takes its widgets down). Tests drop it
+        // with their other shared instances.
+        qAddPostRoutine(dropSharedController);
+        platform::registerSharedReset(dropSharedController);
     }
     controller->m_workspaceName = workspaceName;
     controller->showWindow();
@@ -116,6 +150,10 @@ void VKLSearchController::buildWindow()
     connect(m_input, &QLineEdit::textChanged, this, [this] { startSearch(); });
     connect(m_scope, &QComboBox::activated, this, [this] { startSearch(); });
     connect(m_query, &VKLSearchQuery::gatheringChanged, m_busy, &QWidget::setVisible);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_previewing && VKLQuickLookPanelWindow::shared().isVisible())
+            VKLQuickLookPanelWindow::shared().reloadItems();
+    });
     connect(m_query->model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first) {
                 if (first == 0)
@@ -129,8 +167,9 @@ void VKLSearchController::buildWindow()
 bool VKLSearchController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window() && event->type() == QEvent::WindowDeactivate && window()->isVisible()) {
-        // Another window took the focus.
-        closeWindow();
+        // Another window took the focus; the preview panel of our results may.
+        if (!(m_previewing && qobject_cast<VKLQuickLookPanelWindow*>(QApplication::activeWindow())))
+            closeWindow();
         return false;
     }
     if (watched == m_input && event->type() == QEvent::KeyPress) {
@@ -273,6 +312,12 @@ void VKLSearchController::runCommand(VKLActionType action)
     case VKLActionType::Trash:
         moveSelectionToTrash();
         break;
+    case VKLActionType::GetInfo:
+        showItemProperties(paths);
+        break;
+    case VKLActionType::QuickLook:
+        showPreview();
+        return;
     case VKLActionType::ShowInFinder:
         VKLUtils::reveal(paths);
         break;
@@ -298,4 +343,48 @@ void VKLSearchController::closeWindow()
 {
     if (window() && window()->isVisible())
         close();
+}
+
+std::optional<VKLMenuDescription> VKLSearchController::resultsMenu()
+{
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty())
+        return std::nullopt;
+    VKLSearchMenuFacts facts{paths, !VKLConf::terminalApp().value().isEmpty(),
+                             !VKLConf::editorApp().value().isEmpty(), false, false};
+    if (paths.size() == 1 && isShownAsFolder(paths.front())) {
+        facts.singleExistingFolder = true;
+        facts.folderBookmarked =
+            VKLConf::cachedFavoriteUrls().value().contains(folderBookmark(paths.front()));
+    }
+    return m_menu->build(facts);
+}
+
+void VKLSearchController::showPreview()
+{
+    if (!m_table->selectionModel()->hasSelection())
+        return;
+    m_previewing = true;
+    VKLQuickLookPanelWindow& panel = VKLQuickLookPanelWindow::shared();
+    panel.showFor(*m_previewSource);
+    panel.reloadItems();
+}
+
+void VKLSearchController::previewKey(int keyCode, bool keyDown)
+{
+    // The keys that move through the results; the panel's own keys stay with the panel.
+    static const QHash<int, int> keys = {
+        {platform::KeyCode::UpArrow, Qt::Key_Up},
+        {platform::KeyCode::DownArrow, Qt::Key_Down},
+        {platform::KeyCode::Home, Qt::Key_Home},
+        {platform::KeyCode::End, Qt::Key_End},
+        {platform::KeyCode::PageUp, Qt::Key_PageUp},
+        {platform::KeyCode::PageDown, Qt::Key_PageDown},
+        {platform::KeyCode::Space, Qt::Key_Space},
+    };
+    const auto key = keys.constFind(keyCode);
+    if (key == keys.constEnd())
+        return;
+    QKeyEvent event(keyDown ? QEvent::KeyPress : QEvent::KeyRelease, *key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_table, &event);
 }

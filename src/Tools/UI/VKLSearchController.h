@@ -5,13 +5,18 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class VKLSearchQuery;
+class VKLSearchResultsContent;
+class VKLSearchResultsMenu;
 class VKLSearchTableView;
+class VKLSpaceQuickLookSource;
 class VKLWorkspaceWindow;
+struct VKLMenuDescription;
 
 // The one search window of the program: a name field, the scope ("Global" or a saved
 // workspace), a busy bar while gathering and the results. It stays on top of the other windows
@@ -43,6 +48,12 @@ public:
     void runCommand(VKLActionType action);
     void copySelection(bool cut);
     void closeWindow();
+    // The context menu of the selected results; none without a selected result.
+    std::optional<VKLMenuDescription> resultsMenu();
+    VKLSearchResultsMenu& resultsMenuBuilder() { return *m_menu; }
+    // Brings the shared preview panel to the front with the selected results; nothing without
+    // a selected result.
+    void showPreview();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +63,7 @@ private:
     void rebuildScopes();
     VKLWorkspaceWindow* targetWindow() const;
     void moveSelectionToTrash();
+    void previewKey(int key, bool keyDown);
 
     QString m_workspaceName;
     QLineEdit* m_input = nullptr;
@@ -59,4 +71,9 @@ private:
     QProgressBar* m_busy = nullptr;
     VKLSearchTableView* m_table = nullptr;
     VKLSearchQuery* m_query = nullptr;
+    // The selected results as the content view's menu pieces and the preview panel see them.
+    std::unique_ptr<VKLSearchResultsContent> m_results;
+    std::unique_ptr<VKLSearchResultsMenu> m_menu;
+    std::unique_ptr<VKLSpaceQuickLookSource> m_previewSource;
+    bool m_previewing = false; // the preview panel was shown for this window's results
 };

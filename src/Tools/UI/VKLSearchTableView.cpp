@@ -1,9 +1,8 @@
 #include "VKLSearchTableView.h"
 
-#include "Core/VKLConf.h"
-#include "Platform/Files/FileSystem.h"
+#include "SpaceView/VKLMenuDescription.h"
 #include "Tools/VKLSearchKeys.h"
-#include "Tools/VKLSearchMenu.h"
+#include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "VKLSearchController.h"
 
 #include <QContextMenuEvent>
@@ -38,7 +37,8 @@ void VKLSearchTableView::keyPressEvent(QKeyEvent* event)
     case VKLSearchKeyCommand::copy:
     case VKLSearchKeyCommand::cut:
         return m_controller.copySelection(event->key() == Qt::Key_X);
-    case VKLSearchKeyCommand::quickLook: // no preview panel to show yet
+    case VKLSearchKeyCommand::quickLook:
+        return m_controller.showPreview();
     case VKLSearchKeyCommand::none:
         break;
     }
@@ -52,28 +52,10 @@ void VKLSearchTableView::contextMenuEvent(QContextMenuEvent* event)
         return;
     if (!selectionModel()->isSelected(row))
         selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
-    const QStringList paths = m_controller.selectedPaths();
-    if (paths.isEmpty())
+    const std::optional<VKLMenuDescription> description = m_controller.resultsMenu();
+    if (!description)
         return;
-    VKLSearchMenuFacts facts{paths, !VKLConf::terminalApp().value().isEmpty(),
-                             !VKLConf::editorApp().value().isEmpty(), false, false};
-    const auto folderFacts =
-        paths.size() == 1 ? platform::FileSystem::shared().attributesFollowingLinks(paths.front())
-                          : std::nullopt;
-    if (folderFacts && folderFacts->type == platform::ItemType::directory) {
-        facts.singleExistingFolder = true;
-        facts.folderBookmarked =
-            VKLConf::cachedFavoriteUrls().value().contains(folderBookmark(paths.front()));
-    }
-    auto* menu = new QMenu(this);
+    QMenu* menu = VKLContextMenuMaker::makeMenu(*description, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const VKLSearchMenuItem& item : searchMenuItems(facts)) {
-        if (item.kind == VKLSearchMenuItem::Kind::separator) {
-            menu->addSeparator();
-            continue;
-        }
-        const VKLActionType action = item.action;
-        menu->addAction(item.title, this, [this, action] { m_controller.runCommand(action); });
-    }
     menu->popup(event->globalPos());
 }

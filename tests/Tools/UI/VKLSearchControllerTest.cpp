@@ -2,13 +2,17 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
+#include "SpaceView/SpaceViewFakes.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
+#include "Support/RecordingProcessRunner.h"
+#include "Support/RecordingSystemDesktop.h"
 #include "Support/RecordingWorkspaceOpener.h"
 #include "Support/TarnixTest.h"
 #include "Tools/UI/VKLSearchTableView.h"
 #include "Tools/VKLSearchQuery.h"
 #include "UI/Basic/Screenshot.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,7 +61,7 @@ protected:
 
 } // namespace
 
-TEST_F(VKLSearchControllerTest, DISABLED_FindsShowsAndOpensInTheWorkspaceWindow)
+TEST_F(VKLSearchControllerTest, FindsShowsAndOpensInTheWorkspaceWindow)
 {
     VKLSearchController& controller = searchWork("report");
     ASSERT_EQ(controller.query()->model()->rowCount(), 3);
@@ -78,7 +82,7 @@ TEST_F(VKLSearchControllerTest, DISABLED_FindsShowsAndOpensInTheWorkspaceWindow)
     EXPECT_FALSE(controller.window()->isVisible());
 }
 
-TEST_F(VKLSearchControllerTest, DISABLED_FoldersOpenInPanesAndTheWorkspaceScopeFollowsTheWindow)
+TEST_F(VKLSearchControllerTest, FoldersOpenInPanesAndTheWorkspaceScopeFollowsTheWindow)
 {
     VKLSearchController& controller = searchWork("reports");
     ASSERT_EQ(controller.query()->model()->rowCount(), 1);
@@ -91,6 +95,55 @@ TEST_F(VKLSearchControllerTest, DISABLED_FoldersOpenInPanesAndTheWorkspaceScopeF
     VKLSearchController::show("Work");
     EXPECT_EQ(controller.scopeButton()->currentText(), "Work");
     controller.closeWindow();
+}
+
+TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
+{
+    auto& catalog = installFake<FakeCatalog>();
+    catalog.openers = {catalogApp("Viewer", "viewer.desktop"), catalogApp("Acrobat", "ac.desktop")};
+    catalog.defaults = {{"application/pdf", "viewer.desktop"}};
+    catalog.all = catalog.openers;
+    catalog.servicesByApp = {
+        {"viewer.desktop",
+         {{"viewer.desktop/a", "Annotate", "v"}, {"viewer.desktop/b", "Bind", "v"}}},
+        {"ac.desktop", {{"ac.desktop/c", "Crop", "a"}, {"ac.desktop/d", "Date", "a"}}}};
+    auto& runner = installFake<RecordingProcessRunner>();
+    VKLSearchController& controller = searchWork("annual");
+    ASSERT_EQ(controller.query()->model()->rowCount(), 1);
+    controller.tableView()->selectAll();
+
+    const auto menu = controller.resultsMenu();
+    ASSERT_TRUE(menu);
+    const QStringList titles = menuTitles(*menu);
+    for (const char* title : {"Open With>", "Get Info", "Quick Look", "Share>", "Services>"})
+        EXPECT_TRUE(titles.contains(title)) << title << qPrintable(titles.join('|'));
+    // Four Services go into a submenu after two separators in a row.
+    EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{"-", "-", "Services>"}));
+    const VKLMenuDescription& openWith = *menu->item("Open With")->submenu;
+    EXPECT_EQ(menuTitles(openWith),
+              (QStringList{"Viewer  (default)", "-", "Acrobat", "-", "Other..."}));
+
+    // Quick Look leaves the window open and previews the selection.
+    menu->item("Quick Look")->triggered();
+    auto& panel = VKLQuickLookPanelWindow::shared();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.shownPath(), path("s/Annual Report.pdf"));
+    EXPECT_TRUE(controller.window()->isVisible());
+    panel.close();
+
+    // An application opens the selected results, then the window closes.
+    openWith.item("Acrobat")->triggered();
+    ASSERT_EQ(runner.detached.size(), 1u);
+    EXPECT_EQ(runner.detached[0].program, "/apps/ac.desktop");
+    EXPECT_EQ(runner.detached[0].arguments, QStringList{path("s/Annual Report.pdf")});
+    EXPECT_FALSE(controller.window()->isVisible());
+
+    // Get Info asks the desktop for the selected results' properties.
+    auto& desktop = installFake<RecordingSystemDesktop>();
+    menu->item("Get Info")->triggered();
+    ASSERT_EQ(desktop.propertiesShown.size(), 1u);
+    EXPECT_EQ(desktop.propertiesShown[0],
+              QList<QUrl>{QUrl::fromLocalFile(path("s/Annual Report.pdf"))});
 }
 
 } // namespace tarnix::test
