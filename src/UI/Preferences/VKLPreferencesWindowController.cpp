@@ -190,7 +190,8 @@ void VKLPreferencesWindowController::switchTo(const QString& identifier)
     m_currentTab = identifier;
     page->reload();
     page->setFixedWidth(pageWidth);
-    m_contentLayout->addWidget(page);
+    // Centred: the tab bar can be wider than the page.
+    m_contentLayout->addWidget(page, 0, Qt::AlignHCenter);
     page->show();
 }
 
