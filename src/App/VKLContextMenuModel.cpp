@@ -3,7 +3,6 @@
 #include "Core/VKLConf.h"
 
 #include <QMimeData>
-#include <QTimer>
 
 const QString VKLContextMenuModel::rowsMimeType =
     QStringLiteral("application/x-tarnix-context-menu-rows");
@@ -15,9 +14,8 @@ const QString plainText = QStringLiteral("text/plain");
 } // namespace
 
 VKLContextMenuModel::VKLContextMenuModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : VKLSettingsTableModel(rowsMimeType, Qt::ItemIsUserCheckable, parent)
     , m_rows(VKLConf::enabledContextMenuItems().value())
-    , m_drag(rowsMimeType)
 {}
 
 void VKLContextMenuModel::reloadItems()
@@ -64,14 +62,9 @@ void VKLContextMenuModel::applyFinderStyle()
     store(list);
 }
 
-int VKLContextMenuModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.rows().size());
-}
-
 QVariant VKLContextMenuModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!isRow(index))
         return {};
     const auto& row = m_rows.rows()[index.row()];
     switch (role) {
@@ -93,27 +86,8 @@ bool VKLContextMenuModel::setData(const QModelIndex& index, const QVariant& valu
     if (role != Qt::CheckStateRole || !index.isValid())
         return false;
     const int row = index.row();
-    // Deferred: the view is still inside its own handling of the click on this row.
-    QTimer::singleShot(0, this, [this, row] { toggleItem(row); });
+    afterViewHandling([this, row] { toggleItem(row); });
     return true;
-}
-
-Qt::ItemFlags VKLContextMenuModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-           Qt::ItemIsDragEnabled;
-}
-
-Qt::DropActions VKLContextMenuModel::supportedDragActions() const
-{
-    return Qt::MoveAction;
-}
-
-Qt::DropActions VKLContextMenuModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
 }
 
 QStringList VKLContextMenuModel::mimeTypes() const
@@ -123,18 +97,18 @@ QStringList VKLContextMenuModel::mimeTypes() const
 
 QMimeData* VKLContextMenuModel::mimeData(const QModelIndexList& indexes) const
 {
-    QMimeData* data = m_drag.mimeData(indexes);
+    QMimeData* data = VKLSettingsTableModel::mimeData(indexes);
     QStringList identifiers;
-    const QList<int> rows = m_drag.rows(data, rowCount()).value_or(QList<int>());
+    const QList<int> rows = draggedRows(data).value_or(QList<int>());
     for (int row : rows)
         identifiers.append(VKLAction::identifier(m_rows.rows()[row].action));
     data->setData(plainText, identifiers.join(QLatin1Char('\n')).toUtf8());
     return data;
 }
 
-std::optional<std::vector<int>> VKLContextMenuModel::draggedRows(const QMimeData* data) const
+std::optional<std::vector<int>> VKLContextMenuModel::draggedRowList(const QMimeData* data) const
 {
-    const auto rows = m_drag.rows(data, rowCount());
+    const auto rows = draggedRows(data);
     if (!rows)
         return std::nullopt;
     return std::vector<int>(rows->begin(), rows->end());
@@ -144,9 +118,9 @@ bool VKLContextMenuModel::canDropMimeData(const QMimeData* data, Qt::DropAction 
                                           int column, const QModelIndex& parent) const
 {
     // Only between rows: a drop onto a row arrives with row -1 and that row as parent.
-    if (action != Qt::MoveAction || parent.isValid() || row < 0)
+    if (action != Qt::MoveAction || !isGap(row, parent))
         return false;
-    const auto rows = draggedRows(data);
+    const auto rows = draggedRowList(data);
     return rows && m_rows.canDrop(*rows, row);
 }
 
@@ -155,8 +129,7 @@ bool VKLContextMenuModel::dropMimeData(const QMimeData* data, Qt::DropAction act
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    VKLConf::enabledContextMenuItems().set(m_rows.droppedAt(*draggedRows(data), row));
-    // The view finishes its drop handling with the old rows; they are replaced afterwards.
-    QTimer::singleShot(0, this, &VKLContextMenuModel::reloadItems);
+    VKLConf::enabledContextMenuItems().set(m_rows.droppedAt(*draggedRowList(data), row));
+    afterViewHandling([this] { reloadItems(); });
     return true;
 }

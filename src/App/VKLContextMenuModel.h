@@ -1,9 +1,8 @@
 #pragma once
 
 #include "App/VKLContextMenuRows.h"
-#include "Core/VKLTableRowDrag.h"
+#include "Core/VKLSettingsTableModel.h"
 
-#include <QAbstractListModel>
 #include <QStringList>
 
 // The table of the context-menu settings: one row per VKLContextMenuRows row, a check box
@@ -11,7 +10,7 @@
 // carries the identifiers as plain text and the rows with this model's token under a private
 // type, so only a drag that started in this table may drop. Every change writes
 // VKLConf::enabledContextMenuItems; nothing is posted (menus read the list when they open).
-class VKLContextMenuModel : public QAbstractListModel {
+class VKLContextMenuModel : public VKLSettingsTableModel {
     Q_OBJECT
 public:
     enum Role { IdentifierRole = Qt::UserRole + 1, SeparatorRole };
@@ -31,12 +30,8 @@ public:
     void restoreDefault();
     void applyFinderStyle();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -44,10 +39,12 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
+protected:
+    int count() const override { return static_cast<int>(m_rows.rows().size()); }
+
 private:
     void store(const QStringList& list);
-    std::optional<std::vector<int>> draggedRows(const QMimeData* data) const;
+    std::optional<std::vector<int>> draggedRowList(const QMimeData* data) const;
 
     VKLContextMenuRows m_rows;
-    VKLTableRowDrag m_drag;
 };

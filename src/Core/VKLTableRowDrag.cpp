@@ -41,23 +41,3 @@ std::optional<QList<int>> VKLTableRowDrag::rows(const QMimeData* data, int rowCo
     }
     return rows;
 }
-
-QStringList VKLTableRowDrag::moved(const QStringList& list, const QList<int>& rows, int dropRow)
-{
-    QStringList movedEntries;
-    QStringList rest;
-    int insertion = dropRow;
-    for (int i = 0; i < list.size(); ++i) {
-        if (rows.contains(i)) {
-            movedEntries.append(list.at(i));
-            if (i < dropRow)
-                --insertion;
-        } else {
-            rest.append(list.at(i));
-        }
-    }
-    insertion = std::clamp(insertion, 0, static_cast<int>(rest.size()));
-    for (qsizetype i = 0; i < movedEntries.size(); ++i)
-        rest.insert(insertion + i, movedEntries.at(i));
-    return rest;
-}

@@ -4,6 +4,7 @@
 #include <QModelIndexList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 class QMimeData;
@@ -22,10 +23,32 @@ public:
     // beyond are left out.
     std::optional<QList<int>> rows(const QMimeData* data, int rowCount) const;
 
-    // The rows moved, in their order, to the gap above `dropRow`, by position.
-    static QStringList moved(const QStringList& list, const QList<int>& rows, int dropRow);
+    // The rows moved, in their order, to the gap above `dropRow`, by position (a QList or a
+    // std::vector of anything).
+    template <class List> static List moved(const List& list, const QList<int>& rows, int dropRow);
 
 private:
     QString m_mimeType;
     QString m_token;
 };
+
+template <class List>
+List VKLTableRowDrag::moved(const List& list, const QList<int>& rows, int dropRow)
+{
+    List movedEntries;
+    List rest;
+    int insertion = dropRow;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (rows.contains(i)) {
+            movedEntries.push_back(list[i]);
+            if (i < dropRow)
+                --insertion;
+        } else {
+            rest.push_back(list[i]);
+        }
+    }
+    insertion = std::clamp(insertion, 0, static_cast<int>(rest.size()));
+    for (const auto& entry : movedEntries)
+        rest.insert(rest.begin() + insertion++, entry);
+    return rest;
+}

@@ -3,22 +3,17 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
-#include "Core/VKLTableRowDrag.h"
 #include "Model/VKLSecurityScopedCache.h"
 
 #include <QIcon>
-#include <QMimeData>
 #include <QMimeDatabase>
-#include <QTimer>
 #include <QUrl>
-#include <algorithm>
 
 const QString VKLNewFileTemplateModel::rowsMimeType =
     QStringLiteral("application/x-tarnix-newfile-rows");
 
 VKLNewFileTemplateModel::VKLNewFileTemplateModel(QObject* parent)
-    : QAbstractListModel(parent)
-    , m_drag(rowsMimeType)
+    : VKLSettingsTableModel(rowsMimeType, Qt::ItemIsEditable, parent)
 {}
 
 void VKLNewFileTemplateModel::reload()
@@ -72,14 +67,9 @@ QStringList VKLNewFileTemplateModel::reordered(const QStringList& items, const Q
     return VKLTableRowDrag::moved(items, rows, dropRow);
 }
 
-int VKLNewFileTemplateModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
-}
-
 QVariant VKLNewFileTemplateModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!isRow(index))
         return {};
     const QString& name = m_items.at(index.row());
     switch (role) {
@@ -98,7 +88,7 @@ QVariant VKLNewFileTemplateModel::data(const QModelIndex& index, int role) const
 
 bool VKLNewFileTemplateModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_items.size())
+    if (role != Qt::EditRole || !isRow(index))
         return false;
     const QString name = value.toString().trimmed();
     const QString old = m_items.at(index.row());
@@ -109,39 +99,10 @@ bool VKLNewFileTemplateModel::setData(const QModelIndex& index, const QVariant& 
     return true;
 }
 
-Qt::ItemFlags VKLNewFileTemplateModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
-}
-
-Qt::DropActions VKLNewFileTemplateModel::supportedDragActions() const
-{
-    return Qt::MoveAction;
-}
-
-Qt::DropActions VKLNewFileTemplateModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList VKLNewFileTemplateModel::mimeTypes() const
-{
-    return {m_drag.mimeType()};
-}
-
-QMimeData* VKLNewFileTemplateModel::mimeData(const QModelIndexList& indexes) const
-{
-    return m_drag.mimeData(indexes);
-}
-
 bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                               int column, const QModelIndex& parent) const
 {
-    if (action != Qt::MoveAction || parent.isValid() || row < 0 || row > m_items.size())
-        return false;
-    return m_drag.rows(data, rowCount()).has_value();
+    return action == Qt::MoveAction && isGap(row, parent) && draggedRows(data).has_value();
 }
 
 bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -149,9 +110,8 @@ bool VKLNewFileTemplateModel::dropMimeData(const QMimeData* data, Qt::DropAction
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    m_items = reordered(m_items, *m_drag.rows(data, rowCount()), row);
+    m_items = reordered(m_items, *draggedRows(data), row);
     store();
-    // The view finishes its drop handling with the old rows; they are replaced afterwards.
-    QTimer::singleShot(0, this, &VKLNewFileTemplateModel::reload);
+    afterViewHandling([this] { reload(); });
     return true;
 }

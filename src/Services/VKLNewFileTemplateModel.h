@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Core/VKLTableRowDrag.h"
+#include "Core/VKLSettingsTableModel.h"
 
-#include <QAbstractListModel>
 #include <QStringList>
 
 // The table of the New File settings: the template names in menu order. Adding, removing,
@@ -10,7 +9,7 @@
 // also remove and move the template's file. A drag carries its rows with this model's token
 // under a private type, so only a drag from this table can drop. Nothing is posted: every New
 // File menu reads the list when it opens.
-class VKLNewFileTemplateModel : public QAbstractListModel {
+class VKLNewFileTemplateModel : public VKLSettingsTableModel {
     Q_OBJECT
 public:
     static const QString rowsMimeType;
@@ -28,22 +27,18 @@ public:
     // The list after dropping the rows in the gap above `dropRow`, in their order.
     static QStringList reordered(const QStringList& items, const QList<int>& rows, int dropRow);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
+protected:
+    int count() const override { return static_cast<int>(m_items.size()); }
+
 private:
     void store();
 
     QStringList m_items;
-    VKLTableRowDrag m_drag;
 };

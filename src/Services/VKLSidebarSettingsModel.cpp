@@ -11,7 +11,6 @@
 
 #include <QIcon>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -31,9 +30,9 @@ const QString VKLSidebarSettingsModel::rowsMimeType =
     QStringLiteral("application/x-tarnix-sidebar-rows");
 
 VKLSidebarSettingsModel::VKLSidebarSettingsModel(Kind kind, QObject* parent)
-    : QAbstractListModel(parent)
+    : VKLSettingsTableModel(
+          rowsMimeType, kind == Kind::bookmarks ? Qt::NoItemFlags : Qt::ItemIsUserCheckable, parent)
     , m_kind(kind)
-    , m_drag(rowsMimeType)
 {
     auto& center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.observe(notification(), [this](const auto&) { reload(); }));
@@ -138,11 +137,6 @@ void VKLSidebarSettingsModel::togglePin(int row)
     platform::NotificationCenter::defaultCenter().post(notification());
 }
 
-int VKLSidebarSettingsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-}
-
 QString VKLSidebarSettingsModel::displayName(const QString& entry) const
 {
     if (m_kind == Kind::bookmarks)
@@ -158,7 +152,7 @@ QString VKLSidebarSettingsModel::displayName(const QString& entry) const
 
 QVariant VKLSidebarSettingsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!isRow(index))
         return {};
     const QString& entry = m_entries.at(index.row());
     const bool isTag = entry.startsWith(tagPrefix);
@@ -192,26 +186,10 @@ bool VKLSidebarSettingsModel::setData(const QModelIndex& index, const QVariant& 
 {
     if (role != Qt::CheckStateRole || !index.isValid() || m_kind == Kind::bookmarks)
         return false;
-    // A click flips the membership whatever the box showed. Deferred: the view is still
-    // handling the click on this row.
+    // A click flips the membership whatever the box showed.
     const int row = index.row();
-    QTimer::singleShot(0, this, [this, row] { togglePin(row); });
+    afterViewHandling([this, row] { togglePin(row); });
     return true;
-}
-
-Qt::ItemFlags VKLSidebarSettingsModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (m_kind != Kind::bookmarks)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
-}
-
-Qt::DropActions VKLSidebarSettingsModel::supportedDragActions() const
-{
-    return Qt::MoveAction;
 }
 
 Qt::DropActions VKLSidebarSettingsModel::supportedDropActions() const
@@ -223,13 +201,8 @@ Qt::DropActions VKLSidebarSettingsModel::supportedDropActions() const
 QStringList VKLSidebarSettingsModel::mimeTypes() const
 {
     if (m_kind == Kind::bookmarks)
-        return {m_drag.mimeType(), QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
-    return {m_drag.mimeType()};
-}
-
-QMimeData* VKLSidebarSettingsModel::mimeData(const QModelIndexList& indexes) const
-{
-    return m_drag.mimeData(indexes);
+        return {rowsMimeType, QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return VKLSettingsTableModel::mimeTypes();
 }
 
 QStringList VKLSidebarSettingsModel::droppedEntries(const QMimeData* data)
@@ -256,9 +229,9 @@ QStringList VKLSidebarSettingsModel::droppedEntries(const QMimeData* data)
 bool VKLSidebarSettingsModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                               int column, const QModelIndex& parent) const
 {
-    if (!data || parent.isValid() || row < 0 || row > m_entries.size())
+    if (!data || !isGap(row, parent))
         return false;
-    const auto rows = m_drag.rows(data, rowCount());
+    const auto rows = draggedRows(data);
     if (m_kind == Kind::bookmarks)
         return rows || data->hasUrls() || data->hasText();
     return rows && Lists::canReorderPinned(static_cast<int>(pinned().size()), *rows, row);
@@ -269,7 +242,7 @@ bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    const auto rows = m_drag.rows(data, rowCount());
+    const auto rows = draggedRows(data);
     if (m_kind == Kind::bookmarks)
         write(uniqued(rows ? VKLTableRowDrag::moved(m_entries, *rows, row)
                            : Lists::inserted(m_entries, droppedEntries(data), row)));
@@ -277,7 +250,6 @@ bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction
         write(VKLTableRowDrag::moved(pinned(), *rows, row));
     // Announced once the view has finished its drop; the rows follow the announcement.
     const QString name = notification();
-    QTimer::singleShot(0, this,
-                       [name] { platform::NotificationCenter::defaultCenter().post(name); });
+    afterViewHandling([name] { platform::NotificationCenter::defaultCenter().post(name); });
     return true;
 }

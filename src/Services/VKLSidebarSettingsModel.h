@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Core/VKLTableRowDrag.h"
+#include "Core/VKLSettingsTableModel.h"
 #include "Platform/Runtime/NotificationCenter.h"
 
-#include <QAbstractListModel>
 #include <QStringList>
 #include <vector>
 
@@ -13,7 +12,7 @@
 // takes folders and "tag:" entries dropped from elsewhere. Every change writes the setting and
 // posts its notification; the model rebuilds itself when that notification (or, for tags, a
 // change of the tag list) arrives, as every sidebar does.
-class VKLSidebarSettingsModel : public QAbstractListModel {
+class VKLSidebarSettingsModel : public VKLSettingsTableModel {
     Q_OBJECT
 public:
     enum class Kind { bookmarks, home, tags };
@@ -35,18 +34,17 @@ public:
     // Pins an unpinned row, unpins a pinned one.
     void togglePin(int row);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
     Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
+
+protected:
+    int count() const override { return static_cast<int>(m_entries.size()); }
 
 private:
     QString notification() const;
@@ -56,6 +54,5 @@ private:
 
     Kind m_kind;
     QStringList m_entries;
-    VKLTableRowDrag m_drag;
     std::vector<platform::ObserverToken> m_observers;
 };

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +41,15 @@ std::vector<VKLAppIndexDataPtr> shownApplications()
             apps.push_back(app);
     }
     return apps;
+}
+
+// The item at the index, clamped into the list; none for an empty list.
+template <class Item>
+std::shared_ptr<Item> itemAt(const std::vector<std::shared_ptr<Item>>& items, int index)
+{
+    if (items.empty())
+        return nullptr;
+    return items[std::clamp<size_t>(size_t(std::max(index, 0)), 0, items.size() - 1)];
 }
 
 QString imageFilter()
@@ -178,29 +188,33 @@ void VKLEditQuickLauncherController::prepare()
     reloadCommands();
 }
 
+// The application and the Service lists are alike to the controls: each item has a title, an
+// icon, a command and what it opens; only the chosen type's list is shown.
+template <class Use> bool VKLEditQuickLauncherController::withChosenItems(Use&& use) const
+{
+    switch (selectedType()) {
+    case 0:
+        use(m_appItems);
+        return true;
+    case 1:
+        use(m_serviceItems);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void VKLEditQuickLauncherController::reloadCommands()
 {
     m_commandButton->clear();
-    const int type = selectedType();
-    if (type == 0) {
-        for (const auto& item : m_appItems)
+    withChosenItems([this](const auto& items) {
+        for (const auto& item : items)
             m_commandButton->addItem(item->icon(), item->title());
-    } else if (type == 1) {
-        for (const auto& item : m_serviceItems)
-            m_commandButton->addItem(item->icon(), item->title());
-    }
+    });
     // Nothing to build a launcher from while the chosen list is empty.
     m_confirmButton->setEnabled(m_commandButton->count() > 0);
     m_commandButton->setCurrentIndex(m_commandButton->count() > 0 ? 0 : -1);
     showSelectedCommand();
-}
-
-template <class Item>
-static std::shared_ptr<Item> itemAt(const std::vector<std::shared_ptr<Item>>& items, int index)
-{
-    if (items.empty())
-        return nullptr;
-    return items[std::clamp<size_t>(size_t(std::max(index, 0)), 0, items.size() - 1)];
 }
 
 VKLEditQuickLauncherAppItemPtr VKLEditQuickLauncherController::selectedAppItem() const
@@ -215,14 +229,10 @@ VKLEditQuickLauncherServiceItemPtr VKLEditQuickLauncherController::selectedServi
 
 void VKLEditQuickLauncherController::showSelectedCommand()
 {
-    const int type = selectedType();
-    if (type == 0) {
-        if (const auto item = selectedAppItem())
+    withChosenItems([this](const auto& items) {
+        if (const auto item = itemAt(items, m_commandButton->currentIndex()))
             showEntry(item->title(), item->icon(), item->files(), item->args());
-    } else if (type == 1) {
-        if (const auto item = selectedServiceItem())
-            showEntry(item->title(), item->icon(), item->files(), item->args());
-    }
+    });
 }
 
 void VKLEditQuickLauncherController::showEntry(const QString& title, const QIcon& icon,
@@ -237,22 +247,15 @@ void VKLEditQuickLauncherController::showEntry(const QString& title, const QIcon
 
 bool VKLEditQuickLauncherController::makeLauncher(VKLQuickLauncher& launcher) const
 {
-    const int type = selectedType();
-    if (type == 0) {
-        const auto item = selectedAppItem();
-        if (!item)
-            return false;
-        launcher.type = VKLAppType::app;
-        launcher.cmd = item->command();
-    } else if (type == 1) {
-        const auto item = selectedServiceItem();
-        if (!item)
-            return false;
-        launcher.type = VKLAppType::service;
-        launcher.cmd = item->command();
-    } else {
+    std::optional<QString> command;
+    withChosenItems([&](const auto& items) {
+        if (const auto item = itemAt(items, m_commandButton->currentIndex()))
+            command = item->command();
+    });
+    if (!command)
         return false;
-    }
+    launcher.type = selectedType() == 1 ? VKLAppType::service : VKLAppType::app;
+    launcher.cmd = *command;
     launcher.name = m_nameTextField->text();
     launcher.files = nonEmptyLines(m_openFilesTextField->toPlainText());
     launcher.args = nonEmptyLines(m_argumentsTextField->toPlainText());

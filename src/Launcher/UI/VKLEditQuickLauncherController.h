@@ -84,6 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class Use> bool withChosenItems(Use&& use) const;
     void build();
     void dismiss(bool accepted);
     void showEntry(const QString& title, const QIcon& icon, const std::optional<QStringList>& files,

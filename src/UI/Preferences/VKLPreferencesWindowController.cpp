@@ -9,6 +9,7 @@
 #include "VKLHotkeySettingsView.h"
 #include "VKLNewfileSettingsView.h"
 #include "VKLOpenModeSettingsView.h"
+#include "VKLQuickLauncherSettingsView.h"
 #include "VKLSettingsView.h"
 #include "VKLSidebarSettingsView.h"
 
@@ -36,6 +37,8 @@ std::map<QString, VKLPreferencesWindowController::PageFactory>& factories()
     static std::map<QString, VKLPreferencesWindowController::PageFactory> table{
         {QStringLiteral("zu_settings_general"), [] { return new VKLGeneralSettingsView; }},
         {QStringLiteral("zu_settings_habit"), [] { return new VKLHabitSettingsView; }},
+        {QStringLiteral("zu_settings_quick_launch"),
+         [] { return new VKLQuickLauncherSettingsView; }},
         {QStringLiteral("zu_settings_hotkeys"), [] { return new VKLHotkeySettingsView; }},
         {QStringLiteral("zu_settings_context_menu"), [] { return new VKLContextMenuSettingsView; }},
         {QStringLiteral("zu_settings_sidebar"), [] { return new VKLSidebarSettingsView; }},
@@ -187,7 +190,8 @@ void VKLPreferencesWindowController::switchTo(const QString& identifier)
     m_currentTab = identifier;
     page->reload();
     page->setFixedWidth(pageWidth);
-    m_contentLayout->addWidget(page);
+    // Centred: the tab bar can be wider than the page.
+    m_contentLayout->addWidget(page, 0, Qt::AlignHCenter);
     page->show();
 }
 

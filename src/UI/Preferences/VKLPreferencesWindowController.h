@@ -32,8 +32,8 @@ public:
     static void show();
     // The window once show() made it; else null.
     static VKLPreferencesWindowController* instance();
-    // Pages that other parts of the program provide (the archive page, the quick-launch page)
-    // are put in their tab's slot here; a tab without a page shows an empty one.
+    // Puts another page in a tab's slot (tests put stand-ins there); a tab without a page
+    // shows an empty one.
     static void setPageFactory(const QString& identifier, PageFactory factory);
 
     VKLPreferencesWindowController();

@@ -1,0 +1,100 @@
+#include "VKLExternalAppSetting.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Model/VKLSecurityScopedCache.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VKLExternalAppSetting", text);
+}
+
+} // namespace
+
+VKLExternalAppSetting::VKLExternalAppSetting(Kind kind)
+    : m_kind(kind)
+{}
+
+QString VKLExternalAppSetting::value() const
+{
+    return m_kind == Kind::terminal ? VKLConf::terminalApp().value() : VKLConf::editorApp().value();
+}
+
+QStringList VKLExternalAppSetting::choices() const
+{
+    QStringList paths;
+    const QStringList& known =
+        m_kind == Kind::terminal ? VKLConf::terminalApps() : VKLConf::editorApps();
+    for (const QString& path : known) {
+        if (QFileInfo::exists(path))
+            paths.append(path);
+    }
+    paths.append(QString());
+    const QString current = value();
+    if (!current.isEmpty() && !paths.contains(current))
+        paths.prepend(current);
+    return paths;
+}
+
+void VKLExternalAppSetting::set(const QString& path) const
+{
+    if (m_kind == Kind::terminal)
+        VKLConf::terminalApp().set(path);
+    else
+        VKLConf::editorApp().set(path);
+    platform::NotificationCenter::defaultCenter().post(
+        m_kind == Kind::terminal ? VKLNotificationName::zu_settings_terminal_app_changed
+                                 : VKLNotificationName::zu_settings_editor_app_changed);
+}
+
+void VKLExternalAppSetting::chooseByHand(std::function<void(const QString& path)> chosen) const
+{
+    const bool terminal = m_kind == Kind::terminal;
+    platform::AlertMessage warning;
+    warning.style = platform::AlertStyle::Informational;
+    warning.text = tr("Warning");
+    warning.informativeText =
+        terminal
+            ? tr("Tarnix currently supports system Terminal and iTerm. Be sure to confirm before "
+                 "manually selecting the application location. If you select an unsupported "
+                 "terminal, the program may be abnormal!")
+            : tr("Tarnix currently supports VSCode, Atom, Sublime and MacVim Text editors. Be sure "
+                 "to confirm before manually selecting the application location. If you select "
+                 "an unsupported editor, the program may be abnormal!");
+    warning.buttonTitle = tr("OK");
+
+    platform::OpenPanelRequest request;
+    request.message = terminal ? tr("Select the \"Open in Terminal\" app")
+                               : tr("Select the \"Open in Editor\" app");
+    request.prompt = tr("Choose");
+    request.directory = VKLConf::applicationsURL().toLocalFile();
+    request.chooseFiles = true;
+    request.chooseFolders = false;
+    request.multipleSelection = false;
+
+    const Kind kind = m_kind;
+    platform::AlertPresenter::shared().showMessage(warning, [request, kind, chosen] {
+        platform::OpenPanel::shared().open(request,
+                                           [kind, chosen](std::optional<QStringList> urls) {
+                                               if (!urls || urls->isEmpty())
+                                                   return;
+                                               QList<QUrl> granted;
+                                               for (const QString& path : *urls)
+                                                   granted.append(QUrl::fromLocalFile(path));
+                                               VKLSecurityScopedCache::shared().addURLs(granted);
+                                               const QString path = urls->front();
+                                               VKLExternalAppSetting(kind).set(path);
+                                               if (chosen)
+                                                   chosen(path);
+                                           });
+    });
+}
