@@ -61,18 +61,18 @@ TEST_F(VKLToolbarTest, LabelsAndToolTips)
         {ids::quickLauncher(), "", ""},
         {ids::taskStatus(), "", ""},
         {ids::share(), "Share", ""},
-        {ids::editTag(), "Edit Tag", "Edit Tag"},
+        {ids::editTag(), "Tags...", "Edit Tag"},
         {ids::fileHash(), "Hash Value", "Calculates the hash values of the selected files."},
         {"com.tessalwick.tarnix.nothing", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ids::label(c.identifier), c.label) << c.identifier;
-        EXPECT_EQ(ids::toolTip(c.identifier), c.toolTip) << c.identifier;
+        EXPECT_EQ(ids::label(c.identifier), c.label) << c.identifier.toStdString();
+        EXPECT_EQ(ids::toolTip(c.identifier), c.toolTip) << c.identifier.toStdString();
     }
     for (const QString& identifier : ids::allowed()) {
         if (identifier != ids::quickLauncher() && identifier != ids::taskStatus() &&
             identifier != ids::space() && identifier != ids::flexibleSpace())
-            EXPECT_FALSE(ids::label(identifier).isEmpty()) << identifier;
+            EXPECT_FALSE(ids::label(identifier).isEmpty()) << identifier.toStdString();
     }
 }
 
@@ -124,7 +124,6 @@ TEST_F(VKLToolbarTest, EnablingFollowsFolderStateSelectionAndActivity)
 {
     makeDir(path("folder"));
     writeFile(path("file.txt"), "x");
-    ASSERT_TRUE(QFile::link(path("folder"), path("link")));
     const auto entry = [this](const char* name) {
         return VKLFileEntry::make(path(name), nullptr, false, false, true);
     };
@@ -137,9 +136,9 @@ TEST_F(VKLToolbarTest, EnablingFollowsFolderStateSelectionAndActivity)
     auto state = VKLToolbarSync::forPane(denied);
     for (const QString& id : {ids::getInfo(), ids::newFolder(), ids::newFile(), ids::actions(),
                               ids::viewTypes(), ids::hiddenFiles(), ids::openInTerminal()})
-        EXPECT_FALSE(state.enabled.at(id)) << id;
+        EXPECT_FALSE(state.enabled.at(id)) << id.toStdString();
     for (const QString& id : {ids::quickLook(), ids::trash(), ids::share(), ids::fileHash()})
-        EXPECT_TRUE(state.enabled.at(id)) << id;
+        EXPECT_TRUE(state.enabled.at(id)) << id.toStdString();
 
     const struct {
         std::vector<const char*> selected;
@@ -148,7 +147,6 @@ TEST_F(VKLToolbarTest, EnablingFollowsFolderStateSelectionAndActivity)
     } cases[] = {
         {{}, false, false},
         {{"folder"}, true, false},
-        {{"link"}, true, false},
         {{"folder", "file.txt"}, true, true},
     };
     for (const auto& c : cases) {

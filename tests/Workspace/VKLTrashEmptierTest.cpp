@@ -46,9 +46,10 @@ protected:
     void run(VKLTrashEmptier& emptier)
     {
         QSignalSpy finished(&emptier, &VKLTrashEmptier::finished);
+        const std::size_t asked = alerts->questions.size();
         emptier.emptyTrash();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !finished.isEmpty() || !alerts->questions.empty(); }, 10000));
+            [&] { return !finished.isEmpty() || alerts->questions.size() > asked; }, 10000));
     }
     bool waitForTasks()
     {
@@ -147,7 +148,8 @@ TEST_F(VKLTrashEmptierTest, AnUnreadableTrashStopsTheRunWithAnAlertNamingIt)
     ::chmod(QFile::encodeName(files).constData(), 0700);
     EXPECT_TRUE(alerts->questions.empty());
     ASSERT_EQ(alerts->messages.size(), 1u);
-    EXPECT_TRUE(alerts->messages.front().text.contains(files)) << alerts->messages.front().text;
+    EXPECT_TRUE(alerts->messages.front().text.contains(files))
+        << alerts->messages.front().text.toStdString();
     EXPECT_TRUE(QFile::exists(home + "/files/a.txt"));
 }
 

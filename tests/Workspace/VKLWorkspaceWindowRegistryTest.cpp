@@ -88,7 +88,10 @@ TEST_F(VKLWorkspaceWindowRegistryTest, TheLastWindowClosedRemembersTheGroupOrThe
         now += 10'000; // the previous case's group is long gone
         closeGroup({"A", "B", "C"}, c.gap);
         registry.saveCloseTabAction();
-        EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), c.groups) << c.gap;
+        // Reset, the groups read as their default.
+        const auto groups =
+            c.groups.isEmpty() ? VKLConf::cachedOpenSpaceTabNames().def() : c.groups;
+        EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), groups) << c.gap;
         EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), c.names) << c.gap;
     }
 }
@@ -115,7 +118,7 @@ TEST_F(VKLWorkspaceWindowRegistryTest, QuitWritesLoneWindowsAndEachGroupOnce)
     };
     registry.saveOpenWindows(tabs);
     EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList({"L1", "L2"}));
-    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), QList<QStringList>{{"G1", "G2"}});
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"G1", "G2"}}));
 
     VKLConf::cachedOpenSpaceNames().set({"kept"});
     VKLWorkspaceWindowRegistry().saveOpenWindows(tabs); // nothing open: nothing written

@@ -89,7 +89,7 @@ TEST_F(VKLToolbarItemsTest, EveryAllowedIdentifierButTheSpacesHasAnItem)
     for (const QString& identifier : ids::allowed()) {
         const auto item = make(identifier);
         const bool space = identifier == ids::space() || identifier == ids::flexibleSpace();
-        EXPECT_EQ(item == nullptr, space) << identifier;
+        EXPECT_EQ(item == nullptr, space) << identifier.toStdString();
         if (item)
             EXPECT_EQ(item->identifier(), identifier);
     }
@@ -102,7 +102,7 @@ TEST_F(VKLToolbarItemsTest, StartingStatesFollowPaneWindowAndSettings)
     VKLConf::terminalApp().set("");
     for (const QString& id : {ids::quickLook(), ids::share(), ids::trash(), ids::editTag(),
                               ids::instantSlideShow(), ids::shareAirDrop(), ids::openInTerminal()})
-        EXPECT_FALSE(make(id)->isItemEnabled()) << id;
+        EXPECT_FALSE(make(id)->isItemEnabled()) << id.toStdString();
 
     Pane pane;
     pane.hidden = true;
@@ -111,12 +111,12 @@ TEST_F(VKLToolbarItemsTest, StartingStatesFollowPaneWindowAndSettings)
     target.pinned = true;
     VKLConf::terminalApp().set("/usr/bin/xterm");
     for (const QString& id : {ids::quickLook(), ids::share(), ids::trash(), ids::openInTerminal()})
-        EXPECT_TRUE(make(id)->isItemEnabled()) << id;
+        EXPECT_TRUE(make(id)->isItemEnabled()) << id.toStdString();
     EXPECT_FALSE(make(ids::shareAirDrop())->isItemEnabled());
     for (const QString& id : {ids::pinTop(), ids::hiddenFiles()}) {
         const auto item = make(id);
         auto* button = static_cast<VKLButtonToolbarItem*>(item.get())->button();
-        EXPECT_TRUE(button->isCheckable() && button->isChecked()) << id;
+        EXPECT_TRUE(button->isCheckable() && button->isChecked()) << id.toStdString();
         EXPECT_EQ(item->menuForm(), nullptr);
     }
 }
