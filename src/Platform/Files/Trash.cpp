@@ -1,9 +1,10 @@
 #include "Trash.h"
 
 #include "FileError.h"
+#include "FileName.h"
+#include "FilePath.h"
 #include "FileSystem.h"
 #include "PosixCalls.h"
-#include "FilePath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +134,40 @@ int createInfo(const QString& infoPath, const QByteArray& contents)
 void removeInfo(const QString& infoPath)
 {
     ::unlink(encodePath(infoPath).constData());
+}
+
+// A folder of the user's own that is not a link; false for anything missing.
+bool isOwnFolder(const QString& path)
+{
+    struct stat facts {};
+    return ::lstat(encodePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
+           facts.st_uid == ::getuid();
+}
+
+// The names in a folder, decoded losslessly; none when the folder does not exist. A link in
+// the folder's place is never followed: it cannot be read.
+std::optional<QStringList> namesIn(const QString& folder)
+{
+    const int fd =
+        ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (error == ENOENT)
+            return std::nullopt;
+        throw FileError::fromErrno(error, folder,
+                                   quotedAction("The folder “%1” can’t be read.", folder));
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << decodeFileName(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool samePlace(const QString& a, const QString& b)
@@ -300,6 +336,42 @@ bool Trash::isInTrash(const QString& item) const
     return false;
 }
 
+QStringList Trash::trashFoldersForEmptying(const QStringList& volumeRoots) const
+{
+    QStringList folders;
+    const auto add = [&folders](const QString& folder) {
+        if (isOwnFolder(folder) && !folders.contains(folder))
+            folders << folder;
+    };
+    add(homeTrashFolder());
+    for (const QString& root : volumeRoots) {
+        const QString shared = QDir(root).filePath(QStringLiteral(".Trash"));
+        if (isStickyFolder(shared))
+            add(shared + QLatin1Char('/') + userId());
+        add(QDir(root).filePath(QStringLiteral(".Trash-") + userId()));
+    }
+    return folders;
+}
+
+QStringList Trash::contentsForEmptying(const QString& trashFolder)
+{
+    const QString files = trashFolder + QStringLiteral("/files");
+    const QString info = trashFolder + QStringLiteral("/info");
+    QStringList contents;
+    const auto items = namesIn(files);
+    for (const QString& name : items.value_or(QStringList()))
+        contents << files + QLatin1Char('/') + name;
+    const QString suffix = QStringLiteral(".trashinfo");
+    for (const QString& name : namesIn(info).value_or(QStringList())) {
+        if (!name.endsWith(suffix))
+            continue;
+        const QString itemName = name.chopped(suffix.size());
+        if (!items || !items->contains(itemName))
+            contents << info + QLatin1Char('/') + name;
+    }
+    return contents;
+}
+
 std::optional<QString> Trash::infoPathFor(const QString& trashedPath) const
 {
     const auto place = placeOf(trashedPath);
@@ -319,7 +391,8 @@ std::optional<Trash::Place> Trash::placeOf(const QString& trashedPath) const
         return Place{folder, {}};
     if (nameOfPath(folder) == QStringLiteral(".Trash-") + userId())
         return Place{folder, parentFolder(folder)};
-    if (nameOfPath(folder) == userId() && nameOfPath(parentFolder(folder)) == QLatin1String(".Trash"))
+    if (nameOfPath(folder) == userId() &&
+        nameOfPath(parentFolder(folder)) == QLatin1String(".Trash"))
         return Place{folder, parentFolder(parentFolder(folder))};
     return std::nullopt;
 }

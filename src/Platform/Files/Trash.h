@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,16 @@ public:
     void moveItem(const QString& source, const QString& target);
     // FileSystem::removeItem(); an item removed from a trash takes its .trashinfo along.
     void removeItem(const QString& path);
+
+    // The user's trash folders that emptying may erase: the home trash and, on each volume
+    // root, "$topdir/.Trash/$uid" (only inside a real "$topdir/.Trash" with the sticky bit) and
+    // "$topdir/.Trash-$uid". Each must be a real folder, never a link, owned by the user; a
+    // folder that does not exist is left out, and none is listed twice.
+    QStringList trashFoldersForEmptying(const QStringList& volumeRoots) const;
+    // What emptying a trash folder erases: every item of its "files" folder and every record in
+    // "info" whose item is gone. A missing "files" or "info" folder holds nothing; one that
+    // cannot be listed throws FileError.
+    static QStringList contentsForEmptying(const QString& trashFolder);
 
     // The .trashinfo of an item that lies directly in a trash's "files" folder; none for any
     // other path.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "VKLToolbarItem.h"
+
+class QToolButton;
+
+// A toolbar item that is one button: the action's image, else its label as text. With a menu
+// form the overflow entry sends the same click. A two-state item flips on each click.
+class VKLButtonToolbarItem : public VKLToolbarItem {
+    Q_OBJECT
+public:
+    VKLButtonToolbarItem(const QString& identifier, bool withMenuItem, QWidget* parent = nullptr);
+
+    QToolButton* button() const { return m_button; }
+    bool withMenuItem() const { return m_withMenuItem; }
+    // Makes the button a two-state one (checkable, bordered, image only).
+    void useToggleButton();
+
+Q_SIGNALS:
+    void triggered();
+
+private:
+    QToolButton* m_button;
+    bool m_withMenuItem;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/VKLTarnixLayoutId.h"
+#include "VKLToolbarItem.h"
+
+class QMenu;
+class QToolButton;
+
+// The layout chooser: twelve menu entries, tags 0 to 11, each with its layout's picture; the
+// button shows the layout selected last.
+class VKLLayoutsToolbarItem : public VKLToolbarItem {
+    Q_OBJECT
+public:
+    explicit VKLLayoutsToolbarItem(QWidget* parent = nullptr);
+
+    QMenu* menu() const;
+    // The entry selected, by layout; none before the first selection.
+    int selectedIndex() const { return m_selected; }
+    void selectLayout(VKLTarnixLayoutId id);
+
+Q_SIGNALS:
+    void layoutChosen(int tag);
+
+private:
+    QToolButton* m_button;
+    int m_selected = -1;
+};

@@ -1,0 +1,43 @@
+#include "VKLWorkspaceNameToolbarItem.h"
+
+#include "Workspace/VKLToolbarIdentifiers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+VKLWorkspaceNameToolbarItem::VKLWorkspaceNameToolbarItem(QWidget* parent)
+    : VKLToolbarItem(VKLToolbarIdentifiers::workspaceName(), new QToolButton, parent)
+    , m_button(static_cast<QToolButton*>(control()))
+    , m_title(new QLabel(m_button))
+{
+    m_button->setAutoRaise(true);
+    auto* layout = new QHBoxLayout(m_button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* arrow = new QLabel(m_button);
+    arrow->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(12, 12));
+    arrow->setFixedWidth(20);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_title, 1);
+    layout->addWidget(arrow);
+    setLabel(VKLToolbarIdentifiers::label(identifier()));
+    setToolTip(VKLToolbarIdentifiers::toolTip(identifier()));
+}
+
+QString VKLWorkspaceNameToolbarItem::shownName() const
+{
+    return m_title->text();
+}
+
+void VKLWorkspaceNameToolbarItem::update(const QString& name)
+{
+    m_name = name;
+    const QFontMetrics metrics(m_title->font());
+    const int width = std::min(maximumWidth, metrics.horizontalAdvance(name) + 4 + 20);
+    m_title->setText(metrics.elidedText(name, Qt::ElideMiddle, width - 20 - 4));
+    m_button->setFixedSize(width, 25);
+}

@@ -1,0 +1,98 @@
+#include "VKLTrashEmptier.h"
+
+#include "Core/VKLDataCenter.h"
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Platform/Runtime/MainThread.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VKLTrashEmptier", text);
+}
+
+} // namespace
+
+VKLTrashEmptier::VKLTrashEmptier(QObject* parent)
+    : QObject(parent)
+{}
+
+VKLTrashEmptier::Listing VKLTrashEmptier::list(const QStringList& volumeRoots)
+{
+    platform::Trash trash(platform::FileSystem::shared());
+    Listing listing;
+    try {
+        for (const QString& folder : trash.trashFoldersForEmptying(volumeRoots))
+            listing.items << platform::Trash::contentsForEmptying(folder);
+    } catch (const platform::FileError& error) {
+        listing.items.clear();
+        listing.error = error.description();
+    }
+    return listing;
+}
+
+void VKLTrashEmptier::emptyTrash(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_controller = std::move(controller);
+    QStringList roots;
+    if (const auto volumes = VKLDataCenter::shared().fileVolumes()) {
+        for (const VKLVolume& volume : *volumes)
+            roots << volume.root;
+    }
+    // The guard is only copied on the worker; it is read on the main thread.
+    QThreadPool::globalInstance()->start([self = QPointer(this), roots]() mutable {
+        platform::runOnMainThread([self = std::move(self), listing = list(roots)] {
+            if (self)
+                self->listed(listing);
+        });
+    });
+}
+
+void VKLTrashEmptier::listed(const Listing& listing)
+{
+    if (listing.error) {
+        platform::AlertPresenter::shared().showMessage(
+            {platform::AlertStyle::Informational, *listing.error, {}, tr("OK")});
+        return end();
+    }
+    if (listing.items.isEmpty())
+        return end();
+    platform::AlertQuestion question;
+    question.style = platform::AlertStyle::Critical;
+    question.text = tr("Are you sure you want to permanently erase the items in the Trash?");
+    question.informativeText = tr("You can’t undo this action.");
+    question.acceptTitle = tr("Empty Trash");
+    question.rejectTitle = tr("Cancel");
+    platform::AlertPresenter::shared().ask(
+        question, [self = QPointer(this), items = listing.items](bool accepted) {
+            if (!self)
+                return;
+            if (accepted) {
+                VKLFileOperationTask::Items operations;
+                for (const QString& path : items)
+                    operations.push_back(std::make_shared<VKLFileOperationItem>(
+                        VKLFileOperation::remove, path, std::nullopt));
+                VKLFileOperationManager::shared().addTask(
+                    std::move(operations), VKLSoundEffect::empty_trash, false, self->m_controller);
+            }
+            self->end();
+        });
+}
+
+void VKLTrashEmptier::end()
+{
+    m_running = false;
+    Q_EMIT finished();
+}
