@@ -20,8 +20,10 @@ std::vector<VKLNodeReadItem> VKLNodeTreeReader::readPaths(const QStringList& pat
         VKLNodeReadItem item;
         item.path = path;
         item.attributes = VKLFileAttributeReader::read(path, std::nullopt, running);
-        item.created = VKLFileEntry::makeRead(path, lastPathComponent(path), hiddenVisible, sort,
-                                              item.attributes);
+        // An item gone again before it was read gets no entry: the tree never shows a ghost.
+        if (item.attributes.exists)
+            item.created = VKLFileEntry::makeRead(path, lastPathComponent(path), hiddenVisible,
+                                                  sort, item.attributes);
         items.push_back(std::move(item));
     }
     return items;

@@ -553,22 +553,70 @@ void VKLSpaceContent::applyNodeOperations(const QSet<QString>& removePaths,
     startBatch(removePaths, ensurePaths, selectEnsured);
 }
 
-void VKLSpaceContent::startBatch(const QSet<QString>& removals, const QSet<QString>& ensures,
-                                 bool selectEnsured)
+void VKLSpaceContent::readPathsThen(const QStringList& paths, ReadItemsDone done)
 {
     ++m_batchesInFlight;
-    const QStringList paths(ensures.begin(), ensures.end());
     const bool hiddenVisible = m_root && m_root->hiddenVisible();
     const VKLSortOptions sort = m_root ? m_root->sortOptions() : VKLSortOptions{};
     QObject* context = m_context.get();
-    nodeQueue().async([this, context, removals, paths, hiddenVisible, sort, selectEnsured] {
+    nodeQueue().async([this, context, paths, hiddenVisible, sort, done = std::move(done)] {
         auto items = std::make_shared<std::vector<VKLNodeReadItem>>(
             VKLNodeTreeReader::readPaths(paths, hiddenVisible, sort));
-        platform::runOnMainThread(context, [this, removals, items, selectEnsured] {
+        platform::runOnMainThread(context, [this, items, done] {
             --m_batchesInFlight;
-            VKLNodeTreeApplier(*this).apply(removals, *items, selectEnsured);
+            done(*items);
         });
     });
+}
+
+void VKLSpaceContent::startBatch(const QSet<QString>& removals, const QSet<QString>& ensures,
+                                 bool selectEnsured, std::function<void()> applied)
+{
+    readPathsThen(QStringList(ensures.begin(), ensures.end()),
+                  [this, removals, selectEnsured,
+                   applied = std::move(applied)](std::vector<VKLNodeReadItem>& items) {
+                      VKLNodeTreeApplier(*this).apply(removals, items, selectEnsured);
+                      if (applied)
+                          applied();
+                  });
+}
+
+void VKLSpaceContent::ensurePath(const QString& path, std::function<void(VKLFileEntryPtr)> done)
+{
+    // The same queue as the other node operations, so it lands in order with them.
+    const quint64 load = m_rootLoad;
+    startBatch({}, {path}, false, [this, path, load, done = std::move(done)] {
+        const bool sameRoot = load == m_rootLoad && m_root;
+        done(sameRoot ? m_root->findEntryForPath(path) : nullptr);
+    });
+}
+
+void VKLSpaceContent::applyDiskState(const QStringList& paths)
+{
+    readPathsThen(paths, [this](std::vector<VKLNodeReadItem>& items) {
+        QSet<QString> removals;
+        std::vector<VKLNodeReadItem> present;
+        for (VKLNodeReadItem& item : items) {
+            if (item.attributes.exists)
+                present.push_back(std::move(item));
+            else
+                removals.insert(item.path);
+        }
+        VKLNodeTreeApplier(*this).apply(removals, present, false);
+    });
+}
+
+void VKLSpaceContent::loadChildrenThen(const VKLFileEntryPtr& folder,
+                                       std::function<void(bool)> done)
+{
+    if (auto* tag = dynamic_cast<VKLTagEntry*>(folder.get())) {
+        if (tag->children().empty())
+            tag->reload();
+        return done(true);
+    }
+    if (folder->expanded)
+        return done(true);
+    loader().loadChildren(folder, false, std::move(done));
 }
 
 void VKLSpaceContent::startFolderRead(const QString& folder,

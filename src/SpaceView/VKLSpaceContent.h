@@ -24,6 +24,7 @@ class VKLFileOperationDelegate;
 class VKLNodeOperationQueue;
 class VKLSpaceChangeObserver;
 class VKLSpaceViewDelegate;
+struct VKLNodeReadItem;
 namespace platform {
 class SerialQueue;
 }
@@ -149,6 +150,16 @@ public:
     // Applies removals and ensures at once (a mirrored move or duplicate selects the ensured).
     void applyNodeOperations(const QSet<QString>& removePaths, const QSet<QString>& ensurePaths,
                              bool selectEnsured);
+    // Reads the item at `path` on the node queue and, on the main thread, puts its entry into
+    // the tree (or refreshes the one there); `done` then gets the tree's entry, or none when the
+    // item lies outside the root, is missing or its folder's children were never read.
+    void ensurePath(const QString& path, std::function<void(VKLFileEntryPtr)> done);
+    // The folder's children read on a worker when they were not yet; `done` gets whether they
+    // are in place (a tag's folder is asked its query at once).
+    void loadChildrenThen(const VKLFileEntryPtr& folder, std::function<void(bool)> done);
+    // Reads the paths on the node queue; on the main thread those still on disk are ensured and
+    // the others leave the tree.
+    void applyDiskState(const QStringList& paths);
     void removeEntryForPath(const QString& path);
     void refreshEntryIfExists(const VKLFileEntryPtr& entry);
     // The operations waiting for the drain cycle.
@@ -181,8 +192,11 @@ private:
     void finishSetRoot(VKLSpaceStatus status);
     void reloadRootThen(std::function<void()> done);
     void startDrainCycle();
-    void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures,
-                    bool selectEnsured);
+    using ReadItemsDone = std::function<void(std::vector<VKLNodeReadItem>& items)>;
+    // Reads the paths on the node queue and hands the items to `done` on the main thread.
+    void readPathsThen(const QStringList& paths, ReadItemsDone done);
+    void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures, bool selectEnsured,
+                    std::function<void()> applied = {});
     void startFolderRead(const QString& folder, const std::vector<VKLNodeOperation>& operations);
     platform::SerialQueue& nodeQueue();
     VKLEntryLoader& loader();

@@ -4,7 +4,6 @@
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
-#include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLSpaceContent.h"
 
 #include <QSet>
@@ -26,13 +25,6 @@ bool isRefusedSource(const VKLFileEntry& target, const QString& source, bool cop
     if (target.liesInFolder(source, true))
         return true;                                    // a folder into itself
     return !copy && target.containsPath(source, false); // a move onto itself
-}
-
-int rowOf(const VKLFileEntryPtr& entry, const VKLFileEntryPtr& parent)
-{
-    const auto& children = parent->children();
-    const auto found = std::find(children.begin(), children.end(), entry);
-    return found == children.end() ? -1 : int(found - children.begin());
 }
 
 } // namespace
@@ -110,23 +102,18 @@ void VKLSpaceFileOperations::recheckMirrored(const VKLFileOperationTask& task)
 {
     // The tree took the items as done before they ran. One that failed or never ran may have
     // left its source in place, or its target missing or half there: ask the disk.
-    const auto& fileSystem = platform::FileSystem::shared();
-    QSet<QString> removals;
-    QSet<QString> ensures;
-    auto recheck = [&](const QString& path) {
-        (fileSystem.itemExists(path) ? ensures : removals).insert(path);
-    };
+    QStringList paths;
     for (size_t index = 0; index < task.items.size(); ++index) {
         const auto& item = task.items[index];
         if (task.itemCompleted(index))
             continue;
         if (item->action == VKLFileOperation::move)
-            recheck(item->from);
+            paths.append(item->from);
         if (const auto target = item->target())
-            recheck(*target);
+            paths.append(*target);
     }
-    if (!removals.isEmpty() || !ensures.isEmpty())
-        m_content.applyNodeOperations(removals, ensures, false);
+    if (!paths.isEmpty())
+        m_content.applyDiskState(paths);
 }
 
 void VKLSpaceFileOperations::beginRenameAfterTask()
@@ -152,10 +139,13 @@ void VKLSpaceFileOperations::archiveDidFinish(const std::optional<QString>& outp
         m_content.removeEntryForPath(*outputPath);
         return;
     }
-    if (!platform::FileSystem::shared().itemExists(*outputPath))
-        return;
-    m_content.focus();
-    ensureAndBeginRename(*outputPath);
+    // An archive that is gone again by the time it is read gets no entry, and nothing happens.
+    ensureSinglePath(*outputPath, [this](VKLFileEntryPtr entry) {
+        if (!entry || !entry->isExists)
+            return;
+        m_content.focus();
+        selectAndBeginRename(entry);
+    });
 }
 
 bool VKLSpaceFileOperations::ensureSinglePath(const QString& path, const Continuation& continuation)
@@ -163,26 +153,9 @@ bool VKLSpaceFileOperations::ensureSinglePath(const QString& path, const Continu
     const VKLFileEntryPtr root = m_content.root();
     if (!root || !root->containsPath(path, true))
         return false;
-    if (const VKLFileEntryPtr found = root->findEntryForPath(path)) {
-        found->setPath(path);
-        if (const auto parent = found->parent())
-            parent->rebuildChildMap();
-        m_content.refreshEntryIfExists(found);
-        continuation(found);
-        return true;
-    }
-    // Not in the tree yet: the change notification of the new item has not been applied. One
-    // item that was just made is read here rather than waiting for the next batch.
-    const VKLFileEntryPtr added = root->addChildForPath(path);
-    const VKLFileEntryPtr parent = added ? added->parent() : nullptr;
-    if (parent)
-        m_content.insertEntries({rowOf(added, parent)}, parent);
-    continuation(parent ? added : nullptr);
-    VKLSpaceContent& content = m_content;
-    QTimer::singleShot(0, content.context(),
-                       [&content, folder = VKLFileEntry::parentFolderOf(path)] {
-                           content.refreshFolderInfo(folder);
-                       });
+    // The item is read on the node queue, so a slow disk never holds up the window; the
+    // continuation runs once its entry is in the tree.
+    m_content.ensurePath(path, continuation);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "Core/VKLOpenFileError.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
-#include "Model/VKLTagEntry.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
@@ -64,21 +63,14 @@ std::optional<QString> VKLSpaceNewItems::createFreshFolder(const QString& propos
     }
 }
 
-bool VKLSpaceNewItems::ensureChildren(const VKLFileEntryPtr& folder)
-{
-    if (auto tag = std::dynamic_pointer_cast<VKLTagEntry>(folder)) {
-        if (tag->children().empty())
-            tag->reload();
-        return true;
-    }
-    return folder->loadChildren(false);
-}
-
 void VKLSpaceNewItems::showNewItem(const QString& path, const VKLFileEntryPtr& folder)
 {
-    if (!ensureChildren(folder))
-        return; // its change notification still brings the item into the views
-    VKLSpaceFileOperations::of(m_content)->ensureEntry(path, folder, {});
+    VKLSpaceContent& content = m_content;
+    content.loadChildrenThen(folder, [&content, path, folder](bool loaded) {
+        // Unreadable: its change notification still brings the item into the views.
+        if (loaded)
+            VKLSpaceFileOperations::of(content)->ensureEntry(path, folder, {});
+    });
 }
 
 void VKLSpaceNewItems::newFolder(const VKLFileEntryPtr& target)
@@ -130,9 +122,14 @@ void VKLSpaceNewItems::newFolderWithItems(const std::vector<VKLFileEntryPtr>& en
         parent = root;
     const QString name = QCoreApplication::translate(kContext, "New Folder With Items");
     const auto path = createFreshFolder(appendingPathComponent(parent->path(), name));
-    if (!path || !ensureChildren(parent))
+    if (!path)
         return;
-    if (!isSamePath(parent->path(), root->path()) && !m_content.reveal(parent))
-        return;
-    VKLSpaceFileOperations::of(m_content)->moveItemsIntoNewFolder(*path, paths);
+    VKLSpaceContent& content = m_content;
+    content.loadChildrenThen(parent, [&content, root, parent, path = *path, paths](bool loaded) {
+        if (!loaded || content.root() != root)
+            return;
+        if (!isSamePath(parent->path(), root->path()) && !content.reveal(parent))
+            return;
+        VKLSpaceFileOperations::of(content)->moveItemsIntoNewFolder(path, paths);
+    });
 }

@@ -34,8 +34,6 @@ private:
     // Makes the folder at the first free name from `proposed`; its path, or none after the
     // alert.
     static std::optional<QString> createFreshFolder(const QString& proposed);
-    // The folder's children, loaded when they were not; false when they cannot be read.
-    static bool ensureChildren(const VKLFileEntryPtr& folder);
     void showNewItem(const QString& path, const VKLFileEntryPtr& folder);
 
     VKLSpaceContent& m_content;

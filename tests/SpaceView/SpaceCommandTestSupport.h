@@ -14,8 +14,10 @@
 
 namespace tarnix::test {
 
-// A content view without a control that remembers what the commands asked of it.
-class RecordingContent : public VKLSpaceContent {
+// A content view without a control that remembers what the commands asked of it. Named apart
+// from the other recording views of this test program: two classes of one name would share one
+// set of virtual functions.
+class CommandRecordingContent : public VKLSpaceContent {
 public:
     void focus() override { ++focused; }
     bool reveal(const VKLFileEntryPtr& entry) override
@@ -83,7 +85,7 @@ protected:
         return tasks->empty() ? nullptr : tasks->back();
     }
 
-    RecordingContent content;
+    CommandRecordingContent content;
     VKLFileEntryPtr rootEntry;
     FakeClipboard* clipboard = nullptr;
     RecordingAlertPresenter* alerts = nullptr;

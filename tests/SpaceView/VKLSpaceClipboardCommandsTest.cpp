@@ -113,7 +113,7 @@ TEST_F(ClipboardCommandsTest, PasteIsOfferedForNoSelectionOrOneFolderWhileFilesA
     EXPECT_FALSE(commands.canPaste());
 }
 
-TEST_F(ClipboardCommandsTest, DISABLED_CutRedrawsOneRowOrReloadsUnlessANameIsBeingEdited)
+TEST_F(ClipboardCommandsTest, CutRedrawsOneRowOrReloadsUnlessANameIsBeingEdited)
 {
     commands.cutEntries({entry("r/a.txt")});
     EXPECT_EQ(content.refreshed, std::vector{entry("r/a.txt")});

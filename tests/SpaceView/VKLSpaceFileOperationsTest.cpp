@@ -73,7 +73,7 @@ TEST_F(SpaceFileOperationsTest, AMirroredMoveWhoseItemFailsShowsWhatIsOnDiskAtTh
     EXPECT_TRUE(QTest::qWaitFor([&] { return entry("r/a.txt") && !entry("r/dest/a.txt"); }));
 }
 
-TEST_F(SpaceFileOperationsTest, DISABLED_ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLater)
+TEST_F(SpaceFileOperationsTest, ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLater)
 {
     content.selectionAfterOperation = std::vector{entry("r/b.txt")};
     content.editingAfterOperation = true;
@@ -98,18 +98,23 @@ TEST_F(SpaceFileOperationsTest, DISABLED_ATaskEndSelectsWhatWasAskedAndRenamesIt
     EXPECT_TRUE(content.renamed.empty());
 }
 
-TEST_F(SpaceFileOperationsTest, DISABLED_AFinishedArchiveIsSelectedAndRenamedAndOneOutsideIsIgnored)
+TEST_F(SpaceFileOperationsTest, AFinishedArchiveIsSelectedAndRenamedAndOneOutsideIsIgnored)
 {
     writeFile(path("r/Archive.zip"), "PK");
     operations->archiveDidFinish(path("r/Archive.zip"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
     const VKLFileEntryPtr archive = entry("r/Archive.zip");
     ASSERT_TRUE(archive);
     EXPECT_EQ(content.selectedItems(), std::vector{archive});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
+    EXPECT_EQ(content.renamed, std::vector{archive});
 
+    // Outside the view, unnamed, or gone before it was read: nothing is selected.
     writeFile(path("elsewhere.zip"));
     content.setSelectedItems({});
     operations->archiveDidFinish(path("elsewhere.zip"), true);
     operations->archiveDidFinish(std::nullopt, true);
+    operations->archiveDidFinish(path("r/Gone.zip"), true);
+    QTest::qWait(300);
     EXPECT_TRUE(content.selectedItems().empty());
+    EXPECT_FALSE(entry("r/Gone.zip"));
 }

@@ -43,7 +43,23 @@ TEST_F(SpaceNewItemsTest, NewFoldersAreNumberedRecordedAndShown)
     EXPECT_EQ(groups()[1]->action, VKLFileOperation::create_folder);
     EXPECT_EQ(groups()[1]->records.front().source, "");
     EXPECT_EQ(groups()[1]->records.front().target, path("r/untitled folder 2"));
-    EXPECT_TRUE(entry("r/untitled folder 2"));
+    // The new folder's entry is read off the main thread, then selected and opened for renaming.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content.renamed.size() == 2; }));
+    EXPECT_EQ(content.renamed.back(), entry("r/untitled folder 2"));
+    EXPECT_EQ(content.selectedItems(), std::vector{entry("r/untitled folder 2")});
+}
+
+TEST_F(SpaceNewItemsTest, ANewItemInAFolderNotYetReadReadsItFirst)
+{
+    writeFile(path("r/dest/sub/x.txt"));
+    showRoot();
+    const VKLFileEntryPtr sub = entry("r/dest/sub");
+    ASSERT_TRUE(sub && !sub->expanded);
+    newItems.newFile("notes.txt", sub);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
+    EXPECT_TRUE(entry("r/dest/sub/x.txt"));
+    EXPECT_EQ(content.renamed, std::vector{entry("r/dest/sub/notes.txt")});
+    EXPECT_EQ(content.revealed, std::vector{sub});
 }
 
 TEST_F(SpaceNewItemsTest, AFolderMadeBetweenNamingAndCreatingStaysItsMakers)
@@ -85,7 +101,7 @@ TEST_F(SpaceNewItemsTest, NewFileUsesTheMakerAndRecordsTheTemplate)
     EXPECT_EQ(groups()[0]->action, VKLFileOperation::create_file);
     EXPECT_EQ(groups()[0]->records.front().source, "notes.txt");
     EXPECT_TRUE(groups()[0]->records.front().stamp);
-    EXPECT_TRUE(entry("r/dest/notes.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(entry("r/dest/notes.txt")); }));
 
     VKLSpaceNewItems failing(
         content, [](const QString&, const QString&) { return std::optional<QString>(); });
@@ -93,9 +109,11 @@ TEST_F(SpaceNewItemsTest, NewFileUsesTheMakerAndRecordsTheTemplate)
     EXPECT_EQ(groups().size(), 1u);
 }
 
-TEST_F(SpaceNewItemsTest, DISABLED_NewFolderWithItemsMovesThemInThenSelectsAndRenamesTheFolder)
+TEST_F(SpaceNewItemsTest, NewFolderWithItemsMovesThemInThenSelectsAndRenamesTheFolder)
 {
     newItems.newFolderWithItems({entry("r/a.txt"), entry("r/b.txt")});
+    // The move starts once the new folder's entry has been read in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return namesIn("r/New Folder With Items").size() == 2; }));
     ASSERT_TRUE(waitForTasks());
     EXPECT_EQ(namesIn("r/New Folder With Items"), (QStringList{"a.txt", "b.txt"}));
     const VKLFileEntryPtr folder = entry("r/New Folder With Items");
@@ -107,12 +125,14 @@ TEST_F(SpaceNewItemsTest, DISABLED_NewFolderWithItemsMovesThemInThenSelectsAndRe
     EXPECT_EQ(groups()[0]->action, VKLFileOperation::move);
 }
 
-TEST_F(SpaceNewItemsTest, DISABLED_NewFolderWithItemsGoesIntoTheDeepestCommonFolder)
+TEST_F(SpaceNewItemsTest, NewFolderWithItemsGoesIntoTheDeepestCommonFolder)
 {
     writeFile(path("r/dest/sub/x.txt"));
     showRoot();
     entry("r/dest/sub")->loadChildren(false);
     newItems.newFolderWithItems({entry("r/dest/old.txt"), entry("r/dest/sub/x.txt")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return namesIn("r/dest/New Folder With Items").size() == 2; }));
     ASSERT_TRUE(waitForTasks());
     EXPECT_EQ(namesIn("r/dest/New Folder With Items"), (QStringList{"old.txt", "x.txt"}));
     EXPECT_EQ(content.revealed, std::vector{entry("r/dest")});

@@ -26,6 +26,12 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     , m_model(std::make_unique<VKLSpaceIconsModel>())
 {
     setFocusPolicy(Qt::NoFocus);
+    // Drops and plain actions end in the content view's own commands.
+    dropHandler = [this](const VKLDraggingInfo& info, const std::vector<VKLFileEntryPtr>& dragged,
+                         const VKLFileEntryPtr& target) {
+        return VKLSpaceView::performDrop(info, dragged, target);
+    };
+    actionHandler = [this](VKLActionType action) { performAction(action); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

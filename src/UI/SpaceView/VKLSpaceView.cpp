@@ -1,11 +1,52 @@
 #include "VKLSpaceView.h"
 
+#include "Platform/Files/FileName.h"
+#include "Services/UI/VKLTagViewController.h"
+#include "Services/VKLTagIO.h"
+#include "SpaceView/VKLContextMenuBuilder.h"
+#include "SpaceView/VKLMimeApplicationCatalog.h"
+#include "SpaceView/VKLSpaceActionDispatcher.h"
+#include "SpaceView/VKLSpaceClipboardCommands.h"
+#include "SpaceView/VKLSpaceDeleteImmediately.h"
+#include "SpaceView/VKLSpaceDrop.h"
+#include "SpaceView/VKLSpaceDuplicate.h"
 #include "SpaceView/VKLSpaceFileOperations.h"
+#include "SpaceView/VKLSpaceNewItems.h"
+#include "SpaceView/VKLSpaceQuickLookSource.h"
+#include "SpaceView/VKLSpaceToolCommands.h"
+#include "UI/Basic/VKLPopover.h"
+#include "UI/SpaceView/VKLContextMenuMaker.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceViewToolWindows.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+
+namespace {
+
+// One catalog of applications for every view: it reads the desktop's records once.
+VKLApplicationCatalog& applicationCatalog()
+{
+    static VKLMimeApplicationCatalog catalog;
+    return catalog;
+}
+
+} // namespace
 
 VKLSpaceView::VKLSpaceView(QWidget* parent)
     : VKLView(parent)
+    , m_clipboard(std::make_unique<VKLSpaceClipboardCommands>(*this))
+    , m_newItems(std::make_unique<VKLSpaceNewItems>(*this))
+    , m_deleteImmediately(std::make_unique<VKLSpaceDeleteImmediately>(*this))
+    , m_duplicate(std::make_unique<VKLSpaceDuplicate>(*this))
+    , m_drop(std::make_unique<VKLSpaceDrop>(*this))
+    , m_quickLookSource(std::make_unique<VKLSpaceQuickLookSource>(
+          *this, [this](const platform::KeyEvent& event,
+                        bool keyDown) { forwardKeyEvent(event, keyDown); }))
+    , m_toolWindows(new VKLSpaceViewToolWindows(*this, *this))
+    , m_dispatcher(std::make_unique<VKLSpaceActionDispatcher>(*this, *this))
+    , m_menuBuilder(std::make_unique<VKLContextMenuBuilder>(*this, *m_dispatcher, *this,
+                                                            applicationCatalog()))
 {
     setFocusPolicy(Qt::StrongFocus);
     // The view answers the tasks it starts from the first one on.
@@ -14,6 +55,9 @@ VKLSpaceView::VKLSpaceView(QWidget* parent)
 
 VKLSpaceView::~VKLSpaceView()
 {
+    // The panel must not ask a source that is gone; it exists once the tools were made.
+    if (m_tools)
+        VKLQuickLookPanelWindow::shared().releaseSource(*m_quickLookSource);
     detach();
 }
 
@@ -33,6 +77,139 @@ VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const
 QRect VKLSpaceView::rowRect(const VKLFileEntryPtr&) const
 {
     return {};
+}
+
+bool VKLSpaceView::performAction(VKLActionType action,
+                                 const std::optional<std::vector<VKLFileEntryPtr>>& entries)
+{
+    return m_dispatcher->performAction(action, entries);
+}
+
+bool VKLSpaceView::performDrop(const VKLDraggingInfo& info,
+                               const std::vector<VKLFileEntryPtr>& dragged,
+                               const VKLFileEntryPtr& target)
+{
+    return m_drop->performDrop(info, &dragged, target);
+}
+
+void VKLSpaceView::openContextMenu(const QPoint& windowPosition, const QPoint& globalPosition)
+{
+    const std::optional<VKLMenuDescription> menu =
+        m_menuBuilder->menuForClick(entryAtPoint(windowPosition));
+    if (!menu)
+        return;
+    m_menuPoint = mapFromGlobal(globalPosition);
+    VKLContextMenuMaker::popup(*m_menuBuilder, *menu, globalPosition, this);
+}
+
+void VKLSpaceView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint windowPosition = window()->mapFromGlobal(event->globalPos());
+    openContextMenu(windowPosition, event->globalPos());
+    event->accept();
+}
+
+VKLQuickLookSource& VKLSpaceView::quickLookSource()
+{
+    return *m_quickLookSource;
+}
+
+VKLSpaceToolCommands& VKLSpaceView::tools()
+{
+    if (!m_tools)
+        m_tools = std::make_unique<VKLSpaceToolCommands>(
+            *this, *m_toolWindows, &VKLQuickLookPanelWindow::shared(), *m_quickLookSource);
+    return *m_tools;
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void VKLSpaceView::copyEntries(const Entries& entries)
+{
+    m_clipboard->copyEntries(entries);
+}
+
+void VKLSpaceView::cutEntries(const Entries& entries)
+{
+    m_clipboard->cutEntries(entries);
+}
+
+bool VKLSpaceView::canPaste() const
+{
+    return m_clipboard->canPaste();
+}
+
+void VKLSpaceView::paste(const VKLFileEntryPtr& folder, bool move)
+{
+    m_clipboard->paste(folder, move);
+}
+
+void VKLSpaceView::newFolder(const VKLFileEntryPtr& folder)
+{
+    m_newItems->newFolder(folder);
+}
+
+void VKLSpaceView::newFile(const QString& templateName, const VKLFileEntryPtr& folder)
+{
+    m_newItems->newFile(templateName, folder);
+}
+
+void VKLSpaceView::newFolderWithItems(const Entries& entries)
+{
+    m_newItems->newFolderWithItems(entries);
+}
+
+void VKLSpaceView::deleteImmediately(const Entries& entries)
+{
+    m_deleteImmediately->deleteImmediately(entries);
+}
+
+void VKLSpaceView::duplicate(const Entries& entries)
+{
+    m_duplicate->duplicate(entries);
+}
+
+void VKLSpaceView::compress(const Entries& entries)
+{
+    tools().compress(entries);
+}
+
+void VKLSpaceView::shareViaAirDrop(const Entries& entries)
+{
+    tools().shareViaAirDrop(entries);
+}
+
+void VKLSpaceView::showFileHash(const Entries& entries)
+{
+    tools().showFileHash(entries);
+}
+
+void VKLSpaceView::toggleQuickLook()
+{
+    tools().toggleQuickLook();
+}
+
+void VKLSpaceView::instantSlideShow()
+{
+    tools().instantSlideShow();
+}
+
+void VKLSpaceView::changeSort(VKLSpaceViewColumnId column, bool ascending, bool foldersOnTop)
+{
+    applySort(column, ascending, foldersOnTop);
+}
+
+void VKLSpaceView::editTags(const Entries& entries)
+{
+    if (!m_menuPoint || entries.empty())
+        return;
+    QList<QUrl> urls;
+    for (const VKLFileEntryPtr& entry : entries)
+        urls.append(platform::fileUrlFromPath(entry->path()));
+    auto* editor = new VKLTagViewController(urls, VKLFileTagIO::shared());
+    const QRect row = rowRect(entries.front());
+    const QRect anchor = row.isEmpty() ? QRect(*m_menuPoint, QSize(1, 1)) : row;
+    editor->setPopover(showPopover(*this, editor, anchor));
 }
 
 bool VKLSpaceView::event(QEvent* event)

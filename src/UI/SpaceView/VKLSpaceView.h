@@ -1,18 +1,36 @@
 #pragma once
 
+#include "App/VKLActionType.h"
+#include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/Basic/VKLView.h"
 
+#include <QPoint>
 #include <QRect>
+#include <memory>
+#include <optional>
 
 namespace platform {
 struct KeyEvent;
 }
+struct VKLDraggingInfo;
+class VKLContextMenuBuilder;
+class VKLQuickLookSource;
+class VKLSpaceActionDispatcher;
+class VKLSpaceClipboardCommands;
+class VKLSpaceDeleteImmediately;
+class VKLSpaceDrop;
+class VKLSpaceDuplicate;
+class VKLSpaceNewItems;
+class VKLSpaceQuickLookSource;
+class VKLSpaceToolCommands;
+class VKLSpaceViewToolWindows;
 
-// The content view of a pane as a widget: the shared content logic (VKLSpaceContent) on a view.
-// The list, icons and columns views derive from it and override the slots that touch their
-// control. It draws nothing itself.
-class VKLSpaceView : public VKLView, public VKLSpaceContent {
+// The content view of a pane as a widget: the shared content logic (VKLSpaceContent) on a view,
+// with the commands every view type runs the same way (actions, drops, the context menu, the
+// preview panel's source). The list, icons and columns views derive from it and override the
+// slots that touch their control.
+class VKLSpaceView : public VKLView, public VKLSpaceContent, public VKLSpaceCommands {
     Q_OBJECT
 public:
     explicit VKLSpaceView(QWidget* parent = nullptr);
@@ -29,7 +47,59 @@ public:
     // tag editor); empty when the entry is not shown.
     virtual QRect rowRect(const VKLFileEntryPtr& entry) const;
 
+    // Runs an action: the pane is offered it first, then the view's command runs on the
+    // entries (none given: the selection, else the shown folder). True when it was handled.
+    bool performAction(VKLActionType action,
+                       const std::optional<std::vector<VKLFileEntryPtr>>& entries = std::nullopt);
+    // A drop onto the target folder; `dragged` are the entries of a drag from this view.
+    bool performDrop(const VKLDraggingInfo& info, const std::vector<VKLFileEntryPtr>& dragged,
+                     const VKLFileEntryPtr& target);
+    // Opens the context menu for the point (window coordinates) at a global position: the
+    // entry's menu on an entry, the folder's on empty space.
+    void openContextMenu(const QPoint& windowPosition, const QPoint& globalPosition);
+
+    VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
+    VKLQuickLookSource& quickLookSource();
+
+    // VKLSpaceCommands.
+    void copyEntries(const Entries& entries) override;
+    void cutEntries(const Entries& entries) override;
+    bool canPaste() const override;
+    void paste(const VKLFileEntryPtr& folder, bool move) override;
+    void newFolder(const VKLFileEntryPtr& folder) override;
+    void newFile(const QString& templateName, const VKLFileEntryPtr& folder) override;
+    void newFolderWithItems(const Entries& entries) override;
+    void deleteImmediately(const Entries& entries) override;
+    void duplicate(const Entries& entries) override;
+    void compress(const Entries& entries) override;
+    void shareViaAirDrop(const Entries& entries) override;
+    void showFileHash(const Entries& entries) override;
+    void toggleQuickLook() override;
+    void instantSlideShow() override;
+    using VKLSpaceContent::changeSort;
+    void changeSort(VKLSpaceViewColumnId column, bool ascending, bool foldersOnTop) override;
+    void editTags(const Entries& entries) override;
+
 protected:
     // Taken out of its pane, the view stops following changes, as when it is destroyed.
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    VKLSpaceToolCommands& tools();
+
+    std::unique_ptr<VKLSpaceClipboardCommands> m_clipboard;
+    std::unique_ptr<VKLSpaceNewItems> m_newItems;
+    std::unique_ptr<VKLSpaceDeleteImmediately> m_deleteImmediately;
+    std::unique_ptr<VKLSpaceDuplicate> m_duplicate;
+    std::unique_ptr<VKLSpaceDrop> m_drop;
+    std::unique_ptr<VKLSpaceQuickLookSource> m_quickLookSource;
+    VKLSpaceViewToolWindows* m_toolWindows = nullptr;
+    // Made on first use: it takes the program's preview panel.
+    std::unique_ptr<VKLSpaceToolCommands> m_tools;
+    std::unique_ptr<VKLSpaceActionDispatcher> m_dispatcher;
+    std::unique_ptr<VKLContextMenuBuilder> m_menuBuilder;
+    // Where the last context menu was opened, in this view's coordinates: the tag editor's
+    // anchor.
+    std::optional<QPoint> m_menuPoint;
 };
