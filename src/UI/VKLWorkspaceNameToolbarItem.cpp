@@ -37,7 +37,11 @@ void VKLWorkspaceNameToolbarItem::update(const QString& name)
 {
     m_name = name;
     const QFontMetrics metrics(m_title->font());
-    const int width = std::min(maximumWidth, metrics.horizontalAdvance(name) + 4 + 20);
-    m_title->setText(metrics.elidedText(name, Qt::ElideMiddle, width - 20 - 4));
+    const int textWidth = metrics.horizontalAdvance(name);
+    const int width = std::min(maximumWidth, textWidth + 4 + 20);
+    // Elide only a name that does not fit: eliding at its own rounded width may cut a name that
+    // does, since the whole-pixel advance can fall short of the fractional one.
+    const bool fits = textWidth + 4 + 20 <= maximumWidth;
+    m_title->setText(fits ? name : metrics.elidedText(name, Qt::ElideMiddle, width - 20 - 4));
     m_button->setFixedSize(width, 25);
 }

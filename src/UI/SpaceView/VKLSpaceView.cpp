@@ -3,8 +3,8 @@
 #include "Platform/Files/FileName.h"
 #include "Services/UI/VKLTagViewController.h"
 #include "Services/VKLTagIO.h"
+#include "SpaceView/VKLApplicationCatalog.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
-#include "SpaceView/VKLMimeApplicationCatalog.h"
 #include "SpaceView/VKLSpaceActionDispatcher.h"
 #include "SpaceView/VKLSpaceClipboardCommands.h"
 #include "SpaceView/VKLSpaceDeleteImmediately.h"
@@ -22,17 +22,6 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 
-namespace {
-
-// One catalog of applications for every view: it reads the desktop's records once.
-VKLApplicationCatalog& applicationCatalog()
-{
-    static VKLMimeApplicationCatalog catalog;
-    return catalog;
-}
-
-} // namespace
-
 VKLSpaceView::VKLSpaceView(QWidget* parent)
     : VKLView(parent)
     , m_clipboard(std::make_unique<VKLSpaceClipboardCommands>(*this))
@@ -46,7 +35,7 @@ VKLSpaceView::VKLSpaceView(QWidget* parent)
     , m_toolWindows(new VKLSpaceViewToolWindows(*this, *this))
     , m_dispatcher(std::make_unique<VKLSpaceActionDispatcher>(*this, *this))
     , m_menuBuilder(std::make_unique<VKLContextMenuBuilder>(*this, *m_dispatcher, *this,
-                                                            applicationCatalog()))
+                                                            VKLApplicationCatalog::shared()))
 {
     setFocusPolicy(Qt::StrongFocus);
     // The view answers the tasks it starts from the first one on.
