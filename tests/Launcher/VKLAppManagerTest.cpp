@@ -155,12 +155,14 @@ TEST_F(VKLAppManagerTest, TheCacheAnswersBeforeTheFirstScanEnds)
     m_updated = platform::NotificationCenter::defaultCenter().observe(
         VKLNotificationName::appindexes_update, [this](const auto&) { ++m_scans; });
 
-    WorkerGate gate;
-    manager().setScanHook([&gate] { gate.block(); });
+    // Shared with the hook: a later scan may call it after this test has returned, and it must
+    // then find the gate open instead of a dead one.
+    const auto gate = std::make_shared<WorkerGate>();
+    manager().setScanHook([gate] { gate->block(); });
     manager().load();
-    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_TRUE(gate->waitUntilReached());
     EXPECT_EQ(names(), QStringList({"A"}));
-    gate.open();
+    gate->open();
 }
 
 TEST_F(VKLAppManagerTest, RemembersOnlyApplicationsOutsideTheFolders)
