@@ -3,9 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "Platform/Desktop/SystemDesktop.h"
-#include "Platform/Files/FileName.h"
-#include "Platform/Runtime/Logging.h"
+#include "SpaceView/VKLItemProperties.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
@@ -234,15 +232,7 @@ void VKLSpaceActionDispatcher::copyTexts(const Entries& entries, bool names)
 void VKLSpaceActionDispatcher::showInfo()
 {
     // Always the selection (or the shown folder), whatever entries the caller computed.
-    QList<QUrl> urls;
-    for (const QString& path : pathsOf(defaultEntries()))
-        urls.append(platform::fileUrlFromPath(path));
-    if (urls.isEmpty())
-        return;
-    platform::SystemDesktop::shared().showItemProperties(urls, [](bool shown) {
-        if (!shown)
-            qCWarning(lcDesktop, "no file browser answered the request for item properties");
-    });
+    showItemProperties(pathsOf(defaultEntries()));
 }
 
 void VKLSpaceActionDispatcher::makeAliases(const Entries& entries)

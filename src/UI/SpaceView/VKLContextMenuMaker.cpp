@@ -89,12 +89,14 @@ void VKLContextMenuMaker::fill(QMenu& menu, const VKLMenuDescription& descriptio
 
 QMenu* VKLContextMenuMaker::popup(VKLContextMenuBuilder& builder,
                                   const VKLMenuDescription& description,
-                                  const QPoint& globalPosition, QWidget* parent)
+                                  const QPoint& globalPosition, QWidget* parent,
+                                  Qt::Alignment corner)
 {
     QMenu* menu = makeMenu(description, parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&builder] { builder.menuWillOpen(); });
     QObject::connect(menu, &QMenu::aboutToHide, menu, [&builder] { builder.menuDidClose(); });
-    menu->popup(globalPosition);
+    const int shift = corner.testFlag(Qt::AlignRight) ? menu->sizeHint().width() : 0;
+    menu->popup(globalPosition - QPoint(shift, 0));
     return menu;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <Qt>
 
 class QMenu;
 class QWidget;
@@ -19,8 +20,10 @@ public:
     static QMenu* makeMenu(const VKLMenuDescription& description, QWidget* parent);
     static void fill(QMenu& menu, const VKLMenuDescription& description);
 
-    // Opens the content view's menu at a global position without waiting for it, telling the
-    // builder when it opens and closes; the menu deletes itself once closed.
+    // Opens the content view's menu with its top left corner (AlignRight: top right) at a
+    // global position without waiting for it, telling the builder when it opens and closes; the
+    // menu deletes itself once closed.
     static QMenu* popup(VKLContextMenuBuilder& builder, const VKLMenuDescription& description,
-                        const QPoint& globalPosition, QWidget* parent);
+                        const QPoint& globalPosition, QWidget* parent,
+                        Qt::Alignment corner = Qt::AlignLeft);
 };

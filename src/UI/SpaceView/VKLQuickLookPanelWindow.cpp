@@ -23,6 +23,12 @@ VKLQuickLookPanelWindow::ContentFactory& contentFactory()
     return factory;
 }
 
+QPointer<VKLQuickLookPanelWindow>& sharedPanel()
+{
+    static QPointer<VKLQuickLookPanelWindow> panel;
+    return panel;
+}
+
 // Until the shared preview is installed: the file's type icon over its name.
 QWidget* makePlaceholder(const QString& path, QWidget* parent)
 {
@@ -59,13 +65,20 @@ VKLQuickLookPanelWindow::~VKLQuickLookPanelWindow() = default;
 
 VKLQuickLookPanelWindow& VKLQuickLookPanelWindow::shared()
 {
-    static QPointer<VKLQuickLookPanelWindow> panel;
+    QPointer<VKLQuickLookPanelWindow>& panel = sharedPanel();
     if (!panel) {
         panel = new VKLQuickLookPanelWindow();
         // Gone before the application: no event loop runs then to delete it later.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete panel.data(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                         [] { delete sharedPanel().data(); });
     }
     return *panel;
+}
+
+void VKLQuickLookPanelWindow::closeShared()
+{
+    if (const QPointer<VKLQuickLookPanelWindow>& panel = sharedPanel(); panel && panel->isVisible())
+        panel->close();
 }
 
 void VKLQuickLookPanelWindow::setContentFactory(ContentFactory factory)

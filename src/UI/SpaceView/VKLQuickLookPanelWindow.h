@@ -25,6 +25,8 @@ public:
     // The panel every content view shares, made on first use and deleted when the application
     // quits.
     static VKLQuickLookPanelWindow& shared();
+    // Closes the shared panel when it shows; one never made stays unmade.
+    static void closeShared();
     static void setContentFactory(ContentFactory factory);
 
     bool isVisible() const override { return QWidget::isVisible(); }

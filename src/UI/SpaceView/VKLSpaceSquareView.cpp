@@ -14,7 +14,6 @@
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "SpaceView/VKLSpaceActionDispatcher.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceKeySteps.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
@@ -25,6 +24,7 @@
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
@@ -51,24 +51,6 @@ namespace {
 
 namespace SR = VKLSpaceSquareRecord;
 using Type = VKLSpaceViewType;
-
-VKLSpaceSquareView::CommandsSource& commandsSource()
-{
-    static VKLSpaceSquareView::CommandsSource source;
-    return source;
-}
-
-VKLSpaceSquareView::ActionMenuShower& actionMenuShower()
-{
-    static VKLSpaceSquareView::ActionMenuShower shower;
-    return shower;
-}
-
-std::function<void()>& previewCloser()
-{
-    static std::function<void()> closer;
-    return closer;
-}
 
 bool isTag(const VKLFileEntryPtr& entry)
 {
@@ -367,27 +349,15 @@ void VKLSpaceSquareView::report(const QString& action) const
 
 // --- Content actions -------------------------------------------------------------------------
 
-void VKLSpaceSquareView::setCommandsSource(CommandsSource source)
-{
-    commandsSource() = std::move(source);
-}
-
 VKLSpaceCommands* VKLSpaceSquareView::contentCommands() const
 {
-    return commandsSource() ? commandsSource()(*m_contentView) : nullptr;
-}
-
-void VKLSpaceSquareView::setPreviewPanelCloser(std::function<void()> closer)
-{
-    previewCloser() = std::move(closer);
+    return m_contentView;
 }
 
 bool VKLSpaceSquareView::performOnContent(VKLActionType action,
                                           const std::optional<Entries>& entries)
 {
-    if (VKLSpaceCommands* commands = contentCommands())
-        return VKLSpaceActionDispatcher(*m_contentView, *commands).performAction(action, entries);
-    return perform(action, entries ? &*entries : nullptr);
+    return m_contentView->performAction(action, entries);
 }
 
 void VKLSpaceSquareView::updateTouchBarItems()
@@ -435,8 +405,7 @@ void VKLSpaceSquareView::loadRoot()
     updateFavoriteState();
     if (m_delegate)
         m_delegate->syncToolbar(this);
-    if (previewCloser())
-        previewCloser()();
+    VKLQuickLookPanelWindow::closeShared();
 }
 
 void VKLSpaceSquareView::syncHistoryControls()
@@ -1000,16 +969,8 @@ void VKLSpaceSquareView::runCommand(VKLSpacePaneCommand command)
 void VKLSpaceSquareView::showActionMenu()
 {
     m_contentView->menuSelectedItems = m_contentView->selectedItems();
-    if (!actionMenuShower())
-        return;
     // Right edge 10 from the pane's, 5 below the title bar.
-    const QPoint anchor = mapToGlobal(QPoint(width() - 10, titleBarHeight + 5));
-    actionMenuShower()(*m_contentView, anchor);
-}
-
-void VKLSpaceSquareView::setActionMenuShower(ActionMenuShower shower)
-{
-    actionMenuShower() = std::move(shower);
+    m_contentView->openActionMenu(mapToGlobal(QPoint(width() - 10, titleBarHeight + 5)));
 }
 
 // --- Bookmarks and start path ----------------------------------------------------------------

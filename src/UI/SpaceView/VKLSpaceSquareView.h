@@ -12,7 +12,6 @@
 #include "UI/PathView/VKLPathTextFieldDelegate.h"
 
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -60,6 +59,7 @@ public:
     VKLView* titleBar() const { return m_titleBar; }
     QToolButton* backButton() const { return m_backButton; }
     QToolButton* forwardButton() const { return m_forwardButton; }
+    QToolButton* actionButton() const { return m_actionButton; }
     const VKLSpaceTouchBarModel& touchBar() const { return m_touchBar; }
     bool hiddenVisible() const { return m_hiddenVisible; }
     void setHiddenVisible(bool visible);
@@ -123,17 +123,8 @@ public:
     // A path typed into the path field; empty goes to the default folder.
     void goToTypedPath(const QString& text);
 
-    // The commands of a content view (clipboard, new items, delete, preview, ...), through which
-    // actions the pane and window decline run; none while the views provide none, and then
-    // such an action is not performed.
-    using CommandsSource = std::function<VKLSpaceCommands*(VKLSpaceView& view)>;
-    static void setCommandsSource(CommandsSource source);
+    // The commands of the shown content view (clipboard, new items, delete, preview, ...).
     VKLSpaceCommands* contentCommands() const;
-    // Pops up the content view's action-button menu with its top right edge at `anchor`.
-    using ActionMenuShower = std::function<void(VKLSpaceView& view, const QPoint& anchor)>;
-    static void setActionMenuShower(ActionMenuShower shower);
-    // Closes the shared preview panel when it shows (installed with the panel).
-    static void setPreviewPanelCloser(std::function<void()> closer);
     // Runs an action as the content view's dispatcher does: pane and window first.
     bool performOnContent(VKLActionType action, const std::optional<Entries>& entries = {});
 
@@ -183,6 +174,8 @@ private:
     void syncHistoryControls();
     void report(const QString& action) const;
     VKLSpaceMenuState menuState() const;
+    // The content view's menu for the selection (else the shown folder) below the action
+    // button.
     void showActionMenu();
     void selectWhenLoaded(const QStringList& paths);
     void applyPendingSelection();

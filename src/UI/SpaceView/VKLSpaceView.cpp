@@ -85,10 +85,22 @@ void VKLSpaceView::openContextMenu(const QPoint& windowPosition, const QPoint& g
 {
     const std::optional<VKLMenuDescription> menu =
         m_menuBuilder->menuForClick(entryAtPoint(windowPosition));
-    if (!menu)
-        return;
+    if (menu)
+        popupMenu(*menu, globalPosition, Qt::AlignLeft);
+}
+
+QMenu* VKLSpaceView::openActionMenu(const QPoint& topRight)
+{
+    const std::optional<VKLMenuDescription> menu =
+        m_menuBuilder->buildContextMenu(VKLContextMenuBuilder::Request::button);
+    return menu ? popupMenu(*menu, topRight, Qt::AlignRight) : nullptr;
+}
+
+QMenu* VKLSpaceView::popupMenu(const VKLMenuDescription& menu, const QPoint& globalPosition,
+                               Qt::Alignment corner)
+{
     m_menuPoint = mapFromGlobal(globalPosition);
-    VKLContextMenuMaker::popup(*m_menuBuilder, *menu, globalPosition, this);
+    return VKLContextMenuMaker::popup(*m_menuBuilder, menu, globalPosition, this, corner);
 }
 
 void VKLSpaceView::contextMenuEvent(QContextMenuEvent* event)

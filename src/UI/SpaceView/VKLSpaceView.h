@@ -14,7 +14,9 @@ namespace platform {
 struct KeyEvent;
 }
 struct VKLDraggingInfo;
+class QMenu;
 class VKLContextMenuBuilder;
+struct VKLMenuDescription;
 class VKLQuickLookSource;
 class VKLSpaceActionDispatcher;
 class VKLSpaceClipboardCommands;
@@ -57,6 +59,9 @@ public:
     // Opens the context menu for the point (window coordinates) at a global position: the
     // entry's menu on an entry, the folder's on empty space.
     void openContextMenu(const QPoint& windowPosition, const QPoint& globalPosition);
+    // Opens the action button's menu (for menuSelectedItems, else the shown folder) with its
+    // top right corner at a global position; none without a root.
+    QMenu* openActionMenu(const QPoint& topRight);
 
     VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
     VKLQuickLookSource& quickLookSource();
@@ -87,6 +92,8 @@ protected:
 
 private:
     VKLSpaceToolCommands& tools();
+    QMenu* popupMenu(const VKLMenuDescription& menu, const QPoint& globalPosition,
+                     Qt::Alignment corner);
 
     std::unique_ptr<VKLSpaceClipboardCommands> m_clipboard;
     std::unique_ptr<VKLSpaceNewItems> m_newItems;

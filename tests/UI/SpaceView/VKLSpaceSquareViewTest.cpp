@@ -1,8 +1,10 @@
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 
 #include "Core/VKLConf.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
 #include "Support/TarnixTest.h"
@@ -10,12 +12,17 @@
 #include "UI/Basic/Screenshot.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathTextField.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -85,6 +92,16 @@ protected:
                    pane.contentView()->spaceStatus() != VKLSpaceStatus::empty;
         }));
         QCoreApplication::processEvents();
+    }
+
+    // Selects a child of the root once the content view shows its row.
+    static void selectChild(VKLSpaceSquareView& pane, const QString& name)
+    {
+        VKLSpaceView& view = *pane.contentView();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            view.setSelectedItems({pane.root()->childNamed(name)});
+            return view.selectedItems().size() == 1;
+        }));
     }
 
     static QStringList historyPaths(const VKLSpaceSquareView& pane)
@@ -310,6 +327,89 @@ TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
     EXPECT_EQ(window.focused, QStringList{"3swap"});
     EXPECT_FALSE(pane->validate(VKLSpacePaneCommand::goBack).enabled);
     EXPECT_EQ(pane->validate(VKLSpacePaneCommand::viewAsList).checked, true);
+}
+
+TEST_F(VKLSpaceSquareViewTest, ActionsTheWindowDeclinesRunTheContentViewsCommands)
+{
+    auto clipboard = std::make_unique<tarnix::test::FakeClipboard>();
+    tarnix::test::FakeClipboard& fake = *clipboard;
+    platform::Clipboard::setGeneral(std::move(clipboard));
+    auto pane = makePane(path("top"));
+    pane->switchViewType(Type::icons);
+    waitLoaded(*pane);
+    selectChild(*pane, "file.txt");
+
+    window.takenAction = VKLActionType::Copy;
+    EXPECT_TRUE(pane->performOnContent(VKLActionType::Copy));
+    EXPECT_TRUE(fake.fileUrls().isEmpty());
+    window.takenAction.reset();
+    EXPECT_TRUE(pane->performOnContent(VKLActionType::Copy));
+    EXPECT_EQ(fake.fileUrls(), QList<QUrl>{platform::fileUrlFromPath(path("top/file.txt"))});
+}
+
+TEST_F(VKLSpaceSquareViewTest, ActionButtonOpensTheSelectionsElseTheFoldersMenu)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::list);
+    pane->go(path("top"));
+    pane->show();
+    waitLoaded(*pane);
+    const auto openMenu = [&] {
+        pane->actionButton()->click();
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }));
+        QStringList titles;
+        if (!menu)
+            return titles;
+        for (const QAction* action : menu->actions())
+            titles << action->text();
+        // Its right edge stands 10 from the pane's.
+        EXPECT_EQ(menu->geometry().right() + 1,
+                  pane->mapToGlobal(QPoint(pane->width() - 10, 0)).x());
+        menu->close();
+        QCoreApplication::processEvents();
+        return titles;
+    };
+    selectChild(*pane, "file.txt");
+    const QStringList entryMenu = openMenu();
+    EXPECT_TRUE(entryMenu.contains("Move to Trash")) << entryMenu.join('|').toStdString();
+    EXPECT_TRUE(entryMenu.contains("New Folder"));
+
+    pane->contentView()->setSelectedItems({});
+    const QStringList folderMenu = openMenu();
+    EXPECT_TRUE(folderMenu.contains("New Folder")) << folderMenu.join('|').toStdString();
+    EXPECT_FALSE(folderMenu.contains("Move to Trash"));
+    EXPECT_EQ(pane->contentView()->menuSelectedItems->front(), pane->root());
+}
+
+TEST_F(VKLSpaceSquareViewTest, SpaceInEveryViewOpensThePreviewAndALoadClosesIt)
+{
+    auto pane = makePane(std::nullopt);
+    pane->show();
+    auto& panel = VKLQuickLookPanelWindow::shared();
+    for (const Type type : {Type::list, Type::icons, Type::columns}) {
+        SCOPED_TRACE(int(type));
+        pane->switchViewType(type);
+        pane->go(path("top"));
+        waitLoaded(*pane);
+        EXPECT_FALSE(panel.isVisible());
+        selectChild(*pane, "file.txt");
+        // The key goes where the user types: the item view showing the selection.
+        QAbstractItemView* items = nullptr;
+        for (QAbstractItemView* view : pane->contentView()->findChildren<QAbstractItemView*>()) {
+            if (!qobject_cast<QHeaderView*>(view) && view->selectionModel()->hasSelection())
+                items = view;
+        }
+        ASSERT_TRUE(items);
+        QTest::keyClick(items, Qt::Key_Space);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.shownPath(), path("top/file.txt"));
+        pane->go(path("top/d"));
+        EXPECT_FALSE(panel.isVisible());
+    }
 }
 
 TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
