@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -41,6 +42,22 @@ QString FileIcons::iconName(const QString& path)
             return name;
     }
     return names.value(0);
+}
+
+void FileIcons::useFallbackThemeWhenBare()
+{
+    const QString probe = QStringLiteral("folder");
+    if (QIcon::hasThemeIcon(probe))
+        return;
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons))
+            paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
 QImage FileIcons::image(const QStringList& names, const QSize& size)

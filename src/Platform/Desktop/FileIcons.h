@@ -29,6 +29,11 @@ public:
     // image when it provides none. Main thread only: the theme lookup is not thread-safe.
     static QImage image(const QStringList& names, const QSize& size);
 
+    // Outside a desktop session Qt's theme is bare "hicolor", which has no file icons, so every
+    // row and button would show a blank. Then the installed Adwaita theme stands in. Call once
+    // after the application object exists.
+    static void useFallbackThemeWhenBare();
+
 private:
     static QStringList namesFor(const QMimeType& type);
 };

@@ -69,3 +69,26 @@ TEST_F(FileIconsTest, TheFirstNameTheThemeHasIsUsed)
     EXPECT_EQ(FileIcons::image({"folder"}, {96, 96}).size(), QSize(96, 96));
     EXPECT_EQ(FileIcons::image({"no-such-icon-anywhere"}, {32, 32}).isNull(), true);
 }
+
+// Outside a desktop session the theme is bare; the Adwaita theme from the data folders then
+// answers, while a theme that has file icons is left alone.
+TEST_F(FileIconsTest, ABareThemeFallsBackToAdwaita)
+{
+    const QString adwaita = home() + "/.local/share/icons/Adwaita";
+    writeFile(adwaita + "/index.theme", "[Icon Theme]\nName=Adwaita\nDirectories=48x48/places\n"
+                                        "\n[48x48/places]\nSize=48\nType=Fixed\n");
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkYellow);
+    makeDir(adwaita + "/48x48/places");
+    ASSERT_TRUE(icon.save(adwaita + "/48x48/places/folder.png"));
+
+    const QString fallback = QIcon::fallbackThemeName();
+    FileIcons::useFallbackThemeWhenBare();
+    EXPECT_EQ(QIcon::fallbackThemeName(), fallback) << "a theme with a folder icon is kept";
+
+    QIcon::setThemeName("hicolor");
+    FileIcons::useFallbackThemeWhenBare();
+    EXPECT_EQ(QIcon::fallbackThemeName(), "Adwaita");
+    EXPECT_TRUE(QIcon::hasThemeIcon("folder"));
+    QIcon::setFallbackThemeName(fallback);
+}
