@@ -23,6 +23,7 @@
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/VKLTarnixWorkspaceOpener.h"
+#include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
 
@@ -111,6 +112,9 @@ int main(int argc, char** argv)
     // Remembered before the windows go; their files are not written at quit.
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [] { VKLTarnixWindowController::saveOpenWindows(); });
+    // Closed by hand: the group closed at once, else the workspace closed last.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed,
+                     [] { VKLWorkspaceWindowRegistry::shared().saveCloseTabAction(); });
     openFirstWorkspace();
     return QApplication::exec();
 }

@@ -197,8 +197,11 @@ void VKLTarnixWindowController::activate(VKLSpaceSquareView* pane, bool focus)
     for (VKLSpaceSquareView* each : m_viewController->squares())
         if (each != pane)
             each->setActivated(false);
+    // `focus` only says whether the pane's content takes the keyboard focus, which the pane
+    // sees to itself: the pane is the active one either way.
+    Q_UNUSED(focus);
     if (pane) {
-        pane->setActivated(focus);
+        pane->setActivated(true);
         syncToolbar(pane);
     }
     const VKLSpaceSquareView* active = activeSquare();
