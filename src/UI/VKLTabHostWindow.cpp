@@ -228,7 +228,12 @@ void VKLTabHostWindow::showPlusMenu()
 {
     QMenu* menu = makePlusMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_plus->mapToGlobal(QPoint(0, m_plus->height())));
+    // Below the plus button; with the bar hidden, at the window's top right corner.
+    const QPoint at =
+        m_plus->isVisible()
+            ? m_plus->mapToGlobal(QPoint(0, m_plus->height()))
+            : mapToGlobal(QPoint(width() - menu->sizeHint().width() - 10, menuBar()->height()));
+    menu->popup(at);
 }
 
 void VKLTabHostWindow::addWorkspaceTab(const QString& name)

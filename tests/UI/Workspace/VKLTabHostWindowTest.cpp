@@ -75,6 +75,8 @@ TEST_F(VKLTabHostWindowTest, PlusMenuOffersTheSavedWorkspacesNotInTheGroup)
     host.addWorkspaceTab("B");
     EXPECT_TRUE(host.isTabbed());
     EXPECT_EQ(host.titles(), (QStringList{"A", "B"}));
+    EXPECT_TRUE(host.tabBar()->isVisibleTo(&host));
+    EXPECT_EQ(host.windowTitle(), "B");
     EXPECT_EQ(Controller::opened("B")->host(), &host);
     menu.reset(host.makePlusMenu(nullptr));
     EXPECT_EQ(entries(*menu), (QStringList{"C", "D", "-", "New Workspace"}));
