@@ -2,6 +2,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLResources.h"
 #include "Core/VKLSoundManager.h"
+#include "Core/VKLWorkspaceOpener.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLQuickLauncherManager.h"
@@ -19,9 +20,12 @@
 #include "UI/File/QtFileOperationMessageSink.h"
 #include "UI/SpaceView/VKLFilePreviewView.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/VKLTabHostWindow.h"
+#include "UI/VKLTarnixWindowController.h"
+#include "UI/VKLTarnixWorkspaceOpener.h"
+#include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
-#include <cstdio>
 
 namespace {
 
@@ -55,6 +59,24 @@ void installPreviewPanel()
     });
 }
 
+// Toasts of the file operations go over the workspace window in front.
+QWidget* activeWorkspaceWindow()
+{
+    VKLTarnixWindowController* controller = VKLTarnixWindowController::current();
+    return controller ? controller->host() : nullptr;
+}
+
+// The first saved workspace, or a new "Default" saved at once.
+void openFirstWorkspace()
+{
+    const QStringList names = VKLDataCenter::shared().spaceNames();
+    const QString name = names.isEmpty() ? VKLConf::defaultSpaceName() : names.front();
+    const auto controller = VKLTarnixWindowController::openWorkspaceWindow(name);
+    if (names.isEmpty())
+        controller->saveWorkspace();
+    controller->showWindow();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,8 +89,9 @@ int main(int argc, char** argv)
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
     platform::OpenPanel::setShared(std::make_unique<platform::QtOpenPanel>());
     installPreviewPanel();
+    VKLWorkspaceOpener::setShared(std::make_unique<VKLTarnixWorkspaceOpener>());
     VKLFileOperationManager::shared().setMessageSink(
-        std::make_shared<QtFileOperationMessageSink>());
+        std::make_shared<QtFileOperationMessageSink>(&activeWorkspaceWindow));
     VKLSoundManager::shared().setPlayer([](const QString&) {
         QApplication::beep();
         return true;
@@ -86,6 +109,12 @@ int main(int argc, char** argv)
     VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();
 
-    std::printf("Tarnix %s: the workspace window is not built yet.\n", TARNIX_VERSION);
-    return 0;
+    // Remembered before the windows go; their files are not written at quit.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [] { VKLTarnixWindowController::saveOpenWindows(); });
+    // Closed by hand: the group closed at once, else the workspace closed last.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed,
+                     [] { VKLWorkspaceWindowRegistry::shared().saveCloseTabAction(); });
+    openFirstWorkspace();
+    return QApplication::exec();
 }

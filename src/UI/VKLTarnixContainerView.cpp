@@ -107,3 +107,10 @@ void VKLTarnixContainerView::snapDividers(VKLHandySplitView& split)
                                                            split.count(), split.handleWidth());
     split.setSizes(VKLDividerSnapping::snappedSizes(split.sizes(), references));
 }
+
+bool VKLTarnixContainerView::focusNextPrevChild(bool next)
+{
+    if (m_tabHandler && m_tabHandler(next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}

@@ -3,6 +3,7 @@
 #include "Workspace/VKLTarnixLayout.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -32,6 +33,15 @@ public:
     // After the user moved a divider of `split`: its dividers snap to the lengths of the other
     // panes and to its equal shares (within VKLDividerSnapping::step).
     void snapDividers(VKLHandySplitView& split);
+    // Tab and Shift-Tab inside the panes go here instead of moving the keyboard focus along
+    // Qt's focus chain; `next` is false for Shift-Tab. Answers whether the key was taken.
+    void setTabHandler(std::function<bool(bool next)> handler)
+    {
+        m_tabHandler = std::move(handler);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int lengthOf(const QWidget* widget, Qt::Orientation orientation) const;
@@ -43,4 +53,5 @@ private:
     std::optional<VKLTarnixLayoutId> m_layout;
     std::vector<QWidget*> m_panes;
     std::map<const VKLLayoutNode*, QWidget*> m_nodes;
+    std::function<bool(bool)> m_tabHandler;
 };

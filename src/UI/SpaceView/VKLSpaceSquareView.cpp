@@ -383,6 +383,12 @@ void VKLSpaceSquareView::setRoot(const VKLFileEntryPtr& entry)
     m_root = entry;
 }
 
+void VKLSpaceSquareView::releaseRoot()
+{
+    m_root.reset();
+    m_contentView->setRoot(nullptr, false);
+}
+
 void VKLSpaceSquareView::loadRoot()
 {
     if (!m_root) {

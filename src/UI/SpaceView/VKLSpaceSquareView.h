@@ -81,6 +81,8 @@ public:
     // --- Navigation ----------------------------------------------------------------------------
     // Installs a new root, carrying the sort of the one before (or the default sort).
     void setRoot(const VKLFileEntryPtr& entry);
+    // A layout hides the pane: its folder tree goes, the content view shows none (no reload).
+    void releaseRoot();
     // Shows whatever the root now is and records it in the history.
     void loadRoot();
     void goBack();

@@ -1,0 +1,165 @@
+#include "UI/VKLTabHostWindow.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Support/TarnixTest.h"
+#include "UI/VKLTarnixViewController.h"
+#include "UI/VKLTarnixWindowController.h"
+#include "Workspace/VKLWorkspaceWindowRegistry.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Controller = VKLTarnixWindowController;
+
+class VKLTabHostWindowTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        VKLDataCenter::shared().start();
+        makeDir(path("home"));
+        VKLConf::defaultDirectory().set(path("home"));
+        VKLWorkspaceWindowRegistry::shared().setClock([this] { return now; });
+        for (const char* name : {"A", "B", "C", "D"})
+            EXPECT_TRUE(VKLDataCenter::shared().saveSpaceData({}, name));
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
+                host->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TarnixTest::TearDown();
+    }
+    static std::shared_ptr<Controller> show(const QString& name)
+    {
+        auto controller = Controller::openWorkspaceWindow(name);
+        controller->showWindow();
+        return controller;
+    }
+    static QStringList entries(QMenu& menu)
+    {
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+    static QString menuTitle(VKLTabHostWindow& host, const QString& prefixOne,
+                             const QString& prefixTwo)
+    {
+        host.validateMenus();
+        for (QAction* menu : host.menuBar()->actions())
+            for (QAction* action : menu->menu()->actions())
+                if (action->text().startsWith(prefixOne) || action->text().startsWith(prefixTwo))
+                    return action->text();
+        return {};
+    }
+
+    qint64 now = 1000;
+};
+
+TEST_F(VKLTabHostWindowTest, PlusMenuOffersTheSavedWorkspacesNotInTheGroup)
+{
+    auto a = show("A");
+    VKLTabHostWindow& host = *a->host();
+    std::unique_ptr<QMenu> menu(host.makePlusMenu(nullptr));
+    EXPECT_EQ(entries(*menu), (QStringList{"B", "C", "D", "-", "New Workspace"}));
+
+    host.addWorkspaceTab("B");
+    EXPECT_TRUE(host.isTabbed());
+    EXPECT_EQ(host.titles(), (QStringList{"A", "B"}));
+    EXPECT_TRUE(host.tabBar()->isVisibleTo(&host));
+    EXPECT_EQ(host.windowTitle(), "B");
+    EXPECT_EQ(Controller::opened("B")->host(), &host);
+    menu.reset(host.makePlusMenu(nullptr));
+    EXPECT_EQ(entries(*menu), (QStringList{"C", "D", "-", "New Workspace"}));
+
+    host.addWorkspaceTab(QString()); // a new workspace, saved and shown as a tab
+    EXPECT_EQ(host.pageCount(), 3);
+    EXPECT_EQ(VKLDataCenter::shared().spaceNames().size(), 5);
+}
+
+TEST_F(VKLTabHostWindowTest, OnlyTheOwnWorkspaceSavedLeavesNewWorkspaceAlone)
+{
+    for (const char* name : {"B", "C", "D"})
+        VKLDataCenter::shared().deleteSpace(name);
+    auto a = show("A");
+    std::unique_ptr<QMenu> menu(a->host()->makePlusMenu(nullptr));
+    EXPECT_EQ(entries(*menu), QStringList{"New Workspace"});
+}
+
+TEST_F(VKLTabHostWindowTest, ClosingAHostClosesItsPagesAsOneGroup)
+{
+    auto a = show("A");
+    VKLTabHostWindow* host = a->host();
+    host->addWorkspaceTab("B");
+    host->addWorkspaceTab("C");
+    host->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Controller::opened("A"), nullptr);
+    EXPECT_EQ(Controller::opened("C"), nullptr);
+    const VKLCloseTabAction* action = VKLWorkspaceWindowRegistry::shared().closeTabAction();
+    ASSERT_TRUE(action);
+    VKLWorkspaceWindowRegistry::shared().saveCloseTabAction();
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "B", "C"}}));
+    EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList());
+}
+
+TEST_F(VKLTabHostWindowTest, TabsClosedOneByOneRememberTheLastOnly)
+{
+    auto a = show("A");
+    VKLTabHostWindow* host = a->host();
+    host->addWorkspaceTab("B");
+    Controller::opened("A")->performClose();
+    now += 2000;
+    Controller::opened("B")->performClose();
+    QApplication::processEvents();
+    VKLWorkspaceWindowRegistry::shared().saveCloseTabAction();
+    EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList{"B"});
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), VKLConf::cachedOpenSpaceTabNames().def());
+}
+
+TEST_F(VKLTabHostWindowTest, MoveTabToNewWindowAndQuitRemembersGroupsAndLoneWindows)
+{
+    auto a = show("A");
+    VKLTabHostWindow* host = a->host();
+    host->addWorkspaceTab("B");
+    host->addWorkspaceTab("C");
+    Controller* c = Controller::opened("C");
+    host->moveTabToNewWindow(*c);
+    QApplication::processEvents();
+    ASSERT_TRUE(c->host());
+    EXPECT_NE(c->host(), host);
+    EXPECT_EQ(host->titles(), (QStringList{"A", "B"}));
+    show("D");
+
+    Controller::saveOpenWindows();
+    QStringList lone = VKLConf::cachedOpenSpaceNames().value();
+    lone.sort();
+    EXPECT_EQ(lone, (QStringList{"C", "D"}));
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "B"}}));
+}
+
+TEST_F(VKLTabHostWindowTest, MenuTitlesFollowTheWindow)
+{
+    auto a = show("A");
+    VKLTabHostWindow& host = *a->host();
+    EXPECT_FALSE(host.tabBar()->isVisibleTo(&host));
+    EXPECT_EQ(menuTitle(host, "Show Tab", "Hide Tab"), "Show Tab Bar");
+    host.setTabBarWanted(true);
+    EXPECT_TRUE(host.tabBar()->isVisibleTo(&host));
+    EXPECT_EQ(menuTitle(host, "Show Tab", "Hide Tab"), "Hide Tab Bar");
+    EXPECT_EQ(menuTitle(host, "Show Side", "Hide Side"), "Show Sidebar"); // none saved
+    a->toggleSidebar();
+    EXPECT_EQ(menuTitle(host, "Show Side", "Hide Side"), "Hide Sidebar");
+    EXPECT_EQ(menuTitle(host, "Enter Full", "Exit Full"), "Enter Full Screen");
+}
+
+} // namespace
