@@ -56,7 +56,12 @@ VKLTarnixSidebarView::VKLTarnixSidebarView(QWidget* parent)
             &VKLTarnixSidebarView::ejectEntry);
 }
 
-VKLTarnixSidebarView::~VKLTarnixSidebarView() = default;
+VKLTarnixSidebarView::~VKLTarnixSidebarView()
+{
+    // The outline and the model read the places: they go first.
+    delete m_outline;
+    delete m_model;
+}
 
 void VKLTarnixSidebarView::setup()
 {
