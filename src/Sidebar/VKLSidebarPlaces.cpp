@@ -41,9 +41,11 @@ QString folderTitle(const QString& path)
     return localizedName(path).value_or(lastPathComponent(path));
 }
 
-bool isICloudDrive(const QString& path)
+// The iCloud Drive folder's own icon, the folder icon of other iCloud folders.
+QString cloudIconName(const QString& path)
 {
-    return isSamePath(path, VKLConf::iCloudDrivePath());
+    return isSamePath(path, VKLConf::iCloudDrivePath()) ? QStringLiteral("SidebariCloud.icns")
+                                                        : QStringLiteral("icon_sidebar_ifolder");
 }
 
 } // namespace
@@ -138,70 +140,68 @@ QIcon VKLSidebarPlaces::tagDotIcon(const QString& tagName, QString* iconName)
     return QIcon(QPixmap::fromImage(tags.icons().at(index)));
 }
 
+void VKLSidebarPlaces::fillFromList(Type type, const QStringList& stored, const EntryMaker& make)
+{
+    m_lists[size_t(type)] = stored;
+    auto& entries = group(type).entries;
+    entries.clear();
+    for (qsizetype index = 0; index < stored.size(); ++index) {
+        if (auto entry = make(stored.at(index))) {
+            entry->storedIndex = int(index);
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
 void VKLSidebarPlaces::rebuildBookmarks()
 {
-    QStringList& bookmarks = m_lists[size_t(Type::bookmark)];
-    bookmarks = VKLConf::cachedFavoriteUrls().value();
-    auto& entries = group(Type::bookmark).entries;
-    entries.clear();
-    for (qsizetype index = 0; index < bookmarks.size(); ++index) {
-        const QString& string = bookmarks.at(index);
-        std::shared_ptr<VKLTarnixSidebarEntry> entry;
-        if (string.startsWith(kTagPrefix)) {
-            QString iconName;
-            QIcon icon = tagDotIcon(string.mid(kTagPrefix.size()), &iconName);
-            entry = makeEntry(Type::bookmark, iconName, icon, string);
-        } else if (const auto path = sidebarFolderPath(string)) {
-            QString iconName = QStringLiteral("SidebarGenericFolder.icns");
-            if (path->startsWith(VKLConf::mobileDocumentsPath()))
-                iconName = isICloudDrive(*path) ? QStringLiteral("SidebariCloud.icns")
-                                                : QStringLiteral("icon_sidebar_ifolder");
-            entry = makeEntry(Type::bookmark, iconName, sidebarImageNamed(iconName), string);
-        } else {
-            continue;
-        }
-        entry->storedIndex = int(index);
-        entries.push_back(entry);
-    }
+    fillFromList(Type::bookmark, VKLConf::cachedFavoriteUrls().value(),
+                 [](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
+                     if (string.startsWith(kTagPrefix)) {
+                         QString iconName;
+                         QIcon icon = tagDotIcon(string.mid(kTagPrefix.size()), &iconName);
+                         return makeEntry(Type::bookmark, iconName, icon, string);
+                     }
+                     const auto path = sidebarFolderPath(string);
+                     if (!path)
+                         return nullptr;
+                     QString iconName = QStringLiteral("SidebarGenericFolder.icns");
+                     if (path->startsWith(VKLConf::mobileDocumentsPath()))
+                         iconName = cloudIconName(*path);
+                     return makeEntry(Type::bookmark, iconName, sidebarImageNamed(iconName),
+                                      string);
+                 });
 }
 
 void VKLSidebarPlaces::rebuildHome()
 {
-    QStringList& pinned = m_lists[size_t(Type::home)];
-    pinned = VKLConf::pinHomeUrls().value();
-    auto& entries = group(Type::home).entries;
-    entries.clear();
-    for (qsizetype index = 0; index < pinned.size(); ++index) {
-        const auto path = sidebarFolderPath(pinned.at(index));
-        const auto known = path ? m_homeEntries.constFind(*path) : m_homeEntries.constEnd();
-        if (known == m_homeEntries.constEnd())
-            continue;
-        auto entry = std::make_shared<VKLTarnixSidebarEntry>(Type::home, folderTitle(*path),
-                                                             known->icon, pinned.at(index));
-        entry->iconName = known->iconName;
-        entry->storedIndex = int(index);
-        entries.push_back(entry);
-    }
+    fillFromList(Type::home, VKLConf::pinHomeUrls().value(),
+                 [this](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
+                     const auto path = sidebarFolderPath(string);
+                     const auto known =
+                         path ? m_homeEntries.constFind(*path) : m_homeEntries.constEnd();
+                     if (known == m_homeEntries.constEnd())
+                         return nullptr;
+                     auto entry = std::make_shared<VKLTarnixSidebarEntry>(
+                         Type::home, folderTitle(*path), known->icon, string);
+                     entry->iconName = known->iconName;
+                     return entry;
+                 });
 }
 
 void VKLSidebarPlaces::rebuildICloud()
 {
-    QStringList& pinned = m_lists[size_t(Type::iCloud)];
-    pinned = VKLConf::pinIcloudUrls().value();
-    auto& entries = group(Type::iCloud).entries;
-    entries.clear();
-    for (qsizetype index = 0; index < pinned.size(); ++index) {
-        const auto path = sidebarFolderPath(pinned.at(index));
-        if (!path || !platform::FileSystem::shared().itemExists(*path))
-            continue;
-        const QString iconName = isICloudDrive(*path) ? QStringLiteral("SidebariCloud.icns")
-                                                      : QStringLiteral("icon_sidebar_ifolder");
-        auto entry = std::make_shared<VKLTarnixSidebarEntry>(
-            Type::iCloud, folderTitle(*path), sidebarImageNamed(iconName), pinned.at(index));
-        entry->iconName = iconName;
-        entry->storedIndex = int(index);
-        entries.push_back(entry);
-    }
+    fillFromList(Type::iCloud, VKLConf::pinIcloudUrls().value(),
+                 [](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
+                     const auto path = sidebarFolderPath(string);
+                     if (!path || !platform::FileSystem::shared().itemExists(*path))
+                         return nullptr;
+                     const QString iconName = cloudIconName(*path);
+                     auto entry = std::make_shared<VKLTarnixSidebarEntry>(
+                         Type::iCloud, folderTitle(*path), sidebarImageNamed(iconName), string);
+                     entry->iconName = iconName;
+                     return entry;
+                 });
 }
 
 void VKLSidebarPlaces::fillLocations()
@@ -232,20 +232,14 @@ void VKLSidebarPlaces::fillLocations()
 
 void VKLSidebarPlaces::rebuildTags()
 {
-    QStringList& pinned = m_lists[size_t(Type::tags)];
-    pinned = VKLConf::pinTags().value();
-    auto& entries = group(Type::tags).entries;
-    entries.clear();
-    for (qsizetype index = 0; index < pinned.size(); ++index) {
-        const QString& string = pinned.at(index);
-        if (!string.startsWith(kTagPrefix))
-            continue;
-        QString iconName;
-        QIcon icon = tagDotIcon(string.mid(kTagPrefix.size()), &iconName);
-        auto entry = makeEntry(Type::tags, iconName, icon, string);
-        entry->storedIndex = int(index);
-        entries.push_back(entry);
-    }
+    fillFromList(Type::tags, VKLConf::pinTags().value(),
+                 [](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
+                     if (!string.startsWith(kTagPrefix))
+                         return nullptr;
+                     QString iconName;
+                     QIcon icon = tagDotIcon(string.mid(kTagPrefix.size()), &iconName);
+                     return makeEntry(Type::tags, iconName, icon, string);
+                 });
 }
 
 void VKLSidebarPlaces::setStartPath(const std::optional<QString>& path)

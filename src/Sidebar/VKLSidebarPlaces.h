@@ -74,6 +74,11 @@ public:
 
 private:
     class ChangeScope;
+    using EntryMaker = std::function<std::shared_ptr<VKLTarnixSidebarEntry>(const QString&)>;
+
+    // Keeps the stored list and makes the group's entries from it, each knowing its position
+    // there; strings `make` gives no entry for are left out.
+    void fillFromList(Type type, const QStringList& stored, const EntryMaker& make);
 
     void rebuildBookmarks();
     void rebuildHome();
