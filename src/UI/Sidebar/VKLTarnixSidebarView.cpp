@@ -49,7 +49,11 @@ VKLTarnixSidebarView::VKLTarnixSidebarView(QWidget* parent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addWidget(m_outline);
     connect(m_outline, &VKLTarnixSidebarListView::entryClicked, this,
-            &VKLTarnixSidebarView::selectEntry, Qt::QueuedConnection);
+            [this](const QModelIndex& index) {
+                // Out of the outline's mouse handling before the rows are replaced.
+                const VKLTarnixSidebarEntryPtr entry = m_model->entryAt(index);
+                platform::runOnMainThread(this, [this, entry] { openEntry(entry); });
+            });
     connect(m_outline, &VKLTarnixSidebarListView::menuRequested, this,
             &VKLTarnixSidebarView::showMenu);
     connect(m_outline->itemDelegate(), &VKLTarnixSidebarItemDelegate::ejectClicked, this,
@@ -142,7 +146,11 @@ void VKLTarnixSidebarView::clearMenuMark()
 
 void VKLTarnixSidebarView::selectEntry(const QModelIndex& index)
 {
-    const VKLTarnixSidebarEntryPtr entry = m_model->entryAt(index);
+    openEntry(m_model->entryAt(index));
+}
+
+void VKLTarnixSidebarView::openEntry(const VKLTarnixSidebarEntryPtr& entry)
+{
     if (!entry)
         return;
     m_places->setCurrentEntry(entry);

@@ -83,6 +83,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void openEntry(const VKLTarnixSidebarEntryPtr& entry);
     void showMenu(const QModelIndex& index, const QPoint& globalPosition);
     void clearMenuMark();
 
