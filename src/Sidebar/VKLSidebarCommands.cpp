@@ -1,0 +1,201 @@
+#include "VKLSidebarCommands.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLStringListUniqued.h"
+#include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "SpaceView/VKLItemProperties.h"
+#include "VKLSidebarPlaces.h"
+#include "VKLSidebarSettingsOpener.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using Type = VKLTarnixSidebarEntryType;
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("VKLTarnixSidebarView", text);
+}
+
+const VKLConf::Strings* listOption(Type type)
+{
+    switch (type) {
+    case Type::bookmark:
+        return &VKLConf::cachedFavoriteUrls();
+    case Type::home:
+        return &VKLConf::pinHomeUrls();
+    case Type::iCloud:
+        return &VKLConf::pinIcloudUrls();
+    case Type::tags:
+        return &VKLConf::pinTags();
+    case Type::location:
+        return &VKLConf::sidebarIgnoreLocations();
+    case Type::startpath:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+VKLSidebarCommands::VKLSidebarCommands(VKLSidebarPlaces& places, VKLSidebarCommandHooks hooks)
+    : m_places(places)
+    , m_hooks(std::move(hooks))
+{}
+
+QString VKLSidebarCommands::notification(Type type)
+{
+    namespace N = VKLNotificationName;
+    switch (type) {
+    case Type::bookmark:
+        return N::zu_cached_favorite_urls_changed;
+    case Type::home:
+        return N::zu_cached_pin_home_urls_changed;
+    case Type::iCloud:
+        return N::zu_cached_pin_icloud_paths_changed;
+    case Type::tags:
+        return N::zu_cached_pin_tags_changed;
+    case Type::location:
+        return N::zu_cached_sidebar_ignore_locations_changed;
+    case Type::startpath:
+        break;
+    }
+    return {};
+}
+
+void VKLSidebarCommands::writeList(Type type, const QStringList& list, bool deduplicate)
+{
+    const VKLConf::Strings* option = listOption(type);
+    if (!option)
+        return;
+    option->set(type == Type::bookmark && deduplicate ? uniqued(list) : list);
+    platform::NotificationCenter::defaultCenter().post(notification(type));
+}
+
+VKLMenuDescription VKLSidebarCommands::menu(const VKLTarnixSidebarEntryPtr& entry,
+                                            std::optional<Type> rowType) const
+{
+    VKLMenuDescription menu;
+    if (entry) {
+        const auto run = [this, entry](void (VKLSidebarCommands::*command)(
+                             const VKLTarnixSidebarEntryPtr&) const) {
+            return [this, entry, command] { (this->*command)(entry); };
+        };
+        switch (entry->type) {
+        case Type::bookmark:
+            menu.addCommand(localized("Edit Display Name"), [this, entry] {
+                if (m_hooks.editDisplayName)
+                    m_hooks.editDisplayName(entry);
+            });
+            menu.addCommand(localized("Remove the Bookmark"),
+                            run(&VKLSidebarCommands::removeBookmark));
+            break;
+        case Type::home:
+        case Type::iCloud:
+        case Type::tags:
+            menu.addCommand(localized("Remove from Sidebar"),
+                            run(&VKLSidebarCommands::removePinned));
+            break;
+        case Type::location:
+            menu.addCommand(localized("Remove from Sidebar"),
+                            run(&VKLSidebarCommands::removeLocation));
+            break;
+        case Type::startpath:
+            menu.addCommand(localized("Cancel Start Path"),
+                            run(&VKLSidebarCommands::cancelStartPath));
+            break;
+        }
+        menu.addSeparator();
+        if (!entry->url.startsWith(QStringLiteral("tag:"))) {
+            menu.addCommand(localized("Get Info"), run(&VKLSidebarCommands::getInfo));
+            menu.addCommand(localized("Show in Finder"), run(&VKLSidebarCommands::showInFinder));
+        }
+    }
+    menu.addSeparator();
+    menu.addCommand(localized("Settings"), [this, rowType] { openSettings(rowType); });
+    return menu;
+}
+
+void VKLSidebarCommands::removeBookmark(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    QStringList list = m_places.storedList(Type::bookmark);
+    const qsizetype found = list.indexOf(entry->url);
+    if (found < 0)
+        return;
+    VKLConf::setFavoriteAlias(entry->url, std::nullopt);
+    list.removeAt(found);
+    writeList(Type::bookmark, list);
+}
+
+void VKLSidebarCommands::removePinned(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    QStringList list = m_places.storedList(entry->type);
+    const qsizetype found = list.indexOf(entry->url);
+    if (found < 0)
+        return;
+    list.removeAt(found);
+    writeList(entry->type, list);
+}
+
+void VKLSidebarCommands::removeLocation(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    const QString identifier = entry->locationId();
+    QStringList ignored = VKLConf::sidebarIgnoreLocations().value();
+    if (ignored.contains(identifier))
+        return;
+    ignored.append(identifier);
+    writeList(Type::location, ignored);
+}
+
+void VKLSidebarCommands::cancelStartPath(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    const QString path = entry->path();
+    if (m_hooks.startPath && m_hooks.clearStartPath) {
+        const std::optional<QString> shown = m_hooks.startPath();
+        if (shown && isSamePath(*shown, path))
+            m_hooks.clearStartPath();
+    }
+    m_places.setStartPath(std::nullopt);
+}
+
+void VKLSidebarCommands::getInfo(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    if (entry->type != Type::tags)
+        showItemProperties({entry->path()});
+}
+
+void VKLSidebarCommands::showInFinder(const VKLTarnixSidebarEntryPtr& entry) const
+{
+    if (entry->type != Type::tags)
+        VKLUtils::reveal({entry->path()});
+}
+
+std::optional<int> VKLSidebarCommands::settingsTab(std::optional<Type> rowType)
+{
+    if (!rowType)
+        return std::nullopt;
+    switch (*rowType) {
+    case Type::home:
+        return 1;
+    case Type::iCloud:
+        return 2;
+    case Type::tags:
+        return 3;
+    case Type::startpath:
+        return std::nullopt;
+    case Type::bookmark:
+    case Type::location:
+        break;
+    }
+    return 0;
+}
+
+void VKLSidebarCommands::openSettings(std::optional<Type> rowType) const
+{
+    if (m_hooks.settings)
+        m_hooks.settings->showSidebarSettings(settingsTab(rowType));
+}

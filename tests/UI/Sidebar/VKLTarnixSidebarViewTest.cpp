@@ -1,0 +1,185 @@
+#include "UI/Sidebar/VKLTarnixSidebarView.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Core/VKLVolume.h"
+#include "Model/VKLEntryPointManager.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Services/VKLFileTagManager.h"
+#include "Sidebar/VKLSidebarModel.h"
+#include "Sidebar/VKLSidebarPlaces.h"
+#include "SpaceView/VKLMenuDescription.h"
+#include "Support/TarnixTest.h"
+#include "UI/Basic/Screenshot.h"
+#include "UI/Basic/VKLPopover.h"
+#include "UI/Sidebar/VKLEditBookmarkViewController.h"
+#include "UI/Sidebar/VKLTarnixSidebarItemDelegate.h"
+#include "UI/Sidebar/VKLTarnixSidebarListView.h"
+#include "UI/Sidebar/VKLTarnixSidebarViewDelegate.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QSplitter>
+
+namespace {
+
+using Type = VKLTarnixSidebarEntryType;
+
+class RecordingWindow : public VKLTarnixSidebarViewDelegate {
+public:
+    void sidebarOpenPath(const QString& path) override { opened << path; }
+    std::optional<QString> sidebarStartPath() const override { return startPath; }
+    void sidebarClearStartPath() override { startPath.reset(); }
+
+    QStringList opened;
+    std::optional<QString> startPath;
+};
+
+class VKLTarnixSidebarViewTest : public tarnix::test::TarnixTest {
+protected:
+    static VKLVolume volume(const QString& root, bool internal)
+    {
+        return VKLVolume(QStringLiteral("uuid-") + root.section(u'/', -1),
+                         internal ? QStringLiteral("System") : root.section(u'/', -1), root, 0, 0,
+                         false, true, true, false, true, false, false, internal, true, false,
+                         internal, !internal, false);
+    }
+
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        makeDir(home() + "/Projects");
+        makeDir(home() + "/Downloads");
+        VKLFileTagManager::shared().start();
+        VKLConf::cachedFavoriteUrls().set(
+            {VKLConf::folderUrlString(home() + "/Projects"), QStringLiteral("tag:Red")});
+        VKLConf::pinHomeUrls().set(
+            {VKLConf::folderUrlString(home()), VKLConf::folderUrlString(home() + "/Downloads")});
+        VKLConf::pinIcloudUrls().set({});
+        VKLConf::pinTags().set({QStringLiteral("tag:Blue")});
+        const QString stick = QStringLiteral("/media/") + VKLEntryPointManager::loginName() +
+                              QStringLiteral("/Stick");
+        VKLDataCenter::shared().setFileVolumes({volume("/", true), volume(stick, false)});
+        sidebar = std::make_unique<VKLTarnixSidebarView>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &sidebar->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        sidebar->setup();
+        sidebar->setDelegate(&window);
+    }
+
+    void TearDown() override
+    {
+        tester.reset();
+        sidebar.reset();
+        TarnixTest::TearDown();
+    }
+
+    QModelIndex rowOf(Type type, int index = 0) const
+    {
+        const VKLSidebarModel& model = sidebar->model();
+        return model.indexOf(sidebar->places().group(type).entries.at(size_t(index)));
+    }
+
+    RecordingWindow window;
+    std::unique_ptr<VKLTarnixSidebarView> sidebar;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(VKLTarnixSidebarViewTest, ShowsTheGroupsExpanded)
+{
+    const VKLSidebarModel& model = sidebar->model();
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex group = model.index(row, 0);
+        titles << group.data().toString() + ':' + QString::number(model.rowCount(group));
+        EXPECT_TRUE(sidebar->outlineView()->isExpanded(group));
+    }
+    EXPECT_EQ(titles, QStringList({"Bookmarks:2", "Home:2", "Locations:2", "Tags:1"}));
+    EXPECT_TRUE(rowOf(Type::location).data(VKLSidebarModel::IsEjectableRole).toBool());
+    EXPECT_FALSE(rowOf(Type::location, 1).data(VKLSidebarModel::IsEjectableRole).toBool());
+    EXPECT_EQ(rowOf(Type::home).data(Qt::ToolTipRole).toString(), home());
+}
+
+TEST_F(VKLTarnixSidebarViewTest, SettingsNotificationsRebuild)
+{
+    VKLConf::pinTags().set({});
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_cached_pin_tags_changed);
+    EXPECT_EQ(sidebar->model().rowCount(), 3);
+    VKLConf::sidebarShowLocations().set(false);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_sidebar_show_locations_changed);
+    EXPECT_EQ(sidebar->model().rowCount(), 2);
+}
+
+TEST_F(VKLTarnixSidebarViewTest, AClickMarksTheEntryAndOpensItInTheActivePane)
+{
+    sidebar->highlightEntry(home() + "/Projects/x");
+    EXPECT_TRUE(rowOf(Type::bookmark).data(VKLSidebarModel::IsCurrentRole).toBool());
+    sidebar->selectEntry(rowOf(Type::home, 1));
+    EXPECT_EQ(window.opened, QStringList({home() + "/Downloads"}));
+    EXPECT_TRUE(rowOf(Type::home, 1).data(VKLSidebarModel::IsCurrentRole).toBool());
+    sidebar->selectEntry(sidebar->model().index(0, 0)); // a group title
+    EXPECT_EQ(window.opened.size(), 1);
+}
+
+TEST_F(VKLTarnixSidebarViewTest, TheMenuRowKeepsItsRingWhileTheNameEditorIsOpen)
+{
+    sidebar->resize(220, 400);
+    sidebar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    const VKLMenuDescription menu = sidebar->menuDescription(rowOf(Type::bookmark));
+    EXPECT_EQ(sidebar->menuRow(), rowOf(Type::bookmark));
+    menu.item("Edit Display Name")->triggered();
+    sidebar->menuDidClose();
+    ASSERT_TRUE(sidebar->popover());
+    EXPECT_TRUE(sidebar->menuRow().isValid());
+
+    auto* editor = qobject_cast<VKLEditBookmarkViewController*>(sidebar->popover()->content());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->nameTextField()->text(), "Projects");
+    editor->nameTextField()->setText("Everything");
+    editor->saveDisplayName();
+    QTRY_VERIFY(!sidebar->popover());
+    EXPECT_FALSE(sidebar->menuRow().isValid());
+    QTRY_COMPARE(rowOf(Type::bookmark).data().toString(), "Everything");
+
+    sidebar->menuDescription(rowOf(Type::home));
+    sidebar->menuDidClose();
+    EXPECT_FALSE(sidebar->menuRow().isValid());
+}
+
+TEST_F(VKLTarnixSidebarViewTest, CancelStartPathThroughTheWindow)
+{
+    sidebar->setStartPath(home() + "/Projects");
+    window.startPath = home() + "/Projects";
+    const QModelIndex start = rowOf(Type::startpath);
+    sidebar->menuDescription(start).item("Cancel Start Path")->triggered();
+    EXPECT_FALSE(window.startPath);
+    EXPECT_TRUE(sidebar->places().group(Type::startpath).entries.empty());
+}
+
+// A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
+TEST_F(VKLTarnixSidebarViewTest, DISABLED_ALookAtTheSidebarInAWindow)
+{
+    QSplitter window;
+    window.addWidget(sidebar.release());
+    auto* view = static_cast<VKLTarnixSidebarView*>(window.widget(0));
+    auto* panes = new QWidget;
+    panes->setAutoFillBackground(true);
+    panes->setPalette(QPalette(Qt::white));
+    window.addWidget(panes);
+    window.setSizes({200, 300});
+    window.resize(500, 460);
+    view->setStartPath(home() + "/Projects");
+    view->highlightEntry(home() + "/Downloads/a");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->menuDescription(view->model().indexOf(view->places().group(Type::bookmark).entries[0]));
+    view->outlineView()->viewport()->update();
+    tarnix::test::saveScreenshot(tarnix::test::screenArea(window), "sidebar");
+    tester.reset();
+}
+
+} // namespace
