@@ -236,3 +236,65 @@ TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)
 }
 
 } // namespace
+
+#include "App/VKLPasteboardWatch.h"
+#include "App/VKLSingleInstance.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <future>
+
+namespace {
+
+TEST_F(VKLOpenRequestsTest, ASecondLaunchHandsItsPathsToTheFirst)
+{
+    const QString socket = path(QStringLiteral("run/instance"));
+    VKLSingleInstance first(socket);
+    QList<QStringList> opened;
+    int reopened = 0;
+    first.onOpenPaths = [&](const QStringList& paths) { opened.append(paths); };
+    first.onReopen = [&] { ++reopened; };
+    ASSERT_EQ(first.start({}), VKLSingleInstance::Role::First);
+
+    const auto launch = [&](const QStringList& paths) {
+        auto role = std::async(std::launch::async, [&] {
+            VKLSingleInstance second(socket);
+            return second.start(paths);
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            5000));
+        return role.get();
+    };
+    EXPECT_EQ(launch({QStringLiteral("/x/Docs")}), VKLSingleInstance::Role::HandedOver);
+    EXPECT_EQ(launch({}), VKLSingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && reopened == 1; }, 2000));
+    EXPECT_EQ(opened.value(0), QStringList{QStringLiteral("/x/Docs")});
+}
+
+TEST_F(VKLOpenRequestsTest, AnOpenRuntimeFolderGivesNoChannel)
+{
+    makeDir(path(QStringLiteral("shared")));
+    QFile::setPermissions(path(QStringLiteral("shared")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    tarnix::test::LogCapture log;
+    VKLSingleInstance instance(path(QStringLiteral("shared/instance")));
+    EXPECT_EQ(instance.start({}), VKLSingleInstance::Role::NoChannel);
+    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
+}
+
+TEST_F(VKLOpenRequestsTest, ClipboardChangesAreAnnounced)
+{
+    int announced = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_pasteboard_changed, [&](const auto&) { ++announced; });
+    VKLPasteboardWatch watch;
+    EXPECT_EQ(announced, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced >= 2; }, 2000));
+}
+
+} // namespace
