@@ -10,11 +10,11 @@ using enum VKLActionType;
 using namespace platform::ModifierFlag;
 
 constexpr std::pair<char16_t, Qt::Key> symbolKeys[] = {
-    {u'↩', Qt::Key_Return}, {u'⇥', Qt::Key_Tab},      {u'␣', Qt::Key_Space},
+    {u'↩', Qt::Key_Return},    {u'⇥', Qt::Key_Tab},    {u'␣', Qt::Key_Space},
     {u'⌫', Qt::Key_Backspace}, {u'⎋', Qt::Key_Escape}, {u'⌧', Qt::Key_Clear},
-    {u'⌅', Qt::Key_Enter},  {u'↖', Qt::Key_Home},     {u'⇞', Qt::Key_PageUp},
-    {u'⌦', Qt::Key_Delete}, {u'↘', Qt::Key_End},      {u'⇟', Qt::Key_PageDown},
-    {u'←', Qt::Key_Left},   {u'→', Qt::Key_Right},    {u'↓', Qt::Key_Down},
+    {u'⌅', Qt::Key_Enter},     {u'↖', Qt::Key_Home},   {u'⇞', Qt::Key_PageUp},
+    {u'⌦', Qt::Key_Delete},    {u'↘', Qt::Key_End},    {u'⇟', Qt::Key_PageDown},
+    {u'←', Qt::Key_Left},      {u'→', Qt::Key_Right},  {u'↓', Qt::Key_Down},
     {u'↑', Qt::Key_Up},
 };
 
@@ -112,8 +112,8 @@ QList<Item> workspaceMenu(const QStringList& savedNames,
 {
     QList<Item> items;
     for (const QString& name : savedNames)
-        items.append({Item::Kind::OpenWorkspace, name, keySequence(hotkey(name)),
-                      currentName == name});
+        items.append(
+            {Item::Kind::OpenWorkspace, name, keySequence(hotkey(name)), currentName == name});
     items.append({Item::Kind::Separator, {}, {}, false});
     items.append({Item::Kind::DeleteWorkspace, {}, {}, false});
     items.append({Item::Kind::Separator, {}, {}, false});
@@ -122,7 +122,8 @@ QList<Item> workspaceMenu(const QStringList& savedNames,
     return items;
 }
 
-QList<Item> dockMenu(const QStringList& savedNames, const std::function<bool(const QString&)>& isOpen)
+QList<Item> dockMenu(const QStringList& savedNames,
+                     const std::function<bool(const QString&)>& isOpen)
 {
     QList<Item> items;
     for (const QString& name : savedNames) {

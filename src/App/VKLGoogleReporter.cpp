@@ -59,7 +59,8 @@ void VKLGoogleReporter::send(const QString& hitType, const QMap<QString, QString
 {
     if (!m_trackerId) {
         qCWarning(lcApp) << "GoogleReporter event ignored.";
-        qCWarning(lcApp) << "You must set your tracker ID UA-XXXXX-XX with GoogleReporter.configure()";
+        qCWarning(lcApp)
+            << "You must set your tracker ID UA-XXXXX-XX with GoogleReporter.configure()";
         return;
     }
     const QMap<QString, QString> map = fields(hitType, params);

@@ -30,8 +30,8 @@ std::optional<QString> pathOfArgument(const QByteArray& argument, const QString&
         const bool local = url.host().isEmpty() || url.host() == QLatin1String("localhost");
         if (scheme == "file" && url.isValid() && local && url.path().startsWith(QLatin1Char('/')))
             return QDir::cleanPath(platform::pathFromFileUrl(url));
-        qCWarning(lcApp).noquote() << "not a local file, left out:"
-                                   << QString::fromUtf8(argument.left(200));
+        qCWarning(lcApp).noquote()
+            << "not a local file, left out:" << QString::fromUtf8(argument.left(200));
         return std::nullopt;
     }
     return QDir::cleanPath(workingFolder + QLatin1Char('/') + platform::decodeFileName(argument));

@@ -30,8 +30,8 @@ std::optional<QUrl> url(const QString& base, const QString& path)
                          (scheme == QLatin1String("https") ||
                           (scheme == QLatin1String("http") && isLoopback(result.host())));
     if (!allowed) {
-        qCWarning(lcApp).noquote() << "refused to send to" << base
-                                   << "(only https, or http to this machine)";
+        qCWarning(lcApp).noquote()
+            << "refused to send to" << base << "(only https, or http to this machine)";
         return std::nullopt;
     }
     QString joined = result.path();

@@ -15,7 +15,7 @@ public:
     static const VKLOption<QString>& analyticsBaseUrl();   // "settings_analytics_base_url"
     static const VKLOption<QString>& analyticsTrackerId(); // "settings_analytics_tracker_id"
     // Scheme and host of the update service; "<base>/v1/apps/version/latest".
-    static const VKLOption<QString>& updateBaseUrl(); // "settings_update_base_url"
+    static const VKLOption<QString>& updateBaseUrl();       // "settings_update_base_url"
     static const VKLOption<QString>& feedbackChatGroup();   // "settings_feedback_chat_group"
     static const VKLOption<QString>& feedbackChannelLink(); // "settings_feedback_channel_link"
 };

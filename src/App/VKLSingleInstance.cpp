@@ -24,7 +24,8 @@ VKLSingleInstance::Role VKLSingleInstance::start(const QStringList& launchPaths)
         return Role::HandedOver;
     m_server = std::make_unique<platform::InstanceServer>();
     if (!m_server->listen(m_socketPath)) {
-        qCWarning(lcApp).noquote() << "the single-instance channel cannot listen at" << m_socketPath;
+        qCWarning(lcApp).noquote()
+            << "the single-instance channel cannot listen at" << m_socketPath;
         m_server.reset();
         return Role::NoChannel;
     }

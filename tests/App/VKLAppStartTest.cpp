@@ -1,7 +1,6 @@
 #include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
 #include "App/VKLRestorePlan.h"
-
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
@@ -29,8 +28,22 @@ TEST_F(VKLAppStartTest, RestorePlans)
         {"first launch", {}, {QStringList()}, {}, {}, {}, QStringLiteral("Default"), true},
         {"Zeta and alpha saved", {}, {}, {"alpha", "Zeta"}, {}, {}, QStringLiteral("alpha"), false},
         {"a missing name is skipped", {"Gone", "Work"}, {}, {"Work"}, {"Work"}, {}, {}, false},
-        {"a group missing its middle", {}, {{"A", "B", "C"}}, {"A", "C"}, {}, {{"A", "C"}}, {}, false},
-        {"only missing names", {"Gone"}, {{"Lost"}}, {"Play"}, {}, {}, QStringLiteral("Play"), false},
+        {"a group missing its middle",
+         {},
+         {{"A", "B", "C"}},
+         {"A", "C"},
+         {},
+         {{"A", "C"}},
+         {},
+         false},
+        {"only missing names",
+         {"Gone"},
+         {{"Lost"}},
+         {"Play"},
+         {},
+         {},
+         QStringLiteral("Play"),
+         false},
     };
     for (const auto& c : cases) {
         const auto plan =
@@ -80,8 +93,7 @@ TEST_F(VKLAppStartTest, MenuItemsFollowTheHotkeys)
     EXPECT_EQ(keySequence(manager.hotkey(VKLActionType::Copy)),
               QKeySequence(Qt::SHIFT | Qt::ALT | Qt::META | Qt::CTRL | Qt::Key_K));
     EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⌘↑"))), QKeySequence(Qt::CTRL | Qt::Key_Up));
-    EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⌘,"))),
-              QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⌘,"))), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_TRUE(keySequence(std::nullopt).isEmpty());
     EXPECT_TRUE(keySequence(VKLHotkey(QStringLiteral("⌘"))).isEmpty());
     EXPECT_EQ(VKLAppMenus::hotkeyRows().size(), 46);
@@ -108,8 +120,8 @@ TEST_F(VKLAppStartTest, WorkspaceAndDockMenus)
     EXPECT_FALSE(menu[1].checked);
     EXPECT_EQ(menu[1].shortcut, QKeySequence(Qt::META | Qt::Key_1));
 
-    const auto dock = VKLAppMenus::dockMenu({"Play", "Work"},
-                                            [](const QString& name) { return name == "Play"; });
+    const auto dock =
+        VKLAppMenus::dockMenu({"Play", "Work"}, [](const QString& name) { return name == "Play"; });
     ASSERT_EQ(dock.size(), 3);
     EXPECT_EQ(dock[0].title, QStringLiteral("Work"));
     EXPECT_EQ(dock[1].kind, Kind::Separator);

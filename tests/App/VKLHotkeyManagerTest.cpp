@@ -321,8 +321,8 @@ TEST_F(VKLHotkeyManagerShortcutsTest, AnOpenWindowSavesItsRecordWithTheRegistere
 {
     saveWorkspace("Work", std::nullopt);
     manager().load();
-    auto* window = static_cast<RecordingWorkspaceWindow*>(
-        opener->openWorkspaceWindow("Work", false, false));
+    auto* window =
+        static_cast<RecordingWorkspaceWindow*>(opener->openWorkspaceWindow("Work", false, false));
     window->savesRecords = true;
     EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃4", true));
     manager().unregisterWorkspaceShortcut("Work");

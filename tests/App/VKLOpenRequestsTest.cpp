@@ -1,7 +1,6 @@
 #include "App/VKLFileManagerService.h"
 #include "App/VKLLaunchArguments.h"
 #include "App/VKLOpenRequestBatch.h"
-
 #include "Core/VKLConf.h"
 #include "Platform/Files/FileName.h"
 #include "Support/LogCapture.h"
@@ -87,7 +86,8 @@ TEST_F(VKLOpenRequestsTest, LaunchArgumentsBecomeAbsolutePaths)
     ASSERT_EQ(odd.size(), 1);
     EXPECT_EQ(platform::encodeFileName(odd.first()), QByteArray("/tmp/caf\xe9"));
     // After "--" a leading dash is a name.
-    EXPECT_EQ(launchPaths({"--", "-x"}, QStringLiteral("/w")), QStringList{QStringLiteral("/w/-x")});
+    EXPECT_EQ(launchPaths({"--", "-x"}, QStringLiteral("/w")),
+              QStringList{QStringLiteral("/w/-x")});
 }
 
 TEST_F(VKLOpenRequestsTest, RequestsCloseTogetherGoOverOnce)
@@ -199,8 +199,8 @@ TEST_F(VKLFileManagerServiceTest, ServesTheThreeMethodsWithFileUrisOnly)
     ASSERT_TRUE(call(caller, QStringLiteral("ShowFolders"),
                      {QStringLiteral("file:///x/Docs"), QStringLiteral("https://example.org/")}));
     ASSERT_TRUE(call(caller, QStringLiteral("ShowItems"), {QStringLiteral("file:///x/a.txt")}));
-    ASSERT_TRUE(call(caller, QStringLiteral("ShowItemProperties"),
-                     {QStringLiteral("file:///x/b.txt")}));
+    ASSERT_TRUE(
+        call(caller, QStringLiteral("ShowItemProperties"), {QStringLiteral("file:///x/b.txt")}));
     EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
     clock.advanceTo(1000);
     ASSERT_EQ(handed.size(), 3u);

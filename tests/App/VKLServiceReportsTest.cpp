@@ -2,7 +2,6 @@
 #include "App/VKLServiceRequest.h"
 #include "App/VKLShellSettings.h"
 #include "App/VKLUpdateCheck.h"
-
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
@@ -11,8 +10,8 @@
 #include "Support/TarnixTest.h"
 
 #include <QTcpServer>
-#include <QTimeZone>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 namespace {
@@ -36,7 +35,10 @@ public:
                                  [this, socket] { read(socket); });
         });
     }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
     bool waitFor(qsizetype count)
     {
         return QTest::qWaitFor([&] { return requests.size() >= count; }, 5000);
@@ -107,7 +109,8 @@ TEST_F(VKLServiceReportsTest, AddressesAreHttpsOrLoopbackOnly)
     };
     for (const auto& c : cases) {
         tarnix::test::LogCapture log;
-        const auto url = VKLServiceRequest::url(QString::fromUtf8(c.base), QStringLiteral("/collect"));
+        const auto url =
+            VKLServiceRequest::url(QString::fromUtf8(c.base), QStringLiteral("/collect"));
         if (c.expected)
             EXPECT_EQ(url.value_or(QUrl()).toString(), QString::fromUtf8(c.expected)) << c.base;
         else

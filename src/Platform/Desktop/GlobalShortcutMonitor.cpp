@@ -22,10 +22,9 @@ constexpr quint32 kNumLockKeysym = 0xff7f;
 
 // Keys written with a symbol, and the X keysyms they stand for.
 constexpr std::pair<char16_t, quint32> symbolKeys[] = {
-    {u'↩', 0xff0d}, {u'⇥', 0xff09}, {u'␣', 0x0020}, {u'⌫', 0xff08}, {u'⎋', 0xff1b},
-    {u'⌧', 0xff0b}, {u'⌅', 0xff8d}, {u'↖', 0xff50}, {u'⇞', 0xff55}, {u'⌦', 0xffff},
-    {u'↘', 0xff57}, {u'⇟', 0xff56}, {u'←', 0xff51}, {u'→', 0xff53}, {u'↓', 0xff54},
-    {u'↑', 0xff52},
+    {u'↩', 0xff0d}, {u'⇥', 0xff09}, {u'␣', 0x0020}, {u'⌫', 0xff08}, {u'⎋', 0xff1b}, {u'⌧', 0xff0b},
+    {u'⌅', 0xff8d}, {u'↖', 0xff50}, {u'⇞', 0xff55}, {u'⌦', 0xffff}, {u'↘', 0xff57}, {u'⇟', 0xff56},
+    {u'←', 0xff51}, {u'→', 0xff53}, {u'↓', 0xff54}, {u'↑', 0xff52},
 };
 
 quint16 xModifiers(quint64 flags)
@@ -51,8 +50,8 @@ quint16 findNumLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols
     if (!numLock)
         return 0;
     quint16 mask = 0;
-    auto* reply = xcb_get_modifier_mapping_reply(
-        connection, xcb_get_modifier_mapping(connection), nullptr);
+    auto* reply =
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
     if (reply) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
         const int perModifier = reply->keycodes_per_modifier;
@@ -99,8 +98,7 @@ public:
     }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        return type == "xcb_generic_event_t" &&
-               handleEvent(message);
+        return type == "xcb_generic_event_t" && handleEvent(message);
     }
 };
 
@@ -111,8 +109,8 @@ GlobalShortcutMonitor::~GlobalShortcutMonitor() = default;
 std::unique_ptr<GlobalShortcutMonitor> GlobalShortcutMonitor::create()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr;
+    auto* x11 =
+        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return std::make_unique<RefusingMonitor>();
@@ -167,7 +165,8 @@ std::vector<quint16> X11KeyGrabber::lockVariants() const
 {
     std::vector<quint16> variants{0, XCB_MOD_MASK_LOCK};
     if (m_numLockMask)
-        variants.insert(variants.end(), {m_numLockMask, quint16(m_numLockMask | XCB_MOD_MASK_LOCK)});
+        variants.insert(variants.end(),
+                        {m_numLockMask, quint16(m_numLockMask | XCB_MOD_MASK_LOCK)});
     return variants;
 }
 
@@ -176,8 +175,7 @@ bool X11KeyGrabber::grab(quint8 keycode, quint16 modifiers)
     std::vector<xcb_void_cookie_t> cookies;
     for (quint16 variant : lockVariants()) {
         cookies.push_back(xcb_grab_key_checked(m_connection, 1, m_root, modifiers | variant,
-                                               keycode, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+                                               keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     bool granted = true;
     for (const xcb_void_cookie_t& cookie : cookies) {
@@ -203,7 +201,8 @@ std::optional<GlobalShortcutMonitor::Id>
 X11KeyGrabber::add(const QString& key, quint64 modifierFlags, std::function<void()> pressed)
 {
     const auto keysym = keysymForKey(key);
-    xcb_keycode_t* codes = keysym ? xcb_key_symbols_get_keycode(keySymbols(m_symbols), *keysym) : nullptr;
+    xcb_keycode_t* codes =
+        keysym ? xcb_key_symbols_get_keycode(keySymbols(m_symbols), *keysym) : nullptr;
     const quint8 keycode = codes ? codes[0] : XCB_NO_SYMBOL;
     free(codes);
     if (keycode == XCB_NO_SYMBOL) {

@@ -39,8 +39,8 @@ std::optional<uid_t> peerUid(const QLocalSocket& socket)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &size) != 0)
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
+        0)
         return std::nullopt;
     return credentials.uid;
 }

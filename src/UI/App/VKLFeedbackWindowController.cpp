@@ -27,22 +27,23 @@ std::shared_ptr<VKLFeedbackWindowController>& sharedController()
 
 VKLFeedbackWindowController::VKLFeedbackWindowController()
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint |
-                                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowCloseButtonHint);
     window->setWindowTitle(tr("User Feedback"));
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(makeRow(tr("Chat group"), VKLShellSettings::feedbackChatGroup().value(),
                               tr("Copy"), &m_groupButton));
     layout->addWidget(makeRow(tr("Chat channel"), VKLShellSettings::feedbackChannelLink().value(),
                               tr("Open"), &m_channelButton));
-    layout->addWidget(makeRow(tr("E-mail"), VKLConf::supportEmail().value(), tr("Write"),
-                              &m_mailButton));
+    layout->addWidget(
+        makeRow(tr("E-mail"), VKLConf::supportEmail().value(), tr("Write"), &m_mailButton));
     auto* close = new QPushButton(tr("Close"), window);
     layout->addWidget(close, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, window, &QWidget::close);
     connect(m_groupButton, &QPushButton::clicked, this,
             &VKLFeedbackWindowController::copyGroupNumber);
-    connect(m_channelButton, &QPushButton::clicked, this, &VKLFeedbackWindowController::openChannel);
+    connect(m_channelButton, &QPushButton::clicked, this,
+            &VKLFeedbackWindowController::openChannel);
     connect(m_mailButton, &QPushButton::clicked, this, &VKLFeedbackWindowController::sendMail);
     setWindow(window);
 }

@@ -161,8 +161,8 @@ TEST_F(XvfbTest, AGrabbedKeyFiresAlsoWithCapsLockOn)
                                 [&] { ++pressed; });
     ASSERT_TRUE(id);
     // A second registration of the same key shares the one grab.
-    const auto second = grabber.add(QStringLiteral("W"),
-                                    ModifierFlag::Command | ModifierFlag::Option, [&] { ++shared; });
+    const auto second = grabber.add(
+        QStringLiteral("W"), ModifierFlag::Command | ModifierFlag::Option, [&] { ++shared; });
     ASSERT_TRUE(second);
 
     press({XK_Control_L, XK_Alt_L, XK_w});

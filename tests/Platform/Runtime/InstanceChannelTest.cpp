@@ -1,7 +1,6 @@
 #include "Platform/Runtime/InstanceChannel.h"
 
 #include "Platform/Files/FileName.h"
-
 #include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
 

@@ -1,6 +1,3 @@
-#include "UI/App/VKLAppStatusItem.h"
-#include "UI/App/VKLFeedbackWindowController.h"
-
 #include "App/VKLShellSettings.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
@@ -10,6 +7,8 @@
 #include "Support/RecordingSystemDesktop.h"
 #include "Support/RecordingUsageReporter.h"
 #include "Support/TarnixTest.h"
+#include "UI/App/VKLAppStatusItem.h"
+#include "UI/App/VKLFeedbackWindowController.h"
 
 #include <QMenu>
 #include <QPushButton>
