@@ -1,8 +1,8 @@
 #include "VKLFileManagerService.h"
 
+#include "App/VKLLaunchArguments.h"
 #include "App/VKLOpenRequestBatch.h"
 #include "Core/VKLDefaultFolderViewer.h"
-#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/Logging.h"
 
 #include <QDBusConnectionInterface>
@@ -80,11 +80,8 @@ QStringList VKLFileManagerService::localPaths(const QStringList& uris)
 {
     QStringList paths;
     for (const QString& text : uris) {
-        const QUrl url(text, QUrl::StrictMode);
-        const bool local = url.host().isEmpty() || url.host() == QLatin1String("localhost");
-        if (url.isValid() && url.scheme() == QLatin1String("file") && local &&
-            url.path().startsWith(QLatin1Char('/')))
-            paths.append(platform::pathFromFileUrl(url));
+        if (const auto path = localFilePath(QUrl(text, QUrl::StrictMode)))
+            paths.append(*path);
         else
             qCWarning(lcApp).noquote() << "not a local file URI, left out:" << text.left(200);
     }

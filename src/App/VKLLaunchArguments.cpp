@@ -26,10 +26,8 @@ std::optional<QString> pathOfArgument(const QByteArray& argument, const QString&
         return QDir::cleanPath(platform::decodeFileName(argument));
     QByteArray scheme;
     if (hasUriScheme(argument, &scheme)) {
-        const QUrl url = QUrl::fromEncoded(argument, QUrl::TolerantMode);
-        const bool local = url.host().isEmpty() || url.host() == QLatin1String("localhost");
-        if (scheme == "file" && url.isValid() && local && url.path().startsWith(QLatin1Char('/')))
-            return QDir::cleanPath(platform::pathFromFileUrl(url));
+        if (const auto path = localFilePath(QUrl::fromEncoded(argument, QUrl::TolerantMode)))
+            return QDir::cleanPath(*path);
         qCWarning(lcApp).noquote()
             << "not a local file, left out:" << QString::fromUtf8(argument.left(200));
         return std::nullopt;
@@ -38,6 +36,15 @@ std::optional<QString> pathOfArgument(const QByteArray& argument, const QString&
 }
 
 } // namespace
+
+std::optional<QString> localFilePath(const QUrl& url)
+{
+    const bool local = url.host().isEmpty() || url.host() == QLatin1String("localhost");
+    if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0 ||
+        !local || !url.path().startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    return platform::pathFromFileUrl(url);
+}
 
 QStringList launchPaths(const QList<QByteArray>& arguments, const QString& workingFolder)
 {
