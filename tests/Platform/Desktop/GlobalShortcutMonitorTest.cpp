@@ -81,9 +81,10 @@ protected:
 
     xcb_connection_t* connectDisplay()
     {
-        // The server may take a moment to accept after it named its display.
+        // The server may take a while to accept after it named its display (it compiles its
+        // keymap first).
         xcb_connection_t* c = nullptr;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
             c = xcb_connect(m_display.constData(), nullptr);
             if (!xcb_connection_has_error(c))
                 break;
