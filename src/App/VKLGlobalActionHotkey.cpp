@@ -4,17 +4,22 @@ VKLGlobalActionHotkey::VKLGlobalActionHotkey(std::function<void()> action)
     : m_action(std::move(action))
 {}
 
-void VKLGlobalActionHotkey::registerHotkey(const std::optional<VKLHotkey>& hotkey)
+bool VKLGlobalActionHotkey::registerHotkey(const std::optional<VKLHotkey>& hotkey)
 {
     VKLGlobalShortcutMonitor& monitor = VKLGlobalShortcutMonitor::shared();
+    m_hotkey = hotkey;
+    std::optional<VKLGlobalShortcutMonitor::Registration> added;
+    if (hotkey && monitor.canMakeShortcut(*hotkey)) {
+        added = monitor.add(*hotkey, [action = m_action](auto) {
+            if (action)
+                action();
+        });
+        // Refused by the desktop: the earlier shortcut keeps working.
+        if (!added)
+            return false;
+    }
     if (m_registration)
         monitor.remove(*m_registration);
-    m_registration.reset();
-    m_hotkey = hotkey;
-    if (!hotkey || !monitor.canMakeShortcut(*hotkey))
-        return;
-    m_registration = monitor.add(*hotkey, [action = m_action](auto) {
-        if (action)
-            action();
-    });
+    m_registration = added;
+    return !hotkey || added.has_value();
 }

@@ -7,12 +7,14 @@
 #include <optional>
 
 // One system-wide shortcut that runs an action (activating workspaces): registering another
-// hotkey replaces the registered one; none removes it.
+// hotkey replaces the registered one; none removes it. A key the desktop refuses leaves the
+// earlier registration in place (the monitor says so in one printed line).
 class VKLGlobalActionHotkey {
 public:
     explicit VKLGlobalActionHotkey(std::function<void()> action);
 
-    void registerHotkey(const std::optional<VKLHotkey>& hotkey);
+    // False when the hotkey makes no shortcut or the desktop refused it.
+    bool registerHotkey(const std::optional<VKLHotkey>& hotkey);
 
     // The hotkey last asked for, registered or not.
     const std::optional<VKLHotkey>& hotkey() const { return m_hotkey; }

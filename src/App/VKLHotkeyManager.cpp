@@ -257,10 +257,16 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
     const VKLHotkey hotkey(hotkeyText);
     if (!monitor.canMakeShortcut(hotkey))
         return false;
-    unregisterWorkspaceShortcut(name);
+    // The new key is grabbed before the old one is let go: when the desktop refuses it, the
+    // workspace keeps the shortcut that works instead of showing one that never fires.
     const auto registration = monitor.add(hotkey, [this](auto fired) { activateWorkspace(fired); });
     if (!registration)
         return false;
+    if (const auto found = m_spaceActions.find(name); found != m_spaceActions.end()) {
+        monitor.remove(found->second.registration);
+        m_spaceActions.erase(found);
+        storeWorkspaceHotkey(name, std::nullopt);
+    }
     m_spaceActions[name] = {*registration, hotkey};
     if (persist)
         storeWorkspaceHotkey(name, hotkeyText);
@@ -329,6 +335,13 @@ void VKLHotkeyManager::openWorkspace(const QString& name)
 
 void VKLHotkeyManager::storeWorkspaceHotkey(const QString& name, const std::optional<QString>& text)
 {
+    // An open window writes its whole record, with the shortcut registered for it now.
+    if (VKLWorkspaceWindow* window = VKLWorkspaceOpener::shared().openedWorkspaceWindow(name)) {
+        const auto registered = workspaceHotkey(name);
+        if (window->saveWithHotkey(registered ? std::optional(registered->displayString())
+                                              : std::nullopt))
+            return;
+    }
     VKLDataCenter& center = VKLDataCenter::shared();
     auto data = VKLDataCenter::loadSpaceData(center.spacePath(name));
     if (!data || data->hotkey == text)

@@ -58,7 +58,8 @@ public:
     }
     // Registers the workspace's shortcut from a hotkey text, replacing (and clearing in the
     // workspace's file) the one it had; with `persist` the text is stored in its file. False,
-    // changing nothing, when no shortcut can be made of the text.
+    // changing nothing, when no shortcut can be made of the text or the desktop refuses the
+    // key: the earlier shortcut then stays.
     bool registerWorkspaceShortcut(const QString& name, const QString& hotkeyText, bool persist);
     // Removes the workspace's shortcut, when it has one, and clears it in its file.
     void unregisterWorkspaceShortcut(const QString& name);
@@ -85,7 +86,10 @@ private:
     void registerActivateWorkspaces();
     void registerSavedWorkspaces();
     static void openWorkspace(const QString& name);
-    static void storeWorkspaceHotkey(const QString& name, const std::optional<QString>& text);
+    // Writes the workspace's shortcut into its record: through its open window, which saves
+    // the whole record with the shortcut registered now, else into its file (a missing or
+    // damaged file is left alone).
+    void storeWorkspaceHotkey(const QString& name, const std::optional<QString>& text);
 
     QString m_configFile;
     std::map<VKLActionType, VKLHotkey> m_hotkeys;

@@ -11,3 +11,8 @@ QStringList VKLWorkspaceWindow::shownRootPaths() const
 {
     return {};
 }
+
+bool VKLWorkspaceWindow::saveWithHotkey(const std::optional<QString>&)
+{
+    return false;
+}

@@ -30,4 +30,8 @@ public:
     // The folders of the panes the current layout shows, in pane order (panes without a
     // folder left out); empty where the window layer does not tell them.
     virtual QStringList shownRootPaths() const;
+    // Saves the window's whole current record with this workspace shortcut (glyph text; none
+    // clears it) under its workspace name. False where the window layer does not do it; the
+    // caller then writes the shortcut into the workspace file itself.
+    virtual bool saveWithHotkey(const std::optional<QString>& hotkeyText);
 };

@@ -297,4 +297,43 @@ TEST_F(VKLHotkeyManagerShortcutsTest, WorkspaceShortcutsAreReplacedMovedAndRemov
     EXPECT_FALSE(storedHotkey("Games"));
 }
 
+TEST_F(VKLHotkeyManagerShortcutsTest, ARefusedKeyKeepsTheEarlierShortcut)
+{
+    saveWorkspace("Work", "⌃1");
+    manager().load();
+    monitor->refused = QStringList{"⌃2", "⌃⌘K"};
+    EXPECT_FALSE(manager().registerWorkspaceShortcut("Work", "⌃2", true));
+    EXPECT_EQ(manager().workspaceHotkey("Work")->displayString(), QStringLiteral("⌃1"));
+    EXPECT_EQ(storedHotkey("Work"), QStringLiteral("⌃1"));
+    EXPECT_TRUE(monitor->press("⌃1"));
+    EXPECT_EQ(shown("Work"), 1);
+
+    // The same key again shares the grab and never loses the shortcut on the way.
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃1", true));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+
+    manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+    EXPECT_TRUE(manager().globalActivateWorkspaces()->isRegistered());
+}
+
+TEST_F(VKLHotkeyManagerShortcutsTest, AnOpenWindowSavesItsRecordWithTheRegisteredShortcut)
+{
+    saveWorkspace("Work", std::nullopt);
+    manager().load();
+    auto* window =
+        static_cast<RecordingWorkspaceWindow*>(opener->openWorkspaceWindow("Work", false, false));
+    window->savesRecords = true;
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃4", true));
+    manager().unregisterWorkspaceShortcut("Work");
+    EXPECT_EQ(window->savedHotkeys,
+              (std::vector<std::optional<QString>>{QStringLiteral("⌃4"), std::nullopt}));
+    EXPECT_FALSE(storedHotkey("Work")); // the window wrote it, not the manager
+
+    // A window that does not save leaves it to the file.
+    window->savesRecords = false;
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃5", true));
+    EXPECT_EQ(storedHotkey("Work"), QStringLiteral("⌃5"));
+}
+
 } // namespace

@@ -15,7 +15,7 @@ public:
     std::optional<Registration> add(const VKLHotkey& hotkey,
                                     std::function<void(Registration)> pressed) override
     {
-        if (!canMakeShortcut(hotkey))
+        if (!canMakeShortcut(hotkey) || refused.contains(hotkey.displayString()))
             return std::nullopt;
         const Registration registration = ++m_last;
         registered[registration] = {hotkey, std::move(pressed)};
@@ -46,6 +46,8 @@ public:
     }
 
     std::map<Registration, std::pair<VKLHotkey, std::function<void(Registration)>>> registered;
+    // Hotkeys (display strings) the desktop refuses, as one another program holds.
+    QStringList refused;
 
 private:
     Registration m_last = 0;

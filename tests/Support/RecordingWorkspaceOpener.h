@@ -19,6 +19,11 @@ public:
     void showWindow() override { ++shown; }
     QString workspaceName() const override { return name; }
     QStringList shownRootPaths() const override { return rootPaths; }
+    bool saveWithHotkey(const std::optional<QString>& hotkeyText) override
+    {
+        savedHotkeys.push_back(hotkeyText);
+        return savesRecords;
+    }
 
     QString name;
     bool windowed = false;
@@ -29,6 +34,9 @@ public:
     std::vector<bool> adjustLayoutFlags;
     int shown = 0;
     QStringList rootPaths;
+    // Whether saveWithHotkey claims to have saved (else the caller writes the file itself).
+    bool savesRecords = false;
+    std::vector<std::optional<QString>> savedHotkeys;
 };
 
 // A workspace opener that keeps one recording window per workspace name, each new one with

@@ -1,6 +1,7 @@
 #include "QtSystemDesktop.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
@@ -34,7 +35,13 @@ void QtSystemDesktop::callFileManager(const QString& method, const QList<QUrl>& 
                                       std::function<void(bool shown)> done)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (items.isEmpty() || !bus.isConnected()) {
+    // While this program serves the file-manager service itself, asking it would only come
+    // back here: the caller's fallback applies instead.
+    const bool ownService =
+        bus.isConnected() && bus.interface() &&
+        bus.interface()->serviceOwner(QStringLiteral("org.freedesktop.FileManager1")).value() ==
+            bus.baseService();
+    if (items.isEmpty() || !bus.isConnected() || ownService) {
         done(false);
         return;
     }

@@ -1,0 +1,139 @@
+#include "VKLAppMenus.h"
+
+#include "Platform/Runtime/KeyEvent.h"
+
+namespace VKLAppMenus {
+
+namespace {
+
+using enum VKLActionType;
+using namespace platform::ModifierFlag;
+
+constexpr std::pair<char16_t, Qt::Key> symbolKeys[] = {
+    {u'↩', Qt::Key_Return},    {u'⇥', Qt::Key_Tab},    {u'␣', Qt::Key_Space},
+    {u'⌫', Qt::Key_Backspace}, {u'⎋', Qt::Key_Escape}, {u'⌧', Qt::Key_Clear},
+    {u'⌅', Qt::Key_Enter},     {u'↖', Qt::Key_Home},   {u'⇞', Qt::Key_PageUp},
+    {u'⌦', Qt::Key_Delete},    {u'↘', Qt::Key_End},    {u'⇟', Qt::Key_PageDown},
+    {u'←', Qt::Key_Left},      {u'→', Qt::Key_Right},  {u'↓', Qt::Key_Down},
+    {u'↑', Qt::Key_Up},
+};
+
+std::optional<Qt::Key> qtKey(const QString& key)
+{
+    if (key.size() != 1)
+        return std::nullopt;
+    const char16_t c = key.at(0).unicode();
+    for (const auto& [symbol, qt] : symbolKeys) {
+        if (symbol == c)
+            return qt;
+    }
+    // Qt's keys of Latin-1 characters are their upper-case code points.
+    const QChar upper = key.at(0).toUpper();
+    if (upper.unicode() > 0x20 && upper.unicode() <= 0xff && upper.isPrint())
+        return Qt::Key(upper.unicode());
+    return std::nullopt;
+}
+
+} // namespace
+
+const QList<HotkeyRow>& hotkeyRows()
+{
+    static const QList<HotkeyRow> rows{
+        {"Workspace.Delete", DeleteCurrentWorkspace},
+        {"Workspace.New", NewWorkspace},
+        {"Workspace.NewTab", NewWorkspaceTab},
+        {"File.NewFolder", NewFolder},
+        {"File.NewFolderWithSelection", NewFolderWithSelection},
+        {"File.Open", Open},
+        {"File.OpenInTerminal", OpenInTerminal},
+        {"File.OpenInEditor", OpenInEditor},
+        {"File.Save", Save},
+        {"File.Print", Print},
+        {"File.Close", Close},
+        {"File.GetInfo", GetInfo},
+        {"File.Rename", Rename},
+        {"File.Compress", Compress},
+        {"File.Duplicate", Duplicate},
+        {"File.QuickLook", QuickLook},
+        {"File.Trash", Trash},
+        {"Edit.Undo", Undo},
+        {"Edit.Redo", Redo},
+        {"Edit.Cut", Cut},
+        {"Edit.Copy", Copy},
+        {"Edit.Paste", Paste},
+        {"Edit.SelectAll", SelectAll},
+        {"View.Refresh", RefreshView},
+        {"View.asIcons", asIconsView},
+        {"View.asList", asListView},
+        {"View.asColumns", asColumnsView},
+        {"View.Sidebar", Sidebar},
+        {"View.AllTabs", TabOverview},
+        {"View.TabBar", TabBar},
+        {"View.StatusBar", StatusBar},
+        {"View.FullScreen", FullScreen},
+        {"Go.Back", GoBack},
+        {"Go.Forward", GoForward},
+        {"Go.EnclosingFolder", GoEnclosingFolder},
+        {"Go.Documents", GoDocuments},
+        {"Go.Desktop", GoDesktop},
+        {"Go.Downloads", GoDownloads},
+        {"Go.Home", GoHome},
+        {"Go.iCloudDrive", GoiCloudDrive},
+        {"Go.Applications", GoApplications},
+        {"Go.Utilities", GoUtilities},
+        {"Go.GoToLocation", GoToLocation},
+        {"Window.Minimize", MinimizeWindow},
+        {"Window.Zoom", ZoomWindow},
+        {"Window.BringAllToFront", BringAllToFront},
+    };
+    return rows;
+}
+
+QKeySequence keySequence(const std::optional<VKLHotkey>& hotkey)
+{
+    const auto key = hotkey ? qtKey(hotkey->key) : std::nullopt;
+    if (!key)
+        return {};
+    Qt::KeyboardModifiers modifiers;
+    if (hotkey->modifier & Command)
+        modifiers |= Qt::ControlModifier;
+    if (hotkey->modifier & Option)
+        modifiers |= Qt::AltModifier;
+    if (hotkey->modifier & Control)
+        modifiers |= Qt::MetaModifier;
+    if (hotkey->modifier & Shift)
+        modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, *key));
+}
+
+QList<Item> workspaceMenu(const QStringList& savedNames,
+                          const std::function<std::optional<VKLHotkey>(const QString&)>& hotkey,
+                          const std::optional<QString>& currentName)
+{
+    QList<Item> items;
+    for (const QString& name : savedNames)
+        items.append(
+            {Item::Kind::OpenWorkspace, name, keySequence(hotkey(name)), currentName == name});
+    items.append({Item::Kind::Separator, {}, {}, false});
+    items.append({Item::Kind::DeleteWorkspace, {}, {}, false});
+    items.append({Item::Kind::Separator, {}, {}, false});
+    items.append({Item::Kind::NewWorkspace, {}, {}, false});
+    items.append({Item::Kind::NewWorkspaceTab, {}, {}, false});
+    return items;
+}
+
+QList<Item> dockMenu(const QStringList& savedNames,
+                     const std::function<bool(const QString&)>& isOpen)
+{
+    QList<Item> items;
+    for (const QString& name : savedNames) {
+        if (!isOpen(name))
+            items.append({Item::Kind::OpenWorkspace, name, {}, false});
+    }
+    if (!items.isEmpty())
+        items.append({Item::Kind::Separator, {}, {}, false});
+    items.append({Item::Kind::NewWorkspace, {}, {}, false});
+    return items;
+}
+
+} // namespace VKLAppMenus

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class VKLOpenRequestBatch;
+
+// The desktop's file-manager service "org.freedesktop.FileManager1" on the session bus:
+// ShowFolders becomes an open request, ShowItems the reveal entry, ShowItemProperties the
+// same (there is no properties window to show). Only "file:" URIs are taken. The name is owned
+// only while this program is the desktop's folder viewer, and never taken from another owner.
+// Main thread.
+class VKLFileManagerService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    static const QString& serviceName();
+    static const QString& objectPath();
+
+    // `isFolderViewer` answers whether we are the desktop's folder viewer; by default
+    // VKLDefaultFolderViewer asks the desktop.
+    VKLFileManagerService(QDBusConnection bus, VKLOpenRequestBatch& requests,
+                          std::function<bool()> isFolderViewer = {});
+    ~VKLFileManagerService() override;
+
+    // Takes or gives up the name as the folder-viewer answer now says. No bus, or a name
+    // another program holds, is said in one logged line. Returns whether we own the name.
+    bool update();
+    bool ownsName() const { return m_owned; }
+
+public Q_SLOTS:
+    void ShowFolders(const QStringList& uris, const QString& startupId);
+    void ShowItems(const QStringList& uris, const QString& startupId);
+    void ShowItemProperties(const QStringList& uris, const QString& startupId);
+
+private:
+    bool take();
+    void release();
+    static QStringList localPaths(const QStringList& uris);
+
+    QDBusConnection m_bus;
+    VKLOpenRequestBatch& m_requests;
+    std::function<bool()> m_isFolderViewer;
+    bool m_owned = false;
+};

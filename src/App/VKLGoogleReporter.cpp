@@ -1,0 +1,85 @@
+#include "VKLGoogleReporter.h"
+
+#include "App/VKLServiceRequest.h"
+#include "App/VKLShellSettings.h"
+#include "Core/VKLAnalytics.h"
+#include "Core/VKLSysConf.h"
+#include "Platform/Runtime/Logging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+VKLGoogleReporter::VKLGoogleReporter()
+    : m_network(std::make_unique<QNetworkAccessManager>())
+{
+    m_network->setTransferTimeout(VKLServiceRequest::transferTimeoutMs);
+}
+
+VKLGoogleReporter::~VKLGoogleReporter() = default;
+
+void VKLGoogleReporter::configureAnalytics()
+{
+    VKLAnalytics& analytics = VKLAnalytics::shared();
+    analytics.setOn(true);
+    const QString trackerId = VKLShellSettings::analyticsTrackerId().value();
+    if (trackerId.isEmpty())
+        return;
+    auto reporter = std::make_unique<VKLGoogleReporter>();
+    reporter->quietMode = true;
+    reporter->configure(trackerId);
+    reporter->uniqueUserIdentifier = VKLSysConf::shared().appDeviceID();
+    analytics.setReporter(std::move(reporter));
+}
+
+QMap<QString, QString> VKLGoogleReporter::fields(const QString& hitType,
+                                                 const QMap<QString, QString>& params) const
+{
+    VKLSysConf& sys = VKLSysConf::shared();
+    QMap<QString, QString> map{
+        {QStringLiteral("tid"), m_trackerId.value_or(QString())},
+        {QStringLiteral("cid"), uniqueUserIdentifier},
+        {QStringLiteral("aid"), sys.appIdentifier()},
+        {QStringLiteral("an"), sys.appName()},
+        {QStringLiteral("av"), sys.formattedAppVersion()},
+        {QStringLiteral("ua"), sys.appUserAgent()},
+        {QStringLiteral("ul"), sys.userLanguage()},
+        {QStringLiteral("sr"), sys.screenResolution()},
+        {QStringLiteral("v"), QStringLiteral("1")},
+    };
+    if (!hitType.isEmpty())
+        map.insert(QStringLiteral("t"), hitType);
+    if (customDimensionArguments)
+        map.insert(*customDimensionArguments);
+    map.insert(params);
+    return map;
+}
+
+void VKLGoogleReporter::send(const QString& hitType, const QMap<QString, QString>& params)
+{
+    if (!m_trackerId) {
+        qCWarning(lcApp) << "GoogleReporter event ignored.";
+        qCWarning(lcApp)
+            << "You must set your tracker ID UA-XXXXX-XX with GoogleReporter.configure()";
+        return;
+    }
+    const QMap<QString, QString> map = fields(hitType, params);
+    if (!quietMode)
+        qCInfo(lcApp) << "Sending GA Report:" << map;
+    const auto url = VKLServiceRequest::url(VKLShellSettings::analyticsBaseUrl().value(),
+                                            QStringLiteral("/collect"));
+    if (!url)
+        return;
+    VKLServiceRequest::Fields pairs;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        pairs.append({it.key(), it.value()});
+    QNetworkRequest request(*url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = m_network->post(request, VKLServiceRequest::formEncode(pairs));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
+        if (reply->error() != QNetworkReply::NoError)
+            qCWarning(lcApp).noquote() << "Failed to deliver GA Request." << reply->errorString();
+        reply->deleteLater();
+    });
+}

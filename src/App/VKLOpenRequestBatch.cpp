@@ -1,0 +1,45 @@
+#include "VKLOpenRequestBatch.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLUtils.h"
+
+#include <QTimer>
+
+VKLOpenRequestBatch::VKLOpenRequestBatch(Scheduler scheduler, Sink sink)
+    : m_scheduler(std::move(scheduler))
+    , m_sink(std::move(sink))
+{
+    if (!m_scheduler) {
+        m_scheduler = [this](int delay, std::function<void()> work) {
+            QTimer::singleShot(delay, &m_context, std::move(work));
+        };
+    }
+    if (!m_sink)
+        m_sink = [](const QStringList& paths, bool roots) { VKLUtils::openPaths(paths, roots); };
+}
+
+bool VKLOpenRequestBatch::foldersAsRoots()
+{
+    return VKLConf::openFolderDisplayMode().value() == 0;
+}
+
+void VKLOpenRequestBatch::openFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        m_pending.insert(path);
+    m_scheduler(delayMs, [this] { handOver(); });
+}
+
+void VKLOpenRequestBatch::reveal(const QStringList& paths)
+{
+    m_scheduler(delayMs, [this, paths] { m_sink(paths, foldersAsRoots()); });
+}
+
+void VKLOpenRequestBatch::handOver()
+{
+    if (m_pending.isEmpty())
+        return;
+    const QStringList paths(m_pending.cbegin(), m_pending.cend());
+    m_pending.clear();
+    m_sink(paths, foldersAsRoots());
+}

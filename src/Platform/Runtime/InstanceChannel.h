@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+// The channel through which a second launch hands its paths to the program already running
+// for the same user: a local socket in the user's runtime folder. A message is a list of paths
+// as their exact bytes: a 4-byte big-endian total length, then per path a 4-byte big-endian
+// length and the bytes. The receiver answers one byte once it has taken the list.
+namespace InstanceMessage {
+inline constexpr qint64 maxBytes = 1 << 20;
+// None when the paths do not fit under maxBytes.
+std::optional<QByteArray> encode(const QStringList& paths);
+
+enum class State { Incomplete, Complete, Malformed };
+struct Decoded {
+    State state = State::Incomplete;
+    QStringList paths;
+};
+// Reads one message from the start of `buffer`. A length over maxBytes, a path running past
+// the end or bytes after the message are malformed.
+Decoded decode(const QByteArray& buffer);
+} // namespace InstanceMessage
+
+// Makes the folder (mode 0700) when it is missing, then checks that it is a real folder, not a
+// link, owned by this user and closed to everyone else. False with the reason otherwise.
+bool preparePrivateFolder(const QString& path, QString* error = nullptr);
+
+// The socket's path: "instance" in the runtime folder.
+QString instanceSocketPath();
+
+// The receiving end, held by the first instance. Only peers of the user's own uid are heard
+// (SO_PEERCRED); strangers, malformed and oversized messages are dropped with one logged line.
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceServer(QObject* parent = nullptr);
+    ~InstanceServer() override;
+
+    // Listens at `socketPath`, whose folder must already be private. A socket left behind by a
+    // program that no longer answers is replaced; false when a live instance answers there or
+    // listening fails.
+    bool listen(const QString& socketPath);
+    bool isListening() const;
+    // The uid peers must have; the process's own by default.
+    void setAllowedUid(uid_t uid) { m_allowedUid = uid; }
+
+Q_SIGNALS:
+    void pathsReceived(const QStringList& paths);
+
+private:
+    void accept();
+    void readFrom(QLocalSocket* socket);
+
+    std::unique_ptr<QLocalServer> m_server;
+    uid_t m_allowedUid;
+};
+
+enum class InstanceSendResult { Delivered, NoInstance, Failed };
+
+// The sending end of a second launch: hands the paths to the instance listening at
+// `socketPath` and waits (at most `timeoutMs` per step) for its answer. NoInstance when
+// nobody listens there.
+InstanceSendResult sendToRunningInstance(const QString& socketPath, const QStringList& paths,
+                                         int timeoutMs = 2000);
+
+} // namespace platform

@@ -1,0 +1,300 @@
+#include "App/VKLFileManagerService.h"
+#include "App/VKLLaunchArguments.h"
+#include "App/VKLOpenRequestBatch.h"
+#include "Core/VKLConf.h"
+#include "Platform/Files/FileName.h"
+#include "Support/LogCapture.h"
+#include "Support/TarnixTest.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Runs scheduled work when the test moves its clock past the work's time.
+struct FakeScheduler {
+    struct Entry {
+        int due;
+        std::function<void()> work;
+    };
+    int now = 0;
+    std::vector<Entry> entries;
+
+    VKLOpenRequestBatch::Scheduler scheduler()
+    {
+        return [this](int delay, std::function<void()> work) {
+            entries.push_back({now + delay, std::move(work)});
+        };
+    }
+    void advanceTo(int time)
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].due <= time && entries[i].work) {
+                now = entries[i].due;
+                std::exchange(entries[i].work, nullptr)();
+            }
+        }
+        now = time;
+    }
+};
+
+struct HandOver {
+    QStringList paths;
+    bool foldersAsRoots;
+};
+
+class VKLOpenRequestsTest : public tarnix::test::TarnixTest {
+protected:
+    FakeScheduler clock;
+    std::vector<HandOver> handed;
+    VKLOpenRequestBatch batch{clock.scheduler(), [this](const QStringList& paths, bool roots) {
+                                  QStringList sorted = paths;
+                                  sorted.sort();
+                                  handed.push_back({sorted, roots});
+                              }};
+};
+
+TEST_F(VKLOpenRequestsTest, LaunchArgumentsBecomeAbsolutePaths)
+{
+    const struct {
+        QByteArray argument;
+        QString expected; // empty: left out
+    } cases[] = {
+        {"Docs/a.txt", QStringLiteral("/work/here/Docs/a.txt")},
+        {"../up", QStringLiteral("/work/up")},
+        {"/abs//x/", QStringLiteral("/abs/x")},
+        {"file:///home/u/My%20Files", QStringLiteral("/home/u/My Files")},
+        {"file://localhost/etc", QStringLiteral("/etc")},
+        {"notes:1", QStringLiteral("/work/here/notes:1")},
+        {"sftp://host/x", QString()},
+        {"file://otherhost/x", QString()},
+        {"--verbose", QString()},
+    };
+    for (const auto& c : cases) {
+        tarnix::test::LogCapture log;
+        const QStringList paths = launchPaths({c.argument}, QStringLiteral("/work/here"));
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(paths.isEmpty()) << c.argument.constData();
+        else
+            EXPECT_EQ(paths, QStringList{c.expected}) << c.argument.constData();
+    }
+    // Percent-escaped bytes that are not UTF-8 name the same file, byte for byte.
+    const QStringList odd = launchPaths({"file:///tmp/caf%E9"}, QStringLiteral("/"));
+    ASSERT_EQ(odd.size(), 1);
+    EXPECT_EQ(platform::encodeFileName(odd.first()), QByteArray("/tmp/caf\xe9"));
+    // After "--" a leading dash is a name.
+    EXPECT_EQ(launchPaths({"--", "-x"}, QStringLiteral("/w")),
+              QStringList{QStringLiteral("/w/-x")});
+}
+
+TEST_F(VKLOpenRequestsTest, RequestsCloseTogetherGoOverOnce)
+{
+    batch.openFiles({QStringLiteral("/x/a"), QStringLiteral("/x/b")});
+    clock.advanceTo(50);
+    batch.openFiles({QStringLiteral("/x/b")});
+    clock.advanceTo(1000);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].paths, (QStringList{QStringLiteral("/x/a"), QStringLiteral("/x/b")}));
+    EXPECT_TRUE(handed[0].foldersAsRoots);
+}
+
+TEST_F(VKLOpenRequestsTest, RequestsFarApartGoOverApart)
+{
+    VKLConf::openFolderDisplayMode().set(1);
+    batch.openFiles({QStringLiteral("/x/a")});
+    clock.advanceTo(300);
+    batch.openFiles({QStringLiteral("/x/b")});
+    clock.advanceTo(1000);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].paths, QStringList{QStringLiteral("/x/a")});
+    EXPECT_EQ(handed[1].paths, QStringList{QStringLiteral("/x/b")});
+    EXPECT_FALSE(handed[1].foldersAsRoots);
+}
+
+TEST_F(VKLOpenRequestsTest, RevealsAreNotCoalesced)
+{
+    batch.reveal({QStringLiteral("/x/a"), QStringLiteral("/x/a")});
+    batch.reveal({QStringLiteral("/x/a")});
+    clock.advanceTo(99);
+    EXPECT_TRUE(handed.empty());
+    clock.advanceTo(100);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].paths.size(), 2);
+}
+
+// A session bus of the test's own, so nothing reaches the desktop's bus.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                 QStringLiteral("--print-address")});
+        if (!m_process.waitForStarted(3000))
+            return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(3000)) {
+        }
+        address = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        for (const QString& name : m_names)
+            QDBusConnection::disconnectFromBus(name);
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    QDBusConnection connect(const QString& name)
+    {
+        m_names.append(name);
+        return QDBusConnection::connectToBus(address, name);
+    }
+
+    QString address;
+
+private:
+    QProcess m_process;
+    QStringList m_names;
+};
+
+class VKLFileManagerServiceTest : public VKLOpenRequestsTest {
+protected:
+    void SetUp() override
+    {
+        VKLOpenRequestsTest::SetUp();
+        if (bus.address.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not available";
+    }
+
+    bool call(QDBusConnection& connection, const QString& method, const QStringList& uris)
+    {
+        // A plain message: an interface object would introspect the service with a blocking
+        // call, which this thread (the service's own) could not answer.
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            VKLFileManagerService::serviceName(), VKLFileManagerService::objectPath(),
+            VKLFileManagerService::serviceName(), method);
+        message << uris << QString();
+        QDBusPendingCallWatcher watcher(connection.asyncCall(message));
+        if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 5000))
+            return false;
+        return !watcher.isError();
+    }
+
+    PrivateBus bus;
+};
+
+TEST_F(VKLFileManagerServiceTest, ServesTheThreeMethodsWithFileUrisOnly)
+{
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    QDBusConnection caller = bus.connect(QStringLiteral("caller"));
+    bool viewer = true;
+    VKLFileManagerService service(ours, batch, [&] { return viewer; });
+    ASSERT_TRUE(service.update());
+
+    tarnix::test::LogCapture log;
+    ASSERT_TRUE(call(caller, QStringLiteral("ShowFolders"),
+                     {QStringLiteral("file:///x/Docs"), QStringLiteral("https://example.org/")}));
+    ASSERT_TRUE(call(caller, QStringLiteral("ShowItems"), {QStringLiteral("file:///x/a.txt")}));
+    ASSERT_TRUE(
+        call(caller, QStringLiteral("ShowItemProperties"), {QStringLiteral("file:///x/b.txt")}));
+    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
+    clock.advanceTo(1000);
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(handed[0].paths, QStringList{QStringLiteral("/x/Docs")});
+    EXPECT_EQ(handed[1].paths, QStringList{QStringLiteral("/x/a.txt")});
+    EXPECT_EQ(handed[2].paths, QStringList{QStringLiteral("/x/b.txt")});
+
+    // No longer the folder viewer: the name is given up.
+    viewer = false;
+    EXPECT_FALSE(service.update());
+    EXPECT_FALSE(caller.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+}
+
+TEST_F(VKLFileManagerServiceTest, NotTheFolderViewerOwnsNothing)
+{
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    VKLFileManagerService service(ours, batch, [] { return false; });
+    EXPECT_FALSE(service.update());
+    EXPECT_FALSE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+}
+
+TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)
+{
+    QDBusConnection other = bus.connect(QStringLiteral("other"));
+    ASSERT_TRUE(other.registerService(VKLFileManagerService::serviceName()));
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    tarnix::test::LogCapture log;
+    VKLFileManagerService service(ours, batch, [] { return true; });
+    EXPECT_FALSE(service.update());
+    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
+    EXPECT_EQ(ours.interface()->serviceOwner(VKLFileManagerService::serviceName()).value(),
+              other.baseService());
+}
+
+} // namespace
+
+#include "App/VKLPasteboardWatch.h"
+#include "App/VKLSingleInstance.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/NotificationCenter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <future>
+
+namespace {
+
+TEST_F(VKLOpenRequestsTest, ASecondLaunchHandsItsPathsToTheFirst)
+{
+    const QString socket = path(QStringLiteral("run/instance"));
+    VKLSingleInstance first(socket);
+    QList<QStringList> opened;
+    int reopened = 0;
+    first.onOpenPaths = [&](const QStringList& paths) { opened.append(paths); };
+    first.onReopen = [&] { ++reopened; };
+    ASSERT_EQ(first.start({}), VKLSingleInstance::Role::First);
+
+    const auto launch = [&](const QStringList& paths) {
+        auto role = std::async(std::launch::async, [&] {
+            VKLSingleInstance second(socket);
+            return second.start(paths);
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            5000));
+        return role.get();
+    };
+    EXPECT_EQ(launch({QStringLiteral("/x/Docs")}), VKLSingleInstance::Role::HandedOver);
+    EXPECT_EQ(launch({}), VKLSingleInstance::Role::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && reopened == 1; }, 2000));
+    EXPECT_EQ(opened.value(0), QStringList{QStringLiteral("/x/Docs")});
+}
+
+TEST_F(VKLOpenRequestsTest, AnOpenRuntimeFolderGivesNoChannel)
+{
+    makeDir(path(QStringLiteral("shared")));
+    QFile::setPermissions(path(QStringLiteral("shared")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    tarnix::test::LogCapture log;
+    VKLSingleInstance instance(path(QStringLiteral("shared/instance")));
+    EXPECT_EQ(instance.start({}), VKLSingleInstance::Role::NoChannel);
+    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
+}
+
+TEST_F(VKLOpenRequestsTest, ClipboardChangesAreAnnounced)
+{
+    int announced = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_pasteboard_changed, [&](const auto&) { ++announced; });
+    VKLPasteboardWatch watch;
+    EXPECT_EQ(announced, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced >= 2; }, 2000));
+}
+
+} // namespace
