@@ -180,10 +180,18 @@ void insertNew(VKLFileEntry& parent, Entries& children, const Entries& wanted,
 } // namespace
 
 void VKLEntryChildrenUpdate::replace(VKLFileEntry& parent, Entries children,
-                                     VKLEntryChangeListener* listener)
+                                     VKLEntryChangeListener* listener,
+                                     QHash<QString, VKLFileEntryPtr>* byName)
 {
+    const auto index = [&] {
+        if (byName && byName->size() == qsizetype(parent.m_children.size()))
+            parent.m_childmap = std::move(*byName);
+        else
+            parent.rebuildChildMap();
+    };
     if (!listener) {
-        parent.setChildren(std::move(children));
+        parent.m_children = std::move(children);
+        index();
         return;
     }
     // The steps work on the entry's own list, so a model reading it between the "about to" and
@@ -192,7 +200,7 @@ void VKLEntryChildrenUpdate::replace(VKLFileEntry& parent, Entries children,
     removeMissing(parent, current, identities(children), *listener);
     reorderKept(parent, current, children, *listener);
     insertNew(parent, current, children, *listener);
-    parent.rebuildChildMap();
+    index();
 }
 
 void VKLEntryChildrenUpdate::reportChanged(const VKLFileEntry& parent, const EntrySet& changed,

@@ -308,7 +308,7 @@ bool VKLFileEntry::attachChildren(VKLFolderContents contents, VKLEntryChangeList
     if (contents.sortedBy != sort)
         VKLEntrySorter::sort(contents.entries, sort);
     m_preparedFolderChildren = false;
-    VKLEntryChildrenUpdate::replace(*this, std::move(contents.entries), listener);
+    VKLEntryChildrenUpdate::replace(*this, std::move(contents.entries), listener, &contents.byName);
     return true;
 }
 
@@ -453,8 +453,8 @@ void VKLFileEntry::prepareExtra()
     if (!isUbiquitous && sourcePath())
         return;
     const std::optional<timespec> guard = isUbiquitous ? std::nullopt : loadedExtraModifiedTime();
-    applyExtraAttributes(VKLFileAttributeReader::readExtra(path(), guard, m_isFolder, m_isLink,
-                                                           VKLBusyCheckSources::shared().runningItems()));
+    applyExtraAttributes(VKLFileAttributeReader::readExtra(
+        path(), guard, m_isFolder, m_isLink, VKLBusyCheckSources::shared().runningItems()));
 }
 
 void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)

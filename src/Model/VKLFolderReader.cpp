@@ -42,5 +42,8 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
         return contents;
     }
     VKLEntrySorter::sort(contents.entries, sort);
+    contents.byName.reserve(qsizetype(contents.entries.size()));
+    for (const std::shared_ptr<VKLFileEntry>& entry : contents.entries)
+        contents.byName.insert(entry->name, entry);
     return contents;
 }

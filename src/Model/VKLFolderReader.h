@@ -3,6 +3,7 @@
 #include "Platform/Files/FileError.h"
 #include "VKLSortOptions.h"
 
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -17,6 +18,9 @@ struct VKLFolderContents {
     std::shared_ptr<const platform::FileError> error;
     // The order the entries are in.
     VKLSortOptions sortedBy;
+    // The entries by name, made with them so that a big folder's index is not built on the
+    // main thread.
+    QHash<QString, std::shared_ptr<VKLFileEntry>> byName;
 };
 
 // Lists a folder and reads every item's attributes into a new entry without a parent (as a

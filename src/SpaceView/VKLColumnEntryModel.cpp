@@ -2,14 +2,13 @@
 
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLSharedSizes.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Services/VKLEntryPresentation.h"
+#include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLSpaceRowResources.h"
 
 #include <QMimeData>
-#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 
@@ -19,18 +18,8 @@ VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
           [this](const VKLFileEntry& entry, VKLSpaceRowResources::What) { rowChanged(&entry); }))
     , m_presentation(std::make_unique<VKLEntryPresentation>())
 {
-    QPointer<VKLColumnEntryModel> self(this);
-    m_progress = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress, [self](const platform::Notification& note) {
-            // Copies report from their own threads.
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, info = note.userInfo] {
-                    if (self)
-                        self->progressArrived(info);
-                },
-                Qt::QueuedConnection);
-        });
+    m_progress = VKLFileProgressObserver::observe(
+        this, [this](const QVariantMap& info) { progressArrived(info); });
 }
 
 VKLColumnEntryModel::~VKLColumnEntryModel() = default;

@@ -176,6 +176,19 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
         return finishSetRoot(VKLSpaceStatus::denied);
     // A big folder is never listed here: the status follows when the children are in.
     m_spaceStatus = VKLSpaceStatus::empty;
+    if (reload && entry->expanded && !entry->prepareError()) {
+        // The folder read again keeps the entries of the names still listed (and what is
+        // loaded below them), so a reload costs no new entries and nothing held goes stale.
+        loader().reload(entry, [this, load, entry] {
+            if (load != m_rootLoad || m_root != entry)
+                return;
+            const bool loaded = entry->isExists && entry->canLoadChildren();
+            finishSetRoot(loaded ? VKLSpaceStatus::normal : VKLSpaceStatus::denied);
+            if (loaded)
+                reloadData();
+        });
+        return;
+    }
     loader().loadChildren(entry, reload, [this, load, entry](bool loaded) {
         if (load != m_rootLoad || m_root != entry)
             return;

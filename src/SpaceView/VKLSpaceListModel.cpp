@@ -110,6 +110,20 @@ bool isExpandableRow(const VKLFileEntry& entry)
     return entry.isExpandable() && !entry.isLink();
 }
 
+// The date a date column shows; none for other columns. Each date made asks the system's time
+// zone, so each is made once.
+std::optional<QDateTime> dateOf(const VKLFileEntry& entry, VKLSpaceViewColumnId column)
+{
+    std::optional<QDateTime> date;
+    if (column == VKLSpaceViewColumnId::modified)
+        date = entry.modifiedDate();
+    else if (column == VKLSpaceViewColumnId::added)
+        date = entry.addedDate();
+    else if (column != VKLSpaceViewColumnId::created)
+        return std::nullopt;
+    return date ? date : entry.creationDate();
+}
+
 } // namespace
 
 const std::vector<VKLSpaceViewColumnId>& VKLSpaceListModel::columnIds()
@@ -295,7 +309,7 @@ void VKLSpaceListModel::fetchMore(const QModelIndex& parent)
         if (!self || !folder)
             return;
         self->m_fetching.erase(folder.get());
-            if (!loaded) {
+        if (!loaded) {
             if (self->folderDenied)
                 self->folderDenied(folder);
             return;
@@ -625,18 +639,15 @@ void VKLSpaceListModel::childrenChanged(const VKLFileEntry& parent, qsizetype fi
 QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
                                         VKLSpaceViewColumnId column) const
 {
-    const QDateTime today = now ? now() : QDateTime::currentDateTime();
+    // Reading the clock asks the system's time zone: only the date columns need it.
+    const auto today = [this] { return now ? now() : QDateTime::currentDateTime(); };
     switch (column) {
     case VKLSpaceViewColumnId::name:
         return entry->localName();
     case VKLSpaceViewColumnId::modified:
-        return VKLDateText::text(
-            entry->modifiedDate() ? entry->modifiedDate() : entry->creationDate(), 0, today);
     case VKLSpaceViewColumnId::added:
-        return VKLDateText::text(entry->addedDate() ? entry->addedDate() : entry->creationDate(), 0,
-                                 today);
     case VKLSpaceViewColumnId::created:
-        return VKLDateText::text(entry->creationDate(), 0, today);
+        return VKLDateText::text(dateOf(*entry, column), 0, today());
     case VKLSpaceViewColumnId::size:
         if (entry->isEffectiveFolder() || entry->sourcePath())
             return m_resources->sizeText(entry);
@@ -680,13 +691,7 @@ QVariant VKLSpaceListModel::data(const QModelIndex& index, int role) const
             return {};
         return m_resources->image(entry, m_iconSize);
     case DateRole: {
-        std::optional<QDateTime> date;
-        if (column == VKLSpaceViewColumnId::modified)
-            date = entry->modifiedDate() ? entry->modifiedDate() : entry->creationDate();
-        else if (column == VKLSpaceViewColumnId::added)
-            date = entry->addedDate() ? entry->addedDate() : entry->creationDate();
-        else if (column == VKLSpaceViewColumnId::created)
-            date = entry->creationDate();
+        const std::optional<QDateTime> date = dateOf(*entry, column);
         return date ? QVariant(*date) : QVariant();
     }
     case AlphaRole:

@@ -8,6 +8,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <sys/stat.h>
@@ -85,6 +86,41 @@ TEST_F(VKLSpaceContentTest, SetRootGivesEachFolderItsStatus)
     view.setRoot(nullptr, false);
     EXPECT_EQ(view.spaceStatus(), VKLSpaceStatus::empty);
     EXPECT_EQ(view.root(), previous);
+}
+
+TEST_F(VKLSpaceContentTest, ARootReloadKeepsTheEntriesOfNamesStillListed)
+{
+    makeDir(path("shown/d"));
+    writeFile(path("shown/a.txt"));
+    writeFile(path("shown/b.txt"));
+    writeFile(path("shown/d/inner.txt"));
+    const VKLFileEntryPtr shown = show("shown");
+    const VKLFileEntryPtr a = child("a.txt");
+    const VKLFileEntryPtr d = child("d");
+    ASSERT_TRUE(a && d);
+    ASSERT_TRUE(d->loadChildren(false));
+    const VKLFileEntryPtr inner = d->childNamed("inner.txt");
+    ASSERT_TRUE(inner);
+
+    writeFile(path("shown/c.txt"));
+    ASSERT_TRUE(QFile::remove(path("shown/b.txt")));
+    pane.statuses.clear();
+    view.setRoot(shown, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.statuses.empty(); }, 5000));
+    EXPECT_EQ(pane.statuses, std::vector{VKLSpaceStatus::normal});
+    EXPECT_EQ(child("a.txt"), a) << "the same object";
+    EXPECT_EQ(child("d"), d);
+    EXPECT_EQ(d->childNamed("inner.txt"), inner) << "what was loaded below stays";
+    EXPECT_TRUE(child("c.txt"));
+    EXPECT_FALSE(child("b.txt"));
+    EXPECT_EQ(shown->children().size(), 3u);
+
+    // A folder gone meanwhile is no longer shown as it was.
+    ASSERT_TRUE(QDir(path("shown")).removeRecursively());
+    pane.statuses.clear();
+    view.setRoot(shown, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.statuses.empty(); }, 5000));
+    EXPECT_NE(pane.statuses.back(), VKLSpaceStatus::normal);
 }
 
 TEST_F(VKLSpaceContentTest, AnUnreadableFolderIsDenied)

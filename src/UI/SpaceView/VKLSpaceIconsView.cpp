@@ -11,7 +11,6 @@
 #include "UI/Basic/VKLAutoTextView.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
-#include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QFocusEvent>
 #include <QItemSelection>
@@ -19,7 +18,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     : VKLSpaceView(parent)
@@ -32,16 +30,11 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
         return VKLSpaceView::performDrop(info, dragged, target);
     };
     actionHandler = [this](VKLActionType action) { performAction(action); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     m_collection = new VKLSpaceIconsCollectionView(this);
     m_itemDelegate = new VKLSpaceIconsItemDelegate(m_collection);
     m_collection->setItemDelegate(m_itemDelegate);
     m_collection->setModel(m_model.get());
-    layout->addWidget(m_collection, 1);
-    m_statusBar = new VKLSpaceStatusBar(this);
-    layout->addWidget(m_statusBar);
+    setContentControl(m_collection);
 
     connect(m_collection->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_selecting)
@@ -88,16 +81,7 @@ VKLSpaceIconsView::~VKLSpaceIconsView()
 
 void VKLSpaceIconsView::setupCollection(VKLSpaceViewDelegate* pane)
 {
-    setDelegate(pane);
-    refreshIfNeeded();
-    m_collection->paneKeyHandler = [this](const platform::KeyEvent& key) {
-        return delegate() && delegate()->handleKeyDown(key);
-    };
-    m_collection->focused = [this] {
-        if (delegate())
-            delegate()->activatePane();
-    };
-    setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
+    connectPane(pane, m_collection->paneKeyHandler, m_collection->focused);
 }
 
 void VKLSpaceIconsView::applyLevel()
@@ -122,15 +106,7 @@ void VKLSpaceIconsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     VKLSpaceView::setRoot(entry, reload);
     if (root() != m_model->root())
         m_model->setRoot(root());
-    reloadOrMarkDirty();
-}
-
-void VKLSpaceIconsView::reloadOrMarkDirty()
-{
-    if (editingFilename() || dragging())
-        dirtyData = true;
-    else
-        reloadEntries();
+    reloadUnlessBusy();
 }
 
 void VKLSpaceIconsView::reloadEntries()
@@ -223,7 +199,7 @@ void VKLSpaceIconsView::makeTableFirstResponder()
 
 void VKLSpaceIconsView::settingsShowItemBriefInfoChanged()
 {
-    reloadOrMarkDirty();
+    reloadUnlessBusy();
 }
 
 void VKLSpaceIconsView::forwardKeyEvent(const platform::KeyEvent& event, bool keyDown)
@@ -355,7 +331,7 @@ void VKLSpaceIconsView::closeEditor(bool commit)
     if (m_editorHoldsReloads)
         setEditingFilename(false);
     if (dirtyData)
-        reloadOrMarkDirty();
+        reloadUnlessBusy();
     else
         m_collection->viewport()->update();
 }
@@ -447,25 +423,4 @@ bool VKLSpaceIconsView::drop(const QModelIndex& target, const QMimeData* data,
     m_draggingItems.clear();
     refreshEntries({folder});
     return taken;
-}
-
-// --- Status bar
-// -----------------------------------------------------------------------------------
-
-bool VKLSpaceIconsView::bottomStatusVisible() const
-{
-    return !m_statusBar->isHidden();
-}
-
-void VKLSpaceIconsView::setBottomStatusVisible(bool visible)
-{
-    VKLSpaceView::setBottomStatusVisible(visible);
-    m_statusBar->setShown(visible);
-    if (visible)
-        refreshStatusBar();
-}
-
-void VKLSpaceIconsView::refreshStatusBar()
-{
-    m_statusBar->refreshLater([this] { return statusText(); });
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class VKLSpaceStatusBar;
 class QMimeData;
 class QModelIndex;
 class VKLAutoTextBox;
@@ -55,9 +54,6 @@ public:
     void removeEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent) override;
     void applyRemovals(const VKLFileEntryRemovals& removals) override;
     void refreshFolderInfo(const QString& path) override;
-    bool bottomStatusVisible() const override;
-    void setBottomStatusVisible(bool visible) override;
-    void refreshStatusBar() override;
     void forwardKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
     VKLFileEntryPtr entryAtPoint(const QPoint& windowPosition) const override;
     QRect rowRect(const VKLFileEntryPtr& entry) const override;
@@ -74,7 +70,6 @@ private:
     void closeEditor(bool commit);
     void collectionSelectionChanged();
     void applyLevel();
-    void reloadOrMarkDirty();
     void syncRoot(const VKLFileEntryPtr& parent);
     void itemDoubleClicked(const QModelIndex& index);
     bool nameClicked(const QModelIndex& index);
@@ -86,7 +81,6 @@ private:
     std::unique_ptr<VKLSpaceIconsModel> m_model;
     VKLSpaceIconsCollectionView* m_collection = nullptr;
     VKLSpaceIconsItemDelegate* m_itemDelegate = nullptr;
-    VKLSpaceStatusBar* m_statusBar = nullptr;
     VKLAutoTextBox* m_editor = nullptr;
     VKLFileEntryPtr m_editingEntry;
     QString m_openedText;

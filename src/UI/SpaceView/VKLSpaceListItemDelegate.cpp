@@ -56,13 +56,47 @@ QRect VKLSpaceListItemDelegate::nameRect(const QRect& cell) const
     return QRect(left, cell.top(), std::max(0, cell.right() - left), cell.height());
 }
 
+void VKLSpaceListItemDelegate::setPainting(bool painting)
+{
+    m_paintNow = std::nullopt;
+    if (painting)
+        m_paintNow = today();
+}
+
+QDateTime VKLSpaceListItemDelegate::today() const
+{
+    if (m_paintNow)
+        return *m_paintNow;
+    return now ? now() : QDateTime::currentDateTime();
+}
+
+// The background as QStyledItemDelegate::initStyleOption would set it up, without asking the
+// model for every role of the cell (its text formatted, its icon made a pixmap): the model
+// answers no font, colour, check or background roles, a text for every column and an image for
+// the name, and text and icon are drawn by this delegate.
+QStyleOptionViewItem VKLSpaceListItemDelegate::backgroundOption(const QStyleOptionViewItem& option,
+                                                                const QModelIndex& index,
+                                                                const QImage* icon) const
+{
+    QStyleOptionViewItem background = option;
+    background.index = index;
+    background.features |= QStyleOptionViewItem::HasDisplay;
+    if (icon) {
+        background.features |= QStyleOptionViewItem::HasDecoration;
+        background.decorationSize = (QSizeF(icon->size()) / icon->devicePixelRatio()).toSize();
+    }
+    return background;
+}
+
 void VKLSpaceListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
+    const bool isName = index.column() == 0;
+    QImage icon;
+    if (isName)
+        icon = index.data(Qt::DecorationRole).value<QImage>();
+    const QStyleOptionViewItem background =
+        backgroundOption(option, index, isName ? &icon : nullptr);
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
@@ -72,19 +106,18 @@ void VKLSpaceListItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     QFont font = option.font;
     font.setPointSizeF(m_fontSize);
     painter->setFont(font);
-    if (index.column() == 0)
-        paintName(*painter, option, index);
+    if (isName)
+        paintName(*painter, option, index, std::move(icon));
     else
         paintText(*painter, option, index);
     painter->restore();
 }
 
 void VKLSpaceListItemDelegate::paintName(QPainter& painter, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const
+                                         const QModelIndex& index, QImage image) const
 {
     const QRect cell = option.rect;
     // The icon, fitted into its square.
-    QImage image = index.data(Qt::DecorationRole).value<QImage>();
     if (image.isNull())
         image = placeholderImage();
     const QRectF square(cell.left() + kMargin, cell.center().y() - m_iconSize / 2 + 0.5, m_iconSize,
@@ -128,32 +161,49 @@ void VKLSpaceListItemDelegate::paintText(QPainter& painter, const QStyleOptionVi
 {
     const QRect text = option.rect.adjusted(kMargin, 0, -kMargin, 0);
     QString shown;
-    const QVariant date = index.data(VKLSpaceListModel::DateRole);
-    const QVariant display = index.data(Qt::DisplayRole);
     const auto* model = listModel(index);
     const bool isDateColumn =
         model && (index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::modified) ||
                   index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::added) ||
                   index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::created));
     if (isDateColumn) {
+        const QVariant date = index.data(VKLSpaceListModel::DateRole);
         const std::optional<QDateTime> when =
             date.isValid() ? std::optional(date.toDateTime()) : std::nullopt;
-        const QDateTime today = now ? now() : QDateTime::currentDateTime();
         const QFontMetricsF metrics(painter.font());
-        const int level = VKLDateText::fittingLevel(
-            when, text.width(), [&](const QString& s) { return metrics.horizontalAdvance(s); },
-            today);
-        shown = VKLDateText::text(when, level, today);
+        // The last text measured is the one shown: the first that fits, else the shortest.
+        bool fits = false;
+        VKLDateText::fittingLevel(
+            when, text.width(),
+            [&](const QString& s) {
+                const double width = metrics.horizontalAdvance(s);
+                shown = s;
+                fits = width < text.width() - VKLDateText::fitMargin;
+                return width;
+            },
+            today());
+        // A text that fits needs no eliding.
+        if (fits) {
+            paintAligned(painter, option, index, text, shown);
+            return;
+        }
     } else {
-        shown = display.toString();
+        shown = index.data(Qt::DisplayRole).toString();
     }
+    paintAligned(painter, option, index, text,
+                 painter.fontMetrics().elidedText(shown, Qt::ElideRight, text.width()));
+}
+
+void VKLSpaceListItemDelegate::paintAligned(QPainter& painter, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index, const QRect& rect,
+                                            const QString& text) const
+{
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     const Qt::Alignment align = alignment.isValid()
                                     ? Qt::Alignment(alignment.toInt())
                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(textColor(option));
-    painter.drawText(text, int(align),
-                     painter.fontMetrics().elidedText(shown, Qt::ElideRight, text.width()));
+    painter.drawText(rect, int(align), text);
 }
 
 QWidget* VKLSpaceListItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 class VKLSpaceListModel;
 
@@ -20,6 +22,8 @@ public:
     void setFontSize(double points);
     // "Now" for the date texts.
     std::function<QDateTime()> now;
+    // While a paint pass of the view runs, "now" is read once for all its date cells.
+    void setPainting(bool painting);
     // An editor opened (a rename runs until closeEditor).
     std::function<void()> editingStarted;
 
@@ -38,11 +42,18 @@ public:
     QRect nameRect(const QRect& cell) const;
 
 private:
-    void paintName(QPainter& painter, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) const;
+    void paintName(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   QImage image) const;
     void paintText(QPainter& painter, const QStyleOptionViewItem& option,
                    const QModelIndex& index) const;
 
+    void paintAligned(QPainter& painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index, const QRect& rect, const QString& text) const;
+    QStyleOptionViewItem backgroundOption(const QStyleOptionViewItem& option,
+                                          const QModelIndex& index, const QImage* icon) const;
+    QDateTime today() const;
+
+    std::optional<QDateTime> m_paintNow;
     double m_iconSize = 16;
     double m_labelLeft = 5;
     double m_rowHeight = 17;

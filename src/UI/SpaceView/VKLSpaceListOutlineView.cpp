@@ -216,7 +216,11 @@ void VKLSpaceListOutlineView::dropEvent(QDropEvent* event)
 
 void VKLSpaceListOutlineView::paintEvent(QPaintEvent* event)
 {
+    if (painting)
+        painting(true);
     QTreeView::paintEvent(event);
+    if (painting)
+        painting(false);
     if (!m_dropRow.isValid() && !m_dropOnList)
         return;
     QRect frame = viewport()->rect();

@@ -29,6 +29,8 @@ public:
     std::function<bool()> canEditName;
     // The outline took the keyboard focus.
     std::function<void()> focused;
+    // Told before (true) and after (false) each paint pass of the rows.
+    std::function<void(bool painting)> painting;
     // Drags of the selection out and drops in, answered by the list view.
     VKLSpaceDragDrop dragDrop;
     // A double click on a row, or on no row (an invalid index).

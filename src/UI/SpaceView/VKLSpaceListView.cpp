@@ -2,10 +2,10 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLUtils.h"
 #include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Runtime/WallClock.h"
+#include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListDrop.h"
@@ -13,7 +13,6 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
-#include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -22,7 +21,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -49,16 +47,11 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         return VKLSpaceView::performDrop(info, dragged, target);
     };
     actionHandler = [this](VKLActionType action) { performAction(action); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     m_outline = new VKLSpaceListOutlineView(this);
     m_itemDelegate = new VKLSpaceListItemDelegate(m_outline);
     m_outline->setItemDelegate(m_itemDelegate);
     m_outline->setModel(m_model.get());
-    layout->addWidget(m_outline, 1);
-    m_statusBar = new VKLSpaceStatusBar(this);
-    layout->addWidget(m_statusBar);
+    setContentControl(m_outline);
 
     m_clock = new platform::WallClock(this);
     connect(m_clock, &platform::WallClock::alarm, this, [this] { reloadUnlessBusy(); });
@@ -66,6 +59,7 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
 
     m_model->now = [this] { return now(); };
     m_itemDelegate->now = [this] { return now(); };
+    m_outline->painting = [this](bool painting) { m_itemDelegate->setPainting(painting); };
     m_model->renameRequested = [this](const VKLFileEntryPtr& entry, const QString& name) {
         return renameFromEditor(entry, name);
     };
@@ -115,18 +109,8 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         return performDrop(target, data, action);
     };
 
-    QPointer<VKLSpaceListView> self(this);
-    m_progress = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress, [self](const platform::Notification& note) {
-            // Copies report from their own threads.
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, info = note.userInfo] {
-                    if (self)
-                        self->progressArrived(info);
-                },
-                Qt::QueuedConnection);
-        });
+    m_progress = VKLFileProgressObserver::observe(
+        this, [this](const QVariantMap& info) { progressArrived(info); });
     applyLevel();
     setupColumns();
 }
@@ -139,16 +123,7 @@ VKLSpaceListView::~VKLSpaceListView()
 
 void VKLSpaceListView::setupOutline(VKLSpaceViewDelegate* pane)
 {
-    setDelegate(pane);
-    refreshIfNeeded();
-    m_outline->paneKeyHandler = [this](const platform::KeyEvent& key) {
-        return delegate() && delegate()->handleKeyDown(key);
-    };
-    m_outline->focused = [this] {
-        if (delegate())
-            delegate()->activatePane();
-    };
-    setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
+    connectPane(pane, m_outline->paneKeyHandler, m_outline->focused);
 }
 
 const VKLSpaceListView::LevelData& VKLSpaceListView::level() const
@@ -353,14 +328,6 @@ void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
         setupColumns();
     }
     reloadUnlessBusy();
-}
-
-void VKLSpaceListView::reloadUnlessBusy()
-{
-    if (editingFilename() || dragging())
-        dirtyData = true;
-    else
-        reloadEntries();
 }
 
 void VKLSpaceListView::reloadEntries()
@@ -800,25 +767,4 @@ void VKLSpaceListView::progressArrived(const QVariantMap& info)
     const QString path = info.value(QStringLiteral("path")).toString();
     if (const VKLFileEntryPtr entry = root()->findEntryForPath(path))
         m_model->refreshEntries({entry});
-}
-
-// --- Status bar
-// -----------------------------------------------------------------------------------
-
-bool VKLSpaceListView::bottomStatusVisible() const
-{
-    return !m_statusBar->isHidden();
-}
-
-void VKLSpaceListView::setBottomStatusVisible(bool visible)
-{
-    VKLSpaceView::setBottomStatusVisible(visible);
-    m_statusBar->setShown(visible);
-    if (visible)
-        refreshStatusBar();
-}
-
-void VKLSpaceListView::refreshStatusBar()
-{
-    m_statusBar->refreshLater([this] { return statusText(); });
 }

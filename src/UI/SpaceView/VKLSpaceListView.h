@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class VKLSpaceStatusBar;
 class QMenu;
 class QMimeData;
 class QModelIndex;
@@ -90,7 +89,6 @@ public:
     void detach() override;
     void beginRename(const VKLFileEntryPtr& entry) override;
     void makeTableFirstResponder() override;
-    void reloadUnlessBusy() override;
     void reloadEntries() override;
     void selectEntries(bool scroll) override;
     void settingsCalculateAllSizesChanged() override;
@@ -102,9 +100,6 @@ public:
     void insertNewEntries(const std::vector<VKLFileEntryPtr>& entries) override;
     void removeEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent) override;
     void applyRemovals(const VKLFileEntryRemovals& removals) override;
-    bool bottomStatusVisible() const override;
-    void setBottomStatusVisible(bool visible) override;
-    void refreshStatusBar() override;
     void forwardKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
     VKLFileEntryPtr entryAtPoint(const QPoint& windowPosition) const override;
     QRect rowRect(const VKLFileEntryPtr& entry) const override;
@@ -130,7 +125,6 @@ private:
     std::unique_ptr<VKLSpaceListModel> m_model;
     VKLSpaceListOutlineView* m_outline = nullptr;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
-    VKLSpaceStatusBar* m_statusBar = nullptr;
     platform::WallClock* m_clock = nullptr;
     std::function<QDateTime()> m_now;
     std::vector<VKLFileEntryPtr> m_draggingItems;

@@ -1,5 +1,6 @@
 #include "VKLSpaceView.h"
 
+#include "Core/VKLConf.h"
 #include "Platform/Files/FileName.h"
 #include "Services/UI/VKLTagViewController.h"
 #include "Services/VKLTagIO.h"
@@ -14,13 +15,16 @@
 #include "SpaceView/VKLSpaceNewItems.h"
 #include "SpaceView/VKLSpaceQuickLookSource.h"
 #include "SpaceView/VKLSpaceToolCommands.h"
+#include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceViewToolWindows.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QVBoxLayout>
 
 VKLSpaceView::VKLSpaceView(QWidget* parent)
     : VKLView(parent)
@@ -57,6 +61,63 @@ void VKLSpaceView::focus()
 }
 
 void VKLSpaceView::forwardKeyEvent(const platform::KeyEvent&, bool) {}
+
+// --- Control, pane and status bar ----------------------------------------------------------
+
+void VKLSpaceView::setContentControl(QWidget* control)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(control, 1);
+    m_statusBar = new VKLSpaceStatusBar(this);
+    layout->addWidget(m_statusBar);
+}
+
+void VKLSpaceView::connectPane(VKLSpaceViewDelegate* pane,
+                               std::function<bool(const platform::KeyEvent&)>& keyHandler,
+                               std::function<void()>& focused)
+{
+    setDelegate(pane);
+    refreshIfNeeded();
+    keyHandler = [this](const platform::KeyEvent& key) {
+        return delegate() && delegate()->handleKeyDown(key);
+    };
+    focused = [this] {
+        if (delegate())
+            delegate()->activatePane();
+    };
+    setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
+}
+
+void VKLSpaceView::reloadUnlessBusy()
+{
+    if (editingFilename() || dragging())
+        dirtyData = true;
+    else
+        reloadEntries();
+}
+
+bool VKLSpaceView::bottomStatusVisible() const
+{
+    return m_statusBar ? !m_statusBar->isHidden() : VKLSpaceContent::bottomStatusVisible();
+}
+
+void VKLSpaceView::setBottomStatusVisible(bool visible)
+{
+    VKLSpaceContent::setBottomStatusVisible(visible);
+    if (!m_statusBar)
+        return;
+    m_statusBar->setShown(visible);
+    if (visible)
+        refreshStatusBar();
+}
+
+void VKLSpaceView::refreshStatusBar()
+{
+    if (m_statusBar)
+        m_statusBar->refreshLater([this] { return statusText(); });
+}
 
 VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const
 {

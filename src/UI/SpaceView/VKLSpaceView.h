@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,9 @@ class VKLSpaceDrop;
 class VKLSpaceDuplicate;
 class VKLSpaceNewItems;
 class VKLSpaceQuickLookSource;
+class VKLSpaceStatusBar;
 class VKLSpaceToolCommands;
+class VKLSpaceViewDelegate;
 class VKLSpaceViewToolWindows;
 
 // The content view of a pane as a widget: the shared content logic (VKLSpaceContent) on a view,
@@ -85,7 +88,22 @@ public:
     void changeSort(VKLSpaceViewColumnId column, bool ascending, bool foldersOnTop) override;
     void editTags(const Entries& entries) override;
 
+    // VKLSpaceContent: a reload waits while a name is edited or a drag runs. The bottom bar is
+    // the status bar under the control (see setContentControl); a view without one overrides.
+    void reloadUnlessBusy() override;
+    bool bottomStatusVisible() const override;
+    void setBottomStatusVisible(bool visible) override;
+    void refreshStatusBar() override;
+
 protected:
+    // Lays out the view's control (the outline, the icon grid) over a status bar.
+    void setContentControl(QWidget* control);
+    // Wires the view to its pane once: the keys the control is offered go to the pane first,
+    // and its focus activates the pane.
+    void connectPane(VKLSpaceViewDelegate* pane,
+                     std::function<bool(const platform::KeyEvent& event)>& keyHandler,
+                     std::function<void()>& focused);
+
     // Taken out of its pane, the view stops following changes, as when it is destroyed.
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -102,6 +120,7 @@ private:
     std::unique_ptr<VKLSpaceDrop> m_drop;
     std::unique_ptr<VKLSpaceQuickLookSource> m_quickLookSource;
     VKLSpaceViewToolWindows* m_toolWindows = nullptr;
+    VKLSpaceStatusBar* m_statusBar = nullptr;
     // Made on first use: it takes the program's preview panel.
     std::unique_ptr<VKLSpaceToolCommands> m_tools;
     std::unique_ptr<VKLSpaceActionDispatcher> m_dispatcher;
