@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -23,7 +24,7 @@ struct Found {
     QString path;
     int folder = -1;
     VKLDesktopEntryMemo::Facts facts;
-    std::optional<DesktopEntry> entry;
+    VKLDesktopEntryMemo::KnownPtr known;
 };
 
 VKLDesktopEntryMemo::Facts factsOf(const struct stat& st)
@@ -43,24 +44,29 @@ public:
 
     void folder(const QString& path, const QString& prefix, int folderIndex)
     {
+        DIR* dir = ::opendir(platform::encodeFileName(path).constData());
+        if (!dir)
+            return;
         struct stat st {};
-        if (::stat(platform::encodeFileName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return;
         // A link back to a parent would otherwise be walked for ever.
-        const auto key = qMakePair(quint64(st.st_dev), quint64(st.st_ino));
-        if (m_entered.contains(key))
+        if (::fstat(::dirfd(dir), &st) != 0 || m_entered.contains({st.st_dev, st.st_ino})) {
+            ::closedir(dir);
             return;
-        m_entered.insert(key);
-        for (const QString& name : names(path)) {
-            const QString child = path + QLatin1Char('/') + name;
-            struct stat facts {};
-            if (::stat(platform::encodeFileName(child).constData(), &facts) != 0)
-                continue;
-            if (S_ISDIR(facts.st_mode))
-                folder(child, prefix + name + QLatin1Char('-'), folderIndex);
-            else if (S_ISREG(facts.st_mode) && name.endsWith(QLatin1String(".desktop")))
-                add(prefix + name, child, folderIndex, facts);
         }
+        m_entered.insert({st.st_dev, st.st_ino});
+        // Looked up beside the open folder: no path to resolve again for every name.
+        for (const QByteArray& name : names(dir)) {
+            struct stat facts {};
+            if (::fstatat(::dirfd(dir), name.constData(), &facts, 0) != 0)
+                continue;
+            const QString decoded = platform::decodeFileName(name);
+            const QString child = path + QLatin1Char('/') + decoded;
+            if (S_ISDIR(facts.st_mode))
+                folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
+            else if (S_ISREG(facts.st_mode) && name.endsWith(".desktop"))
+                add(prefix + decoded, child, folderIndex, facts);
+        }
+        ::closedir(dir);
     }
 
     void file(const QString& path)
@@ -74,19 +80,22 @@ public:
     }
 
 private:
-    static QStringList names(const QString& path)
+    // In the order of their decoded names, so the records keep their order between scans.
+    static std::vector<QByteArray> names(DIR* dir)
     {
-        QStringList names;
-        DIR* dir = ::opendir(platform::encodeFileName(path).constData());
-        if (!dir)
-            return names;
+        std::vector<std::pair<QString, QByteArray>> named;
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] == '.')
                 continue;
-            names.append(platform::decodeFileName(item->d_name));
+            const QByteArray name(item->d_name);
+            named.emplace_back(platform::decodeFileName(name), name);
         }
-        ::closedir(dir);
-        names.sort();
+        std::sort(named.begin(), named.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<QByteArray> names;
+        names.reserve(named.size());
+        for (auto& [decoded, name] : named)
+            names.push_back(std::move(name));
         return names;
     }
 
@@ -96,10 +105,10 @@ private:
             return;
         m_ids.insert(id);
         m_paths.insert(path);
-        found.push_back({id, path, folderIndex, factsOf(facts), std::nullopt});
+        found.push_back({id, path, folderIndex, factsOf(facts), nullptr});
     }
 
-    QSet<QPair<quint64, quint64>> m_entered; // folders by device and inode
+    std::set<std::pair<dev_t, ino_t>> m_entered; // folders by device and inode
     QSet<QString> m_ids;
     QSet<QString> m_paths;
 };
@@ -109,23 +118,28 @@ QString memoKey(const Found& found, const QString& locale)
     return found.path + QChar(0) + found.id + QChar(0) + locale;
 }
 
-// Reads the entries the memo does not answer, on up to four threads.
+// Reads the entries the memo does not answer, on up to four threads; the memo then holds what
+// this scan met.
 void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QString& locale)
 {
+    QHash<QString, std::pair<VKLDesktopEntryMemo::Facts, VKLDesktopEntryMemo::KnownPtr>> met;
+    met.reserve(qsizetype(found.size()));
     std::vector<Found*> toRead;
     for (Found& item : found) {
-        if (const auto* known = memo.find(memoKey(item, locale), item.facts))
-            item.entry = *known;
-        else
+        const QString key = memoKey(item, locale);
+        item.known = memo.find(key, item.facts);
+        if (!item.known) {
+            item.known = std::make_shared<VKLDesktopEntryMemo::Known>();
             toRead.push_back(&item);
+        }
+        met.insert(key, {item.facts, item.known});
     }
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < toRead.size(); i = next++) {
             Found& item = *toRead[i];
-            const auto data = platform::XdgKeyFile::read(item.path);
-            if (data)
-                item.entry = DesktopEntry::parse(*data, item.path, item.id, locale);
+            if (const auto data = platform::XdgKeyFile::read(item.path))
+                item.known->entry = DesktopEntry::parse(*data, item.path, item.id, locale);
         }
     };
     constexpr size_t perThread = 64;
@@ -137,28 +151,47 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QSt
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    for (const Found* item : toRead)
-        memo.insert(memoKey(*item, locale), item->facts, item->entry);
+    memo.replace(std::move(met));
 }
 
-// The new list: unchanged records stay the same objects and in their places.
+// The record of a launchable entry: the one made before while nothing it depends on changed.
+VKLAppIndexDataPtr recordOf(const Found& item, const VKLDesktopEntryReader& reader,
+                            const platform::MimeAssociations& associations)
+{
+    VKLDesktopEntryMemo::Known& known = *item.known;
+    QStringList added = associations.typesAddedFor(item.id);
+    QStringList removed = associations.typesRemovedFor(item.id);
+    if (!known.record || known.added != added || known.removed != removed) {
+        known.record = VKLAppIndexData::make(
+            reader.record(*known.entry, item.facts.modified.tv_sec, added, removed));
+        known.added = std::move(added);
+        known.removed = std::move(removed);
+    }
+    return known.record;
+}
+
+// The new list: unchanged records stay the same objects and in their places. A record equal
+// to the one it replaces (as one read back from the cache file is) gives way to it.
 std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& previous,
-                                       std::vector<VKLAppIndexData> records)
+                                       const std::vector<const Found*>& records)
 {
     QHash<QString, qsizetype> place;
+    place.reserve(qsizetype(previous.size()));
     for (qsizetype i = 0; i < qsizetype(previous.size()); ++i)
         place.insert(previous[i]->path, i);
     std::vector<VKLAppIndexDataPtr> apps(previous.size());
     std::vector<VKLAppIndexDataPtr> added;
-    for (VKLAppIndexData& record : records) {
-        const auto old = place.constFind(record.path);
+    for (const Found* item : records) {
+        VKLAppIndexDataPtr& record = item->known->record;
+        const auto old = place.constFind(record->path);
         if (old == place.constEnd()) {
-            added.push_back(VKLAppIndexData::make(std::move(record)));
+            added.push_back(record);
             continue;
         }
         const VKLAppIndexDataPtr& before = previous[*old];
-        apps[*old] =
-            before->sameContent(record) ? before : VKLAppIndexData::make(std::move(record));
+        if (before != record && before->sameContent(*record))
+            record = before;
+        apps[*old] = record;
     }
     std::erase(apps, nullptr);
     apps.insert(apps.end(), added.begin(), added.end());
@@ -167,19 +200,22 @@ std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& pr
 
 } // namespace
 
-const std::optional<DesktopEntry>* VKLDesktopEntryMemo::find(const QString& key,
-                                                             const Facts& facts) const
+VKLDesktopEntryMemo::KnownPtr VKLDesktopEntryMemo::find(const QString& key,
+                                                        const Facts& facts) const
 {
-    const auto it = m_memos.constFind(key);
-    if (it == m_memos.constEnd() || !sameFacts(it->facts, facts))
+    const auto it = m_known.constFind(key);
+    if (it == m_known.constEnd() || !sameFacts(it->first, facts))
         return nullptr;
-    return &it->entry;
+    return it->second;
 }
 
-void VKLDesktopEntryMemo::insert(const QString& key, const Facts& facts,
-                                 std::optional<DesktopEntry> entry)
+void VKLDesktopEntryMemo::useDesktops(const QStringList& desktops)
 {
-    m_memos.insert(key, {facts, std::move(entry)});
+    if (desktops == m_desktops)
+        return;
+    m_desktops = desktops;
+    for (auto& [facts, known] : m_known)
+        known->record.reset();
 }
 
 VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntryMemo& memo,
@@ -192,26 +228,27 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
         walk.file(path);
     if (midway)
         midway();
+    memo.useDesktops(input.desktops);
     readEntries(walk.found, memo, input.locale);
 
     const platform::MimeAssociations associations(
         std::make_shared<const platform::DesktopEntryIndex>(
             input.folders, std::vector<std::pair<DesktopEntry, int>>()),
         platform::xdgConfigFolders(), input.desktops);
-    const VKLDesktopEntryReader reader(associations, input.desktops);
-    std::vector<VKLAppIndexData> records;
+    const VKLDesktopEntryReader reader(input.desktops);
+    std::vector<const Found*> records;
     std::vector<std::pair<DesktopEntry, int>> launchable;
     for (const Found& item : walk.found) {
-        if (!item.entry)
+        const auto& entry = item.known->entry;
+        if (!entry || !reader.isLaunchable(*entry))
             continue;
-        auto record = reader.record(*item.entry, item.facts.modified.tv_sec);
-        if (!record)
-            continue;
-        records.push_back(std::move(*record));
-        launchable.emplace_back(*item.entry, item.folder);
+        recordOf(item, reader, associations);
+        records.push_back(&item);
+        launchable.emplace_back(*entry, item.folder);
     }
     Output output;
-    output.apps = merged(input.previous, std::move(records));
+    output.apps = merged(input.previous, records);
+    output.changed = output.apps != input.previous;
     output.entries =
         std::make_shared<const platform::DesktopEntryIndex>(input.folders, std::move(launchable));
     return output;

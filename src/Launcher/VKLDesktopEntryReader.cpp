@@ -2,7 +2,6 @@
 
 #include "Extension/PathString.h"
 #include "Platform/Desktop/ExecCommand.h"
-#include "Platform/Desktop/MimeAssociations.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -21,19 +20,33 @@ bool takesFiles(const QString& exec)
     return command && command->takesFiles();
 }
 
+// The entry's types with the association lists' changes for its ID.
+QStringList adjustedTypes(const QStringList& declared, const QStringList& added,
+                          const QStringList& removed)
+{
+    QStringList types = declared;
+    types.append(added);
+    types.removeDuplicates();
+    if (removed.isEmpty())
+        return types;
+    // The lists name types by their canonical names; an entry may use an alias.
+    const QMimeDatabase db;
+    types.removeIf([&](const QString& type) {
+        return removed.contains(type) || removed.contains(db.mimeTypeForName(type).name());
+    });
+    return types;
+}
+
 } // namespace
 
-VKLDesktopEntryReader::VKLDesktopEntryReader(const platform::MimeAssociations& associations,
-                                             QStringList desktops)
-    : m_associations(associations)
-    , m_desktops(std::move(desktops))
+VKLDesktopEntryReader::VKLDesktopEntryReader(QStringList desktops)
+    : m_desktops(std::move(desktops))
 {}
 
-std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::DesktopEntry& entry,
-                                                             qint64 modifiedSeconds) const
+VKLAppIndexData VKLDesktopEntryReader::record(const platform::DesktopEntry& entry,
+                                              qint64 modifiedSeconds, const QStringList& added,
+                                              const QStringList& removed) const
 {
-    if (!isLaunchable(entry))
-        return std::nullopt;
     VKLAppIndexData app;
     app.path = entry.filePath;
     app.filename = lastPathComponent(entry.filePath);
@@ -43,7 +56,7 @@ std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::Des
     app.identifier = entry.id;
     app.exec = entry.exec;
     app.icon = unlessEmpty(entry.icon);
-    app.utis = types(entry);
+    app.utis = adjustedTypes(entry.mimeTypes, added, removed);
     app.metaModifiedTime = modifiedSeconds;
     app.shown = entry.isShownIn(m_desktops);
     for (const platform::DesktopAction& action : entry.actions) {
@@ -57,22 +70,6 @@ std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::Des
         app.services.push_back(std::move(service));
     }
     return app;
-}
-
-QStringList VKLDesktopEntryReader::types(const platform::DesktopEntry& entry) const
-{
-    QStringList types = entry.mimeTypes;
-    types.append(m_associations.typesAddedFor(entry.id));
-    types.removeDuplicates();
-    const QStringList removed = m_associations.typesRemovedFor(entry.id);
-    if (removed.isEmpty())
-        return types;
-    // The lists name types by their canonical names; an entry may use an alias.
-    const QMimeDatabase db;
-    types.removeIf([&](const QString& type) {
-        return removed.contains(type) || removed.contains(db.mimeTypeForName(type).name());
-    });
-    return types;
 }
 
 bool VKLDesktopEntryReader::isLaunchable(const platform::DesktopEntry& entry) const

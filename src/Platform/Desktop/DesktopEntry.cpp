@@ -5,8 +5,10 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+#include <QList>
 #include <QStandardPaths>
+#include <algorithm>
+#include <initializer_list>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -68,24 +70,30 @@ EntryCache& entryCache()
     return cache;
 }
 
-// The keys parse() reads; the translations of a localized key only for the locale asked for.
-XdgKeyFile::KeyFilter neededKeys(const QString& locale)
+bool isOneOf(QByteArrayView key, std::initializer_list<QByteArrayView> names)
 {
-    static const QSet<QByteArray> plain{"Type",       "Name",      "GenericName", "Comment",
-                                        "Icon",       "Exec",      "TryExec",     "Path",
-                                        "Terminal",   "NoDisplay", "Hidden",      "MimeType",
-                                        "Categories", "Actions",   "OnlyShowIn",  "NotShowIn"};
-    static const QSet<QByteArray> localized{"Name", "GenericName", "Comment", "Icon"};
-    QSet<QByteArray> suffixes;
-    for (const QString& candidate : localeCandidates(locale))
-        suffixes.insert(candidate.toUtf8());
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+// The keys parse() reads; the translations of a localized key only for the locale asked for.
+// Called for every line of every entry: compares views, allocates nothing.
+XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates)
+{
+    QList<QByteArray> suffixes;
+    for (const QString& candidate : candidates)
+        suffixes.append(candidate.toUtf8());
     return [suffixes](QByteArrayView key) {
         const qsizetype bracket = key.indexOf('[');
         if (bracket < 0)
-            return plain.contains(key.toByteArray());
-        if (!key.endsWith(']') || !localized.contains(key.first(bracket).toByteArray()))
+            return isOneOf(key, {"Type", "Name", "GenericName", "Comment", "Icon", "Exec",
+                                 "TryExec", "Path", "Terminal", "NoDisplay", "Hidden", "MimeType",
+                                 "Categories", "Actions", "OnlyShowIn", "NotShowIn"});
+        if (!key.endsWith(']') ||
+            !isOneOf(key.first(bracket), {"Name", "GenericName", "Comment", "Icon"}))
             return false;
-        return suffixes.contains(key.sliced(bracket + 1, key.size() - bracket - 2).toByteArray());
+        const QByteArrayView suffix = key.sliced(bracket + 1, key.size() - bracket - 2);
+        return std::any_of(suffixes.cbegin(), suffixes.cend(),
+                           [suffix](const QByteArray& wanted) { return suffix == wanted; });
     };
 }
 
@@ -94,7 +102,8 @@ XdgKeyFile::KeyFilter neededKeys(const QString& locale)
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
                                                 const QString& id, const QString& locale)
 {
-    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(locale));
+    const QStringList candidates = localeCandidates(locale);
+    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(candidates));
     if (!file.hasGroup(mainGroup))
         return std::nullopt;
 
@@ -102,11 +111,11 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.id = id;
     entry.filePath = filePath;
     entry.type = file.string(mainGroup, QStringLiteral("Type"));
-    entry.name = file.localeString(mainGroup, QStringLiteral("Name"), locale);
+    entry.name = file.localeStringFor(mainGroup, QStringLiteral("Name"), candidates);
     entry.untranslatedName = file.string(mainGroup, QStringLiteral("Name"));
-    entry.genericName = file.localeString(mainGroup, QStringLiteral("GenericName"), locale);
-    entry.comment = file.localeString(mainGroup, QStringLiteral("Comment"), locale);
-    entry.icon = file.localeString(mainGroup, QStringLiteral("Icon"), locale);
+    entry.genericName = file.localeStringFor(mainGroup, QStringLiteral("GenericName"), candidates);
+    entry.comment = file.localeStringFor(mainGroup, QStringLiteral("Comment"), candidates);
+    entry.icon = file.localeStringFor(mainGroup, QStringLiteral("Icon"), candidates);
     entry.exec = file.string(mainGroup, QStringLiteral("Exec"));
     entry.tryExec = file.string(mainGroup, QStringLiteral("TryExec"));
     entry.workingDirectory = file.string(mainGroup, QStringLiteral("Path"));
@@ -122,8 +131,9 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
         const QString group = QStringLiteral("Desktop Action ") + actionId;
         if (!file.hasGroup(group))
             continue;
-        entry.actions.push_back({actionId, file.localeString(group, QStringLiteral("Name"), locale),
-                                 file.localeString(group, QStringLiteral("Icon"), locale),
+        entry.actions.push_back({actionId,
+                                 file.localeStringFor(group, QStringLiteral("Name"), candidates),
+                                 file.localeStringFor(group, QStringLiteral("Icon"), candidates),
                                  file.string(group, QStringLiteral("Exec"))});
     }
     return entry;

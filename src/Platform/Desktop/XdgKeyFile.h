@@ -47,6 +47,10 @@ public:
     QString string(const QString& group, const QString& key) const;
     // The value for the best matching locale variant of the key, else the plain key.
     QString localeString(const QString& group, const QString& key, const QString& locale) const;
+    // The same for the keys localeCandidates() gave, best first (a reader of many keys works
+    // them out once).
+    QString localeStringFor(const QString& group, const QString& key,
+                            const QStringList& candidates) const;
     // A ";"-separated list ("\;" stands for a ";" inside an item); empty items are dropped.
     QStringList stringList(const QString& group, const QString& key) const;
     // "true" (or the old "1") is true; anything else, or a missing key, is `fallback`.
