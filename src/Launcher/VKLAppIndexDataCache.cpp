@@ -163,6 +163,8 @@ void VKLAppIndexDataCache::encodeApps(VKLCompactJsonWriter& out,
 QByteArray VKLAppIndexDataCache::encode(bool withUpdateTime) const
 {
     VKLCompactJsonWriter out;
+    // About what a record with a few types and Services takes.
+    out.reserve(qsizetype(apps.size()) * 1024);
     out.beginObject();
     out.integer("v", qint64(version));
     if (withUpdateTime)

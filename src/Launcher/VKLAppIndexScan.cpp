@@ -23,8 +23,10 @@ struct Found {
     QString id;
     QString path;
     int folder = -1;
-    VKLDesktopEntryMemo::Facts facts;
-    VKLDesktopEntryMemo::KnownPtr known;
+    // Filled in by the walk when it had to look at the file, else by the reading.
+    std::optional<VKLDesktopEntryMemo::Facts> facts;
+    QString key;                         // in the memo
+    VKLDesktopEntryMemo::KnownPtr known; // null when the file could not be looked at
 };
 
 VKLDesktopEntryMemo::Facts factsOf(const struct stat& st)
@@ -54,63 +56,85 @@ public:
             return;
         }
         m_entered.insert({st.st_dev, st.st_ino});
-        // Looked up beside the open folder: no path to resolve again for every name.
-        for (const QByteArray& name : names(dir)) {
+        for (const auto& [name, type] : names(dir)) {
+            const QString decoded = platform::decodeFileName(name);
+            const QString child = path + QLatin1Char('/') + decoded;
+            if (type == DT_DIR) {
+                folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
+                continue;
+            }
+            const bool desktopFile = name.endsWith(".desktop");
+            if (type == DT_REG) {
+                // Its status is taken when it is read, on the reading threads.
+                if (desktopFile)
+                    add(prefix + decoded, child, folderIndex, std::nullopt);
+                continue;
+            }
+            // A link (or a file system that does not say): what it leads to decides.
             struct stat facts {};
             if (::fstatat(::dirfd(dir), name.constData(), &facts, 0) != 0)
                 continue;
-            const QString decoded = platform::decodeFileName(name);
-            const QString child = path + QLatin1Char('/') + decoded;
             if (S_ISDIR(facts.st_mode))
                 folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
-            else if (S_ISREG(facts.st_mode) && name.endsWith(".desktop"))
-                add(prefix + decoded, child, folderIndex, facts);
+            else if (S_ISREG(facts.st_mode) && desktopFile)
+                add(prefix + decoded, child, folderIndex, factsOf(facts));
         }
         ::closedir(dir);
     }
 
     void file(const QString& path)
     {
+        if (m_paths.isEmpty()) {
+            for (const Found& item : found)
+                m_paths.insert(item.path);
+        }
         struct stat facts {};
         if (!path.endsWith(QLatin1String(".desktop")) ||
             ::stat(platform::encodeFileName(path).constData(), &facts) != 0 ||
             !S_ISREG(facts.st_mode) || m_paths.contains(path))
             return;
-        add(lastPathComponent(path), path, -1, facts);
+        m_paths.insert(path);
+        add(lastPathComponent(path), path, -1, factsOf(facts));
     }
 
 private:
-    // In the order of their decoded names, so the records keep their order between scans.
-    static std::vector<QByteArray> names(DIR* dir)
+    // Names and types, in the order of the decoded names, so the records keep their order
+    // between scans.
+    static std::vector<std::pair<QByteArray, unsigned char>> names(DIR* dir)
     {
-        std::vector<std::pair<QString, QByteArray>> named;
+        struct Named {
+            QString decoded;
+            QByteArray name;
+            unsigned char type;
+        };
+        std::vector<Named> named;
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] == '.')
                 continue;
             const QByteArray name(item->d_name);
-            named.emplace_back(platform::decodeFileName(name), name);
+            named.push_back({platform::decodeFileName(name), name, item->d_type});
         }
         std::sort(named.begin(), named.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<QByteArray> names;
+                  [](const Named& a, const Named& b) { return a.decoded < b.decoded; });
+        std::vector<std::pair<QByteArray, unsigned char>> names;
         names.reserve(named.size());
-        for (auto& [decoded, name] : named)
-            names.push_back(std::move(name));
+        for (Named& item : named)
+            names.emplace_back(std::move(item.name), item.type);
         return names;
     }
 
-    void add(const QString& id, const QString& path, int folderIndex, const struct stat& facts)
+    void add(const QString& id, const QString& path, int folderIndex,
+             std::optional<VKLDesktopEntryMemo::Facts> facts)
     {
         if (m_ids.contains(id))
             return;
         m_ids.insert(id);
-        m_paths.insert(path);
-        found.push_back({id, path, folderIndex, factsOf(facts), nullptr});
+        found.push_back({id, path, folderIndex, facts, QString(), nullptr});
     }
 
     std::set<std::pair<dev_t, ino_t>> m_entered; // folders by device and inode
     QSet<QString> m_ids;
-    QSet<QString> m_paths;
+    QSet<QString> m_paths; // those found, made when the first remembered file comes
 };
 
 QString memoKey(const Found& found, const QString& locale)
@@ -118,39 +142,60 @@ QString memoKey(const Found& found, const QString& locale)
     return found.path + QChar(0) + found.id + QChar(0) + locale;
 }
 
+std::optional<VKLDesktopEntryMemo::Facts> statOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(platform::encodeFileName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return factsOf(st);
+}
+
+// One file: what the memo knows while the file is unchanged, else read and parsed. A file
+// the memo has never met is read at once, its status taken from the open file.
+void readEntry(Found& item, const VKLDesktopEntryMemo& memo, const QString& locale)
+{
+    item.key = memoKey(item, locale);
+    if (!item.facts && memo.knows(item.key) && !(item.facts = statOf(item.path)))
+        return;
+    if (item.facts && (item.known = memo.find(item.key, *item.facts)))
+        return;
+    auto known = std::make_shared<VKLDesktopEntryMemo::Known>();
+    struct stat st {};
+    if (const auto data = platform::XdgKeyFile::read(item.path, &st)) {
+        item.facts = factsOf(st);
+        known->entry =
+            DesktopEntry::parse(*data, item.path, item.id, locale, DesktopEntry::Detail::launching);
+    } else if (!item.facts && !(item.facts = statOf(item.path))) {
+        return; // gone, or no regular file
+    }
+    item.known = std::move(known);
+}
+
 // Reads the entries the memo does not answer, on up to four threads; the memo then holds what
 // this scan met.
 void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QString& locale)
 {
-    QHash<QString, std::pair<VKLDesktopEntryMemo::Facts, VKLDesktopEntryMemo::KnownPtr>> met;
-    met.reserve(qsizetype(found.size()));
-    std::vector<Found*> toRead;
-    for (Found& item : found) {
-        const QString key = memoKey(item, locale);
-        item.known = memo.find(key, item.facts);
-        if (!item.known) {
-            item.known = std::make_shared<VKLDesktopEntryMemo::Known>();
-            toRead.push_back(&item);
-        }
-        met.insert(key, {item.facts, item.known});
-    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < toRead.size(); i = next++) {
-            Found& item = *toRead[i];
-            if (const auto data = platform::XdgKeyFile::read(item.path))
-                item.known->entry = DesktopEntry::parse(*data, item.path, item.id, locale);
-        }
+        for (size_t i = next++; i < found.size(); i = next++)
+            readEntry(found[i], memo, locale);
     };
     constexpr size_t perThread = 64;
     const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                             (toRead.size() + perThread - 1) / perThread});
+                                             (found.size() + perThread - 1) / perThread});
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers)
         helper.join();
+
+    QHash<QString, std::pair<VKLDesktopEntryMemo::Facts, VKLDesktopEntryMemo::KnownPtr>> met;
+    met.reserve(qsizetype(found.size()));
+    for (const Found& item : found) {
+        if (item.known)
+            met.insert(item.key, {*item.facts, item.known});
+    }
     memo.replace(std::move(met));
 }
 
@@ -163,7 +208,7 @@ VKLAppIndexDataPtr recordOf(const Found& item, const VKLDesktopEntryReader& read
     QStringList removed = associations.typesRemovedFor(item.id);
     if (!known.record || known.added != added || known.removed != removed) {
         known.record = VKLAppIndexData::make(
-            reader.record(*known.entry, item.facts.modified.tv_sec, added, removed));
+            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
         known.added = std::move(added);
         known.removed = std::move(removed);
     }
@@ -237,8 +282,12 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
         platform::xdgConfigFolders(), input.desktops);
     const VKLDesktopEntryReader reader(input.desktops);
     std::vector<const Found*> records;
+    records.reserve(walk.found.size());
     std::vector<std::pair<DesktopEntry, int>> launchable;
+    launchable.reserve(walk.found.size());
     for (const Found& item : walk.found) {
+        if (!item.known)
+            continue;
         const auto& entry = item.known->entry;
         if (!entry || !reader.isLaunchable(*entry))
             continue;

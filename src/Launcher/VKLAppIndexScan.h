@@ -38,6 +38,8 @@ public:
 
     // What the file gave when its facts are unchanged; null otherwise.
     KnownPtr find(const QString& key, const Facts& facts) const;
+    // Whether an earlier scan met the file (then its status decides whether to read it).
+    bool knows(const QString& key) const { return m_known.contains(key); }
     // Keeps only what a scan met (files gone since are forgotten).
     void replace(QHash<QString, std::pair<Facts, KnownPtr>> known) { m_known = std::move(known); }
     // Records made for other desktops are dropped: whether they are shown differs there.

@@ -20,6 +20,7 @@ public:
     void strings(const char* key, const QStringList& values);
     void stringMap(const char* key, const QMap<QString, QString>& map);
 
+    void reserve(qsizetype bytes) { m_data.reserve(bytes); }
     const QByteArray& data() const { return m_data; }
     QByteArray take() { return std::move(m_data); }
 

@@ -16,6 +16,9 @@ std::optional<QString> unlessEmpty(const QString& text)
 
 bool takesFiles(const QString& exec)
 {
+    // Without a field code nothing is handed over: most actions need no parsing.
+    if (!exec.contains(QLatin1Char('%')))
+        return false;
     const auto command = platform::ExecCommand::parse(exec);
     return command && command->takesFiles();
 }
@@ -24,9 +27,15 @@ bool takesFiles(const QString& exec)
 QStringList adjustedTypes(const QStringList& declared, const QStringList& added,
                           const QStringList& removed)
 {
-    QStringList types = declared;
-    types.append(added);
-    types.removeDuplicates();
+    QStringList types;
+    types.reserve(declared.size() + added.size());
+    // A handful of types: compared in place rather than through a set.
+    for (const QStringList* list : {&declared, &added}) {
+        for (const QString& type : *list) {
+            if (!types.contains(type))
+                types.append(type);
+        }
+    }
     if (removed.isEmpty())
         return types;
     // The lists name types by their canonical names; an entry may use an alias.

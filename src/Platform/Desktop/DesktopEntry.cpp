@@ -75,21 +75,29 @@ bool isOneOf(QByteArrayView key, std::initializer_list<QByteArrayView> names)
     return std::find(names.begin(), names.end(), key) != names.end();
 }
 
+bool describes(QByteArrayView key)
+{
+    return isOneOf(key, {"GenericName", "Comment", "Categories"});
+}
+
 // The keys parse() reads; the translations of a localized key only for the locale asked for.
 // Called for every line of every entry: compares views, allocates nothing.
-XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates)
+XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates, DesktopEntry::Detail detail)
 {
     QList<QByteArray> suffixes;
     for (const QString& candidate : candidates)
         suffixes.append(candidate.toUtf8());
-    return [suffixes](QByteArrayView key) {
+    const bool launching = detail == DesktopEntry::Detail::launching;
+    return [suffixes, launching](QByteArrayView key) {
         const qsizetype bracket = key.indexOf('[');
+        const QByteArrayView base = bracket < 0 ? key : key.first(bracket);
+        if (launching && describes(base))
+            return false;
         if (bracket < 0)
             return isOneOf(key, {"Type", "Name", "GenericName", "Comment", "Icon", "Exec",
                                  "TryExec", "Path", "Terminal", "NoDisplay", "Hidden", "MimeType",
                                  "Categories", "Actions", "OnlyShowIn", "NotShowIn"});
-        if (!key.endsWith(']') ||
-            !isOneOf(key.first(bracket), {"Name", "GenericName", "Comment", "Icon"}))
+        if (!key.endsWith(']') || !isOneOf(base, {"Name", "GenericName", "Comment", "Icon"}))
             return false;
         const QByteArrayView suffix = key.sliced(bracket + 1, key.size() - bracket - 2);
         return std::any_of(suffixes.cbegin(), suffixes.cend(),
@@ -100,10 +108,11 @@ XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates)
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
-                                                const QString& id, const QString& locale)
+                                                const QString& id, const QString& locale,
+                                                Detail detail)
 {
     const QStringList candidates = localeCandidates(locale);
-    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(candidates));
+    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(candidates, detail));
     if (!file.hasGroup(mainGroup))
         return std::nullopt;
 
@@ -113,8 +122,12 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.type = file.string(mainGroup, QStringLiteral("Type"));
     entry.name = file.localeStringFor(mainGroup, QStringLiteral("Name"), candidates);
     entry.untranslatedName = file.string(mainGroup, QStringLiteral("Name"));
-    entry.genericName = file.localeStringFor(mainGroup, QStringLiteral("GenericName"), candidates);
-    entry.comment = file.localeStringFor(mainGroup, QStringLiteral("Comment"), candidates);
+    if (detail == Detail::full) {
+        entry.genericName =
+            file.localeStringFor(mainGroup, QStringLiteral("GenericName"), candidates);
+        entry.comment = file.localeStringFor(mainGroup, QStringLiteral("Comment"), candidates);
+        entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
+    }
     entry.icon = file.localeStringFor(mainGroup, QStringLiteral("Icon"), candidates);
     entry.exec = file.string(mainGroup, QStringLiteral("Exec"));
     entry.tryExec = file.string(mainGroup, QStringLiteral("TryExec"));
@@ -123,7 +136,6 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.noDisplay = file.boolean(mainGroup, QStringLiteral("NoDisplay"));
     entry.hidden = file.boolean(mainGroup, QStringLiteral("Hidden"));
     entry.mimeTypes = file.stringList(mainGroup, QStringLiteral("MimeType"));
-    entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
     entry.onlyShowIn = file.stringList(mainGroup, QStringLiteral("OnlyShowIn"));
     entry.notShowIn = file.stringList(mainGroup, QStringLiteral("NotShowIn"));
 

@@ -124,11 +124,11 @@ std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path)
     return parse(*data);
 }
 
-std::optional<QByteArray> XdgKeyFile::read(const QString& path)
+std::optional<QByteArray> XdgKeyFile::read(const QString& path, struct stat* facts)
 {
     // Real desktop entries and mimeapps.list files are kilobytes.
     constexpr qint64 maxKeyFileSize = 4 << 20;
-    return readSmallFile(path, maxKeyFileSize);
+    return readSmallFile(path, maxKeyFileSize, nullptr, facts);
 }
 
 const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const
@@ -233,6 +233,7 @@ QStringList XdgKeyFile::splitList(const QString& raw)
     QStringList items;
     // Most lists hold no escapes: their items are slices of the text.
     if (!raw.contains(QLatin1Char('\\'))) {
+        items.reserve(raw.count(QLatin1Char(';')) + 1);
         for (const QStringView piece : QStringView(raw).split(QLatin1Char(';'))) {
             if (const QStringView item = piece.trimmed(); !item.isEmpty())
                 items.append(item.toString());

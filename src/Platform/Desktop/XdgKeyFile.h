@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -32,8 +33,9 @@ public:
     // Absent when the file cannot be read, is no regular file or is larger than any real key
     // file (a pipe or a huge file in its place must never stall the reader).
     static std::optional<XdgKeyFile> load(const QString& path);
-    // The bytes `load` parses: absent on the same conditions.
-    static std::optional<QByteArray> read(const QString& path);
+    // The bytes `load` parses: absent on the same conditions. `facts` (when given) gets the
+    // file's status as it was read.
+    static std::optional<QByteArray> read(const QString& path, struct stat* facts = nullptr);
 
     QStringList groups() const;
     bool hasGroup(const QString& group) const;
