@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -123,14 +122,10 @@ int main(int argc, char** argv)
         5);
     VKLDesktopEntryMemo memo;
     input.previous = VKLAppIndexScan::run(input, memo).apps;
-    const QByteArray written = QJsonDocument(VKLAppIndexDataCache::encodeApps(input.previous))
-                                   .toJson(QJsonDocument::Compact);
     const double rescan = bench::secondsOf(
         [&] {
-            const auto again = VKLAppIndexScan::run(input, memo).apps;
-            // The manager compares what it would write with what the file holds.
-            if (QJsonDocument(VKLAppIndexDataCache::encodeApps(again))
-                    .toJson(QJsonDocument::Compact) != written)
+            // The manager writes the cache only when the scan changed the list.
+            if (VKLAppIndexScan::run(input, memo).changed)
                 std::exit(4);
         },
         5);

@@ -1,6 +1,7 @@
 #include "VKLAppIndexDataCache.h"
 
 #include "Core/JsonFieldReader.h"
+#include "VKLCompactJsonWriter.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -8,18 +9,10 @@
 
 namespace {
 
-void putOptional(QJsonObject& object, const char* key, const std::optional<QString>& value)
+void putOptional(VKLCompactJsonWriter& out, const char* key, const std::optional<QString>& value)
 {
     if (value)
-        object.insert(QLatin1String(key), *value);
-}
-
-QJsonObject stringMap(const QMap<QString, QString>& map)
-{
-    QJsonObject object;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+        out.string(key, *value);
 }
 
 // An object whose values are all strings.
@@ -45,18 +38,19 @@ QStringList withoutDuplicates(QStringList list)
     return list;
 }
 
-QJsonObject encodeService(const VKLAppIndexServiceItem& service)
+void encodeService(VKLCompactJsonWriter& out, const VKLAppIndexServiceItem& service)
 {
-    QJsonObject object{{QStringLiteral("id"), service.id},
-                       {QStringLiteral("kes"), stringMap(service.keyEquivalents)},
-                       {QStringLiteral("rctx"), stringMap(service.requiredContext)},
-                       {QStringLiteral("sfts"), QJsonArray::fromStringList(service.sendFileTypes)},
-                       {QStringLiteral("sts"), QJsonArray::fromStringList(service.sendTypes)}};
-    putOptional(object, "ke", service.keyEquivalent);
-    putOptional(object, "lnm", service.localName);
-    putOptional(object, "msg", service.message);
-    putOptional(object, "pnm", service.portName);
-    return object;
+    out.beginObject();
+    out.string("id", service.id);
+    putOptional(out, "ke", service.keyEquivalent);
+    out.stringMap("kes", service.keyEquivalents);
+    putOptional(out, "lnm", service.localName);
+    putOptional(out, "msg", service.message);
+    putOptional(out, "pnm", service.portName);
+    out.stringMap("rctx", service.requiredContext);
+    out.strings("sfts", service.sendFileTypes);
+    out.strings("sts", service.sendTypes);
+    out.endObject();
 }
 
 std::optional<VKLAppIndexServiceItem> decodeService(const QJsonValue& value)
@@ -79,26 +73,27 @@ std::optional<VKLAppIndexServiceItem> decodeService(const QJsonValue& value)
     return service;
 }
 
-QJsonObject encodeApp(const VKLAppIndexData& app)
+void encodeApp(VKLCompactJsonWriter& out, const VKLAppIndexData& app)
 {
-    QJsonArray services;
+    out.beginObject();
+    out.string("fnm", app.filename);
+    out.string("nm", app.name);
+    putOptional(out, "lcnm", app.localName);
+    out.string("id", app.identifier);
+    out.string("v", app.version);
+    putOptional(out, "vs", app.versionShort);
+    putOptional(out, "exe", app.exec);
+    putOptional(out, "ico", app.icon);
+    out.strings("exts", app.exts);
+    out.strings("utis", app.utis);
+    out.beginArray("servs");
     for (const VKLAppIndexServiceItem& service : app.services)
-        services.append(encodeService(service));
-    QJsonObject object{{QStringLiteral("fnm"), app.filename},
-                       {QStringLiteral("nm"), app.name},
-                       {QStringLiteral("id"), app.identifier},
-                       {QStringLiteral("v"), app.version},
-                       {QStringLiteral("exts"), QJsonArray::fromStringList(app.exts)},
-                       {QStringLiteral("utis"), QJsonArray::fromStringList(app.utis)},
-                       {QStringLiteral("servs"), services},
-                       {QStringLiteral("ubiids"), QJsonArray::fromStringList(app.ubiContainerIds)},
-                       {QStringLiteral("path"), app.path},
-                       {QStringLiteral("mmtm"), app.metaModifiedTime}};
-    putOptional(object, "lcnm", app.localName);
-    putOptional(object, "vs", app.versionShort);
-    putOptional(object, "exe", app.exec);
-    putOptional(object, "ico", app.icon);
-    return object;
+        encodeService(out, service);
+    out.endArray();
+    out.strings("ubiids", app.ubiContainerIds);
+    out.string("path", app.path);
+    out.integer("mmtm", app.metaModifiedTime);
+    out.endObject();
 }
 
 VKLAppIndexDataPtr decodeApp(const QJsonValue& value)
@@ -154,23 +149,40 @@ void VKLAppIndexDataCache::addOrReplace(VKLAppIndexDataPtr record)
     apps.push_back(std::move(record));
 }
 
-QJsonArray VKLAppIndexDataCache::encodeApps(const std::vector<VKLAppIndexDataPtr>& apps)
+void VKLAppIndexDataCache::encodeApps(VKLCompactJsonWriter& out,
+                                      const std::vector<VKLAppIndexDataPtr>& apps)
 {
-    QJsonArray array;
+    out.beginArray("apps");
     for (const VKLAppIndexDataPtr& app : apps) {
         if (app->shown)
-            array.append(encodeApp(*app));
+            encodeApp(out, *app);
     }
-    return array;
+    out.endArray();
+}
+
+QByteArray VKLAppIndexDataCache::encode(bool withUpdateTime) const
+{
+    VKLCompactJsonWriter out;
+    // About what a record with a few types and Services takes.
+    out.reserve(qsizetype(apps.size()) * 1024);
+    out.beginObject();
+    out.integer("v", qint64(version));
+    if (withUpdateTime)
+        out.integer("utm", updateTime);
+    putOptional(out, "lc", locale);
+    encodeApps(out, apps);
+    out.endObject();
+    return out.take();
 }
 
 QByteArray VKLAppIndexDataCache::encode() const
 {
-    QJsonObject object{{QStringLiteral("v"), qint64(version)},
-                       {QStringLiteral("utm"), updateTime},
-                       {QStringLiteral("apps"), encodeApps(apps)}};
-    putOptional(object, "lc", locale);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return encode(true);
+}
+
+QByteArray VKLAppIndexDataCache::content() const
+{
+    return encode(false);
 }
 
 std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArray& data)

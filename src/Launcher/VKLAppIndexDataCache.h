@@ -3,10 +3,11 @@
 #include "VKLAppIndexData.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QString>
 #include <optional>
 #include <vector>
+
+class VKLCompactJsonWriter;
 
 // The whole application index, and the content of the file appindexes.cache: compact JSON
 // with short keys (format version 4). Decoding is strict: a missing member or one of another
@@ -26,8 +27,13 @@ struct VKLAppIndexDataCache {
     void addOrReplace(VKLAppIndexDataPtr record);
 
     QByteArray encode() const;
-    // The stored form of the records (those not shown stay out).
-    static QJsonArray encodeApps(const std::vector<VKLAppIndexDataPtr>& apps);
+    // What the file holds but the time of the scan: equal bytes, nothing worth writing.
+    QByteArray content() const;
+    // The stored form of the records as the member "apps" (those not shown stay out).
+    static void encodeApps(VKLCompactJsonWriter& out, const std::vector<VKLAppIndexDataPtr>& apps);
     // Absent when the document does not decode as a whole. Any version is read.
     static std::optional<VKLAppIndexDataCache> decode(const QByteArray& data);
+
+private:
+    QByteArray encode(bool withUpdateTime) const;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -22,8 +23,10 @@ struct Found {
     QString id;
     QString path;
     int folder = -1;
-    VKLDesktopEntryMemo::Facts facts;
-    std::optional<DesktopEntry> entry;
+    // Filled in by the walk when it had to look at the file, else by the reading.
+    std::optional<VKLDesktopEntryMemo::Facts> facts;
+    QString key;                         // in the memo
+    VKLDesktopEntryMemo::KnownPtr known; // null when the file could not be looked at
 };
 
 VKLDesktopEntryMemo::Facts factsOf(const struct stat& st)
@@ -43,65 +46,95 @@ public:
 
     void folder(const QString& path, const QString& prefix, int folderIndex)
     {
+        DIR* dir = ::opendir(platform::encodeFileName(path).constData());
+        if (!dir)
+            return;
         struct stat st {};
-        if (::stat(platform::encodeFileName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return;
         // A link back to a parent would otherwise be walked for ever.
-        const auto key = qMakePair(quint64(st.st_dev), quint64(st.st_ino));
-        if (m_entered.contains(key))
+        if (::fstat(::dirfd(dir), &st) != 0 || m_entered.contains({st.st_dev, st.st_ino})) {
+            ::closedir(dir);
             return;
-        m_entered.insert(key);
-        for (const QString& name : names(path)) {
-            const QString child = path + QLatin1Char('/') + name;
+        }
+        m_entered.insert({st.st_dev, st.st_ino});
+        for (const auto& [name, type] : names(dir)) {
+            const QString decoded = platform::decodeFileName(name);
+            const QString child = path + QLatin1Char('/') + decoded;
+            if (type == DT_DIR) {
+                folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
+                continue;
+            }
+            const bool desktopFile = name.endsWith(".desktop");
+            if (type == DT_REG) {
+                // Its status is taken when it is read, on the reading threads.
+                if (desktopFile)
+                    add(prefix + decoded, child, folderIndex, std::nullopt);
+                continue;
+            }
+            // A link (or a file system that does not say): what it leads to decides.
             struct stat facts {};
-            if (::stat(platform::encodeFileName(child).constData(), &facts) != 0)
+            if (::fstatat(::dirfd(dir), name.constData(), &facts, 0) != 0)
                 continue;
             if (S_ISDIR(facts.st_mode))
-                folder(child, prefix + name + QLatin1Char('-'), folderIndex);
-            else if (S_ISREG(facts.st_mode) && name.endsWith(QLatin1String(".desktop")))
-                add(prefix + name, child, folderIndex, facts);
+                folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
+            else if (S_ISREG(facts.st_mode) && desktopFile)
+                add(prefix + decoded, child, folderIndex, factsOf(facts));
         }
+        ::closedir(dir);
     }
 
     void file(const QString& path)
     {
+        if (m_paths.isEmpty()) {
+            for (const Found& item : found)
+                m_paths.insert(item.path);
+        }
         struct stat facts {};
         if (!path.endsWith(QLatin1String(".desktop")) ||
             ::stat(platform::encodeFileName(path).constData(), &facts) != 0 ||
             !S_ISREG(facts.st_mode) || m_paths.contains(path))
             return;
-        add(lastPathComponent(path), path, -1, facts);
+        m_paths.insert(path);
+        add(lastPathComponent(path), path, -1, factsOf(facts));
     }
 
 private:
-    static QStringList names(const QString& path)
+    // Names and types, in the order of the decoded names, so the records keep their order
+    // between scans.
+    static std::vector<std::pair<QByteArray, unsigned char>> names(DIR* dir)
     {
-        QStringList names;
-        DIR* dir = ::opendir(platform::encodeFileName(path).constData());
-        if (!dir)
-            return names;
+        struct Named {
+            QString decoded;
+            QByteArray name;
+            unsigned char type;
+        };
+        std::vector<Named> named;
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] == '.')
                 continue;
-            names.append(platform::decodeFileName(item->d_name));
+            const QByteArray name(item->d_name);
+            named.push_back({platform::decodeFileName(name), name, item->d_type});
         }
-        ::closedir(dir);
-        names.sort();
+        std::sort(named.begin(), named.end(),
+                  [](const Named& a, const Named& b) { return a.decoded < b.decoded; });
+        std::vector<std::pair<QByteArray, unsigned char>> names;
+        names.reserve(named.size());
+        for (Named& item : named)
+            names.emplace_back(std::move(item.name), item.type);
         return names;
     }
 
-    void add(const QString& id, const QString& path, int folderIndex, const struct stat& facts)
+    void add(const QString& id, const QString& path, int folderIndex,
+             std::optional<VKLDesktopEntryMemo::Facts> facts)
     {
         if (m_ids.contains(id))
             return;
         m_ids.insert(id);
-        m_paths.insert(path);
-        found.push_back({id, path, folderIndex, factsOf(facts), std::nullopt});
+        found.push_back({id, path, folderIndex, facts, QString(), nullptr});
     }
 
-    QSet<QPair<quint64, quint64>> m_entered; // folders by device and inode
+    std::set<std::pair<dev_t, ino_t>> m_entered; // folders by device and inode
     QSet<QString> m_ids;
-    QSet<QString> m_paths;
+    QSet<QString> m_paths; // those found, made when the first remembered file comes
 };
 
 QString memoKey(const Found& found, const QString& locale)
@@ -109,56 +142,101 @@ QString memoKey(const Found& found, const QString& locale)
     return found.path + QChar(0) + found.id + QChar(0) + locale;
 }
 
-// Reads the entries the memo does not answer, on up to four threads.
+std::optional<VKLDesktopEntryMemo::Facts> statOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(platform::encodeFileName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return factsOf(st);
+}
+
+// One file: what the memo knows while the file is unchanged, else read and parsed. A file
+// the memo has never met is read at once, its status taken from the open file.
+void readEntry(Found& item, const VKLDesktopEntryMemo& memo, const QString& locale)
+{
+    item.key = memoKey(item, locale);
+    if (!item.facts && memo.knows(item.key) && !(item.facts = statOf(item.path)))
+        return;
+    if (item.facts && (item.known = memo.find(item.key, *item.facts)))
+        return;
+    auto known = std::make_shared<VKLDesktopEntryMemo::Known>();
+    struct stat st {};
+    if (const auto data = platform::XdgKeyFile::read(item.path, &st)) {
+        item.facts = factsOf(st);
+        known->entry =
+            DesktopEntry::parse(*data, item.path, item.id, locale, DesktopEntry::Detail::launching);
+    } else if (!item.facts && !(item.facts = statOf(item.path))) {
+        return; // gone, or no regular file
+    }
+    item.known = std::move(known);
+}
+
+// Reads the entries the memo does not answer, on up to four threads; the memo then holds what
+// this scan met.
 void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QString& locale)
 {
-    std::vector<Found*> toRead;
-    for (Found& item : found) {
-        if (const auto* known = memo.find(memoKey(item, locale), item.facts))
-            item.entry = *known;
-        else
-            toRead.push_back(&item);
-    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < toRead.size(); i = next++) {
-            Found& item = *toRead[i];
-            const auto data = platform::XdgKeyFile::read(item.path);
-            if (data)
-                item.entry = DesktopEntry::parse(*data, item.path, item.id, locale);
-        }
+        for (size_t i = next++; i < found.size(); i = next++)
+            readEntry(found[i], memo, locale);
     };
     constexpr size_t perThread = 64;
     const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                             (toRead.size() + perThread - 1) / perThread});
+                                             (found.size() + perThread - 1) / perThread});
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    for (const Found* item : toRead)
-        memo.insert(memoKey(*item, locale), item->facts, item->entry);
+
+    QHash<QString, std::pair<VKLDesktopEntryMemo::Facts, VKLDesktopEntryMemo::KnownPtr>> met;
+    met.reserve(qsizetype(found.size()));
+    for (const Found& item : found) {
+        if (item.known)
+            met.insert(item.key, {*item.facts, item.known});
+    }
+    memo.replace(std::move(met));
 }
 
-// The new list: unchanged records stay the same objects and in their places.
+// The record of a launchable entry: the one made before while nothing it depends on changed.
+VKLAppIndexDataPtr recordOf(const Found& item, const VKLDesktopEntryReader& reader,
+                            const platform::MimeAssociations& associations)
+{
+    VKLDesktopEntryMemo::Known& known = *item.known;
+    QStringList added = associations.typesAddedFor(item.id);
+    QStringList removed = associations.typesRemovedFor(item.id);
+    if (!known.record || known.added != added || known.removed != removed) {
+        known.record = VKLAppIndexData::make(
+            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
+        known.added = std::move(added);
+        known.removed = std::move(removed);
+    }
+    return known.record;
+}
+
+// The new list: unchanged records stay the same objects and in their places. A record equal
+// to the one it replaces (as one read back from the cache file is) gives way to it.
 std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& previous,
-                                       std::vector<VKLAppIndexData> records)
+                                       const std::vector<const Found*>& records)
 {
     QHash<QString, qsizetype> place;
+    place.reserve(qsizetype(previous.size()));
     for (qsizetype i = 0; i < qsizetype(previous.size()); ++i)
         place.insert(previous[i]->path, i);
     std::vector<VKLAppIndexDataPtr> apps(previous.size());
     std::vector<VKLAppIndexDataPtr> added;
-    for (VKLAppIndexData& record : records) {
-        const auto old = place.constFind(record.path);
+    for (const Found* item : records) {
+        VKLAppIndexDataPtr& record = item->known->record;
+        const auto old = place.constFind(record->path);
         if (old == place.constEnd()) {
-            added.push_back(VKLAppIndexData::make(std::move(record)));
+            added.push_back(record);
             continue;
         }
         const VKLAppIndexDataPtr& before = previous[*old];
-        apps[*old] =
-            before->sameContent(record) ? before : VKLAppIndexData::make(std::move(record));
+        if (before != record && before->sameContent(*record))
+            record = before;
+        apps[*old] = record;
     }
     std::erase(apps, nullptr);
     apps.insert(apps.end(), added.begin(), added.end());
@@ -167,19 +245,22 @@ std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& pr
 
 } // namespace
 
-const std::optional<DesktopEntry>* VKLDesktopEntryMemo::find(const QString& key,
-                                                             const Facts& facts) const
+VKLDesktopEntryMemo::KnownPtr VKLDesktopEntryMemo::find(const QString& key,
+                                                        const Facts& facts) const
 {
-    const auto it = m_memos.constFind(key);
-    if (it == m_memos.constEnd() || !sameFacts(it->facts, facts))
+    const auto it = m_known.constFind(key);
+    if (it == m_known.constEnd() || !sameFacts(it->first, facts))
         return nullptr;
-    return &it->entry;
+    return it->second;
 }
 
-void VKLDesktopEntryMemo::insert(const QString& key, const Facts& facts,
-                                 std::optional<DesktopEntry> entry)
+void VKLDesktopEntryMemo::useDesktops(const QStringList& desktops)
 {
-    m_memos.insert(key, {facts, std::move(entry)});
+    if (desktops == m_desktops)
+        return;
+    m_desktops = desktops;
+    for (auto& [facts, known] : m_known)
+        known->record.reset();
 }
 
 VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntryMemo& memo,
@@ -192,26 +273,31 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
         walk.file(path);
     if (midway)
         midway();
+    memo.useDesktops(input.desktops);
     readEntries(walk.found, memo, input.locale);
 
     const platform::MimeAssociations associations(
         std::make_shared<const platform::DesktopEntryIndex>(
             input.folders, std::vector<std::pair<DesktopEntry, int>>()),
         platform::xdgConfigFolders(), input.desktops);
-    const VKLDesktopEntryReader reader(associations, input.desktops);
-    std::vector<VKLAppIndexData> records;
+    const VKLDesktopEntryReader reader(input.desktops);
+    std::vector<const Found*> records;
+    records.reserve(walk.found.size());
     std::vector<std::pair<DesktopEntry, int>> launchable;
+    launchable.reserve(walk.found.size());
     for (const Found& item : walk.found) {
-        if (!item.entry)
+        if (!item.known)
             continue;
-        auto record = reader.record(*item.entry, item.facts.modified.tv_sec);
-        if (!record)
+        const auto& entry = item.known->entry;
+        if (!entry || !reader.isLaunchable(*entry))
             continue;
-        records.push_back(std::move(*record));
-        launchable.emplace_back(*item.entry, item.folder);
+        recordOf(item, reader, associations);
+        records.push_back(&item);
+        launchable.emplace_back(*entry, item.folder);
     }
     Output output;
-    output.apps = merged(input.previous, std::move(records));
+    output.apps = merged(input.previous, records);
+    output.changed = output.apps != input.previous;
     output.entries =
         std::make_shared<const platform::DesktopEntryIndex>(input.folders, std::move(launchable));
     return output;

@@ -17,8 +17,9 @@ namespace platform {
 class DesktopEntryIndex;
 }
 
-// Entries read by earlier scans of this run, by file: a file whose modification time (to the
-// nanosecond), size and inode are unchanged is not read again.
+// What earlier scans of this run made of each file: a file whose modification time (to the
+// nanosecond), size and inode are unchanged is not read again, and its record is made again
+// only when the lists of associations change its types or the desktops change what is shown.
 class VKLDesktopEntryMemo {
 public:
     struct Facts {
@@ -27,16 +28,26 @@ public:
         ino_t inode = 0;
         dev_t device = 0;
     };
-    const std::optional<platform::DesktopEntry>* find(const QString& key, const Facts& facts) const;
-    void insert(const QString& key, const Facts& facts,
-                std::optional<platform::DesktopEntry> entry);
+    struct Known {
+        std::optional<platform::DesktopEntry> entry;
+        VKLAppIndexDataPtr record;
+        QStringList added; // the association lists' changes the record was made with
+        QStringList removed;
+    };
+    using KnownPtr = std::shared_ptr<Known>;
+
+    // What the file gave when its facts are unchanged; null otherwise.
+    KnownPtr find(const QString& key, const Facts& facts) const;
+    // Whether an earlier scan met the file (then its status decides whether to read it).
+    bool knows(const QString& key) const { return m_known.contains(key); }
+    // Keeps only what a scan met (files gone since are forgotten).
+    void replace(QHash<QString, std::pair<Facts, KnownPtr>> known) { m_known = std::move(known); }
+    // Records made for other desktops are dropped: whether they are shown differs there.
+    void useDesktops(const QStringList& desktops);
 
 private:
-    struct Memo {
-        Facts facts;
-        std::optional<platform::DesktopEntry> entry;
-    };
-    QHash<QString, Memo> m_memos;
+    QHash<QString, std::pair<Facts, KnownPtr>> m_known;
+    QStringList m_desktops;
 };
 
 // One scan of the installed applications, run on a worker: walks the applications folders
@@ -56,6 +67,8 @@ public:
     };
     struct Output {
         std::vector<VKLAppIndexDataPtr> apps;
+        // Whether `apps` differs from `previous`: another record, order or length.
+        bool changed = true;
         // The launchable entries for the desktop layer's openers, by folder and ID.
         std::shared_ptr<const platform::DesktopEntryIndex> entries;
     };

@@ -18,7 +18,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <mutex>
 
@@ -32,13 +31,6 @@ struct VKLAppManager::Snapshot {
 namespace {
 
 constexpr qint64 maxCacheSize = 256 << 20;
-
-QByteArray storedContent(const VKLAppIndexDataCache& cache)
-{
-    return cache.locale.value_or(QString()).toUtf8() + '\n' +
-           QJsonDocument(VKLAppIndexDataCache::encodeApps(cache.apps))
-               .toJson(QJsonDocument::Compact);
-}
 
 QString withDesktopSuffix(const QString& identifier)
 {
@@ -76,7 +68,7 @@ void VKLAppManager::load()
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
-        m_writtenContent = storedContent(*decoded);
+        m_written = {decoded->version, decoded->locale, decoded->apps, decoded->content()};
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
     }
 
@@ -153,13 +145,18 @@ void VKLAppManager::scanIfNeeded()
 
 void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
 {
-    QByteArray content = storedContent(cache);
-    if (content == m_writtenContent)
+    // The same records as the file holds: nothing to encode even.
+    if (cache.version == m_written.version && cache.locale == m_written.locale &&
+        cache.apps == m_written.apps)
         return;
-    QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
-    QSaveFile file(m_cachePath);
-    if (file.open(QIODevice::WriteOnly) && file.write(cache.encode()) >= 0 && file.commit())
-        m_writtenContent = std::move(content);
+    QByteArray content = cache.content();
+    if (content != m_written.content) {
+        QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
+        QSaveFile file(m_cachePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(cache.encode()) < 0 || !file.commit())
+            return;
+    }
+    m_written = {cache.version, cache.locale, cache.apps, std::move(content)};
 }
 
 void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)

@@ -96,7 +96,12 @@ private:
     std::function<void()> m_scanHook;
     // Worker-only while a scan runs.
     VKLDesktopEntryMemo m_memo;
-    QByteArray m_writtenContent;   // what the cache file holds, as writeCacheIfChanged compares
+    struct Written {
+        quint64 version = 0;
+        std::optional<QString> locale;
+        std::vector<VKLAppIndexDataPtr> apps;
+        QByteArray content;        // VKLAppIndexDataCache::content()
+    } m_written;                   // what the cache file holds
     QObject m_context;             // drops a late result once the manager is gone
     platform::SerialQueue m_queue; // last: joined before the rest goes
 };

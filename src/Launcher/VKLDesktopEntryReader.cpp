@@ -2,7 +2,6 @@
 
 #include "Extension/PathString.h"
 #include "Platform/Desktop/ExecCommand.h"
-#include "Platform/Desktop/MimeAssociations.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -17,23 +16,46 @@ std::optional<QString> unlessEmpty(const QString& text)
 
 bool takesFiles(const QString& exec)
 {
+    // Without a field code nothing is handed over: most actions need no parsing.
+    if (!exec.contains(QLatin1Char('%')))
+        return false;
     const auto command = platform::ExecCommand::parse(exec);
     return command && command->takesFiles();
 }
 
+// The entry's types with the association lists' changes for its ID.
+QStringList adjustedTypes(const QStringList& declared, const QStringList& added,
+                          const QStringList& removed)
+{
+    QStringList types;
+    types.reserve(declared.size() + added.size());
+    // A handful of types: compared in place rather than through a set.
+    for (const QStringList* list : {&declared, &added}) {
+        for (const QString& type : *list) {
+            if (!types.contains(type))
+                types.append(type);
+        }
+    }
+    if (removed.isEmpty())
+        return types;
+    // The lists name types by their canonical names; an entry may use an alias.
+    const QMimeDatabase db;
+    types.removeIf([&](const QString& type) {
+        return removed.contains(type) || removed.contains(db.mimeTypeForName(type).name());
+    });
+    return types;
+}
+
 } // namespace
 
-VKLDesktopEntryReader::VKLDesktopEntryReader(const platform::MimeAssociations& associations,
-                                             QStringList desktops)
-    : m_associations(associations)
-    , m_desktops(std::move(desktops))
+VKLDesktopEntryReader::VKLDesktopEntryReader(QStringList desktops)
+    : m_desktops(std::move(desktops))
 {}
 
-std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::DesktopEntry& entry,
-                                                             qint64 modifiedSeconds) const
+VKLAppIndexData VKLDesktopEntryReader::record(const platform::DesktopEntry& entry,
+                                              qint64 modifiedSeconds, const QStringList& added,
+                                              const QStringList& removed) const
 {
-    if (!isLaunchable(entry))
-        return std::nullopt;
     VKLAppIndexData app;
     app.path = entry.filePath;
     app.filename = lastPathComponent(entry.filePath);
@@ -43,7 +65,7 @@ std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::Des
     app.identifier = entry.id;
     app.exec = entry.exec;
     app.icon = unlessEmpty(entry.icon);
-    app.utis = types(entry);
+    app.utis = adjustedTypes(entry.mimeTypes, added, removed);
     app.metaModifiedTime = modifiedSeconds;
     app.shown = entry.isShownIn(m_desktops);
     for (const platform::DesktopAction& action : entry.actions) {
@@ -57,22 +79,6 @@ std::optional<VKLAppIndexData> VKLDesktopEntryReader::record(const platform::Des
         app.services.push_back(std::move(service));
     }
     return app;
-}
-
-QStringList VKLDesktopEntryReader::types(const platform::DesktopEntry& entry) const
-{
-    QStringList types = entry.mimeTypes;
-    types.append(m_associations.typesAddedFor(entry.id));
-    types.removeDuplicates();
-    const QStringList removed = m_associations.typesRemovedFor(entry.id);
-    if (removed.isEmpty())
-        return types;
-    // The lists name types by their canonical names; an entry may use an alias.
-    const QMimeDatabase db;
-    types.removeIf([&](const QString& type) {
-        return removed.contains(type) || removed.contains(db.mimeTypeForName(type).name());
-    });
-    return types;
 }
 
 bool VKLDesktopEntryReader::isLaunchable(const platform::DesktopEntry& entry) const

@@ -11,104 +11,92 @@ QIcon genericApplicationIcon()
     return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }
 
-} // namespace
-
-QString VKLEditQuickLauncherAppItem::title() const
+// What each kind of record gives an entry.
+QString titleOf(const VKLAppIndexData& app)
 {
-    if (launcher && launcher->name)
-        return *launcher->name;
-    if (appIndex)
-        return appIndex->displayName();
-    return QString();
+    return app.displayName();
 }
 
-QIcon VKLEditQuickLauncherAppItem::icon() const
+QString titleOf(const VKLAppIndexServiceItem& service)
 {
-    if (launcher)
-        return launcher->iconImage();
-    if (appIndex)
-        return appIndex->iconImage();
-    return genericApplicationIcon();
+    return service.title();
 }
 
-QString VKLEditQuickLauncherAppItem::command() const
+QIcon iconOf(const VKLAppIndexData& app)
 {
-    if (launcher)
-        return launcher->cmd;
-    return appIndex ? appIndex->path : QString();
+    return app.iconImage();
 }
 
-std::optional<QStringList> VKLEditQuickLauncherAppItem::files() const
+QIcon iconOf(const VKLAppIndexServiceItem& service)
 {
-    return launcher ? launcher->files : std::nullopt;
+    const auto app = service.app.lock();
+    return app ? app->iconImage() : genericApplicationIcon();
 }
 
-std::optional<QStringList> VKLEditQuickLauncherAppItem::args() const
+QString commandOf(const VKLAppIndexData& app)
 {
-    return launcher ? launcher->args : std::nullopt;
+    return app.path;
 }
 
-std::vector<VKLEditQuickLauncherAppItemPtr>
-VKLEditQuickLauncherAppItem::listFor(const std::vector<VKLAppIndexDataPtr>& apps)
+QString commandOf(const VKLAppIndexServiceItem& service)
 {
-    std::vector<VKLAppIndexDataPtr> sorted = apps;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return service.id;
+}
+
+std::vector<VKLAppIndexDataPtr> sorted(const std::vector<VKLAppIndexDataPtr>& apps,
+                                       const VKLAppIndexData*)
+{
+    std::vector<VKLAppIndexDataPtr> records = apps;
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
         return platform::localizedStandardCompare(a->displayName(), b->displayName()) < 0;
     });
-    std::vector<VKLEditQuickLauncherAppItemPtr> items;
-    for (auto& app : sorted)
-        items.push_back(std::make_shared<VKLEditQuickLauncherAppItem>(app));
-    return items;
+    return records;
 }
 
-QString VKLEditQuickLauncherServiceItem::title() const
+std::vector<VKLAppIndexServicePtr> sorted(const std::vector<VKLAppIndexDataPtr>& apps,
+                                          const VKLAppIndexServiceItem*)
+{
+    std::vector<VKLAppIndexServicePtr> records;
+    for (const VKLAppIndexDataPtr& app : apps) {
+        for (qsizetype i = 0; i < qsizetype(app->services.size()); ++i)
+            records.push_back(app->service(i));
+    }
+    sortServiceItemsByName(records);
+    return records;
+}
+
+} // namespace
+
+template <class Record> QString VKLEditQuickLauncherItem<Record>::title() const
 {
     if (launcher && launcher->name)
         return *launcher->name;
-    if (serviceIndex)
-        return serviceIndex->title();
-    return QString();
+    return record ? titleOf(*record) : QString();
 }
 
-QIcon VKLEditQuickLauncherServiceItem::icon() const
+template <class Record> QIcon VKLEditQuickLauncherItem<Record>::icon() const
 {
     if (launcher)
         return launcher->iconImage();
-    if (serviceIndex) {
-        if (const auto app = serviceIndex->app.lock())
-            return app->iconImage();
-    }
-    return genericApplicationIcon();
+    return record ? iconOf(*record) : genericApplicationIcon();
 }
 
-QString VKLEditQuickLauncherServiceItem::command() const
+template <class Record> QString VKLEditQuickLauncherItem<Record>::command() const
 {
     if (launcher)
         return launcher->cmd;
-    return serviceIndex ? serviceIndex->id : QString();
+    return record ? commandOf(*record) : QString();
 }
 
-std::optional<QStringList> VKLEditQuickLauncherServiceItem::files() const
+template <class Record>
+std::vector<std::shared_ptr<VKLEditQuickLauncherItem<Record>>>
+VKLEditQuickLauncherItem<Record>::listFor(const std::vector<VKLAppIndexDataPtr>& apps)
 {
-    return launcher ? launcher->files : std::nullopt;
-}
-
-std::optional<QStringList> VKLEditQuickLauncherServiceItem::args() const
-{
-    return launcher ? launcher->args : std::nullopt;
-}
-
-std::vector<VKLEditQuickLauncherServiceItemPtr>
-VKLEditQuickLauncherServiceItem::listFor(const std::vector<VKLAppIndexDataPtr>& apps)
-{
-    std::vector<VKLAppIndexServicePtr> services;
-    for (const VKLAppIndexDataPtr& app : apps) {
-        for (qsizetype i = 0; i < qsizetype(app->services.size()); ++i)
-            services.push_back(app->service(i));
-    }
-    sortServiceItemsByName(services);
-    std::vector<VKLEditQuickLauncherServiceItemPtr> items;
-    for (auto& service : services)
-        items.push_back(std::make_shared<VKLEditQuickLauncherServiceItem>(service));
+    std::vector<std::shared_ptr<VKLEditQuickLauncherItem>> items;
+    for (auto& record : sorted(apps, static_cast<const Record*>(nullptr)))
+        items.push_back(std::make_shared<VKLEditQuickLauncherItem>(std::move(record)));
     return items;
 }
+
+template class VKLEditQuickLauncherItem<VKLAppIndexData>;
+template class VKLEditQuickLauncherItem<VKLAppIndexServiceItem>;

@@ -1,6 +1,7 @@
 #include "Launcher/VKLAppIndexDataCache.h"
 #include "Support/TarnixTest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -147,10 +148,15 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
     cache.locale = QStringLiteral("de_DE.UTF-8");
     VKLAppIndexData data = application("/apps/viewer.desktop", {"image/png", "text/plain"});
-    data.localName = QStringLiteral("Betrachter");
+    // Text the writer must escape or encode: quotes, backslashes, control characters, accents
+    // and a character outside the basic plane.
+    data.localName = QString::fromUtf8("Betrachter \"Ä\" \\ \t\n\x01 \xF0\x9F\x98\x80");
     data.icon = QStringLiteral("viewer");
     data.metaModifiedTime = 1700000000;
     data.services.push_back(action("viewer.desktop/edit", {"image/png"}));
+    data.services[0].keyEquivalents.insert(QStringLiteral("de"), QStringLiteral("\u00e4"));
+    data.services[0].requiredContext.insert(QStringLiteral("NSTextContent"),
+                                            QStringLiteral("FilePath"));
     cache.apps.push_back(VKLAppIndexData::make(data));
     VKLAppIndexData hidden = application("/apps/quiet.desktop", {});
     hidden.shown = false;
@@ -165,6 +171,8 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     EXPECT_EQ(decoded->locale, cache.locale);
     ASSERT_EQ(decoded->apps.size(), 1u); // a record not shown stays out of the file
     EXPECT_TRUE(decoded->apps[0]->sameContent(*cache.apps[0]));
+    EXPECT_EQ(decoded->apps[0]->localName, data.localName);
+    EXPECT_EQ(decoded->encode(), bytes);
     EXPECT_EQ(decoded->apps[0]->services[0].app.lock(), decoded->apps[0]);
 
     QJsonObject top = QJsonDocument::fromJson(bytes).object();

@@ -1,10 +1,14 @@
 #include "Launcher/VKLAppIndexScan.h"
 
+#include "Launcher/VKLAppIndexDataCache.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Runtime/XdgDirectories.h"
 #include "Platform/XdgFoldersTest.h"
 
 #include <QFile>
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using tarnix::test::XdgFoldersTest;
 
@@ -153,6 +157,62 @@ TEST_F(VKLAppIndexScanTest, ARescanKeepsUnchangedRecordsAndReadsChangedOnes)
     EXPECT_EQ(second.apps[0]->name, "A2");    // replaced in its place
     EXPECT_EQ(second.apps[1], first.apps[2]); // unchanged: the same record
     EXPECT_EQ(second.apps[2]->identifier, "d.desktop");
+    EXPECT_TRUE(second.changed);
+
+    const auto third = scan();
+    EXPECT_FALSE(third.changed);
+    EXPECT_EQ(third.apps, second.apps);
+    // A file read again with the same content gives the same record object.
+    writeFile(vendorApps() + "/c.desktop", application("C"));
+    ::utimensat(AT_FDCWD, QFile::encodeName(vendorApps() + "/c.desktop").constData(),
+                std::array<timespec, 2>{timespec{0, UTIME_OMIT}, timespec{1, 0}}.data(), 0);
+    const auto touched = scan();
+    EXPECT_TRUE(touched.changed); // its time changed
+    EXPECT_NE(touched.apps[1], third.apps[1]);
+    EXPECT_EQ(touched.apps[1]->metaModifiedTime, 1);
+    // The association lists change a record without its file changing.
+    writeFile(userConfig() + "/mimeapps.list", "[Added Associations]\ntext/plain=c.desktop;\n");
+    const auto associated = scan();
+    EXPECT_TRUE(associated.changed);
+    EXPECT_EQ(associated.apps[1]->utis, QStringList({"text/plain"}));
+    EXPECT_EQ(associated.apps[0], touched.apps[0]);
+}
+
+TEST_F(VKLAppIndexScanTest, RecordsReadBackFromTheCacheEqualFreshOnes)
+{
+    writeFile(vendorApps() + "/org.example.Viewer.desktop",
+              "[Desktop Entry]\nType=Application\nName=Viewer\nName[de]=Betrachter\n"
+              "GenericName=Picture Viewer\nIcon=viewer\nExec=viewer %U\nTryExec=sh\n"
+              "MimeType=image/png;image/gif;image/png;\nActions=edit;window;\n\n"
+              "[Desktop Action edit]\nName=Edit\nName[de]=Bearbeiten\nExec=viewer --edit %f\n\n"
+              "[Desktop Action window]\nName=New Window\nExec=viewer --new-window\n");
+    writeFile(vendorApps() + "/plain.desktop", application("Plain"));
+    writeFile(vendorApps() + "/sub/nested.desktop",
+              application("Nested", "Icon=/opt/nested/icon.png\nMimeType=text/plain;\n"));
+    writeFile(vendorApps() + "/quiet.desktop", application("Quiet", "NoDisplay=true\n"));
+    writeFile(userConfig() + "/mimeapps.list",
+              "[Added Associations]\nimage/jpeg=org.example.Viewer.desktop;\n"
+              "[Removed Associations]\ntext/plain=sub-nested.desktop;\n");
+
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        m_memo = {};
+        m_previous.clear();
+        const auto first = scan({}, locale);
+        VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
+        cache.apps = first.apps;
+        const auto loaded = VKLAppIndexDataCache::decode(cache.encode());
+        ASSERT_TRUE(loaded.has_value());
+        ASSERT_EQ(loaded->apps.size(), 3u); // the one not shown stays out of the file
+
+        // The next run starts from the file and reads every entry afresh.
+        m_memo = {};
+        m_previous = loaded->apps;
+        const auto next = scan({}, locale);
+        ASSERT_EQ(next.apps.size(), 4u) << locale;
+        for (size_t i = 0; i < loaded->apps.size(); ++i)
+            EXPECT_EQ(next.apps[i], loaded->apps[i]) << locale << " " << i;
+        EXPECT_EQ(next.apps[3]->identifier, "quiet.desktop");
+    }
 }
 
 TEST_F(VKLAppIndexScanTest, RememberedDesktopFilesJoinOnceAfterTheFolders)

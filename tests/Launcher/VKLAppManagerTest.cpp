@@ -133,7 +133,9 @@ TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotW
 
 TEST_F(VKLAppManagerTest, TheNextRunLeavesAnUnchangedCacheAsItIs)
 {
-    writeFile(apps() + "/a.desktop", application("A"));
+    writeFile(apps() + "/a.desktop",
+              application("A", "Icon=a\nMimeType=image/png;text/plain;\nActions=edit;\n"
+                               "[Desktop Action edit]\nName=Edit\nExec=a --edit %f\n"));
     // Not shown, so not in the file: it must not count as a change either.
     writeFile(apps() + "/quiet.desktop", application("Quiet", "NoDisplay=true\n"));
     manager().load();
@@ -141,8 +143,12 @@ TEST_F(VKLAppManagerTest, TheNextRunLeavesAnUnchangedCacheAsItIs)
     const auto before = cacheInode();
     VKLAppManager next;
     next.load();
+    const auto loaded = next.appIndexesCache()->apps;
+    ASSERT_EQ(loaded.size(), 1u);
     ASSERT_TRUE(waitForScans(2));
-    EXPECT_EQ(next.appIndexesCache()->apps.size(), 2u);
+    const auto scanned = next.appIndexesCache()->apps;
+    ASSERT_EQ(scanned.size(), 2u);
+    EXPECT_EQ(scanned[0], loaded[0]); // the record read back is kept, not replaced
     EXPECT_EQ(cacheInode(), before);
 }
 

@@ -5,8 +5,10 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+#include <QList>
 #include <QStandardPaths>
+#include <algorithm>
+#include <initializer_list>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -68,33 +70,49 @@ EntryCache& entryCache()
     return cache;
 }
 
-// The keys parse() reads; the translations of a localized key only for the locale asked for.
-XdgKeyFile::KeyFilter neededKeys(const QString& locale)
+bool isOneOf(QByteArrayView key, std::initializer_list<QByteArrayView> names)
 {
-    static const QSet<QByteArray> plain{"Type",       "Name",      "GenericName", "Comment",
-                                        "Icon",       "Exec",      "TryExec",     "Path",
-                                        "Terminal",   "NoDisplay", "Hidden",      "MimeType",
-                                        "Categories", "Actions",   "OnlyShowIn",  "NotShowIn"};
-    static const QSet<QByteArray> localized{"Name", "GenericName", "Comment", "Icon"};
-    QSet<QByteArray> suffixes;
-    for (const QString& candidate : localeCandidates(locale))
-        suffixes.insert(candidate.toUtf8());
-    return [suffixes](QByteArrayView key) {
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+bool describes(QByteArrayView key)
+{
+    return isOneOf(key, {"GenericName", "Comment", "Categories"});
+}
+
+// The keys parse() reads; the translations of a localized key only for the locale asked for.
+// Called for every line of every entry: compares views, allocates nothing.
+XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates, DesktopEntry::Detail detail)
+{
+    QList<QByteArray> suffixes;
+    for (const QString& candidate : candidates)
+        suffixes.append(candidate.toUtf8());
+    const bool launching = detail == DesktopEntry::Detail::launching;
+    return [suffixes, launching](QByteArrayView key) {
         const qsizetype bracket = key.indexOf('[');
-        if (bracket < 0)
-            return plain.contains(key.toByteArray());
-        if (!key.endsWith(']') || !localized.contains(key.first(bracket).toByteArray()))
+        const QByteArrayView base = bracket < 0 ? key : key.first(bracket);
+        if (launching && describes(base))
             return false;
-        return suffixes.contains(key.sliced(bracket + 1, key.size() - bracket - 2).toByteArray());
+        if (bracket < 0)
+            return isOneOf(key, {"Type", "Name", "GenericName", "Comment", "Icon", "Exec",
+                                 "TryExec", "Path", "Terminal", "NoDisplay", "Hidden", "MimeType",
+                                 "Categories", "Actions", "OnlyShowIn", "NotShowIn"});
+        if (!key.endsWith(']') || !isOneOf(base, {"Name", "GenericName", "Comment", "Icon"}))
+            return false;
+        const QByteArrayView suffix = key.sliced(bracket + 1, key.size() - bracket - 2);
+        return std::any_of(suffixes.cbegin(), suffixes.cend(),
+                           [suffix](const QByteArray& wanted) { return suffix == wanted; });
     };
 }
 
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
-                                                const QString& id, const QString& locale)
+                                                const QString& id, const QString& locale,
+                                                Detail detail)
 {
-    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(locale));
+    const QStringList candidates = localeCandidates(locale);
+    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(candidates, detail));
     if (!file.hasGroup(mainGroup))
         return std::nullopt;
 
@@ -102,11 +120,15 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.id = id;
     entry.filePath = filePath;
     entry.type = file.string(mainGroup, QStringLiteral("Type"));
-    entry.name = file.localeString(mainGroup, QStringLiteral("Name"), locale);
+    entry.name = file.localeStringFor(mainGroup, QStringLiteral("Name"), candidates);
     entry.untranslatedName = file.string(mainGroup, QStringLiteral("Name"));
-    entry.genericName = file.localeString(mainGroup, QStringLiteral("GenericName"), locale);
-    entry.comment = file.localeString(mainGroup, QStringLiteral("Comment"), locale);
-    entry.icon = file.localeString(mainGroup, QStringLiteral("Icon"), locale);
+    if (detail == Detail::full) {
+        entry.genericName =
+            file.localeStringFor(mainGroup, QStringLiteral("GenericName"), candidates);
+        entry.comment = file.localeStringFor(mainGroup, QStringLiteral("Comment"), candidates);
+        entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
+    }
+    entry.icon = file.localeStringFor(mainGroup, QStringLiteral("Icon"), candidates);
     entry.exec = file.string(mainGroup, QStringLiteral("Exec"));
     entry.tryExec = file.string(mainGroup, QStringLiteral("TryExec"));
     entry.workingDirectory = file.string(mainGroup, QStringLiteral("Path"));
@@ -114,7 +136,6 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.noDisplay = file.boolean(mainGroup, QStringLiteral("NoDisplay"));
     entry.hidden = file.boolean(mainGroup, QStringLiteral("Hidden"));
     entry.mimeTypes = file.stringList(mainGroup, QStringLiteral("MimeType"));
-    entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
     entry.onlyShowIn = file.stringList(mainGroup, QStringLiteral("OnlyShowIn"));
     entry.notShowIn = file.stringList(mainGroup, QStringLiteral("NotShowIn"));
 
@@ -122,8 +143,9 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
         const QString group = QStringLiteral("Desktop Action ") + actionId;
         if (!file.hasGroup(group))
             continue;
-        entry.actions.push_back({actionId, file.localeString(group, QStringLiteral("Name"), locale),
-                                 file.localeString(group, QStringLiteral("Icon"), locale),
+        entry.actions.push_back({actionId,
+                                 file.localeStringFor(group, QStringLiteral("Name"), candidates),
+                                 file.localeStringFor(group, QStringLiteral("Icon"), candidates),
                                  file.string(group, QStringLiteral("Exec"))});
     }
     return entry;

@@ -41,10 +41,15 @@ struct DesktopEntry {
     QStringList notShowIn;              // desktops that do not show it
     std::vector<DesktopAction> actions; // those listed in "Actions" that have a group, in order
 
+    // What parse() reads: everything, or only what finding, listing and starting an
+    // application needs (no GenericName, Comment or Categories), which spares a reader of
+    // thousands of entries most of their translations.
+    enum class Detail { full, launching };
     // Absent when the data has no "[Desktop Entry]" group.
     static std::optional<DesktopEntry> parse(const QByteArray& data, const QString& filePath = {},
                                              const QString& id = {},
-                                             const QString& locale = messagesLocale());
+                                             const QString& locale = messagesLocale(),
+                                             Detail detail = Detail::full);
     // Absent when the file cannot be read or is no desktop entry.
     static std::optional<DesktopEntry> load(const QString& filePath, const QString& id = {},
                                             const QString& locale = messagesLocale());

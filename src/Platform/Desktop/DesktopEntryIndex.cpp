@@ -25,6 +25,8 @@ DesktopEntryIndex::DesktopEntryIndex(QStringList folders,
     : m_folders(std::move(folders))
 {
     m_applications.reserve(applications.size());
+    m_byId.reserve(qsizetype(applications.size()));
+    m_folderOf.reserve(qsizetype(applications.size()));
     for (auto& [entry, folder] : applications) {
         m_byId.insert(entry.id, qsizetype(m_applications.size()));
         m_folderOf.insert(entry.id, folder);

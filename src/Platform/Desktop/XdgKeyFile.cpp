@@ -79,20 +79,21 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data, const KeyFilter& keep)
 {
     XdgKeyFile file;
     Group* current = nullptr;
-    // Line by line without splitting the whole file into a list first.
-    for (qsizetype next = 0; next < data.size();) {
-        qsizetype end = data.indexOf('\n', next);
+    // Views into the data: a line or key that is passed over costs no copy.
+    const QByteArrayView all(data);
+    for (qsizetype next = 0; next < all.size();) {
+        qsizetype end = all.indexOf('\n', next);
         if (end < 0)
-            end = data.size();
-        QByteArray line = data.mid(next, end - next);
+            end = all.size();
+        QByteArrayView line = all.sliced(next, end - next);
         next = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
-        const QByteArray trimmed = line.trimmed();
+        const QByteArrayView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith('#'))
             continue;
         if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
-            const QString name = QString::fromUtf8(trimmed.mid(1, trimmed.size() - 2));
+            const QString name = QString::fromUtf8(trimmed.sliced(1, trimmed.size() - 2));
             auto place = file.m_groupIndex.constFind(name);
             if (place == file.m_groupIndex.constEnd()) {
                 place = file.m_groupIndex.insert(name, file.m_groups.size());
@@ -104,16 +105,13 @@ XdgKeyFile XdgKeyFile::parse(const QByteArray& data, const KeyFilter& keep)
         const qsizetype equals = line.indexOf('=');
         if (!current || equals <= 0)
             continue;
-        const QByteArray keyBytes = line.left(equals).trimmed();
+        const QByteArrayView keyBytes = line.first(equals).trimmed();
         if (keyBytes.isEmpty() || (keep && !keep(keyBytes)))
             continue;
-        const QString key = QString::fromUtf8(keyBytes);
-        QString value = QString::fromUtf8(line.mid(equals + 1));
-        qsizetype start = 0;
-        while (start < value.size() &&
-               (value[start] == QLatin1Char(' ') || value[start] == QLatin1Char('\t')))
-            ++start;
-        current->values.insert(key, value.mid(start));
+        QByteArrayView value = line.sliced(equals + 1);
+        while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+            value = value.sliced(1);
+        current->values.insert(QString::fromUtf8(keyBytes), QString::fromUtf8(value));
     }
     return file;
 }
@@ -126,11 +124,11 @@ std::optional<XdgKeyFile> XdgKeyFile::load(const QString& path)
     return parse(*data);
 }
 
-std::optional<QByteArray> XdgKeyFile::read(const QString& path)
+std::optional<QByteArray> XdgKeyFile::read(const QString& path, struct stat* facts)
 {
     // Real desktop entries and mimeapps.list files are kilobytes.
     constexpr qint64 maxKeyFileSize = 4 << 20;
-    return readSmallFile(path, maxKeyFileSize);
+    return readSmallFile(path, maxKeyFileSize, nullptr, facts);
 }
 
 const XdgKeyFile::Group* XdgKeyFile::group(const QString& name) const
@@ -182,7 +180,13 @@ QString XdgKeyFile::string(const QString& groupName, const QString& key) const
 QString XdgKeyFile::localeString(const QString& groupName, const QString& key,
                                  const QString& locale) const
 {
-    for (const QString& candidate : localeCandidates(locale)) {
+    return localeStringFor(groupName, key, localeCandidates(locale));
+}
+
+QString XdgKeyFile::localeStringFor(const QString& groupName, const QString& key,
+                                    const QStringList& candidates) const
+{
+    for (const QString& candidate : candidates) {
         if (auto value = rawValue(groupName, key + QLatin1Char('[') + candidate + QLatin1Char(']')))
             return unescape(*value);
     }
@@ -227,6 +231,15 @@ QString XdgKeyFile::unescape(const QString& raw)
 QStringList XdgKeyFile::splitList(const QString& raw)
 {
     QStringList items;
+    // Most lists hold no escapes: their items are slices of the text.
+    if (!raw.contains(QLatin1Char('\\'))) {
+        items.reserve(raw.count(QLatin1Char(';')) + 1);
+        for (const QStringView piece : QStringView(raw).split(QLatin1Char(';'))) {
+            if (const QStringView item = piece.trimmed(); !item.isEmpty())
+                items.append(item.toString());
+        }
+        return items;
+    }
     QString item;
     auto finish = [&] {
         if (!item.trimmed().isEmpty())

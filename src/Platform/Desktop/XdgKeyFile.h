@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -32,8 +33,9 @@ public:
     // Absent when the file cannot be read, is no regular file or is larger than any real key
     // file (a pipe or a huge file in its place must never stall the reader).
     static std::optional<XdgKeyFile> load(const QString& path);
-    // The bytes `load` parses: absent on the same conditions.
-    static std::optional<QByteArray> read(const QString& path);
+    // The bytes `load` parses: absent on the same conditions. `facts` (when given) gets the
+    // file's status as it was read.
+    static std::optional<QByteArray> read(const QString& path, struct stat* facts = nullptr);
 
     QStringList groups() const;
     bool hasGroup(const QString& group) const;
@@ -47,6 +49,10 @@ public:
     QString string(const QString& group, const QString& key) const;
     // The value for the best matching locale variant of the key, else the plain key.
     QString localeString(const QString& group, const QString& key, const QString& locale) const;
+    // The same for the keys localeCandidates() gave, best first (a reader of many keys works
+    // them out once).
+    QString localeStringFor(const QString& group, const QString& key,
+                            const QStringList& candidates) const;
     // A ";"-separated list ("\;" stands for a ";" inside an item); empty items are dropped.
     QStringList stringList(const QString& group, const QString& key) const;
     // "true" (or the old "1") is true; anything else, or a missing key, is `fallback`.

@@ -46,7 +46,8 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize, QString* error)
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize, QString* error,
+                                        struct stat* statOut)
 {
     posix::UniqueFd fd(
         ::open(posix::encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -68,6 +69,8 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize, QSt
     if (got > facts.st_size)
         return refuse(error, QStringLiteral("it changed while it was read"));
     bytes.truncate(got);
+    if (statOut)
+        *statOut = facts;
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -37,8 +38,9 @@ private:
 // Only a regular file is read: it is opened without blocking (a FIFO in its place never stalls
 // the reader) and checked with fstat before any byte is read, so a pipe, a device such as
 // /dev/zero or a file over `maxSize` bytes is refused. On refusal `error` (when given) gets the
-// reason in a few words ("it is not a regular file").
+// reason in a few words ("it is not a regular file"). `facts` (when given) gets what fstat
+// said of the file read, so a caller that needs both does not look the path up twice.
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize,
-                                        QString* error = nullptr);
+                                        QString* error = nullptr, struct stat* facts = nullptr);
 
 } // namespace platform

@@ -71,6 +71,19 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
     EXPECT_EQ(entry->actions[1].name, "Neues Fenster");
     EXPECT_FALSE(entry->action("unlisted").has_value());
     EXPECT_EQ(entry->action("window")->exec, "viewer --window");
+
+    // What starting and listing need, without the describing keys.
+    const auto launching = DesktopEntry::parse(viewer, "/x/viewer.desktop", "viewer.desktop",
+                                               "de_DE.UTF-8", DesktopEntry::Detail::launching);
+    ASSERT_TRUE(launching.has_value());
+    EXPECT_EQ(launching->name, "Betrachter");
+    EXPECT_EQ(launching->mimeTypes, entry->mimeTypes);
+    EXPECT_EQ(launching->actions.size(), 2u);
+    EXPECT_EQ(launching->actions[1].name, "Neues Fenster");
+    EXPECT_TRUE(launching->noDisplay);
+    EXPECT_TRUE(launching->genericName.isEmpty());
+    EXPECT_TRUE(launching->comment.isEmpty());
+    EXPECT_TRUE(launching->categories.isEmpty());
 }
 
 TEST(DesktopEntryTest, OnlyAnApplicationThatCanRunIsLaunchable)

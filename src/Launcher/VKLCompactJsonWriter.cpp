@@ -1,0 +1,135 @@
+#include "VKLCompactJsonWriter.h"
+
+namespace {
+
+// The escape of a byte JSON does not allow bare: quote, backslash and control characters.
+void appendEscaped(QByteArray& out, unsigned char c)
+{
+    static const char hex[] = "0123456789abcdef";
+    switch (c) {
+    case '"':
+        out.append("\\\"");
+        return;
+    case '\\':
+        out.append("\\\\");
+        return;
+    case '\n':
+        out.append("\\n");
+        return;
+    case '\t':
+        out.append("\\t");
+        return;
+    case '\r':
+        out.append("\\r");
+        return;
+    default:
+        if (c < 0x20) {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            out.append(escape, sizeof escape);
+        } else {
+            out.append(char(c));
+        }
+    }
+}
+
+bool needsEscape(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+} // namespace
+
+void VKLCompactJsonWriter::separate(const char* key)
+{
+    if (!m_first)
+        m_data.append(',');
+    m_first = false;
+    if (key) {
+        m_data.append('"');
+        m_data.append(key);
+        m_data.append("\":");
+    }
+}
+
+void VKLCompactJsonWriter::quoted(const QString& text)
+{
+    m_data.append('"');
+    // Most text is ASCII without anything to escape: copied as it stands.
+    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = begin + text.size();
+    const char16_t* plain = begin;
+    while (plain != end && *plain < 0x80 && !needsEscape(*plain))
+        ++plain;
+    if (plain == end) {
+        const qsizetype at = m_data.size();
+        m_data.resize(at + text.size());
+        char* out = m_data.data() + at;
+        for (const char16_t* c = begin; c != end; ++c)
+            *out++ = char(*c);
+    } else {
+        // UTF-8 bytes of non-ASCII characters are all 0x80 or above: none needs escaping.
+        for (const char c : text.toUtf8())
+            appendEscaped(m_data, static_cast<unsigned char>(c));
+    }
+    m_data.append('"');
+}
+
+void VKLCompactJsonWriter::beginObject()
+{
+    separate(nullptr);
+    m_data.append('{');
+    m_first = true;
+}
+
+void VKLCompactJsonWriter::endObject()
+{
+    m_data.append('}');
+    m_first = false;
+}
+
+void VKLCompactJsonWriter::beginArray(const char* key)
+{
+    separate(key);
+    m_data.append('[');
+    m_first = true;
+}
+
+void VKLCompactJsonWriter::endArray()
+{
+    m_data.append(']');
+    m_first = false;
+}
+
+void VKLCompactJsonWriter::string(const char* key, const QString& value)
+{
+    separate(key);
+    quoted(value);
+}
+
+void VKLCompactJsonWriter::integer(const char* key, qint64 value)
+{
+    separate(key);
+    m_data.append(QByteArray::number(value));
+}
+
+void VKLCompactJsonWriter::strings(const char* key, const QStringList& values)
+{
+    beginArray(key);
+    for (const QString& value : values)
+        string(nullptr, value);
+    endArray();
+}
+
+void VKLCompactJsonWriter::stringMap(const char* key, const QMap<QString, QString>& map)
+{
+    separate(key);
+    m_data.append('{');
+    m_first = true;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        separate(nullptr);
+        quoted(it.key());
+        m_data.append(':');
+        quoted(it.value());
+    }
+    endObject();
+}
