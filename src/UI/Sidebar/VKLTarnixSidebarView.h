@@ -2,6 +2,7 @@
 
 #include "Sidebar/VKLSidebarSettingsOpener.h"
 #include "Sidebar/VKLTarnixSidebarEntry.h"
+#include "UI/Basic/VKLPopover.h"
 #include "VKLEditBookmarkViewController.h"
 
 #include <QPersistentModelIndex>
