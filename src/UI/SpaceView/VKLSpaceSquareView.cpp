@@ -398,8 +398,12 @@ void VKLSpaceSquareView::loadRoot()
     m_root->setDelegate(m_entryDelegate);
     m_history.push(m_root);
     syncHistoryControls();
-    // The view lists the folder on its worker; its status reaches showPrepareError.
-    m_contentView->setRoot(m_root, true);
+    // The view lists the folder on its worker; its status reaches showPrepareError. The
+    // placeholder shown before a view type is chosen lists nothing: its listing would mark the
+    // root as loading, and the view type chosen next would take the root for loaded and show
+    // no rows when the listing came in (it reaches only the placeholder).
+    if (m_viewType != Type::none)
+        m_contentView->setRoot(m_root, true);
     m_contentView->focus();
     showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
     updateFavoriteState();
