@@ -175,6 +175,25 @@ TEST_F(VKLSpaceSquareViewTest, APaneMadeWithAPathShowsItsRowsInTheViewTypeChosen
     }
 }
 
+TEST_F(VKLSpaceSquareViewTest, TitleBarButtonsShowAnImageWhateverTheIconTheme)
+{
+    // Tests run without a desktop, so without an icon theme: the fallbacks must show.
+    auto pane = makePane(std::nullopt);
+    const auto drawnPixels = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        return drawn;
+    };
+    for (QToolButton* button : {pane->backButton(), pane->forwardButton(), pane->actionButton()}) {
+        EXPECT_GT(drawnPixels(button->icon()), 0) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->isVisibleTo(pane.get()));
+    }
+}
+
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
 {
     auto pane = makePane(path("top"));
