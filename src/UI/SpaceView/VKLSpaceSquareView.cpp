@@ -5,6 +5,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLResources.h"
 #include "Core/VKLTarnixLayoutId.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
@@ -160,6 +161,7 @@ void VKLSpaceSquareView::setupViews()
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(5, 0, 5, 0);
     bar->setSpacing(0);
+    loadTarnixResources();
     QStyle* look = style();
     m_backButton = titleButton(m_titleBar,
                                themedIcon({"go-previous", "go-previous-symbolic"},
