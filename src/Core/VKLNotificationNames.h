@@ -42,8 +42,6 @@ VKL_NOTIFICATION(zu_file_operation_started);
 VKL_NOTIFICATION(zu_file_progress);
 VKL_NOTIFICATION(zu_file_finished);
 VKL_NOTIFICATION(zu_quick_launchers_changed);
-// The toolbar arrangement or its size changed; every open toolbar follows.
-VKL_NOTIFICATION(zu_toolbar_arrangement_changed);
 // Posted when a scan of the installed applications has finished; nothing observes it.
 VKL_NOTIFICATION(appindexes_update);
 

@@ -1,7 +1,6 @@
 #include "VKLToolbar.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/UI/VKLQuickLauncherToolbarItem.h"
 #include "VKLBackForwardToolbarItem.h"
 #include "VKLToolbarCustomizeDialog.h"
@@ -39,6 +38,8 @@ VKLToolbar::VKLToolbar(VKLToolbarTarget& target, QWidget* parent)
     , m_overflowButton(new QToolButton(this))
     , m_overflowMenu(new QMenu(m_overflowButton))
 {
+    // As wide as the window lets it be, as high as its items.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_overflowButton->setText(QStringLiteral("»"));
     m_overflowButton->setToolTip(tr("More toolbar items"));
     m_overflowButton->setAutoRaise(true);
@@ -47,7 +48,7 @@ VKLToolbar::VKLToolbar(VKLToolbarTarget& target, QWidget* parent)
     m_overflowButton->hide();
     connect(m_overflowMenu, &QMenu::aboutToShow, this, &VKLToolbar::fillOverflowMenu);
     m_arrangementObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_toolbar_arrangement_changed,
+        VKLToolbarArrangement::changedNotification,
         [this](const platform::Notification&) { arrangementChanged(); });
 }
 

@@ -1,6 +1,5 @@
 #include "VKLToolbarArrangement.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLOption.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "VKLToolbarIdentifiers.h"
@@ -36,8 +35,7 @@ bool repeats(const QString& identifier)
 
 void announce()
 {
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_toolbar_arrangement_changed);
+    platform::NotificationCenter::defaultCenter().post(VKLToolbarArrangement::changedNotification);
 }
 
 QString tr(const char* text)

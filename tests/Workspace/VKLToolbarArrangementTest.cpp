@@ -1,7 +1,6 @@
 #include "Workspace/VKLToolbarArrangement.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Support/TarnixTest.h"
@@ -73,7 +72,7 @@ TEST_F(VKLToolbarArrangementTest, StoredArrangementWinsOverTheDefaultsAndIsValid
     EXPECT_EQ(arrangement::current(), ids::defaults());
     int posts = 0;
     auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_toolbar_arrangement_changed, [&](const auto&) { ++posts; });
+        VKLToolbarArrangement::changedNotification, [&](const auto&) { ++posts; });
 
     arrangement::save(full("search search bogus - layouts"));
     EXPECT_TRUE(arrangement::isCustomised());
