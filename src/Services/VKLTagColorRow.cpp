@@ -19,6 +19,15 @@ QStringList colorTagNames()
     return names;
 }
 
+// The colour of a Finder label name; none for other names and for the label without colour.
+std::optional<QColor> labelColor(const QString& name)
+{
+    const qsizetype index = VKLFileTagManager::labelNames().indexOf(name);
+    if (index < 1 || index >= VKLFileTagManager::labelCount)
+        return std::nullopt;
+    return VKLFileTagManager::colors()[size_t(index)];
+}
+
 } // namespace
 
 VKLTagColorRow::VKLTagColorRow(QList<QUrl> urls, VKLTagIO& io, const VKLFileTagManager& store)
@@ -46,8 +55,14 @@ void VKLTagColorRow::build(const VKLFileTagManager& store)
     QStringList names = store.favoriteTags().tags();
     if (names.isEmpty())
         names = colorTagNames();
-    for (const QString& name : std::as_const(names))
-        m_buttons.append({name, m_commonTags && m_commonTags->contains(name), store.color(name)});
+    for (const QString& name : std::as_const(names)) {
+        // A store that knows no tag at all (its list unreadable or empty, or not read yet)
+        // offers the label names above; they keep their label's colour, never a blank disc.
+        std::optional<QColor> color = store.color(name);
+        if (!color && indexes.isEmpty())
+            color = labelColor(name);
+        m_buttons.append({name, m_commonTags && m_commonTags->contains(name), color});
+    }
 }
 
 QString VKLTagColorRow::tipText(int index) const

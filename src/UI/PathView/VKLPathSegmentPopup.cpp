@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 VKLPathSegmentPopup::VKLPathSegmentPopup(QWidget* window)
     : QWidget(window, Qt::Tool | Qt::FramelessWindowHint)
@@ -34,6 +35,45 @@ void VKLPathSegmentPopup::setItems(std::vector<VKLPathSegment> items,
     m_model->setItems(std::move(items), std::move(currentName));
 }
 
+namespace {
+
+// Shaping every name of a big folder would hold the main thread up for long; the sum of the
+// characters' advances (kept per character) is close to a name's width, so it ranks the names
+// and only the widest few by that rank are measured exactly.
+constexpr size_t exactlyMeasured = 32;
+
+std::vector<size_t> widestByEstimate(const std::vector<VKLPathSegment>& items,
+                                     const QFontMetrics& metrics)
+{
+    std::array<int, 256> latin;
+    latin.fill(-1);
+    const auto advance = [&](QChar c) {
+        if (c.unicode() >= latin.size())
+            return metrics.horizontalAdvance(c);
+        int& cached = latin[c.unicode()];
+        if (cached < 0)
+            cached = metrics.horizontalAdvance(c);
+        return cached;
+    };
+    std::vector<std::pair<int, size_t>> ranked;
+    ranked.reserve(items.size());
+    for (size_t row = 0; row < items.size(); ++row) {
+        int width = 0;
+        for (const QChar c : items[row].name)
+            width += advance(c);
+        ranked.emplace_back(width, row);
+    }
+    const size_t kept = std::min(exactlyMeasured, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(kept), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < kept; ++i)
+        rows.push_back(ranked[i].second);
+    return rows;
+}
+
+} // namespace
+
 int VKLPathSegmentPopup::contentWidth() const
 {
     const auto& items = m_model->items();
@@ -41,9 +81,9 @@ int VKLPathSegmentPopup::contentWidth() const
         return 0;
     const QFontMetrics regular(VKLPathSegmentPopTableViewCell::nameFont(false));
     // Every row but the bold one measures in the regular font; the cell adds the rest.
-    int widest = 0;
+    int widest = -1;
     int widestRow = 0;
-    for (size_t row = 0; row < items.size(); ++row) {
+    for (const size_t row : widestByEstimate(items, regular)) {
         const int width = regular.horizontalAdvance(items[row].name);
         if (width > widest) {
             widest = width;
@@ -53,10 +93,11 @@ int VKLPathSegmentPopup::contentWidth() const
     auto* cell = m_table->itemDelegate();
     const QStyleOptionViewItem option;
     int result = cell->sizeHint(option, m_model->index(widestRow)).width();
+    const std::optional<QString>& current = m_model->currentName();
     for (size_t row = 0; row < items.size(); ++row) {
-        const bool special =
-            items[row].favorite || items[row].isStartPath ||
-            m_model->data(m_model->index(int(row)), VKLPathSegmentPopModel::CurrentRole).toBool();
+        const VKLPathSegment& item = items[row];
+        const bool special = item.favorite || item.isStartPath ||
+                             (current && !item.name.isEmpty() && *current == item.name);
         if (special)
             result = std::max(result, cell->sizeHint(option, m_model->index(int(row))).width());
     }

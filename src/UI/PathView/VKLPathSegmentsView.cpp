@@ -6,6 +6,7 @@
 #include "Model/VKLiCloudManager.h"
 #include "PathView/VKLPathPopupGeometry.h"
 #include "PathView/VKLPathRootsList.h"
+#include "PathView/VKLPathSegmentPopModel.h"
 #include "PathView/VKLPathSegmentsBuilder.h"
 #include "PathView/VKLSubfolderListing.h"
 #include "Services/VKLFileTagManager.h"
@@ -248,11 +249,11 @@ void VKLPathSegmentsView::showFolderPop(int tag)
                                        // nothing newer was asked for.
                                        if (request != m_popRequest || shown != m_entry)
                                            return;
-                                       folderListed(tag, listing);
+                                       folderListed(tag, std::move(listing));
                                    });
 }
 
-void VKLPathSegmentsView::folderListed(int tag, const VKLSubfolderListing& listing)
+void VKLPathSegmentsView::folderListed(int tag, VKLSubfolderListing listing)
 {
     m_pendingIndex = -1;
     if (listing.error) {
@@ -262,7 +263,8 @@ void VKLPathSegmentsView::folderListed(int tag, const VKLSubfolderListing& listi
     std::vector<VKLPathSegment> rows;
     rows.reserve(size_t(listing.paths.size()));
     for (qsizetype i = 0; i < listing.paths.size(); ++i)
-        rows.push_back({listing.names[i], listing.paths[i], false, false, std::nullopt});
+        rows.push_back(
+            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, std::nullopt});
     showPop(std::move(rows), tag);
 }
 
@@ -291,7 +293,6 @@ void VKLPathSegmentsView::showPop(std::vector<VKLPathSegment> segments, int inde
                 [this](int row) { navigateToPopRow(row); });
     }
     m_pendingIndex = -1;
-    m_expandingSegments = segments;
     m_expandingIndex = index;
     for (VKLPathExpandButton* button : m_contentView->expandButtons)
         button->setActivated(VKLPathSegmentsContentView::tagOf(button) == index);
@@ -322,6 +323,13 @@ QRect VKLPathSegmentsView::popupFrame(int index) const
                                        screenArea);
 }
 
+const std::vector<VKLPathSegment>& VKLPathSegmentsView::expandingSegments() const
+{
+    // The pop-up's model holds the rows; a big folder's list is not kept twice.
+    static const std::vector<VKLPathSegment> none;
+    return m_popup ? m_popup->model().items() : none;
+}
+
 void VKLPathSegmentsView::hidePop()
 {
     ++m_popRequest;
@@ -350,10 +358,10 @@ void VKLPathSegmentsView::navigateToPopRow(int row)
 {
     if (!m_popup)
         return;
-    if (row < 0 || row >= int(m_expandingSegments.size()) ||
-        m_expandingSegments[size_t(row)].path.isEmpty())
+    const std::vector<VKLPathSegment>& rows = expandingSegments();
+    if (row < 0 || row >= int(rows.size()) || rows[size_t(row)].path.isEmpty())
         return;
-    const QString path = m_expandingSegments[size_t(row)].path;
+    const QString path = rows[size_t(row)].path;
     hidePop();
     navigateTo(path);
 }

@@ -48,7 +48,8 @@ public:
     // The tag of the expand button whose pop-up is open; -1 while none is.
     int expandingIndex() const { return m_expandingIndex; }
     // The rows of the open pop-up (or of the last one shown).
-    const std::vector<VKLPathSegment>& expandingSegments() const { return m_expandingSegments; }
+    // The rows of the open pop-up; none while no pop-up is open.
+    const std::vector<VKLPathSegment>& expandingSegments() const;
     // The pop-up window while one is open.
     VKLPathSegmentPopup* popup() const { return m_popup; }
 
@@ -77,7 +78,7 @@ protected:
 
 private:
     void showFolderPop(int tag);
-    void folderListed(int tag, const VKLSubfolderListing& listing);
+    void folderListed(int tag, VKLSubfolderListing listing);
     std::vector<VKLPathSegment> rootsList() const;
     VKLPathExpandButton* addExpandButton(int tag);
     void addSegmentButton(int index);
@@ -92,7 +93,6 @@ private:
     VKLPathSegmentsContentView* m_contentView = nullptr;
     QWidget* m_gapView = nullptr;
     QPointer<VKLPathSegmentPopup> m_popup;
-    std::vector<VKLPathSegment> m_expandingSegments;
     int m_expandingIndex = -1;
     // The expand button whose list is being read, -1 when none is.
     int m_pendingIndex = -1;

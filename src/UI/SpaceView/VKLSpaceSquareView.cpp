@@ -5,6 +5,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLResources.h"
 #include "Core/VKLTarnixLayoutId.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
@@ -42,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -84,11 +86,23 @@ bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
                        [](const VKLFileEntryPtr& e) { return !e->isEffectiveFolder(); });
 }
 
-QToolButton* titleButton(QWidget* parent, const QString& icon, const QString& tip)
+// The desktop's icon under the first of the names its theme carries (some themes carry only
+// the "-symbolic" forms, a bare X session none at all), else the fallback.
+QIcon themedIcon(std::initializer_list<const char*> names, const QIcon& fallback)
+{
+    for (const char* name : names) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        if (!icon.isNull())
+            return icon;
+    }
+    return fallback;
+}
+
+QToolButton* titleButton(QWidget* parent, const QIcon& icon, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(QIcon::fromTheme(icon));
+    button->setIcon(icon);
     button->setToolTip(tip);
     button->setFixedWidth(20);
     button->setFocusPolicy(Qt::NoFocus);
@@ -147,9 +161,20 @@ void VKLSpaceSquareView::setupViews()
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(5, 0, 5, 0);
     bar->setSpacing(0);
-    m_backButton = titleButton(m_titleBar, QStringLiteral("go-previous"), tr("Back"));
-    m_forwardButton = titleButton(m_titleBar, QStringLiteral("go-next"), tr("Forward"));
-    m_actionButton = titleButton(m_titleBar, QStringLiteral("view-more-symbolic"), tr("Actions"));
+    loadTarnixResources();
+    QStyle* look = style();
+    m_backButton = titleButton(m_titleBar,
+                               themedIcon({"go-previous", "go-previous-symbolic"},
+                                          look->standardIcon(QStyle::SP_ArrowBack)),
+                               tr("Back"));
+    m_forwardButton = titleButton(
+        m_titleBar,
+        themedIcon({"go-next", "go-next-symbolic"}, look->standardIcon(QStyle::SP_ArrowForward)),
+        tr("Forward"));
+    m_actionButton = titleButton(
+        m_titleBar,
+        themedIcon({"view-more-symbolic", "view-more"}, QIcon(QStringLiteral(":/icon_more_v"))),
+        tr("Actions"));
     setupPathView();
     bar->addWidget(m_backButton);
     bar->addWidget(m_forwardButton);
@@ -404,8 +429,12 @@ void VKLSpaceSquareView::loadRoot()
     m_root->setDelegate(m_entryDelegate);
     m_history.push(m_root);
     syncHistoryControls();
-    // The view lists the folder on its worker; its status reaches showPrepareError.
-    m_contentView->setRoot(m_root, true);
+    // The view lists the folder on its worker; its status reaches showPrepareError. The
+    // placeholder shown before a view type is chosen lists nothing: its listing would mark the
+    // root as loading, and the view type chosen next would take the root for loaded and show
+    // no rows when the listing came in (it reaches only the placeholder).
+    if (m_viewType != Type::none)
+        m_contentView->setRoot(m_root, true);
     m_contentView->focus();
     showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
     updateFavoriteState();

@@ -185,6 +185,37 @@ TEST_F(VKLColorRowTest, WithoutFavouritesSevenColourButtonsStandInTheirPlaces)
     EXPECT_EQ(VKLEditTagColorsMenuItem({}, tips, io, nullptr).rowView(), nullptr);
 }
 
+TEST_F(VKLColorRowTest, ATagStoreWithoutTagsStillShowsTheSevenLabelColours)
+{
+    const auto colours = [&] {
+        QStringList names;
+        for (const auto* button : row->buttons()) {
+            const auto color = button->circleView()->color();
+            names << (color ? color->name() : QString("none"));
+        }
+        return names;
+    };
+    const auto& table = VKLFileTagManager::colors();
+    QStringList expected;
+    for (int label : {6, 7, 5, 2, 4, 3, 1})
+        expected << table[size_t(label)].name();
+
+    // A tag list that names no tag, and no favourites.
+    tagStoreWith("", "[]");
+    ASSERT_TRUE(VKLFileTagManager::shared().tagColorIndexes().isEmpty());
+    build({first});
+    EXPECT_EQ(colours(), expected);
+    menu->close();
+
+    // A fresh home: neither file exists; the store starts from the seven labels.
+    QFile::remove(platform::configFolder() + "/tags.json");
+    QFile::remove(platform::configFolder() + "/favorite_tags.json");
+    VKLFileTagManager::shared().reloadTags();
+    EXPECT_EQ(VKLFileTagManager::shared().tagColorIndexes().size(), 7);
+    build({first});
+    EXPECT_EQ(colours(), expected);
+}
+
 TEST_F(VKLColorRowTest, RedOnEveryFileBlueOnOne)
 {
     io.tags = {{first, {"Red", "Blue"}}, {second, {"Red"}}, {third, {"Red"}}};

@@ -122,9 +122,8 @@ protected:
 
 TEST_F(VKLSpaceSquareViewTest, NavigatesWithHistoryThroughTheRealContentViews)
 {
-    auto pane = makePane(std::nullopt);
+    auto pane = makePane(path("top"));
     pane->switchViewType(Type::list);
-    pane->go(path("top"));
     waitLoaded(*pane);
     pane->enter(pane->root()->childNamed("a"), false);
     waitLoaded(*pane);
@@ -154,11 +153,51 @@ TEST_F(VKLSpaceSquareViewTest, NavigatesWithHistoryThroughTheRealContentViews)
     EXPECT_GE(window.toolbarSyncs, 5);
 }
 
+TEST_F(VKLSpaceSquareViewTest, APaneMadeWithAPathShowsItsRowsInTheViewTypeChosenNext)
+{
+    // The rows an item view of the shown content view holds at its top level.
+    const auto shownRows = [](const VKLSpaceSquareView& pane) {
+        int rows = 0;
+        for (QAbstractItemView* view : pane.contentView()->findChildren<QAbstractItemView*>()) {
+            if (!qobject_cast<QHeaderView*>(view) && view->model())
+                rows = std::max(rows, view->model()->rowCount(view->rootIndex()));
+        }
+        return rows;
+    };
+    for (const Type type : {Type::list, Type::icons, Type::columns}) {
+        SCOPED_TRACE(int(type));
+        auto pane = makePane(path("top"));
+        pane->switchViewType(type);
+        waitLoaded(*pane);
+        // a, d and file.txt; the hidden ones stay out.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows(*pane) == 3; })) << shownRows(*pane);
+        EXPECT_EQ(historyPaths(*pane), QStringList{path("top")});
+    }
+}
+
+TEST_F(VKLSpaceSquareViewTest, TitleBarButtonsShowAnImageWhateverTheIconTheme)
+{
+    // Tests run without a desktop, so without an icon theme: the fallbacks must show.
+    auto pane = makePane(std::nullopt);
+    const auto drawnPixels = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        return drawn;
+    };
+    for (QToolButton* button : {pane->backButton(), pane->forwardButton(), pane->actionButton()}) {
+        EXPECT_GT(drawnPixels(button->icon()), 0) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->isVisibleTo(pane.get()));
+    }
+}
+
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
 {
-    auto pane = makePane(std::nullopt);
+    auto pane = makePane(path("top"));
     pane->switchViewType(Type::columns);
-    pane->go(path("top"));
     waitLoaded(*pane);
     VKLSpaceView* columns = pane->contentView();
     // The column view shows a folder three levels below the root.
@@ -232,10 +271,9 @@ TEST_F(VKLSpaceSquareViewTest, DefaultViewTypeReachesOnlyPanesWithoutARoot)
 
 TEST_F(VKLSpaceSquareViewTest, HidingHiddenFilesKeepsOnlySelectedEntriesStillShown)
 {
-    auto pane = makePane(std::nullopt);
+    auto pane = makePane(path("top"));
     pane->setHiddenVisible(true);
     pane->switchViewType(Type::columns);
-    pane->go(path("top"));
     waitLoaded(*pane);
     const VKLFileEntryPtr inner = pane->root()->loadChildrenToPath(path("top/.secret/inner.txt"));
     ASSERT_TRUE(inner);
@@ -349,9 +387,8 @@ TEST_F(VKLSpaceSquareViewTest, ActionsTheWindowDeclinesRunTheContentViewsCommand
 
 TEST_F(VKLSpaceSquareViewTest, ActionButtonOpensTheSelectionsElseTheFoldersMenu)
 {
-    auto pane = makePane(std::nullopt);
+    auto pane = makePane(path("top"));
     pane->switchViewType(Type::list);
-    pane->go(path("top"));
     pane->show();
     waitLoaded(*pane);
     const auto openMenu = [&] {
@@ -429,9 +466,8 @@ TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
 // A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
 TEST_F(VKLSpaceSquareViewTest, DISABLED_ALookAtAPaneInAWindow)
 {
-    auto pane = makePane(std::nullopt);
+    auto pane = makePane(path("top/a/b"));
     pane->switchViewType(Type::columns);
-    pane->go(path("top/a/b"));
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     waitLoaded(*pane);

@@ -7,14 +7,19 @@
 #include "UI/VKLLayoutsToolbarItem.h"
 #include "UI/VKLPullDownToolbarItem.h"
 #include "UI/VKLToolbar.h"
+#include "UI/VKLToolbarCustomizeDialog.h"
 #include "UI/VKLToolbarItemFactory.h"
 #include "UI/VKLToolbarTarget.h"
 #include "UI/VKLWorkspaceNameToolbarItem.h"
+#include "Workspace/VKLToolbarArrangement.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarPane.h"
 #include "Workspace/VKLToolbarSync.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -197,6 +202,140 @@ TEST_F(VKLToolbarItemsTest, ToolbarFollowsStateAndProgramSettings)
     toolbar.apply(VKLToolbarSync::forPane(pane));
     EXPECT_FALSE(toolbar.item(ids::share())->isItemEnabled());
     EXPECT_TRUE(toolbar.item(ids::actions())->isItemEnabled());
+}
+
+TEST_F(VKLToolbarItemsTest, ItemsThatDoNotFitAreOfferedInTheOverflowMenu)
+{
+    const QStringList items{ids::sidebar(), ids::flexibleSpace(), ids::search(),  ids::viewTypes(),
+                            ids::space(),   ids::trash(),         ids::layouts(), ids::newFolder()};
+    VKLToolbar toolbar(target);
+    toolbar.setItems(items);
+    toolbar.show();
+    toolbar.resize(toolbar.sizeHint().width() + 200, toolbar.sizeHint().height());
+    EXPECT_EQ(toolbar.shownIdentifiers(), items);
+    EXPECT_FALSE(toolbar.overflowButton()->isVisibleTo(&toolbar));
+    // The flexible space takes the spare width.
+    EXPECT_GT(toolbar.item(ids::search())->x(), toolbar.item(ids::sidebar())->width() + 150);
+
+    // Narrower than its items: the last ones go to the menu; an item shrinks nothing.
+    toolbar.resize(toolbar.sizeHint().width() - 10, toolbar.height());
+    EXPECT_TRUE(toolbar.overflowButton()->isVisibleTo(&toolbar));
+    ASSERT_FALSE(toolbar.overflowIdentifiers().isEmpty());
+    EXPECT_EQ(toolbar.overflowIdentifiers().last(), ids::newFolder());
+    EXPECT_FALSE(toolbar.item(ids::newFolder())->isVisibleTo(&toolbar));
+    EXPECT_LE(toolbar.overflowButton()->geometry().right(), toolbar.width());
+
+    // Only room for the sidebar: the menu names the rest through their menu forms; the space
+    // has none, an item without a menu form is named but does nothing.
+    // Margins of 6, two gaps of 4 (the flexible space is 0 wide), then the "»" button.
+    toolbar.resize(toolbar.item(ids::sidebar())->sizeHint().width() + 2 * 6 + 2 * 4 +
+                       toolbar.overflowButton()->sizeHint().width(),
+                   toolbar.height());
+    EXPECT_EQ(toolbar.shownIdentifiers(), QStringList({ids::sidebar(), ids::flexibleSpace()}));
+    QMenu* menu = toolbar.overflowButton()->menu();
+    Q_EMIT menu->aboutToShow();
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << action->text() + (action->isEnabled() ? "" : " (off)");
+    EXPECT_EQ(titles, QStringList({"Search", "View As (off)", "Move to Trash (off)", "Layout (off)",
+                                   "New Folder"}))
+        << titles.join('|').toStdString();
+    menu->actions().constLast()->trigger();
+    EXPECT_EQ(target.calls, QStringList{ids::newFolder()});
+
+    // Wider again: everything is back in the strip.
+    toolbar.resize(toolbar.sizeHint().width(), toolbar.height());
+    EXPECT_EQ(toolbar.shownIdentifiers(), items);
+    EXPECT_FALSE(toolbar.overflowButton()->isVisibleTo(&toolbar));
+    EXPECT_LT(toolbar.minimumSizeHint().width(), 60);
+}
+
+TEST_F(VKLToolbarItemsTest, CustomisingChangesEveryOpenToolbar)
+{
+    VKLToolbar first(target);
+    VKLToolbar second(target);
+    first.showSharedArrangement();
+    second.setItems({ids::search()});
+    EXPECT_EQ(first.identifiers(), ids::defaults());
+    Pane pane;
+    writeFile(path("a.txt"), "x");
+    pane.selection = {VKLFileEntry::make(path("a.txt"), nullptr, false, false, true)};
+    target.pane = &pane;
+    first.apply(VKLToolbarSync::forPane(pane));
+    int rebuilt = 0;
+    QObject::connect(&first, &VKLToolbar::itemsRebuilt, [&] { ++rebuilt; });
+
+    // The strip's context menu opens the one dialog; a second request raises it.
+    std::unique_ptr<QMenu> menu(first.makeContextMenu());
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList({"Use Small Size", "", "Customize Toolbar…"}));
+    menu->actions().constLast()->trigger();
+    VKLToolbarCustomizeDialog* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<VKLToolbarCustomizeDialog*>(top);
+            found && found->isVisible())
+            dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(VKLToolbarCustomizeDialog::showFor(nullptr), dialog);
+    EXPECT_EQ(dialog->allowedList()->count(), ids::allowed().size());
+    EXPECT_EQ(dialog->arrangement(), ids::defaults());
+
+    // Start from nothing: trash first, then a space before it, then move the trash up.
+    while (dialog->currentList()->count() > 0) {
+        dialog->currentList()->setCurrentRow(0);
+        dialog->removeSelected();
+    }
+    const auto pick = [&](const QString& identifier) {
+        dialog->allowedList()->clearSelection();
+        dialog->allowedList()->item(int(ids::allowed().indexOf(identifier)))->setSelected(true);
+        dialog->addSelected();
+    };
+    pick(ids::trash());
+    pick(ids::space());
+    pick(ids::trash()); // already there: nothing changes
+    EXPECT_EQ(dialog->arrangement(), QStringList({ids::space(), ids::trash()}));
+    dialog->currentList()->setCurrentRow(1);
+    dialog->moveSelected(-1);
+    dialog->currentList()->setCurrentRow(-1);
+    pick(ids::search());
+    EXPECT_EQ(dialog->arrangement(), QStringList({ids::trash(), ids::space(), ids::search()}));
+    dialog->smallSizeBox()->setChecked(true);
+    EXPECT_EQ(first.identifiers(), ids::defaults()); // nothing stored before Done
+    dialog->accept();
+
+    const QStringList expected{ids::trash(), ids::space(), ids::search()};
+    EXPECT_EQ(VKLToolbarArrangement::current(), expected);
+    EXPECT_EQ(first.identifiers(), expected);
+    EXPECT_EQ(second.identifiers(), expected);
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(first.isSmallSize());
+    EXPECT_TRUE(second.isSmallSize());
+    // The rebuilt items keep the state the pane asked for last.
+    EXPECT_TRUE(first.item(ids::trash())->isItemEnabled());
+    QCoreApplication::processEvents();
+
+    // A cancelled dialog stores nothing; the default set brings back the default list.
+    dialog = VKLToolbarCustomizeDialog::showFor(nullptr);
+    dialog->useDefaultSet();
+    dialog->reject();
+    EXPECT_EQ(first.identifiers(), expected);
+    QCoreApplication::processEvents();
+    dialog = VKLToolbarCustomizeDialog::showFor(nullptr);
+    dialog->useDefaultSet();
+    dialog->accept();
+    EXPECT_FALSE(VKLToolbarArrangement::isCustomised());
+    EXPECT_EQ(second.identifiers(), ids::defaults());
+    QCoreApplication::processEvents();
+
+    // The small size from the context menu.
+    menu.reset(first.makeContextMenu());
+    ASSERT_TRUE(menu->actions().constFirst()->isChecked());
+    menu->actions().constFirst()->trigger();
+    EXPECT_FALSE(VKLToolbarArrangement::smallSize());
+    EXPECT_FALSE(second.isSmallSize());
 }
 
 } // namespace
