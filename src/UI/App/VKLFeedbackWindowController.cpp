@@ -9,6 +9,7 @@
 #include "Platform/Runtime/Logging.h"
 #include "UI/Basic/Toast.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -72,9 +73,11 @@ VKLFeedbackWindowController* VKLFeedbackWindowController::instance()
 void VKLFeedbackWindowController::show()
 {
     auto& controller = sharedController();
-    if (!controller)
+    if (!controller) {
         controller = std::make_shared<VKLFeedbackWindowController>();
-    else
+        // The window must go while the application still stands, not with the static.
+        qAddPostRoutine([] { sharedController().reset(); });
+    } else
         VKLAnalytics::shared().pageView(QString::fromLatin1(staticMetaObject.className()));
     controller->showWindow();
 }
