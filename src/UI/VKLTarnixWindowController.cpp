@@ -198,7 +198,9 @@ void VKLTarnixWindowController::buildPage()
     box->addWidget(m_toolbar);
     box->addWidget(m_viewController, 1);
     // The layout chooser is made with the toolbar, before the first layout is built.
-    m_toolbar->setItems(ids::defaults());
+    m_toolbar->showSharedArrangement();
+    // A customised toolbar brings new items that know nothing of this window yet.
+    connect(m_toolbar, &VKLToolbar::itemsRebuilt, this, [this] { restoreToolbarItemStates(); });
     m_conflicts = std::make_shared<VKLConflictDialogPresenter>(m_page);
     connect(m_viewController, &VKLTarnixViewController::layoutBuilt, this,
             [this](VKLTarnixLayoutId id) {

@@ -138,6 +138,8 @@ private:
     void applyPinned(bool pinned);
     void observeSettings();
     void setButtonChecked(const QString& identifier, bool checked);
+    // Layout, name, pin and hidden-files items shown as the window stands.
+    void restoreToolbarItemStates();
     void popoverClosed();
     void saveFailed(const QString& reason) const;
     VKLSpaceSquareView* activeSquare() const;

@@ -16,12 +16,14 @@
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLButtonToolbarItem.h"
+#include "UI/VKLLayoutsToolbarItem.h"
 #include "UI/VKLSquareToolbarPane.h"
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixContainerView.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLToolbar.h"
 #include "UI/VKLToolbarItem.h"
+#include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "VKLTarnixWindowController.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarSync.h"
@@ -129,6 +131,20 @@ void VKLTarnixWindowController::applyPinned(bool pinned)
     if (m_host && m_host->currentController() == this)
         m_host->setPinned(pinned);
     setButtonChecked(ids::pinTop(), pinned);
+}
+
+void VKLTarnixWindowController::restoreToolbarItemStates()
+{
+    if (const auto& layout = m_viewController->layout()) {
+        if (auto* item = qobject_cast<VKLLayoutsToolbarItem*>(m_toolbar->item(ids::layouts())))
+            item->selectLayout(layout->id);
+    }
+    if (auto* item =
+            qobject_cast<VKLWorkspaceNameToolbarItem*>(m_toolbar->item(ids::workspaceName())))
+        item->update(name());
+    setButtonChecked(ids::pinTop(), m_pinned);
+    const VKLSpaceSquareView* active = activeSquare();
+    setButtonChecked(ids::hiddenFiles(), active && active->hiddenVisible());
 }
 
 void VKLTarnixWindowController::setButtonChecked(const QString& identifier, bool checked)
