@@ -1,3 +1,4 @@
+#include "App/VKLLaunchArguments.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLResources.h"
@@ -9,12 +10,14 @@
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
+#include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceContent.h"
+#include "UI/App/VKLAppDelegate.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
 #include "UI/File/QtFileOperationMessageSink.h"
@@ -23,9 +26,9 @@
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/VKLTarnixWorkspaceOpener.h"
-#include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace {
 
@@ -52,11 +55,7 @@ void installPreviewPanel()
         preview->setPath(path);
         return static_cast<QWidget*>(preview);
     });
-    VKLSpaceContent::setPreviewPanelCloser([] {
-        auto& panel = VKLQuickLookPanelWindow::shared();
-        if (panel.isVisible())
-            panel.close();
-    });
+    VKLSpaceContent::setPreviewPanelCloser([] { VKLQuickLookPanelWindow::closeShared(); });
 }
 
 // Toasts of the file operations go over the workspace window in front.
@@ -66,17 +65,6 @@ QWidget* activeWorkspaceWindow()
     return controller ? controller->host() : nullptr;
 }
 
-// The first saved workspace, or a new "Default" saved at once.
-void openFirstWorkspace()
-{
-    const QStringList names = VKLDataCenter::shared().spaceNames();
-    const QString name = names.isEmpty() ? VKLConf::defaultSpaceName() : names.front();
-    const auto controller = VKLTarnixWindowController::openWorkspaceWindow(name);
-    if (names.isEmpty())
-        controller->saveWorkspace();
-    controller->showWindow();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,7 +72,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const QStringList paths = launchPaths(arguments, QDir::currentPath());
+    VKLAppDelegate delegate;
+    if (delegate.handOverToRunningInstance(paths))
+        return 0;
     loadTarnixResources();
+    platform::FileIcons::useFallbackThemeWhenBare();
 
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
     platform::OpenPanel::setShared(std::make_unique<platform::QtOpenPanel>());
@@ -109,12 +105,6 @@ int main(int argc, char** argv)
     VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();
 
-    // Remembered before the windows go; their files are not written at quit.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [] { VKLTarnixWindowController::saveOpenWindows(); });
-    // Closed by hand: the group closed at once, else the workspace closed last.
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed,
-                     [] { VKLWorkspaceWindowRegistry::shared().saveCloseTabAction(); });
-    openFirstWorkspace();
+    delegate.start(paths);
     return QApplication::exec();
 }
