@@ -140,6 +140,7 @@ private:
     void setButtonChecked(const QString& identifier, bool checked);
     // Layout, name, pin and hidden-files items shown as the window stands.
     void restoreToolbarItemStates();
+    VKLSpaceSquareView* activeOrFirstShownPane(const std::vector<VKLSpaceSquareView*>& shown);
     void popoverClosed();
     void saveFailed(const QString& reason) const;
     VKLSpaceSquareView* activeSquare() const;

@@ -466,12 +466,25 @@ void VKLTarnixWindowController::openPanes(const QList<VKLSpaceParams>& requests,
             pane.go(request.folder);
     };
     if (requests.size() == 1) {
-        if (VKLSpaceSquareView* pane = activeSquare())
+        if (VKLSpaceSquareView* pane = activeOrFirstShownPane(panes))
             give(*pane, requests.front());
         return;
     }
     for (std::size_t i = 0; i < panes.size() && i < std::size_t(requests.size()); ++i)
         give(*panes[i], requests[qsizetype(i)]);
+}
+
+// A request that comes before the window has made a pane active (the first one is activated
+// once the window is on screen) still finds its pane.
+VKLSpaceSquareView*
+VKLTarnixWindowController::activeOrFirstShownPane(const std::vector<VKLSpaceSquareView*>& shown)
+{
+    if (VKLSpaceSquareView* pane = activeSquare())
+        return pane;
+    if (shown.empty())
+        return nullptr;
+    shown.front()->setIsActivated(true);
+    return shown.front();
 }
 
 QStringList VKLTarnixWindowController::shownRootPaths() const

@@ -290,6 +290,21 @@ TEST_F(VKLTarnixWindowControllerTest, OpeningPathsInThePanes)
     EXPECT_EQ(content(*controller).visiblePanes().front()->root()->path(), path("e"));
 }
 
+// A folder from the command line arrives before the window has made a pane active (a pane
+// whose folder is still coming shows the inactive look): it goes to the first shown pane.
+TEST_F(VKLTarnixWindowControllerTest, OnePathBeforeAnyPaneIsActiveGoesToTheFirstPane)
+{
+    auto controller = open("Early");
+    for (VKLSpaceSquareView* pane : content(*controller).squares())
+        pane->setActivated(false);
+    ASSERT_EQ(content(*controller).activePane(), nullptr);
+    makeDir(path("early"));
+    controller->openPanes({{path("early"), std::nullopt, false}}, false);
+    const auto byPosition = controller->panesByPosition();
+    EXPECT_EQ(byPosition.front()->root()->path(), path("early"));
+    EXPECT_EQ(content(*controller).activePane(), byPosition.front());
+}
+
 TEST_F(VKLTarnixWindowControllerTest, CleanupClearsTheCurrentWindow)
 {
     auto first = open("One");
