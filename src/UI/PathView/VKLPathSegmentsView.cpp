@@ -144,10 +144,15 @@ void VKLPathSegmentsView::setRootIcon(VKLPathSegmentButton& button, const VKLPat
         return;
     }
     QPointer<VKLPathSegmentButton> target(&button);
+    QPointer<VKLPathSegmentsView> self(this);
     VKLFileThumbLoader::shared().iconForFile(
-        root.path, std::nullopt, QSizeF(16, 16), [target](const QImage& icon) {
-            if (target && !icon.isNull())
-                target->setRootIcon(QIcon(QPixmap::fromImage(icon)));
+        root.path, std::nullopt, QSizeF(16, 16), [target, self](const QImage& icon) {
+            if (!target || icon.isNull())
+                return;
+            target->setRootIcon(QIcon(QPixmap::fromImage(icon)));
+            // The row was laid out before the icon came; without room for it the name elides.
+            if (self)
+                self->layoutRow();
         });
 }
 

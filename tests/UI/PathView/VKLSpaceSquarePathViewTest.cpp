@@ -7,6 +7,7 @@
 #include "Support/TarnixTest.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathExpandButton.h"
+#include "UI/PathView/VKLPathSegmentButton.h"
 #include "UI/PathView/VKLPathSegmentPopup.h"
 #include "UI/PathView/VKLPathSegmentsContentView.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -305,3 +308,32 @@ TEST_F(VKLSpaceSquarePathViewTest, ReturnAndEscapeEndTheEditOnce)
 }
 
 } // namespace
+
+// The first segment's icon comes later from the icon loader; the row then makes room for it, so
+// the segment's name is not cut to an ellipsis.
+TEST_F(VKLSpaceSquarePathViewTest, TheFirstSegmentMakesRoomForItsLateIcon)
+{
+    const QString theme = path("icons/late");
+    writeFile(theme + "/index.theme", "[Icon Theme]\nName=Late\nDirectories=16x16/places\n"
+                                      "\n[16x16/places]\nSize=16\nType=Fixed\n");
+    makeDir(theme + "/16x16/places");
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::darkCyan);
+    for (const char* name : {"folder", "inode-directory", "user-home", "folder-home"})
+        ASSERT_TRUE(icon.save(theme + "/16x16/places/" + name + ".png"));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({path("icons")});
+    QIcon::setThemeName("late");
+
+    window.show();
+    bar->update(folder("Work"));
+    auto* content = bar->segmentsView()->contentView();
+    ASSERT_FALSE(content->segmentButtons.isEmpty());
+    VKLPathSegmentButton* first = content->segmentButtons.front();
+    const int withoutIcon = first->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->width() > withoutIcon; }, 5000));
+    EXPECT_GE(first->width(), first->sizeHint().width());
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+}
