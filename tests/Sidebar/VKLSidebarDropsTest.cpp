@@ -29,7 +29,8 @@ protected:
 
     void TearDown() override
     {
-        QTRY_VERIFY_WITH_TIMEOUT(VKLFileOperationManager::shared().tasks()->empty(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 5000));
         SidebarTest::TearDown();
     }
 
@@ -212,7 +213,7 @@ TEST_F(VKLSidebarDropsTest, FilesDroppedOntoEntries)
     const auto one = filesData({home() + "/src/one.txt"});
     EXPECT_TRUE(drops.accept({one.get(), Qt::CopyAction}, onEntry(target)));
     EXPECT_EQ(manager.tasks()->size(), 1u);
-    QTRY_VERIFY_WITH_TIMEOUT(manager.tasks()->empty(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.tasks()->empty(); }, 5000));
     EXPECT_TRUE(QFile::exists(home() + "/target/one.txt"));
     EXPECT_TRUE(QFile::exists(home() + "/src/one.txt"));
 

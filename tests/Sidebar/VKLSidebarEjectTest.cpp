@@ -79,13 +79,13 @@ TEST_F(VKLSidebarEjectTest, EjectReportsOnTheMainThread)
     int done = 0;
     VKLSidebarEject::eject(
         "Stick", "/media/u/Stick", false, &context, [&] { ++done; }, [&] { return table; });
-    QTRY_COMPARE(done, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }));
     EXPECT_TRUE(alerts.messages.empty());
 
     runner.runResult = {true, false, 32, {}, "umount: /media/u/Stick: target is busy.\n"};
     VKLSidebarEject::eject(
         "Stick", "/media/u/Stick", false, &context, [&] { ++done; }, [&] { return table; });
-    QTRY_COMPARE(alerts.messages.size(), size_t(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.messages.size() == size_t(1); }));
     EXPECT_EQ(alerts.messages[0].text, "Can’t eject “Stick”, the disk is busy now.");
     EXPECT_EQ(done, 1);
 }

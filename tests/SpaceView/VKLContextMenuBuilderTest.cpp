@@ -267,7 +267,7 @@ TEST_F(VKLContextMenuBuilderTest, ClosingTheMenuClearsItsTargetALittleLater)
     EXPECT_FALSE(content.canTriggerEditname);
     builder.menuDidClose();
     EXPECT_EQ(content.menuSelectTarget, child("a.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(content.canTriggerEditname, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content.canTriggerEditname; }, 2000));
     EXPECT_FALSE(content.menuSelectTarget);
     EXPECT_TRUE(content.menuSelectedItems.has_value());
 }

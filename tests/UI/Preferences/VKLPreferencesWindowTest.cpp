@@ -283,7 +283,7 @@ TEST_F(VKLOpenModePageTest, ClickCopiesTheCommandAndOffersTheTerminal)
     m_page.clickableBoxClicked(*m_page.restoreCommandBox);
     EXPECT_EQ(m_clipboard->string("text/plain"), "restore;");
     ASSERT_TRUE(m_alerts->answer(true));
-    QTRY_COMPARE(m_runner->detached.size(), size_t(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_runner->detached.size() == size_t(1); }));
 }
 
 } // namespace

@@ -141,9 +141,10 @@ TEST_F(VKLTarnixSidebarViewTest, TheMenuRowKeepsItsRingWhileTheNameEditorIsOpen)
     EXPECT_EQ(editor->nameTextField()->text(), "Projects");
     editor->nameTextField()->setText("Everything");
     editor->saveDisplayName();
-    QTRY_VERIFY(!sidebar->popover());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sidebar->popover(); }));
     EXPECT_FALSE(sidebar->menuRow().isValid());
-    QTRY_COMPARE(rowOf(Type::bookmark).data().toString(), "Everything");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return rowOf(Type::bookmark).data().toString() == "Everything"; }));
 
     sidebar->menuDescription(rowOf(Type::home));
     sidebar->menuDidClose();
