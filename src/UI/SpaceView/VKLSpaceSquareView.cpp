@@ -581,6 +581,9 @@ void VKLSpaceSquareView::showPrepareError(VKLSpaceStatus status)
     const bool normal = status == VKLSpaceStatus::normal;
     m_contentView->setVisible(normal && m_viewType != Type::none);
     m_messageView->hide();
+    // The folder is listed on a worker, so its state comes after loadRoot() synced the toolbar.
+    if (m_delegate && m_isActivated)
+        m_delegate->syncToolbar(this);
     if (normal) {
         // After the view's own emptying of the selection, which follows this report.
         QTimer::singleShot(0, this, &VKLSpaceSquareView::applyPendingSelection);

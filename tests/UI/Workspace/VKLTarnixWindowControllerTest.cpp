@@ -17,6 +17,7 @@
 #include "UI/VKLTarnixContainerView.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLToolbar.h"
+#include "UI/VKLToolbarItem.h"
 #include "UI/VKLWorkspaceStatusItem.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
@@ -303,6 +304,10 @@ TEST_F(VKLTarnixWindowControllerTest, OnePathBeforeAnyPaneIsActiveGoesToTheFirst
     const auto byPosition = controller->panesByPosition();
     EXPECT_EQ(byPosition.front()->root()->path(), path("early"));
     EXPECT_EQ(content(*controller).activePane(), byPosition.front());
+    // The folder is listed on a worker; once it is in, the toolbar's folder items follow.
+    VKLToolbarItem* viewTypes = controller->toolbar()->item(VKLToolbarIdentifiers::viewTypes());
+    ASSERT_TRUE(viewTypes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewTypes->isItemEnabled(); }, 5000));
 }
 
 TEST_F(VKLTarnixWindowControllerTest, CleanupClearsTheCurrentWindow)
