@@ -8,6 +8,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLItemProperties.h"
+#include "Tools/UI/VKLSearchController.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLConflictDialogPresenter.h"
 #include "UI/File/VKLTaskListPopViewController.h"
@@ -99,7 +100,7 @@ bool VKLTarnixWindowController::perform(VKLActionType action, const std::vector<
         togglePinned();
         return true;
     case VKLActionType::Search:
-        // The search window is not built yet: the action is the window's all the same.
+        VKLSearchController::show(name());
         return true;
     case VKLActionType::Sidebar:
         toggleSidebar();

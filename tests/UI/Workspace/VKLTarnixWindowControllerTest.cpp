@@ -10,6 +10,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Tools/UI/VKLSearchController.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLButtonToolbarItem.h"
@@ -216,6 +217,7 @@ TEST_F(VKLTarnixWindowControllerTest, WindowKeysHiddenFilesTabAndHotkeys)
     period.characters = period.unshiftedKey = ".";
     EXPECT_TRUE(controller->handleKeyDown(period));
     EXPECT_FALSE(panes[0]->hiddenVisible());
+    EXPECT_TRUE(VKLSearchController::shared()) << "the search window opened";
 
     EXPECT_FALSE(controller->perform(VKLActionType::AirDrop, nullptr));
     EXPECT_FALSE(controller->handleSaveOrExitFullScreenKey(key(Key::Escape)));
