@@ -375,8 +375,13 @@ void VKLTarnixWindowController::layoutChosen(VKLTarnixLayoutId layout)
 
 void VKLTarnixWindowController::newFileChosen(int tag)
 {
-    // New File templates come with their own item maker; until then the tag names nothing.
-    Q_UNUSED(tag);
+    // The same step as the context menu's New File entries: into the pane's command target.
+    VKLSpaceSquareView* pane = activeSquare();
+    if (VKLSpaceView* content = pane ? pane->contentView() : nullptr) {
+        // Not the entry a context menu was last opened on: the toolbar works on the folder.
+        content->menuSelectTarget = nullptr;
+        content->menuBuilder().newFileMenuItemClicked(tag);
+    }
 }
 
 void VKLTarnixWindowController::workspaceNameClicked(QWidget* anchor)
@@ -417,11 +422,12 @@ bool VKLTarnixWindowController::fillPullDown(int tag, QMenu& menu)
 {
     VKLSpaceSquareView* pane = activeSquare();
     VKLSpaceView* content = pane ? pane->contentView() : nullptr;
-    if (!content || tag != 1)
+    if (!content || (tag != 1 && tag != 3))
         return false;
     content->menuSelectedItems = content->selectedItems();
     const auto description =
-        content->menuBuilder().buildContextMenu(VKLContextMenuBuilder::Request::button);
+        tag == 1 ? content->menuBuilder().buildContextMenu(VKLContextMenuBuilder::Request::button)
+                 : content->menuBuilder().shareServicesMenu().buildShareMenu();
     if (!description)
         return false;
     VKLContextMenuMaker::fill(menu, *description);

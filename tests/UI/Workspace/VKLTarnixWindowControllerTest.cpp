@@ -3,6 +3,7 @@
 #include "App/VKLHotkeyManager.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/KeyCodes.h"
@@ -24,6 +25,7 @@
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -310,6 +312,25 @@ TEST_F(VKLTarnixWindowControllerTest, OnePathBeforeAnyPaneIsActiveGoesToTheFirst
     VKLToolbarItem* viewTypes = controller->toolbar()->item(VKLToolbarIdentifiers::viewTypes());
     ASSERT_TRUE(viewTypes);
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewTypes->isItemEnabled(); }, 5000));
+}
+
+// The toolbar's New File pull-down makes the chosen template in the active pane's folder.
+TEST_F(VKLTarnixWindowControllerTest, NewFileFromTheToolbarLandsInTheActivePane)
+{
+    makeDir(path("made"));
+    VKLConf::newfileTemplates().set({"first.txt", "second.md"});
+    VKLFileOperationUndoRedo::shared().setNewFileMaker(
+        [](const QString& name, const QString& folder) {
+            return VKLDataCenter::shared().expandNewfileName(name, folder);
+        });
+    auto controller = open("Made");
+    controller->openPanes({{path("made"), std::nullopt, false}}, false);
+    VKLSpaceSquareView* pane = content(*controller).activePane();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pane->contentView()->spaceStatus() == VKLSpaceStatus::normal; }, 5000));
+    controller->newFileChosen(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("made/second.md")); }, 5000));
 }
 
 TEST_F(VKLTarnixWindowControllerTest, CleanupClearsTheCurrentWindow)
