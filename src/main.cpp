@@ -1,3 +1,4 @@
+#include "App/VKLHotkeyManager.h"
 #include "App/VKLLaunchArguments.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
             return VKLDataCenter::shared().expandNewfileName(name, folder);
         });
     VKLEntryPointManager::shared().refreshHomePoints();
+    VKLHotkeyManager::shared().load();
     VKLQuickLauncherManager::shared().load();
     VKLFileThumbLoader::shared().updateThumbMaxCount();
     VKLFileTagManager::shared().start();
