@@ -31,6 +31,7 @@
 #include "UI/VKLToolbarItem.h"
 #include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "UI/VKLWorkspaceStatusItem.h"
+#include "UI/Workspaces/VKLWorkspacesPopover.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarSync.h"
 #include "Workspace/VKLTrashEmptier.h"
@@ -140,11 +141,33 @@ void VKLTarnixWindowController::showWorkspace(const QString& name, VKLTabHostWin
 
 void VKLTarnixWindowController::deleteWorkspace(const QString& name)
 {
-    VKLDataCenter::shared().deleteSpace(name);
-    if (VKLTarnixWindowController* controller = opened(name)) {
-        controller->setAutoSave(false);
-        controller->performClose();
+    deleteWorkspaces({name});
+}
+
+void VKLTarnixWindowController::deleteWorkspaces(const QStringList& names)
+{
+    // The data centre drops the shortcut before it removes the file: dropping it makes an
+    // open window save its record, which must not outlive the deletion.
+    for (const QString& name : names)
+        VKLDataCenter::shared().deleteSpace(name);
+    for (const QString& name : names) {
+        if (VKLTarnixWindowController* controller = opened(name)) {
+            controller->setAutoSave(false);
+            controller->performClose();
+        }
     }
+}
+
+void VKLTarnixWindowController::renameOpenWorkspace(const QString& from, const QString& to)
+{
+    const auto found = controllers().find(from);
+    if (from == to || found == controllers().end() || controllers().count(to))
+        return;
+    const std::shared_ptr<VKLTarnixWindowController> controller = found->second;
+    controllers().erase(found);
+    controllers()[to] = controller;
+    registry().rename(from, to);
+    controller->m_viewController->rename(to);
 }
 
 void VKLTarnixWindowController::saveOpenWindows()
@@ -183,6 +206,7 @@ VKLTarnixWindowController::VKLTarnixWindowController(const QString& name, const 
 VKLTarnixWindowController::~VKLTarnixWindowController()
 {
     m_observers.clear();
+    m_workspacesPopover.reset();
     delete m_page.data();
 }
 
@@ -341,6 +365,8 @@ void VKLTarnixWindowController::cleanup()
     }
     if (m_popover)
         m_popover->close();
+    if (m_workspacesPopover)
+        m_workspacesPopover->close();
     if (m_host)
         m_host->removePage(*this);
     VKLWindowController::close();
@@ -349,6 +375,16 @@ void VKLTarnixWindowController::cleanup()
     if (self)
         QMetaObject::invokeMethod(
             qApp, [held = std::move(self)] {}, Qt::QueuedConnection);
+}
+
+bool VKLTarnixWindowController::saveWithHotkey(const std::optional<QString>& hotkeyText)
+{
+    VKLTarnixData data = collectSpaceData();
+    data.hotkey = hotkeyText;
+    QString error;
+    if (!VKLDataCenter::shared().saveSpaceData(data, name(), &error))
+        qCWarning(lcWorkspaces).noquote() << "Cannot save the workspace" << name() << error;
+    return true; // written here or failed here: the file is not the caller's to write
 }
 
 bool VKLTarnixWindowController::saveWorkspace()
@@ -395,7 +431,6 @@ void VKLTarnixWindowController::updateStatusItem()
     }
     if (m_statusItem)
         return;
-    const QString workspace = name();
-    m_statusItem = VKLWorkspaceStatusItem::make(
-        workspace, [workspace] { openWorkspaceWindow(workspace)->showWindow(); });
+    // The item goes with the window (cleanup), and follows its renames.
+    m_statusItem = VKLWorkspaceStatusItem::make(name(), [this] { showWindow(); });
 }

@@ -23,6 +23,7 @@ class VKLTarnixViewController;
 class VKLToolbar;
 class VKLTrashEmptier;
 class VKLWorkspaceStatusItem;
+class VKLWorkspacesPopover;
 
 // The controller of one workspace window: its page (the toolbar above the workspace's content)
 // shown in a tab host, the workspace record applied at making and saved at closing, the
@@ -53,6 +54,12 @@ public:
     static void showWorkspace(const QString& name, VKLTabHostWindow& host);
     // Removes the workspace's file and shortcut; its open window closes without saving.
     static void deleteWorkspace(const QString& name);
+    // Deletes the workspaces in two passes: first every file and shortcut, then the open
+    // windows, closed without saving, so no window writes back a file already deleted.
+    static void deleteWorkspaces(const QStringList& names);
+    // After the workspace's file was renamed: its open window is kept, retitled, under the
+    // new name.
+    static void renameOpenWorkspace(const QString& from, const QString& to);
     // At quit: the lone windows and tab groups now open, for the next launch.
     static void saveOpenWindows();
 
@@ -71,6 +78,9 @@ public:
     void showWindow() override;
     // The window became the main one (its tab selected, its host activated).
     void windowDidBecomeMain();
+    // The workspace list the workspace-name item shows; made on its first click.
+    VKLWorkspacesPopover* workspacesPopover() const { return m_workspacesPopover.get(); }
+
     // Closing: the tab bookkeeping, then cleanup(). Always allowed.
     void performClose();
     // Once: saves (when autoSave), leaves the registry, leaves its host.
@@ -126,6 +136,7 @@ public:
     void openPanes(const QList<VKLSpaceParams>& requests, bool adjustLayout) override;
     QString workspaceName() const override { return name(); }
     QStringList shownRootPaths() const override;
+    bool saveWithHotkey(const std::optional<QString>& hotkeyText) override;
 
     // The panes the layout shows, top row first, then left to right.
     std::vector<VKLSpaceSquareView*> panesByPosition() const;
@@ -154,6 +165,7 @@ private:
     VKLTrashEmptier* m_trashEmptier = nullptr;
     std::shared_ptr<VKLConflictDialogPresenter> m_conflicts;
     std::unique_ptr<VKLWorkspaceStatusItem> m_statusItem;
+    std::unique_ptr<VKLWorkspacesPopover> m_workspacesPopover;
     mutable std::unique_ptr<VKLSquareToolbarPane> m_toolbarPane;
     std::vector<platform::ObserverToken> m_observers;
     QRectF m_initialFrame;

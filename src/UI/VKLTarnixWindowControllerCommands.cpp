@@ -25,6 +25,7 @@
 #include "UI/VKLToolbar.h"
 #include "UI/VKLToolbarItem.h"
 #include "UI/VKLWorkspaceNameToolbarItem.h"
+#include "UI/Workspaces/VKLWorkspacesPopover.h"
 #include "VKLTarnixWindowController.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarSync.h"
@@ -386,17 +387,12 @@ void VKLTarnixWindowController::newFileChosen(int tag)
 
 void VKLTarnixWindowController::workspaceNameClicked(QWidget* anchor)
 {
-    // The saved workspaces as a menu, until the workspace list has its own pop-over.
-    auto* menu = new QMenu(anchor);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString& saved : VKLDataCenter::shared().spaceNames()) {
-        QAction* entry = menu->addAction(saved);
-        entry->setCheckable(true);
-        entry->setChecked(saved == name());
-        connect(entry, &QAction::triggered, this,
-                [saved] { openWorkspaceWindow(saved)->showWindow(); });
-    }
-    menu->popup(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
+    if (!m_workspacesPopover)
+        m_workspacesPopover = std::make_unique<VKLWorkspacesPopover>(true);
+    if (anchor)
+        m_workspacesPopover->toggle(*anchor, {}, this);
+    else
+        m_workspacesPopover->close();
 }
 
 void VKLTarnixWindowController::taskStatusClicked(QWidget* anchor)

@@ -32,6 +32,16 @@ VKLWorkspaceWindow* VKLWorkspaceWindowRegistry::find(const QString& name) const
     return nullptr;
 }
 
+void VKLWorkspaceWindowRegistry::rename(const QString& from, const QString& to)
+{
+    for (auto& entry : m_windows) {
+        if (entry.first == from) {
+            entry.first = to;
+            return;
+        }
+    }
+}
+
 QStringList VKLWorkspaceWindowRegistry::names() const
 {
     QStringList list;

@@ -28,6 +28,8 @@ public:
 
     void add(const QString& name, VKLWorkspaceWindow* window);
     VKLWorkspaceWindow* find(const QString& name) const;
+    // A renamed workspace's window stays listed, in its place, under the new name.
+    void rename(const QString& from, const QString& to);
     bool isEmpty() const { return m_windows.empty(); }
     QStringList names() const;
 

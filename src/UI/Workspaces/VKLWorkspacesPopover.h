@@ -1,0 +1,48 @@
+#pragma once
+
+#include "UI/Basic/VKLPopover.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class VKLTarnixWindowController;
+class VKLTarnixsPopViewController;
+
+// The workspace list of one host: a workspace window's name item or the status item. It keeps
+// one list controller for the host's life and shows it in a pop-over below the host's button;
+// a click while it is shown closes it. Main thread.
+class VKLWorkspacesPopover : public QObject {
+    Q_OBJECT
+public:
+    // `multiTypeShow`: true for a window host (tabs and windows), false for the status item.
+    explicit VKLWorkspacesPopover(bool multiTypeShow, QObject* parent = nullptr);
+    ~VKLWorkspacesPopover() override;
+
+    // Made on first use, kept afterwards.
+    VKLTarnixsPopViewController& controller();
+    VKLPopover* popover() const { return m_popover; }
+    bool isShown() const { return m_popover != nullptr; }
+
+    // Closes the pop-over when shown, and also when the press of this very click has just
+    // closed it; otherwise shows the list, reloaded, below `rectInAnchor` of `anchor` (the
+    // whole anchor when empty), for the host window `current` (none for the status item).
+    void toggle(QWidget& anchor, const QRect& rectInAnchor, VKLTarnixWindowController* current,
+                VKLPopover::Presentation presentation = VKLPopover::platformPresentation());
+    void close();
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    void popoverClosed();
+
+    bool m_multiTypeShow;
+    QPointer<VKLTarnixsPopViewController> m_controller;
+    QPointer<VKLPopover> m_popover;
+    QPointer<QWidget> m_anchor;
+    // A press on the host's button closes the pop-over before the click reaches the button;
+    // that click must not show it again.
+    QElapsedTimer m_closedByPress;
+};
