@@ -18,10 +18,12 @@ VKLMenuDescription describe(int selectedCount, bool multiTypeShow,
 {
     VKLMenuDescription menu;
     const auto add = [&](const char* title, Tag tag) {
-        menu.addCommand(localized(title), [chosen, tag] {
-                if (chosen)
-                    chosen(tag);
-            }).tag = tag;
+        menu.addCommand(localized(title),
+                        [chosen, tag] {
+                            if (chosen)
+                                chosen(tag);
+                        })
+            .tag = tag;
     };
     if (selectedCount > 0) {
         if (multiTypeShow) {

@@ -12,11 +12,11 @@ class VKLWorkspaceListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        DotRole = Qt::UserRole + 1,  // int: VKLWorkspaceRow::Dot
-        NewWindowButtonRole,         // bool
-        NewTabButtonRole,            // bool
-        ShortcutRole,                // QString: the registered global shortcut
-        ChooserShortcutRole,         // QString: the chooser's Command-digit of the row
+        DotRole = Qt::UserRole + 1, // int: VKLWorkspaceRow::Dot
+        NewWindowButtonRole,        // bool
+        NewTabButtonRole,           // bool
+        ShortcutRole,               // QString: the registered global shortcut
+        ChooserShortcutRole,        // QString: the chooser's Command-digit of the row
     };
 
     explicit VKLWorkspaceListModel(QObject* parent = nullptr);

@@ -61,7 +61,8 @@ TEST(VKLWorkspaceListRows, DotButtonsAndShortcutByHost)
         {"Closed", false, std::nullopt, Dot::none, true, false, ""},
     };
     for (const auto& c : cases) {
-        const VKLWorkspaceRow row = VKLWorkspaceListRows::make(c.name, facts(c.hostWindow, c.hostName));
+        const VKLWorkspaceRow row =
+            VKLWorkspaceListRows::make(c.name, facts(c.hostWindow, c.hostName));
         const std::string label = std::string(c.name) + (c.hostWindow ? " window" : " status");
         EXPECT_EQ(row.dot, c.dot) << label;
         EXPECT_EQ(row.showsNewWindowButton, c.newWindow) << label;
@@ -92,7 +93,8 @@ TEST(VKLWorkspaceListMenu, ItemsBySelectionAndHost)
         {2, false, {"Show", "-", "New", "Delete"}},
     };
     for (const auto& c : cases) {
-        const VKLMenuDescription menu = VKLWorkspaceListMenu::describe(c.selected, c.multiTypeShow, {});
+        const VKLMenuDescription menu =
+            VKLWorkspaceListMenu::describe(c.selected, c.multiTypeShow, {});
         EXPECT_EQ(titles(menu), c.titles) << c.selected << " " << c.multiTypeShow;
     }
 
@@ -176,7 +178,8 @@ TEST(VKLWorkspaceRenameCheck, OutcomesAndMessages)
         {".hidden", Outcome::rename, ".hidden"},
     };
     for (const auto& c : cases) {
-        const auto check = VKLWorkspaceRenameCheck::check("Work", QString::fromUtf8(c.typed), exists);
+        const auto check =
+            VKLWorkspaceRenameCheck::check("Work", QString::fromUtf8(c.typed), exists);
         EXPECT_EQ(check.outcome, c.outcome) << c.typed;
         EXPECT_EQ(check.outcome == Outcome::refused ? check.message : check.newName,
                   QString::fromUtf8(c.result))

@@ -32,14 +32,15 @@ void VKLSpacesChooseCellView::paint(QPainter* painter, const QStyleOptionViewIte
     const QRect name(row.left() + margin, row.top(), label.left() - 8 - row.left() - margin,
                      row.height());
     painter->setPen(option.palette.color(QPalette::WindowText));
-    painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                    name.width()));
+    painter->drawText(
+        name, Qt::AlignLeft | Qt::AlignVCenter,
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, name.width()));
     painter->restore();
 }
 
 QSize VKLSpacesChooseCellView::sizeHint(const QStyleOptionViewItem& option,
                                         const QModelIndex&) const
 {
-    return {option.rect.width() > 0 ? option.rect.width() : 200, VKLWorkspaceChooserRules::rowHeight};
+    return {option.rect.width() > 0 ? option.rect.width() : 200,
+            VKLWorkspaceChooserRules::rowHeight};
 }

@@ -1,10 +1,9 @@
 #include "VKLSpacesChooseTableView.h"
 
-#include "VKLSpacesChooseCellView.h"
-
 #include "Core/VKLDataCenter.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "VKLSpacesChooseCellView.h"
 #include "Workspace/VKLWorkspaceChooserRules.h"
 #include "Workspace/VKLWorkspaceListModel.h"
 

@@ -118,8 +118,8 @@ void VKLSpacesPopCellView::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (dot != Dot::none) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(dotColor(dot));
-        painter->drawEllipse(QRectF(row.left() + margin, row.center().y() - dotSize / 2.0 + 0.5,
-                                    dotSize, dotSize));
+        painter->drawEllipse(
+            QRectF(row.left() + margin, row.center().y() - dotSize / 2.0 + 0.5, dotSize, dotSize));
     }
 
     const double opacity = buttonOpacity ? std::clamp(buttonOpacity(index), 0.0, 1.0) : 0.0;
@@ -140,9 +140,9 @@ void VKLSpacesPopCellView::paint(QPainter* painter, const QStyleOptionViewItem& 
         text.setRight(row.right() - margin);
     }
     painter->setPen(option.palette.color(QPalette::WindowText));
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                    text.width()));
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
 
     if (opacity > 0) {
         painter->setOpacity(opacity);
@@ -224,16 +224,14 @@ void VKLSpacesPopCellView::setModelData(QWidget* editor, QAbstractItemModel*,
         Q_EMIT nameEditingEnded(field);
 }
 
-void VKLSpacesPopCellView::updateEditorGeometry(QWidget* editor,
-                                                const QStyleOptionViewItem& option,
+void VKLSpacesPopCellView::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                                 const QModelIndex&) const
 {
     editor->setGeometry(nameRect(option.rect).adjusted(-2, 0, 0, 0));
 }
 
 bool VKLSpacesPopCellView::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                       const QStyleOptionViewItem& option,
-                                       const QModelIndex& index)
+                                       const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     // The list answers clicks on the buttons itself; they never reach selection or editing.
     const auto type = event->type();

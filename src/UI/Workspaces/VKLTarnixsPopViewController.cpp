@@ -246,12 +246,13 @@ void VKLTarnixsPopViewController::controlTextDidEndEditing(VKLTextField& field)
     if (field.vklUserData.typeId() != QMetaType::QString)
         return;
     const QString oldName = field.vklUserData.toString();
-    const auto check = VKLWorkspaceRenameCheck::check(oldName, field.text(), [](const QString& name) {
-        // A window open under a name that has no file yet holds the name as well.
-        return platform::FileSystem::shared().itemExists(
-                   VKLDataCenter::shared().spacePath(name)) ||
-               VKLTarnixWindowController::opened(name);
-    });
+    const auto check =
+        VKLWorkspaceRenameCheck::check(oldName, field.text(), [](const QString& name) {
+            // A window open under a name that has no file yet holds the name as well.
+            return platform::FileSystem::shared().itemExists(
+                       VKLDataCenter::shared().spacePath(name)) ||
+                   VKLTarnixWindowController::opened(name);
+        });
     switch (check.outcome) {
     case VKLWorkspaceRenameCheck::Outcome::unchanged:
         return;

@@ -38,7 +38,8 @@ protected:
     static void saveWorkspaces(int count)
     {
         for (int i = 1; i <= count; ++i)
-            ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, QString("W%1").arg(i, 2, 10, QChar('0'))));
+            ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData(
+                {}, QString("W%1").arg(i, 2, 10, QChar('0'))));
     }
     static VKLTarnixsChooseController& chooser()
     {
@@ -66,7 +67,10 @@ TEST_F(VKLTarnixsChooseControllerTest, TwelveWorkspacesShowTenRowsAndCommandDigi
     ASSERT_EQ(table->names().size(), 12);
     EXPECT_EQ(shown.listHeight(), 260);
     const auto shortcut = [&](int row) {
-        return table->model()->index(row, 0).data(VKLWorkspaceListModel::ChooserShortcutRole).toString();
+        return table->model()
+            ->index(row, 0)
+            .data(VKLWorkspaceListModel::ChooserShortcutRole)
+            .toString();
     };
     EXPECT_EQ(shortcut(0), QStringLiteral("⌘1"));
     EXPECT_EQ(shortcut(9), QStringLiteral("⌘0"));

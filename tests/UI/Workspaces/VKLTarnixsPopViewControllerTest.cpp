@@ -95,7 +95,8 @@ protected:
     QVariant rowData(int row, int role) const { return list->model()->index(row).data(role); }
     VKLTextField* editor(int row) const
     {
-        return qobject_cast<VKLTextField*>(list->listView()->indexWidget(list->model()->index(row)));
+        return qobject_cast<VKLTextField*>(
+            list->listView()->indexWidget(list->model()->index(row)));
     }
     // Ends an edit of the row's name with `typed`, as the row's field reports it.
     void typeName(const QString& name, const QString& typed, VKLTextField& field)
@@ -379,7 +380,9 @@ TEST_F(VKLTarnixsPopViewControllerTest, TheContextMenuFollowsTheClickedRow)
     makeList(nullptr);
     list->resize(320, 300);
     auto* view = list->listView();
-    const auto centre = [&](int row) { return view->visualRect(list->model()->index(row)).center(); };
+    const auto centre = [&](int row) {
+        return view->visualRect(list->model()->index(row)).center();
+    };
     select({0, 1, 2});
     // A row of the selection keeps all three: no Rename.
     auto menu = view->menuDescription(centre(1));
