@@ -24,6 +24,7 @@ VKLSpacesChooseTableView::VKLSpacesChooseTableView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setBackgroundRole(QPalette::Window); // one surface with the chooser's margins
 }
 
 QStringList VKLSpacesChooseTableView::names() const
