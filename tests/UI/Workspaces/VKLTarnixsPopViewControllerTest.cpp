@@ -459,4 +459,22 @@ TEST_F(VKLTarnixsPopViewControllerTest, TheHostsToggleTheirOnePopover)
     EXPECT_FALSE(status.popover().isShown());
 }
 
+TEST_F(VKLTarnixsPopViewControllerTest, RemovingTheHostWindowsOwnWorkspaceFromItsList)
+{
+    save("W");
+    save("X");
+    auto window = open("W");
+    window->workspaceNameClicked(window->toolbar());
+    VKLTarnixsPopViewController& shown = window->workspacesPopover()->controller();
+    ASSERT_EQ(shown.names(), (QStringList{"W", "X"}));
+    shown.removeWorkspaceAt(0);
+    EXPECT_EQ(shown.names(), QStringList{"X"});
+    EXPECT_EQ(Controller::opened("W"), nullptr);
+    EXPECT_FALSE(window->workspacesPopover()->isShown());
+    window.reset();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(center().spaceNames(), QStringList{"X"});
+}
+
 } // namespace
