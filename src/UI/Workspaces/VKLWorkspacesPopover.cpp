@@ -3,8 +3,7 @@
 #include "UI/Workspaces/VKLTarnixsPopTableView.h"
 #include "UI/Workspaces/VKLTarnixsPopViewController.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace {
 
@@ -38,13 +37,15 @@ void VKLWorkspacesPopover::toggle(QWidget& anchor, const QRect& rectInAnchor,
                                   VKLPopover::Presentation presentation)
 {
     if (m_popover) {
+        m_closedByPress.invalidate();
         close();
         return;
     }
-    if (m_closedByPress.isValid() && m_closedByPress.elapsed() < clickMilliseconds) {
-        m_closedByPress.invalidate();
+    const bool closedByThisClick =
+        m_closedByPress.isValid() && m_closedByPress.elapsed() < clickMilliseconds;
+    m_closedByPress.invalidate();
+    if (closedByThisClick)
         return;
-    }
     VKLTarnixsPopViewController& list = controller();
     list.setMultiTypeShow(m_multiTypeShow);
     list.setCurrent(current);
@@ -56,6 +57,9 @@ void VKLWorkspacesPopover::toggle(QWidget& anchor, const QRect& rectInAnchor,
     list.reloadNames();
     connect(m_popover, &VKLPopover::closed, this, &VKLWorkspacesPopover::popoverClosed);
     m_popover->open(rectInAnchor);
+    // Installed after the pop-over's own filter, so it sees a press before the pop-over
+    // closes on it.
+    qApp->installEventFilter(this);
     list.listView()->setFocus(Qt::PopupFocusReason);
 }
 
@@ -65,17 +69,25 @@ void VKLWorkspacesPopover::close()
         m_popover->close();
 }
 
-void VKLWorkspacesPopover::popoverClosed()
+bool VKLWorkspacesPopover::eventFilter(QObject* watched, QEvent* event)
 {
-    m_closedByPress.invalidate();
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        // Only a press on the host's own button (or, for an anchor never shown, the status
-        // icon's) is the first half of a click that would show the list again.
-        const bool onAnchor = !m_anchor || !m_anchor->isVisible() ||
-                              m_anchor->rect().contains(m_anchor->mapFromGlobal(QCursor::pos()));
-        if (onAnchor)
+    if (event->type() == QEvent::MouseButtonPress && m_popover && m_anchor &&
+        watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == m_anchor || m_anchor->isAncestorOf(widget))
             m_closedByPress.start();
     }
+    return QObject::eventFilter(watched, event);
+}
+
+void VKLWorkspacesPopover::popoverClosed()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    // An anchor that is never shown (the status icon's place) sees no press of its own: a
+    // press that closes the list is taken for one on the icon.
+    if (m_anchor && !m_anchor->isVisible() && QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_closedByPress.start();
     // The pop-over deletes itself and its content; the list stays with its host.
     if (m_controller) {
         m_controller->setPopover(nullptr);

@@ -35,6 +35,9 @@ public:
 Q_SIGNALS:
     void closed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void popoverClosed();
 

@@ -15,6 +15,7 @@
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/VKLTarnixWorkspaceOpener.h"
 #include "UI/VKLToolbar.h"
+#include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "UI/Workspaces/VKLStatusWorkspacesPopover.h"
 #include "UI/Workspaces/VKLTarnixsPopTableView.h"
 #include "UI/Workspaces/VKLWorkspacesPopover.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -475,6 +477,25 @@ TEST_F(VKLTarnixsPopViewControllerTest, RemovingTheHostWindowsOwnWorkspaceFromIt
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(center().spaceNames(), QStringList{"X"});
+}
+
+TEST_F(VKLTarnixsPopViewControllerTest, ClickingTheNameItemTogglesThePopover)
+{
+    save("W");
+    auto window = open("W");
+    window->host()->resize(1500, 800);
+    auto* item = window->toolbar()->findChild<VKLWorkspaceNameToolbarItem*>();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->host()));
+    QTest::mouseClick(item->button(), Qt::LeftButton);
+    ASSERT_TRUE(window->workspacesPopover());
+    EXPECT_TRUE(window->workspacesPopover()->isShown());
+    // The press closes it; the click it belongs to does not show it again.
+    QTest::mouseClick(item->button(), Qt::LeftButton);
+    EXPECT_FALSE(window->workspacesPopover()->isShown());
+    QApplication::processEvents();
+    QTest::mouseClick(item->button(), Qt::LeftButton, {}, {}, 600);
+    EXPECT_TRUE(window->workspacesPopover()->isShown());
 }
 
 } // namespace
