@@ -92,7 +92,10 @@ int main(int argc, char** argv)
     const QString previews = data.path() + "/previews";
     QDir().mkpath(previews);
     QFile text(previews + "/huge.txt");
-    if (!text.open(QIODevice::WriteOnly) || !text.resize(qint64(1) << 30))
+    // Real lines where the preview reads; the rest of the gigabyte stays a hole on disk.
+    const QByteArray line = QByteArray(79, 'x') + '\n';
+    if (!text.open(QIODevice::WriteOnly) || text.write(line.repeated(2048)) < 0 ||
+        !text.resize(qint64(1) << 30))
         return 2;
     text.close();
     QImage photo(8000, 5000, QImage::Format_RGB32);

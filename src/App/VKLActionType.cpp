@@ -4,14 +4,15 @@
 #include "Core/VKLUtils.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 
 namespace {
 
 using enum VKLActionType;
 
-enum class ImageSource { None, Resource, Theme, Editor, Terminal };
+// Theme images name several icons, ';' between them, tried in order: the usual name first,
+// then the symbolic one that themes such as Adwaita ship instead.
+enum class ImageSource { None, Theme, Editor, Terminal };
 
 struct ActionInfo {
     VKLActionType action;
@@ -21,7 +22,6 @@ struct ActionInfo {
     const char* imageName = nullptr;
 };
 
-constexpr ImageSource R = ImageSource::Resource;
 constexpr ImageSource T = ImageSource::Theme;
 
 // Declaration order; each row's action equals its position.
@@ -36,16 +36,19 @@ const ActionInfo actionTable[] = {
     {CopyFilename, "copy_filename", QT_TRANSLATE_NOOP("VKLActionType", "Copy Name")},
     {Cut, "cut", QT_TRANSLATE_NOOP("VKLActionType", "Cut")},
     {Duplicate, "duplicate", QT_TRANSLATE_NOOP("VKLActionType", "Duplicate")},
-    {EditTag, "edit_tag", QT_TRANSLATE_NOOP("VKLActionType", "Tags..."), R, "icon_tag"},
-    {GetInfo, "getinfo", QT_TRANSLATE_NOOP("VKLActionType", "Get Info"), R, "icon_getinfo"},
+    {EditTag, "edit_tag", QT_TRANSLATE_NOOP("VKLActionType", "Tags..."), T,
+     "tag;tag-symbolic;bookmark-new-symbolic"},
+    {GetInfo, "getinfo", QT_TRANSLATE_NOOP("VKLActionType", "Get Info"), T,
+     "document-properties;document-properties-symbolic"},
     {MakeAlias, "make_alias", QT_TRANSLATE_NOOP("VKLActionType", "Make Alias")},
-    {Trash, "trash", QT_TRANSLATE_NOOP("VKLActionType", "Move to Trash"), R, "icon_trash_small"},
+    {Trash, "trash", QT_TRANSLATE_NOOP("VKLActionType", "Move to Trash"), T,
+     "user-trash;user-trash-symbolic"},
     {MoveViewTo, "move_view_to", QT_TRANSLATE_NOOP("VKLActionType", "Move to")},
     {NewWorkspace, "new_workspace", QT_TRANSLATE_NOOP("VKLActionType", "New Workspace")},
     {NewWorkspaceTab, "new_workspace_tab", QT_TRANSLATE_NOOP("VKLActionType", "New Workspace Tab")},
     {NewFile, "newfile", QT_TRANSLATE_NOOP("VKLActionType", "New File")},
-    {NewFolder, "newfolder", QT_TRANSLATE_NOOP("VKLActionType", "New Folder"), R,
-     "icon_newfolder_small"},
+    {NewFolder, "newfolder", QT_TRANSLATE_NOOP("VKLActionType", "New Folder"), T,
+     "folder-new;folder-new-symbolic"},
     {NewFolderWithSelection, "new_folder_with_selection",
      QT_TRANSLATE_NOOP("VKLActionType", "New Folder With Selection")},
     {Open, "open", QT_TRANSLATE_NOOP("VKLActionType", "Open")},
@@ -55,21 +58,24 @@ const ActionInfo actionTable[] = {
     {OpenInTerminal, "open_in_terminal", QT_TRANSLATE_NOOP("VKLActionType", "Open in Terminal"),
      ImageSource::Terminal},
     {OpenWith, "open_with", QT_TRANSLATE_NOOP("VKLActionType", "Open With")},
-    {FileHash, "file_hash", QT_TRANSLATE_NOOP("VKLActionType", "Hash Value"), R, "icon_hash"},
+    {FileHash, "file_hash", QT_TRANSLATE_NOOP("VKLActionType", "Hash Value"), T,
+     "dialog-password;dialog-password-symbolic"},
     {RefreshView, "refresh_view", QT_TRANSLATE_NOOP("VKLActionType", "Refresh")},
     {Save, "save", QT_TRANSLATE_NOOP("VKLActionType", "Save")},
     {Print, "print", QT_TRANSLATE_NOOP("VKLActionType", "Print")},
     {Close, "close", QT_TRANSLATE_NOOP("VKLActionType", "Close")},
     {Paste, "paste", QT_TRANSLATE_NOOP("VKLActionType", "Paste")},
     {MoveCopied, "move_copied", QT_TRANSLATE_NOOP("VKLActionType", "Move Copied")},
-    {QuickLook, "quicklook", QT_TRANSLATE_NOOP("VKLActionType", "Quick Look"), R, "icon_quicklook"},
+    {QuickLook, "quicklook", QT_TRANSLATE_NOOP("VKLActionType", "Quick Look"), T,
+     "view-preview;view-reveal-symbolic"},
     {InstantSlideShow, "instant_slideshow", QT_TRANSLATE_NOOP("VKLActionType", "Instant SlideShow"),
-     R, "icon_instant_slideshow"},
+     T, "media-playback-start;media-playback-start-symbolic"},
     {Remove, "remove", QT_TRANSLATE_NOOP("VKLActionType", "Delete Directly")},
     {Rename, "rename", QT_TRANSLATE_NOOP("VKLActionType", "Rename")},
     {Separator, "separator", ""},
     {Services, "services", QT_TRANSLATE_NOOP("VKLActionType", "Services")},
-    {Share, "share", QT_TRANSLATE_NOOP("VKLActionType", "Share")},
+    {Share, "share", QT_TRANSLATE_NOOP("VKLActionType", "Share"), T,
+     "emblem-shared;emblem-shared-symbolic"},
     {ShowInEnclosingFolder, "show_in_enclosing_folder",
      QT_TRANSLATE_NOOP("VKLActionType", "Show in Enclosing Folder")},
     {ShowInFinder, "show_in_finder", QT_TRANSLATE_NOOP("VKLActionType", "Show in Finder")},
@@ -82,13 +88,16 @@ const ActionInfo actionTable[] = {
     {Undo, "undo", QT_TRANSLATE_NOOP("VKLActionType", "Undo")},
     {Redo, "redo", QT_TRANSLATE_NOOP("VKLActionType", "Redo")},
     {SelectAll, "select_all", QT_TRANSLATE_NOOP("VKLActionType", "Select All")},
-    {HiddenFiles, "hidden_files", QT_TRANSLATE_NOOP("VKLActionType", "Show Hidden Files"), R,
-     "icon_hidden_file"},
-    {PinTop, "pintop", QT_TRANSLATE_NOOP("VKLActionType", "Keep on Top"), R, "icon_pin_normal"},
-    {Search, "search", QT_TRANSLATE_NOOP("VKLActionType", "Search"), R, "icon_search"},
-    {AirDrop, "share_airdrop", QT_TRANSLATE_NOOP("VKLActionType", "AirDrop"), R,
-     "icon_airdrop_small"},
-    {Sidebar, "sidebar", QT_TRANSLATE_NOOP("VKLActionType", "Sidebar"), R, "icon_sidebar"},
+    {HiddenFiles, "hidden_files", QT_TRANSLATE_NOOP("VKLActionType", "Show Hidden Files"), T,
+     "view-hidden;view-conceal-symbolic"},
+    {PinTop, "pintop", QT_TRANSLATE_NOOP("VKLActionType", "Keep on Top"), T,
+     "window-pin;view-pin-symbolic"},
+    {Search, "search", QT_TRANSLATE_NOOP("VKLActionType", "Search"), T,
+     "system-search;system-search-symbolic"},
+    {AirDrop, "share_airdrop", QT_TRANSLATE_NOOP("VKLActionType", "AirDrop"), T,
+     "send-to;send-to-symbolic"},
+    {Sidebar, "sidebar", QT_TRANSLATE_NOOP("VKLActionType", "Sidebar"), T,
+     "view-sidebar;sidebar-show-symbolic"},
     {TabOverview, "tab_overview", QT_TRANSLATE_NOOP("VKLActionType", "Tab Overview")},
     {TabBar, "tab_bar", QT_TRANSLATE_NOOP("VKLActionType", "Tab Bar")},
     {StatusBar, "status_bar", QT_TRANSLATE_NOOP("VKLActionType", "Status Bar")},
@@ -105,11 +114,11 @@ const ActionInfo actionTable[] = {
     {GoiCloudDrive, "go_icloud_drive", QT_TRANSLATE_NOOP("VKLActionType", "iCloud Drive")},
     {GoToLocation, "go_to_location", QT_TRANSLATE_NOOP("VKLActionType", "Go to Location")},
     {asListView, "as_list_view", QT_TRANSLATE_NOOP("VKLActionType", "as List view"), T,
-     "view-list-details"},
+     "view-list-details;view-list-symbolic"},
     {asIconsView, "as_icons_view", QT_TRANSLATE_NOOP("VKLActionType", "as Icons view"), T,
-     "view-list-icons"},
+     "view-list-icons;view-grid-symbolic"},
     {asColumnsView, "as_columns_view", QT_TRANSLATE_NOOP("VKLActionType", "as Columns view"), T,
-     "view-file-columns"},
+     "view-file-columns;view-dual-symbolic"},
     {FullScreen, "fullscreen", QT_TRANSLATE_NOOP("VKLActionType", "Full Screen")},
     {MinimizeWindow, "minimize_window", QT_TRANSLATE_NOOP("VKLActionType", "Minimize Window")},
     {ZoomWindow, "zoom_window", QT_TRANSLATE_NOOP("VKLActionType", "Zoom Window")},
@@ -130,8 +139,9 @@ const ActionInfo actionTable[] = {
     {SortByDimensions, "sort_by_dimensions", nullptr},
     {SortByDuration, "sort_by_duration", nullptr},
     {DeleteCurrentWorkspace, "delete_current_workspace",
-     QT_TRANSLATE_NOOP("VKLActionType", "Delete Workspace"), R, "icon_delete_workspace"},
-    {Actions, "actions", QT_TRANSLATE_NOOP("VKLActionType", "Action")},
+     QT_TRANSLATE_NOOP("VKLActionType", "Delete Workspace"), T, "edit-delete;edit-delete-symbolic"},
+    {Actions, "actions", QT_TRANSLATE_NOOP("VKLActionType", "Action"), T,
+     "emblem-system;emblem-system-symbolic"},
     {BackForward, "backforward", QT_TRANSLATE_NOOP("VKLActionType", "Back/Forward")},
     {WorkspaceName, "workspace_name", nullptr},
 };
@@ -146,12 +156,11 @@ const ActionInfo& info(VKLActionType action)
 
 const QString identifierPrefix = QStringLiteral("com.tessalwick.tarnix.");
 
-std::optional<QIcon> resourceImage(const QString& name)
+std::optional<QIcon> themeImage(QLatin1StringView names)
 {
-    for (const char* extension : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/icons/") + name + QLatin1String(extension);
-        if (QFile::exists(path))
-            return QIcon(path);
+    for (const auto name : QLatin1StringView(names).tokenize(QLatin1Char(';'))) {
+        if (QIcon::hasThemeIcon(name.toString()))
+            return QIcon::fromTheme(name.toString());
     }
     return std::nullopt;
 }
@@ -230,12 +239,8 @@ std::optional<QIcon> image(VKLActionType action)
     switch (row.imageSource) {
     case ImageSource::None:
         return std::nullopt;
-    case ImageSource::Resource:
-        return resourceImage(QLatin1String(row.imageName));
-    case ImageSource::Theme: {
-        const QIcon icon = QIcon::fromTheme(QLatin1String(row.imageName));
-        return icon.isNull() ? std::nullopt : std::optional<QIcon>(icon);
-    }
+    case ImageSource::Theme:
+        return themeImage(QLatin1StringView(row.imageName));
     case ImageSource::Editor:
         return applicationImage(VKLConf::editorApp().value());
     case ImageSource::Terminal:

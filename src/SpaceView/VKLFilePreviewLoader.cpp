@@ -93,6 +93,10 @@ std::optional<VKLFilePreview> VKLFilePreviewLoader::textPreview(const QString& p
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.read(textLimit);
+    // Named like text but holding NUL bytes (a disk image, a preallocated file): laying that
+    // out as one endless line only stalls the window, and shows nothing a reader wants.
+    if (bytes.contains('\0'))
+        return std::nullopt;
     VKLFilePreview preview;
     preview.kind = VKLFilePreview::Kind::text;
     preview.truncated = file.size() > bytes.size();

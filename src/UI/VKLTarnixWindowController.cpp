@@ -189,6 +189,9 @@ VKLTarnixWindowController::VKLTarnixWindowController(const QString& name, const 
     buildPage();
     chooseFrame(data, skipFullScreen);
     m_viewController->loadWorkspace(name, data, this);
+    if (auto* item =
+            qobject_cast<VKLWorkspaceNameToolbarItem*>(m_toolbar->item(ids::workspaceName())))
+        item->update(name);
     // The pin is applied only where the toolbar offers it, so it can be taken back.
     applyPinned(data.pinTop.value_or(false) &&
                 qobject_cast<VKLButtonToolbarItem*>(m_toolbar->item(ids::pinTop())));

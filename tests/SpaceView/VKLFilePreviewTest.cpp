@@ -104,8 +104,10 @@ TEST_F(VKLFilePreviewTest, ImagesTextsAndEverythingElse)
     EXPECT_FALSE(preview.text.contains(QChar(0xfffd)));
 
     writeFile(path("data.bin"), QByteArray("\x00\x01\x02\x03", 4));
+    writeFile(path("zeros.txt"),
+              QByteArray("text, then space kept for later") + QByteArray(64, '\0'));
     makeDir(path("folder"));
-    for (const char* name : {"data.bin", "folder", "missing"})
+    for (const char* name : {"data.bin", "zeros.txt", "folder", "missing"})
         EXPECT_EQ(VKLFilePreviewLoader::make(path(name), QSize(400, 400)).kind,
                   VKLFilePreview::Kind::icon)
             << name;

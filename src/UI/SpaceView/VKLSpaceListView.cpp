@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -157,7 +158,6 @@ void VKLSpaceListView::setupColumns()
     for (int section = 1; section < m_model->columnCount(); ++section)
         header->setSectionHidden(section, true);
     const auto widths = VKLSpaceContent::columnWidths();
-    double total = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
         const int section = VKLSpaceListModel::columnOf(shown[i]);
         header->setSectionHidden(section, false);
@@ -166,10 +166,9 @@ void VKLSpaceListView::setupColumns()
         if (widths && widths->contains(rawValue(shown[i])))
             width = widths->value(rawValue(shown[i]));
         header->resizeSection(section, int(width));
-        total += width;
     }
     header->moveSection(header->visualIndex(0), 0);
-    header->resizeSection(0, int(VKLSpaceListColumns::nameWidth(width(), total)));
+    fitNameColumn();
     if (root()) {
         const int section = VKLSpaceListModel::columnOf(root()->sortColumn);
         header->setSortIndicator(section,
@@ -226,6 +225,25 @@ void VKLSpaceListView::saveColumnsAsDefault()
         return;
     setVisibleColumns(std::nullopt);
     VKLSpaceListColumns::saveAsDefault(*own);
+}
+
+// The name column takes the room the data columns leave, whenever the view's width changes:
+// a pane is made small and only later given its place in the window.
+void VKLSpaceListView::fitNameColumn()
+{
+    QHeaderView* header = m_outline->header();
+    double dataColumns = 0;
+    for (int section = 1; section < header->count(); ++section) {
+        if (!header->isSectionHidden(section))
+            dataColumns += header->sectionSize(section);
+    }
+    header->resizeSection(0, int(VKLSpaceListColumns::nameWidth(width(), dataColumns)));
+}
+
+void VKLSpaceListView::resizeEvent(QResizeEvent* event)
+{
+    VKLSpaceView::resizeEvent(event);
+    fitNameColumn();
 }
 
 void VKLSpaceListView::restoreDefaultColumns()

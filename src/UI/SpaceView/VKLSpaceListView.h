@@ -103,8 +103,10 @@ public:
     void forwardKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
     VKLFileEntryPtr entryAtPoint(const QPoint& windowPosition) const override;
     QRect rowRect(const VKLFileEntryPtr& entry) const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitNameColumn();
     void selectionChanged();
     void sortByHeader(int section);
     void headerSectionMoved();

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/LogCapture.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -67,7 +68,8 @@ protected:
         other = connectDisplay();
         // Another X server of the machine may hold the same display in the abstract socket
         // namespace, which the file-system lock Xvfb checks does not show.
-        if (xcb_connection_has_error(ours) || xcb_connection_has_error(other))
+        if (xcb_connection_has_error(ours) || xcb_connection_has_error(other) ||
+            m_server.state() != QProcess::Running)
             GTEST_SKIP() << "cannot reach the test's X server at " << m_display.constData();
         root = xcb_setup_roots_iterator(xcb_get_setup(ours)).data->root;
     }
@@ -125,17 +127,20 @@ protected:
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
-    // Feeds our connection's events to the grabber until nothing comes for a while.
+    // Feeds our connection's events to the grabber until nothing comes for a while. A server
+    // that went away leaves the socket readable for ever: that ends the pump too, and the
+    // test's expectations then tell what was missed.
     void pump(X11KeyGrabber& grabber)
     {
         xcb_aux_sync_free(ours);
         pollfd wait{xcb_get_file_descriptor(ours), POLLIN, 0};
-        for (;;) {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && !xcb_connection_has_error(ours)) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(ours)) {
                 grabber.handleEvent(event);
                 free(event);
             }
-            if (poll(&wait, 1, 200) <= 0)
+            if (poll(&wait, 1, 200) <= 0 || (wait.revents & (POLLHUP | POLLERR)))
                 return;
         }
     }

@@ -125,6 +125,13 @@ TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
     EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind}));
     EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 80);
     EXPECT_EQ(header->sectionSize(0), 260);
+    // The name column follows the view's width, never below its least.
+    view->show();
+    view->resize(900, 400);
+    EXPECT_EQ(header->sectionSize(0), 560);
+    view->resize(300, 400);
+    EXPECT_EQ(header->sectionSize(0), 124);
+    view->resize(600, 400);
 
     view->toggleColumn(5); // "Tags"
     EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind, Id::tags}));

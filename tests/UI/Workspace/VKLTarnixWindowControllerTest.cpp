@@ -20,6 +20,7 @@
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLToolbar.h"
 #include "UI/VKLToolbarItem.h"
+#include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "UI/VKLWorkspaceStatusItem.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
@@ -110,6 +111,10 @@ TEST_F(VKLTarnixWindowControllerTest, AMissingFileOpensTheDefaultsAndIsNotCreate
     EXPECT_EQ(content(*controller).visiblePanes().size(), 3u);
     EXPECT_EQ(roots(*controller).mid(0, 3), QStringList(3, path("a")));
     EXPECT_FALSE(QFile::exists(VKLDataCenter::shared().spacePath("Nowhere")));
+    const auto* nameItem = qobject_cast<VKLWorkspaceNameToolbarItem*>(
+        controller->toolbar()->item(VKLToolbarIdentifiers::workspaceName()));
+    ASSERT_TRUE(nameItem);
+    EXPECT_EQ(nameItem->shownName(), "Nowhere");
     // Opening again gives the same window.
     EXPECT_EQ(Controller::openWorkspaceWindow("Nowhere").get(), controller.get());
 }
