@@ -16,6 +16,7 @@
 #include "UI/VKLTarnixWindowController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
 
     // The last run's state: two lone windows, each with four list panes on their own folders.
     QStringList folders;
+    // The data centre makes its folders when startUp() starts it; here they are needed before.
+    QDir().mkpath(VKLDataCenter::shared().spacePath());
     for (const QString& name : kWorkspaces) {
         VKLTarnixData record;
         record.layoutId = 0;
@@ -134,9 +137,12 @@ int main(int argc, char** argv)
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
     for (const QString& name : kWorkspaces) {
-        if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name))
+        if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name)) {
             window->setAutoSave(false);
+            window->performClose();
+        }
     }
+    QApplication::processEvents();
     bench::printRatio(loaded, reference);
     return 0;
 }
