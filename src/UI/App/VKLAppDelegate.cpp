@@ -203,9 +203,9 @@ void VKLAppDelegate::restoreWindows()
 {
     const VKLRestorePlan plan = VKLRestorePlan::fromSavedState();
     for (const QString& name : plan.windows)
-        queue(this, [name] { VKLWorkspaceCommands::openWorkspace(name); });
+        queueOpening([name] { VKLWorkspaceCommands::openWorkspace(name); });
     for (const QStringList& group : plan.tabGroups)
-        queue(this, [group] { openTabGroup(group); });
+        queueOpening([group] { openTabGroup(group); });
     VKLWorkspaceWindowRegistry::shared().clearCloseTabAction();
     if (!plan.fallback)
         return;
@@ -220,7 +220,27 @@ void VKLAppDelegate::restoreWindows()
         if (!VKLDataCenter::shared().saveSpaceData(data, name, &error))
             qCWarning(lcWorkspaces).noquote() << "Cannot save the workspace" << name << error;
     }
-    queue(this, [name] { VKLWorkspaceCommands::openWorkspace(name); });
+    queueOpening([name] { VKLWorkspaceCommands::openWorkspace(name); });
+}
+
+// Openings run in the order queued, one per turn of the event loop, so the windows already
+// open paint and take input between them.
+void VKLAppDelegate::queueOpening(std::function<void()> opening)
+{
+    m_openings.push_back(std::move(opening));
+    if (m_openings.size() == 1)
+        queue(this, [this] { openNext(); });
+}
+
+void VKLAppDelegate::openNext()
+{
+    if (m_openings.empty())
+        return;
+    const std::function<void()> opening = std::move(m_openings.front());
+    m_openings.pop_front();
+    if (!m_openings.empty())
+        queue(this, [this] { openNext(); });
+    opening();
 }
 
 void VKLAppDelegate::openTabGroup(const QStringList& names)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,8 @@ protected:
 
 private:
     void startServices();
+    void queueOpening(std::function<void()> opening);
+    void openNext();
     void installShellHooks();
     bool showOwnItemProperties(const QStringList& paths) const;
     static void resetDropsFolder();
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<VKLQuitSignals> m_quitSignals;
     std::unique_ptr<VKLAppStatusItem> m_statusItem;
     std::unique_ptr<VKLAppMenuBar> m_menus;
+    std::deque<std::function<void()>> m_openings;
     bool m_shellSetUp = false;
     bool m_quitting = false;
 };
