@@ -1,22 +1,9 @@
-#include "App/VKLHotkeyManager.h"
 #include "App/VKLLaunchArguments.h"
-#include "Core/VKLConf.h"
-#include "Core/VKLDataCenter.h"
 #include "Core/VKLResources.h"
 #include "Core/VKLSoundManager.h"
 #include "Core/VKLWorkspaceOpener.h"
-#include "Launcher/VKLAppIndexCatalog.h"
-#include "Launcher/VKLAppManager.h"
-#include "Launcher/VKLQuickLauncherManager.h"
-#include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationManager.h"
-#include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Desktop/FileIcons.h"
-#include "Platform/Files/FileError.h"
-#include "Platform/Files/FileSystem.h"
-#include "Platform/Runtime/Logging.h"
-#include "Services/VKLFileTagManager.h"
-#include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/Basic/QtAlertPresenter.h"
@@ -32,20 +19,6 @@
 #include <QDir>
 
 namespace {
-
-// Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.
-void recreateDropsFolder()
-{
-    auto& fileSystem = platform::FileSystem::shared();
-    const QString drops = VKLConf::dropsURL().toLocalFile();
-    try {
-        if (fileSystem.itemExists(drops))
-            fileSystem.removeItem(drops);
-        fileSystem.createDirectory(drops, true, std::nullopt);
-    } catch (const platform::FileError& error) {
-        qCWarning(lcApp).noquote() << error.description();
-    }
-}
 
 // The shared preview panel shows the same preview as the column view, and a view that clears
 // its selection closes it.
@@ -93,20 +66,6 @@ int main(int argc, char** argv)
         QApplication::beep();
         return true;
     });
-    recreateDropsFolder();
-    VKLDataCenter::shared().start();
-    VKLAppManager::shared().load();
-    VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
-    VKLFileOperationUndoRedo::shared().setNewFileMaker(
-        [](const QString& name, const QString& folder) {
-            return VKLDataCenter::shared().expandNewfileName(name, folder);
-        });
-    VKLEntryPointManager::shared().refreshHomePoints();
-    VKLHotkeyManager::shared().load();
-    VKLQuickLauncherManager::shared().load();
-    VKLFileThumbLoader::shared().updateThumbMaxCount();
-    VKLFileTagManager::shared().start();
-
-    delegate.start(paths);
+    delegate.startUp(paths);
     return QApplication::exec();
 }

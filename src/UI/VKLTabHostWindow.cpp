@@ -24,6 +24,21 @@
 
 namespace Titles = VKLWindowMenuValidation;
 
+namespace {
+
+VKLTabHostWindow::MenuBarFiller& menuBarFiller()
+{
+    static VKLTabHostWindow::MenuBarFiller filler;
+    return filler;
+}
+
+} // namespace
+
+void VKLTabHostWindow::setMenuBarFiller(MenuBarFiller filler)
+{
+    menuBarFiller() = std::move(filler);
+}
+
 struct VKLTabHostWindow::Actions {
     QAction* save = nullptr;
     QAction* closeTab = nullptr;
@@ -75,7 +90,10 @@ VKLTabHostWindow::VKLTabHostWindow(QWidget* parent)
             m_pages[std::size_t(index)]->performClose();
     });
     connect(m_tabBar, &QTabBar::customContextMenuRequested, this, &VKLTabHostWindow::showTabMenu);
-    buildMenus();
+    if (const MenuBarFiller& filler = menuBarFiller())
+        filler(*menuBar());
+    else
+        buildMenus();
     updateBar();
 }
 
@@ -99,15 +117,17 @@ int VKLTabHostWindow::indexOf(const VKLTarnixWindowController& controller) const
     return it == m_pages.end() ? -1 : int(it - m_pages.begin());
 }
 
-void VKLTabHostWindow::addPage(VKLTarnixWindowController& controller)
+void VKLTabHostWindow::addPage(VKLTarnixWindowController& controller,
+                               VKLTarnixWindowController* before)
 {
     if (indexOf(controller) >= 0)
         return;
-    m_pages.push_back(&controller);
+    const int at = before && indexOf(*before) >= 0 ? indexOf(*before) : pageCount();
+    m_pages.insert(m_pages.begin() + at, &controller);
     m_stack->addWidget(controller.page());
     controller.setHost(this);
     const QSignalBlocker quiet(m_tabBar);
-    m_tabBar->addTab(controller.name());
+    m_tabBar->insertTab(at, controller.name());
     updateBar();
 }
 
@@ -365,6 +385,8 @@ void VKLTabHostWindow::buildMenus()
 
 void VKLTabHostWindow::validateMenus()
 {
+    if (!m_actions->undo)
+        return; // the application's menus validate themselves
     Actions& a = *m_actions;
     const VKLTarnixWindowController* controller = currentController();
     const auto& recorder = VKLFileOperationRecorder::shared();

@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QMenu;
+class QMenuBar;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -21,7 +23,9 @@ public:
     explicit VKLTabHostWindow(QWidget* parent = nullptr);
     ~VKLTabHostWindow() override;
 
-    void addPage(VKLTarnixWindowController& controller);
+    // Adds the page as the last tab, or as the tab just before `before` when that is a page here.
+    void addPage(VKLTarnixWindowController& controller,
+                 VKLTarnixWindowController* before = nullptr);
     // Takes the page out without closing it.
     void removePage(VKLTarnixWindowController& controller);
     void selectPage(VKLTarnixWindowController& controller);
@@ -50,6 +54,11 @@ public:
 
     // Refreshes the menu bar's titles and enabled states.
     void validateMenus();
+
+    // The application's menus: once installed, every new host's menu bar is filled by it instead
+    // of the host's own few window commands.
+    using MenuBarFiller = std::function<void(QMenuBar& bar)>;
+    static void setMenuBarFiller(MenuBarFiller filler);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

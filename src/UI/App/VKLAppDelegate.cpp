@@ -1,24 +1,71 @@
 #include "VKLAppDelegate.h"
 
+#include "App/VKLAppMenus.h"
 #include "App/VKLFileManagerService.h"
+#include "App/VKLGoogleReporter.h"
+#include "App/VKLHotkeyManager.h"
 #include "App/VKLOpenRequestBatch.h"
 #include "App/VKLPasteboardWatch.h"
+#include "App/VKLQuitSignals.h"
+#include "App/VKLRestorePlan.h"
+#include "App/VKLShellHooks.h"
 #include "App/VKLSingleInstance.h"
+#include "App/VKLUpdateCheck.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Launcher/VKLAppIndexCatalog.h"
+#include "Launcher/VKLAppManager.h"
+#include "Launcher/VKLQuickLauncherManager.h"
+#include "Model/VKLEntryPointManager.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/Logging.h"
+#include "Services/VKLFileTagManager.h"
+#include "Services/VKLFileThumbLoader.h"
+#include "SpaceView/VKLItemProperties.h"
+#include "UI/App/VKLAppMenuBar.h"
+#include "UI/App/VKLAppStatusItem.h"
+#include "UI/App/VKLFeedbackWindowController.h"
+#include "UI/App/VKLItemsPreview.h"
+#include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QMenu>
 
-VKLAppDelegate::VKLAppDelegate() = default;
+namespace {
+
+void queue(QObject* context, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+} // namespace
+
+VKLAppDelegate::VKLAppDelegate(std::function<void()> quit)
+    : m_quit(std::move(quit))
+{
+    if (!m_quit)
+        m_quit = [] { QCoreApplication::quit(); };
+}
 
 VKLAppDelegate::~VKLAppDelegate()
 {
+    if (!m_shellSetUp)
+        return;
     if (qApp)
         qApp->removeEventFilter(this);
+    VKLTabHostWindow::setMenuBarFiller({});
+    setOwnItemPropertiesHandler({});
+    VKLShellHooks& hooks = VKLShellHooks::shared();
+    hooks.checkUpdateAndRequestReview = nullptr;
+    hooks.showFeedbackWindow = nullptr;
+    hooks.updateActivationPolicy = nullptr;
 }
 
 bool VKLAppDelegate::handOverToRunningInstance(const QStringList& launchPaths)
@@ -27,51 +74,238 @@ bool VKLAppDelegate::handOverToRunningInstance(const QStringList& launchPaths)
     return m_instance->start(launchPaths) == VKLSingleInstance::Role::HandedOver;
 }
 
-void VKLAppDelegate::start(const QStringList& launchPaths)
+void VKLAppDelegate::startUp(const QStringList& launchPaths)
 {
     m_requests = std::make_unique<VKLOpenRequestBatch>();
-    m_instance->onOpenPaths = [this](const QStringList& paths) { m_requests->openFiles(paths); };
-    m_instance->onReopen = [this] { reopen(); };
+    if (m_instance) {
+        m_instance->onOpenPaths = [this](const QStringList& paths) {
+            m_requests->openFiles(paths);
+        };
+        m_instance->onReopen = [this] { reopen(); };
+    }
     m_pasteboardWatch = std::make_unique<VKLPasteboardWatch>();
     m_fileManagerService =
         std::make_unique<VKLFileManagerService>(QDBusConnection::sessionBus(), *m_requests);
     m_fileManagerService->update();
-
-    // Qt closes every window before aboutToQuit, so the open windows are remembered when the
-    // quit is asked for; each window still saves its own workspace as it closes.
-    qApp->installEventFilter(this);
-    connect(qApp, &QGuiApplication::lastWindowClosed, this,
-            [] { VKLWorkspaceWindowRegistry::shared().saveCloseTabAction(); });
-
-    openFirstWorkspace();
+    queue(this, &VKLAppDelegate::resetDropsFolder);
+    startServices();
+    setUpShell();
+    restoreWindows();
     if (!launchPaths.isEmpty())
         m_requests->openFiles(launchPaths);
 }
 
+// The services in the order they build on each other. The update check is installed first:
+// the data centre's start runs it. Reports and update checks go out only to the addresses set
+// in the settings, which are empty unless a build or the user fills them in.
+void VKLAppDelegate::startServices()
+{
+    m_updateCheck = std::make_unique<VKLUpdateCheck>();
+    VKLUpdateCheck::install(*m_updateCheck);
+    VKLDataCenter::shared().start();
+    VKLGoogleReporter::configureAnalytics();
+    VKLAppManager::shared().load();
+    VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
+    VKLFileOperationUndoRedo::shared().setNewFileMaker(
+        [](const QString& name, const QString& folder) {
+            return VKLDataCenter::shared().expandNewfileName(name, folder);
+        });
+    VKLEntryPointManager::shared().refreshHomePoints();
+    VKLHotkeyManager::shared().load();
+    VKLQuickLauncherManager::shared().load();
+    VKLFileThumbLoader::shared().updateThumbMaxCount();
+    VKLFileTagManager::shared().start();
+}
+
+void VKLAppDelegate::setUpShell(std::function<bool()> trayAvailable)
+{
+    if (m_shellSetUp)
+        return;
+    m_shellSetUp = true;
+    // Qt closes every window before aboutToQuit, so the open windows are remembered when the
+    // quit is asked for; each window still saves its own workspace as it closes.
+    qApp->installEventFilter(this);
+    m_quitSignals = std::make_unique<VKLQuitSignals>([this] { m_quit(); });
+    // Closing the last window is decided here, not by Qt.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, &VKLAppDelegate::lastWindowClosed);
+
+    m_statusItem = std::make_unique<VKLAppStatusItem>(std::move(trayAvailable));
+    m_statusItem->onClicked = [this](QPoint at) { statusItemClicked(at); };
+    m_statusItem->menuItems = [] {
+        return VKLAppMenus::dockMenu(VKLDataCenter::shared().spaceNames(), [](const QString& name) {
+            return VKLTarnixWindowController::opened(name) != nullptr;
+        });
+    };
+    m_statusItem->onMenuItem = [](const VKLAppMenus::Item& item) {
+        if (item.kind == VKLAppMenus::Item::Kind::OpenWorkspace)
+            VKLWorkspaceCommands::openWorkspace(item.title);
+        else if (item.kind == VKLAppMenus::Item::Kind::NewWorkspace)
+            VKLWorkspaceCommands::newWorkspaceWindow();
+    };
+    m_statusItem->onQuit = [this] { m_quit(); };
+    m_statusItem->setupStatusItem(VKLConf::appStatusbarEntry().value());
+
+    m_menus = std::make_unique<VKLAppMenuBar>();
+    VKLTabHostWindow::setMenuBarFiller(
+        [menus = m_menus.get()](QMenuBar& bar) { menus->fill(bar); });
+    installShellHooks();
+    setOwnItemPropertiesHandler(
+        [this](const QStringList& paths) { return showOwnItemProperties(paths); });
+}
+
+void VKLAppDelegate::installShellHooks()
+{
+    m_reviewRequest = std::make_unique<VKLReviewRequest>();
+    VKLShellHooks& hooks = VKLShellHooks::shared();
+    hooks.checkUpdateAndRequestReview = [review = m_reviewRequest.get()] {
+        review->checkUpdateAndRequestReview();
+    };
+    hooks.showFeedbackWindow = [] { VKLFeedbackWindowController::show(); };
+    // There is no dock here: every window has its own task-bar entry, so nothing to switch.
+    hooks.updateActivationPolicy = [] {};
+}
+
+// Asking the desktop for the properties while we serve its file-browser name would only come
+// back here: our preview panel shows the items instead.
+bool VKLAppDelegate::showOwnItemProperties(const QStringList& paths) const
+{
+    if (!m_fileManagerService || !m_fileManagerService->ownsName())
+        return false;
+    VKLItemsPreview::showShared(paths);
+    return true;
+}
+
+// Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.
+void VKLAppDelegate::resetDropsFolder()
+{
+    auto& fileSystem = platform::FileSystem::shared();
+    const QString drops = VKLConf::dropsURL().toLocalFile();
+    try {
+        if (fileSystem.itemExists(drops))
+            fileSystem.removeItem(drops);
+        fileSystem.createDirectory(drops, true, std::nullopt);
+    } catch (const platform::FileError&) {
+        // Without the folder, drops that bring file contents are refused; nothing to undo here.
+    }
+}
+
 bool VKLAppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qApp && event->type() == QEvent::Quit)
+    if (watched == qApp && event->type() == QEvent::Quit && !m_quitting) {
+        m_quitting = true;
         VKLTarnixWindowController::saveOpenWindows();
+    }
     return QObject::eventFilter(watched, event);
 }
 
-// The first saved workspace, or a new "Default" saved at once.
-void VKLAppDelegate::openFirstWorkspace()
+void VKLAppDelegate::restoreWindows()
 {
-    const QStringList names = VKLDataCenter::shared().spaceNames();
-    const QString name = names.isEmpty() ? VKLConf::defaultSpaceName() : names.front();
-    const auto controller = VKLTarnixWindowController::openWorkspaceWindow(name);
-    if (names.isEmpty())
-        controller->saveWorkspace();
-    controller->showWindow();
+    const VKLRestorePlan plan = VKLRestorePlan::fromSavedState();
+    for (const QString& name : plan.windows)
+        queueOpening([name] { VKLWorkspaceCommands::openWorkspace(name); });
+    for (const QStringList& group : plan.tabGroups)
+        queueOpening([group] { openTabGroup(group); });
+    VKLWorkspaceWindowRegistry::shared().clearCloseTabAction();
+    if (!plan.fallback)
+        return;
+    const QString name = *plan.fallback;
+    if (plan.createDefault) {
+        VKLTarnixData data;
+        data.fullscreen = false;
+        data.pinTop = false;
+        data.sidebarWidth = VKLConf::sidebarDefaultWidth;
+        data.layoutId = VKLConf::defaultLayout().value();
+        QString error;
+        if (!VKLDataCenter::shared().saveSpaceData(data, name, &error))
+            qCWarning(lcWorkspaces).noquote() << "Cannot save the workspace" << name << error;
+    }
+    queueOpening([name] { VKLWorkspaceCommands::openWorkspace(name); });
 }
 
-// A second launch without folders: the window in front comes forward, or a workspace opens.
+// Openings run in the order queued, one per turn of the event loop, so the windows already
+// open paint and take input between them.
+void VKLAppDelegate::queueOpening(std::function<void()> opening)
+{
+    m_openings.push_back(std::move(opening));
+    if (m_openings.size() == 1)
+        queue(this, [this] { openNext(); });
+}
+
+void VKLAppDelegate::openNext()
+{
+    if (m_openings.empty())
+        return;
+    const std::function<void()> opening = std::move(m_openings.front());
+    m_openings.pop_front();
+    if (!m_openings.empty())
+        queue(this, [this] { openNext(); });
+    opening();
+}
+
+void VKLAppDelegate::openTabGroup(const QStringList& names)
+{
+    for (const VKLTabGroupStep& step : tabGroupWalk(names)) {
+        const auto controller = VKLTarnixWindowController::openWorkspaceWindow(step.name);
+        VKLTarnixWindowController* next =
+            step.before ? VKLTarnixWindowController::opened(*step.before) : nullptr;
+        VKLTabHostWindow* host = next ? next->host() : nullptr;
+        if (host && next != controller.get() && controller->host() != host) {
+            if (VKLTabHostWindow* old = controller->host())
+                old->removePage(*controller);
+            host->addPage(*controller, next);
+        }
+        controller->showWindow();
+    }
+}
+
 void VKLAppDelegate::reopen()
 {
-    if (VKLTarnixWindowController* current = VKLTarnixWindowController::current()) {
-        current->showWindow();
-        return;
+    VKLTarnixWindowController* current = VKLWorkspaceCommands::openCurrent();
+    bool anyShown = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<VKLTabHostWindow*>(widget) && widget->isVisible() &&
+            !widget->isMinimized())
+            anyShown = true;
     }
-    openFirstWorkspace();
+    const auto& registry = VKLWorkspaceWindowRegistry::shared();
+    switch (reopenAction(anyShown, !registry.isEmpty(), current != nullptr)) {
+    case VKLReopenAction::Restore:
+        restoreWindows();
+        break;
+    case VKLReopenAction::Nothing:
+    case VKLReopenAction::ShowCurrent:
+        // Without the desktop's own reopen handling, the window in front comes forward.
+        if (current) {
+            current->showWindow();
+            break;
+        }
+        [[fallthrough]];
+    case VKLReopenAction::ShowRegistered:
+        if (VKLTarnixWindowController* any =
+                VKLTarnixWindowController::opened(registry.names().value(0)))
+            any->showWindow();
+        break;
+    }
+}
+
+void VKLAppDelegate::statusItemClicked(QPoint globalAnchor)
+{
+    auto* menu = new QMenu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString& name : VKLDataCenter::shared().spaceNames())
+        connect(menu->addAction(name), &QAction::triggered, menu,
+                [name] { VKLWorkspaceCommands::openWorkspace(name); });
+    if (menu->isEmpty())
+        menu->addAction(tr("No Workspaces"))->setEnabled(false);
+    menu->popup(globalAnchor);
+}
+
+void VKLAppDelegate::lastWindowClosed()
+{
+    if (m_quitting)
+        return;
+    VKLWorkspaceWindowRegistry::shared().saveCloseTabAction();
+    if (!m_statusItem || !m_statusItem->isShown())
+        m_quit();
 }

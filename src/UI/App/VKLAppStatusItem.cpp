@@ -63,4 +63,8 @@ void VKLAppStatusItem::fillMenu()
                 onMenuItem(item);
         });
     }
+    if (onQuit) {
+        m_menu->addSeparator();
+        m_menu->addAction(tr("Quit"), this, [this] { onQuit(); });
+    }
 }

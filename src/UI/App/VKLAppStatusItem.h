@@ -32,6 +32,8 @@ public:
     // The dock menu's items, and what choosing one does.
     std::function<QList<VKLAppMenus::Item>()> menuItems;
     std::function<void(const VKLAppMenus::Item&)> onMenuItem;
+    // When set, the menu ends with Quit, as a dock menu does.
+    std::function<void()> onQuit;
 
     // The click as the icon reports it (also for tests).
     void click();

@@ -1,0 +1,148 @@
+// The program's start in process, offscreen: the application delegate's startUp() restoring the
+// two workspace windows of the last run, each a four-pane record (layout 0, four list panes on
+// folders of 10,000 files). Times from startUp() to the first paint of a window and until all
+// eight panes hold their rows, with the longest stall of the main thread meanwhile. The
+// reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
+// pass over the eight folders.
+
+#include "BenchSupport.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "UI/App/VKLAppDelegate.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/VKLTarnixViewController.h"
+#include "UI/VKLTarnixWindowController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCount = 10'000;
+constexpr int kPanes = 4;
+const QStringList kWorkspaces{QStringLiteral("One"), QStringLiteral("Two")};
+
+// Notes the first paint of any widget.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QWidget*>(watched))
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+    bool painted = false;
+};
+
+bool panesLoaded(const QString& name)
+{
+    VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name);
+    if (!window)
+        return false;
+    const auto& panes = window->viewController()->squares();
+    return std::all_of(panes.begin(), panes.end(), [](VKLSpaceSquareView* pane) {
+        auto* list = dynamic_cast<VKLSpaceListView*>(pane->contentView());
+        return list && list->model()->rowCount() == kCount;
+    });
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 2;
+    bench::redirectHomeInto(scratch.path());
+    QApplication app(argc, argv);
+
+    // The last run's state: two lone windows, each with four list panes on their own folders.
+    QStringList folders;
+    // The data centre makes its folders when startUp() starts it; here they are needed before.
+    QDir().mkpath(VKLDataCenter::shared().spacePath());
+    for (const QString& name : kWorkspaces) {
+        VKLTarnixData record;
+        record.layoutId = 0;
+        for (int i = 0; i < kPanes; ++i) {
+            folders.append(scratch.path() + QStringLiteral("/%1-%2").arg(name).arg(i));
+            bench::makeFolderOfFiles(folders.back(), kCount);
+            VKLSpaceData pane;
+            pane.root = folders.back();
+            pane.histories = {folders.back()};
+            record.panes[std::size_t(i)] = pane;
+        }
+        if (!VKLDataCenter::shared().saveSpaceData(record, name))
+            return 3;
+    }
+    VKLConf::cachedOpenSpaceNames().set(kWorkspaces);
+
+    // The reference first, so the folders are equally warm for both.
+    const double listing = bench::secondsOf([&] {
+        size_t total = 0;
+        for (const QString& folder : folders)
+            total += bench::readdirAndStatx(folder);
+        if (total != size_t(kCount) * size_t(folders.size()))
+            std::exit(4);
+    });
+    double barePaint = 0;
+    {
+        PaintWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        QMainWindow bare;
+        bare.installEventFilter(&watch);
+        bare.resize(1200, 800);
+        bare.show();
+        waitUntil([&] { return watch.painted; });
+        barePaint = clock.nsecsElapsed() / 1e9;
+    }
+
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    VKLAppDelegate delegate;
+    bench::StallProbe stalls;
+    QElapsedTimer clock;
+    stalls.start();
+    clock.start();
+    delegate.startUp({});
+    waitUntil([&] { return watch.painted; });
+    const double firstPaint = clock.nsecsElapsed() / 1e9;
+    waitUntil([&] {
+        return std::all_of(kWorkspaces.begin(), kWorkspaces.end(),
+                           [](const QString& name) { return panesLoaded(name); });
+    });
+    const double loaded = clock.nsecsElapsed() / 1e9;
+    stalls.stop();
+    app.removeEventFilter(&watch);
+
+    const double reference = barePaint + listing;
+    bench::printFigure("bare QMainWindow to first paint (reference)", barePaint);
+    bench::printFigure("readdir + statx of 8 folders (reference)", listing);
+    bench::printFigure("startUp to first paint", firstPaint);
+    bench::printFigure("startUp to all eight panes loaded", loaded);
+    bench::printFigure("longest main-thread stall", stalls.longestSeconds());
+    for (const QString& name : kWorkspaces) {
+        if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name)) {
+            window->setAutoSave(false);
+            window->performClose();
+        }
+    }
+    QApplication::processEvents();
+    bench::printRatio(loaded, reference);
+    return 0;
+}

@@ -1,0 +1,471 @@
+#include "VKLAppMenuBar.h"
+
+#include "App/VKLAppMenus.h"
+#include "App/VKLHotkeyManager.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNewFileTemplates.h"
+#include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationRecorder.h"
+#include "SpaceView/VKLSpaceMenuValidation.h"
+#include "UI/App/VKLFeedbackWindowController.h"
+#include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Preferences/VKLNewFileMenu.h"
+#include "UI/Preferences/VKLPreferencesWindowController.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/VKLTabHostWindow.h"
+#include "UI/VKLTarnixViewController.h"
+#include "UI/VKLTarnixWindowController.h"
+#include "Workspace/VKLWindowMenuValidation.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+using enum VKLActionType;
+using C = VKLSpacePaneCommand;
+namespace Titles = VKLWindowMenuValidation;
+
+const std::map<VKLActionType, VKLSpacePaneCommand>& paneCommands()
+{
+    static const std::map<VKLActionType, VKLSpacePaneCommand> commands{
+        {NewFolder, C::fileNewFolder},
+        {NewFolderWithSelection, C::fileNewFolderWithSelections},
+        {Open, C::fileOpen},
+        {OpenInTerminal, C::fileOpenInTerminal},
+        {OpenInEditor, C::fileOpenInEditor},
+        {Print, C::printDocument},
+        {GetInfo, C::fileGetInfo},
+        {Rename, C::fileRename},
+        {Compress, C::fileCompress},
+        {Duplicate, C::fileDuplicate},
+        {QuickLook, C::fileQuickLook},
+        {Trash, C::fileMoveToTrash},
+        {RefreshView, C::viewRefresh},
+        {asIconsView, C::viewAsIcons},
+        {asListView, C::viewAsList},
+        {asColumnsView, C::viewAsColumns},
+        {GoBack, C::goBack},
+        {GoForward, C::goForward},
+        {GoEnclosingFolder, C::goUpfolder},
+        {GoDocuments, C::goDocuments},
+        {GoDesktop, C::goDesktop},
+        {GoDownloads, C::goDownloads},
+        {GoHome, C::goHome},
+        {GoiCloudDrive, C::goiCloudDrive},
+        {GoApplications, C::goApplications},
+        {GoUtilities, C::goUtilities},
+        {GoToLocation, C::gotoLocation},
+    };
+    return commands;
+}
+
+bool isEditAction(VKLActionType action)
+{
+    return action == Undo || action == Redo || action == Cut || action == Copy || action == Paste ||
+           action == SelectAll;
+}
+
+// Edit commands go to a focused text field before the window; true when one took it.
+bool performInTextField(VKLActionType action)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        switch (action) {
+        case Undo:
+            line->undo();
+            break;
+        case Redo:
+            line->redo();
+            break;
+        case Cut:
+            line->cut();
+            break;
+        case Copy:
+            line->copy();
+            break;
+        case Paste:
+            line->paste();
+            break;
+        default:
+            line->selectAll();
+            break;
+        }
+        return true;
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) {
+        if (action == SelectAll)
+            spin->selectAll();
+        return true;
+    }
+    const auto text = [&](auto* edit) {
+        switch (action) {
+        case Undo:
+            edit->undo();
+            break;
+        case Redo:
+            edit->redo();
+            break;
+        case Cut:
+            edit->cut();
+            break;
+        case Copy:
+            edit->copy();
+            break;
+        case Paste:
+            edit->paste();
+            break;
+        default:
+            edit->selectAll();
+            break;
+        }
+        return true;
+    };
+    if (auto* edit = qobject_cast<QTextEdit*>(focus))
+        return text(edit);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus))
+        return text(edit);
+    return false;
+}
+
+bool textFieldFocused()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+           qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+}
+
+VKLSpaceSquareView* activePane(VKLTarnixWindowController* controller)
+{
+    return controller ? controller->viewController()->activePane() : nullptr;
+}
+
+void toggleStatusBar()
+{
+    const auto& option = VKLConf::spaceBottomStatusbarVisible();
+    option.set(!option.value());
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_bottom_statusbar_changed);
+}
+
+} // namespace
+
+VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
+    : QObject(parent)
+    , m_newFileMenu(std::make_unique<QMenu>())
+{
+    for (const VKLAppMenus::HotkeyRow& row : VKLAppMenus::hotkeyRows()) {
+        // There is no overview of all tabs here.
+        if (row.action != TabOverview)
+            addRow(row.action);
+    }
+    m_newFile = addCommand(tr("New File"), [this] {
+        VKLSpaceSquareView* pane = activePane(VKLWorkspaceCommands::openCurrent());
+        if (pane && !m_newFile->menu())
+            pane->runCommand(C::fileNew);
+    });
+    m_emptyTrash = addCommand(tr("Empty Trash…"), [] {
+        if (VKLTarnixWindowController* controller = VKLWorkspaceCommands::openCurrent())
+            controller->emptyTrash();
+    });
+    m_moveTab = addCommand(tr("Move Tab to New Window"), [] {
+        if (VKLTarnixWindowController* controller = VKLWorkspaceCommands::openCurrent())
+            controller->host()->moveTabToNewWindow(*controller);
+    });
+    m_preferences = addCommand(tr("Preferences…"), [] { VKLPreferencesWindowController::show(); });
+    m_preferences->setMenuRole(QAction::PreferencesRole);
+    m_feedback = addCommand(tr("User Feedback…"), [] { VKLFeedbackWindowController::show(); });
+    m_quit = addCommand(tr("Quit"), [] { QCoreApplication::quit(); });
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setMenuRole(QAction::QuitRole);
+    connect(m_newFileMenu.get(), &QMenu::aboutToShow, this, [this] {
+        m_newFileMenu->clear();
+        VKLTarnixWindowController* controller = VKLWorkspaceCommands::openCurrent();
+        if (!controller)
+            return;
+        VKLNewFileMenu::fill(*m_newFileMenu, [controller = QPointer(controller)](int tag) {
+            if (controller && !controller->isCleanedUp())
+                controller->newFileChosen(tag);
+        });
+    });
+    applyMenuItemHotkeys();
+    m_hotkeysObserver = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_settings_custom_hotkey_changed,
+        [this](const auto&) { applyMenuItemHotkeys(); });
+}
+
+VKLAppMenuBar::~VKLAppMenuBar() = default;
+
+QAction* VKLAppMenuBar::addRow(VKLActionType action)
+{
+    auto* item =
+        new QAction(VKLAction::title(action).value_or(VKLAction::identifier(action)), this);
+    connect(item, &QAction::triggered, this, [this, action] { perform(action); });
+    m_actions[action] = item;
+    return item;
+}
+
+QAction* VKLAppMenuBar::addCommand(const QString& title, std::function<void()> run)
+{
+    auto* item = new QAction(title, this);
+    connect(item, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return item;
+}
+
+QAction* VKLAppMenuBar::action(VKLActionType action) const
+{
+    const auto it = m_actions.find(action);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void VKLAppMenuBar::watchMenu(QMenu& menu)
+{
+    connect(&menu, &QMenu::aboutToShow, this, &VKLAppMenuBar::validate);
+    connect(&menu, &QMenu::aboutToHide, this, &VKLAppMenuBar::enableAll);
+}
+
+void VKLAppMenuBar::fill(QMenuBar& bar)
+{
+    const auto add = [this](QMenu& menu, std::initializer_list<VKLActionType> actions) {
+        for (VKLActionType each : actions) {
+            if (QAction* item = action(each))
+                menu.addAction(item);
+        }
+    };
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addAction(m_newFile);
+    add(*file, {NewFolder, NewFolderWithSelection, Open, OpenInTerminal, OpenInEditor});
+    file->addSeparator();
+    add(*file, {Save, Print});
+    file->addSeparator();
+    add(*file, {Close});
+    file->addSeparator();
+    add(*file, {GetInfo, Rename, Compress, Duplicate, QuickLook});
+    file->addSeparator();
+    add(*file, {Trash});
+    file->addAction(m_emptyTrash);
+    file->addSeparator();
+    file->addAction(m_preferences);
+    file->addSeparator();
+    file->addAction(m_quit);
+
+    QMenu* edit = bar.addMenu(tr("&Edit"));
+    add(*edit, {Undo, Redo});
+    edit->addSeparator();
+    add(*edit, {Cut, Copy, Paste, SelectAll});
+
+    QMenu* view = bar.addMenu(tr("&View"));
+    add(*view, {asIconsView, asListView, asColumnsView});
+    view->addSeparator();
+    add(*view, {Sidebar, TabBar, StatusBar});
+    view->addSeparator();
+    add(*view, {RefreshView, FullScreen});
+
+    QMenu* go = bar.addMenu(tr("&Go"));
+    add(*go, {GoBack, GoForward, GoEnclosingFolder});
+    go->addSeparator();
+    add(*go,
+        {GoDocuments, GoDesktop, GoDownloads, GoHome, GoiCloudDrive, GoApplications, GoUtilities});
+    go->addSeparator();
+    add(*go, {GoToLocation});
+
+    QMenu* workspaces = bar.addMenu(tr("Work&spaces"));
+    workspaces->setObjectName(QStringLiteral("workspaceMenu"));
+    // Filled now too: the shortcuts of its commands work before it was first opened.
+    fillWorkspaceMenu(*workspaces);
+    connect(workspaces, &QMenu::aboutToShow, this,
+            [this, workspaces] { fillWorkspaceMenu(*workspaces); });
+
+    QMenu* window = bar.addMenu(tr("&Window"));
+    add(*window, {MinimizeWindow, ZoomWindow});
+    window->addSeparator();
+    window->addAction(m_moveTab);
+    window->addSeparator();
+    add(*window, {BringAllToFront});
+
+    QMenu* help = bar.addMenu(tr("&Help"));
+    help->addAction(m_feedback);
+
+    for (QMenu* menu : {file, edit, view, go, workspaces, window, help})
+        watchMenu(*menu);
+    connect(file, &QMenu::aboutToShow, this, &VKLAppMenuBar::buildNewFileMenu);
+}
+
+void VKLAppMenuBar::applyMenuItemHotkeys()
+{
+    const VKLHotkeyManager& hotkeys = VKLHotkeyManager::shared();
+    for (const auto& [action, item] : m_actions)
+        item->setShortcut(VKLAppMenus::keySequence(hotkeys.hotkey(action)));
+}
+
+void VKLAppMenuBar::fillWorkspaceMenu(QMenu& menu)
+{
+    using Kind = VKLAppMenus::Item::Kind;
+    menu.clear();
+    VKLTarnixWindowController* current = VKLWorkspaceCommands::openCurrent();
+    const auto items = VKLAppMenus::workspaceMenu(
+        VKLDataCenter::shared().spaceNames(),
+        [](const QString& name) { return VKLHotkeyManager::shared().workspaceHotkey(name); },
+        current ? std::optional(current->name()) : std::nullopt);
+    for (const VKLAppMenus::Item& item : items) {
+        switch (item.kind) {
+        case Kind::Separator:
+            menu.addSeparator();
+            break;
+        case Kind::DeleteWorkspace:
+            menu.addAction(action(DeleteCurrentWorkspace));
+            break;
+        case Kind::NewWorkspace:
+            menu.addAction(action(NewWorkspace));
+            break;
+        case Kind::NewWorkspaceTab:
+            menu.addAction(action(NewWorkspaceTab));
+            break;
+        case Kind::OpenWorkspace: {
+            QAction* open = menu.addAction(item.title);
+            // The shortcut is the desktop-wide one; here it is only shown.
+            open->setShortcut(item.shortcut);
+            open->setShortcutContext(Qt::WidgetShortcut);
+            open->setCheckable(item.checked);
+            open->setChecked(item.checked);
+            connect(open, &QAction::triggered, this,
+                    [name = item.title] { VKLWorkspaceCommands::openWorkspace(name); });
+            break;
+        }
+        }
+    }
+}
+
+void VKLAppMenuBar::buildNewFileMenu()
+{
+    m_newFile->setText(tr("New File"));
+    const bool templates = VKLNewFileTemplates::menuItems().size() >= 2;
+    const bool pane = activePane(VKLWorkspaceCommands::openCurrent()) != nullptr;
+    m_newFile->setMenu(templates && pane ? m_newFileMenu.get() : nullptr);
+}
+
+void VKLAppMenuBar::enableAll()
+{
+    for (const auto& [action, item] : m_actions)
+        item->setEnabled(true);
+    for (QAction* item : {m_newFile, m_emptyTrash, m_moveTab})
+        item->setEnabled(true);
+}
+
+void VKLAppMenuBar::validate()
+{
+    VKLTarnixWindowController* controller = VKLWorkspaceCommands::openCurrent();
+    VKLTabHostWindow* host = controller ? controller->host() : nullptr;
+    VKLSpaceSquareView* pane = activePane(controller);
+    for (const auto& [command, item] : m_actions) {
+        if (const auto it = paneCommands().find(command); it != paneCommands().end()) {
+            const VKLSpaceMenuItemState state =
+                pane ? pane->validate(it->second) : VKLSpaceMenuItemState{false, {}};
+            item->setEnabled(state.enabled);
+            item->setCheckable(state.checked.has_value());
+            item->setChecked(state.checked.value_or(false));
+        } else if (isEditAction(command) && textFieldFocused()) {
+            item->setEnabled(true);
+        } else {
+            const bool newWorkspace = command == NewWorkspace || command == BringAllToFront;
+            item->setEnabled(newWorkspace || controller);
+        }
+    }
+    const auto& recorder = VKLFileOperationRecorder::shared();
+    const int groups = int(recorder.records.size());
+    if (!textFieldFocused()) {
+        action(Undo)->setEnabled(controller && Titles::undoEnabled(groups, recorder.recordIndex));
+        action(Redo)->setEnabled(controller && Titles::redoEnabled(groups, recorder.recordIndex));
+        for (VKLActionType edit : {Cut, Copy, Paste, SelectAll})
+            action(edit)->setEnabled(pane != nullptr);
+    }
+    action(TabBar)->setText(Titles::tabBarTitle(host && host->isTabBarShown()));
+    action(Sidebar)->setText(
+        Titles::sidebarTitle(controller && controller->viewController()->sidebarVisible()));
+    action(StatusBar)->setText(
+        Titles::statusBarTitle(VKLConf::spaceBottomStatusbarVisible().value()));
+    action(FullScreen)->setText(Titles::fullScreenTitle(host && host->isFullScreen()));
+    m_newFile->setEnabled(pane != nullptr);
+    m_emptyTrash->setEnabled(controller != nullptr);
+    m_moveTab->setEnabled(host && host->isTabbed());
+}
+
+void VKLAppMenuBar::perform(VKLActionType action)
+{
+    if (isEditAction(action) && performInTextField(action))
+        return;
+    switch (action) {
+    case DeleteCurrentWorkspace:
+        return VKLWorkspaceCommands::deleteCurrentWorkspace();
+    case NewWorkspace:
+        return VKLWorkspaceCommands::newWorkspaceWindow();
+    case NewWorkspaceTab:
+        return VKLWorkspaceCommands::newWorkspaceTab();
+    case BringAllToFront:
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<VKLTabHostWindow*>(widget) && widget->isVisible())
+                widget->raise();
+        }
+        return;
+    default:
+        break;
+    }
+    VKLTarnixWindowController* controller = VKLWorkspaceCommands::openCurrent();
+    if (!controller)
+        return;
+    VKLTabHostWindow* host = controller->host();
+    VKLSpaceSquareView* pane = activePane(controller);
+    if (const auto it = paneCommands().find(action); it != paneCommands().end()) {
+        if (pane && pane->validate(it->second).enabled)
+            pane->runCommand(it->second);
+        return;
+    }
+    switch (action) {
+    case Save:
+        controller->saveWorkspace();
+        break;
+    case Close:
+        controller->performClose();
+        break;
+    case Undo:
+        controller->undo();
+        break;
+    case Redo:
+        controller->redo();
+        break;
+    case Sidebar:
+        controller->toggleSidebar();
+        break;
+    case TabBar:
+        host->setTabBarWanted(!host->isTabBarShown());
+        break;
+    case StatusBar:
+        toggleStatusBar();
+        break;
+    case FullScreen:
+        host->isFullScreen() ? host->showNormal() : host->showFullScreen();
+        break;
+    case MinimizeWindow:
+        host->showMinimized();
+        break;
+    case ZoomWindow:
+        host->isMaximized() ? host->showNormal() : host->showMaximized();
+        break;
+    case Cut:
+    case Copy:
+    case Paste:
+    case SelectAll:
+        if (pane)
+            pane->performOnContent(action);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,367 @@
+#include "App/VKLActionType.h"
+#include "App/VKLHotkeyManager.h"
+#include "Core/VKLAnalytics.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/KeyCodes.h"
+#include "Platform/Runtime/KeyEvent.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "SpaceView/VKLItemProperties.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingSystemDesktop.h"
+#include "Support/TarnixTest.h"
+#include "UI/App/VKLAppDelegate.h"
+#include "UI/App/VKLAppMenuBar.h"
+#include "UI/App/VKLAppStatusItem.h"
+#include "UI/App/VKLItemsPreview.h"
+#include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Preferences/VKLPreferencesWindowController.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+#include "UI/VKLTabHostWindow.h"
+#include "UI/VKLTarnixViewController.h"
+#include "UI/VKLTarnixWindowController.h"
+#include "Workspace/VKLWorkspaceWindowRegistry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <csignal>
+
+namespace {
+
+using Controller = VKLTarnixWindowController;
+using enum VKLActionType;
+
+class VKLAppShellTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        VKLDataCenter::shared().start();
+        makeDir(path("home"));
+        VKLConf::defaultDirectory().set(path("home"));
+    }
+    void TearDown() override
+    {
+        closeAll();
+        TarnixTest::TearDown();
+    }
+    static void closeAll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
+                host->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void save(const QStringList& names)
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, name));
+    }
+    static bool opened(const QString& name) { return Controller::opened(name) != nullptr; }
+    static QMenu* menuNamed(QMenuBar& bar, const QString& title)
+    {
+        for (QAction* action : bar.actions()) {
+            if (action->menu() && action->text().remove('&') == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+    static QStringList texts(QMenu& menu)
+    {
+        QStringList list;
+        for (QAction* action : menu.actions())
+            list.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    }
+
+    int quits = 0;
+    bool tray = false;
+};
+
+TEST_F(VKLAppShellTest, FirstLaunchSavesAndOpensDefault)
+{
+    VKLConf::defaultLayout().set(3);
+    // Nothing stored reads as one empty tab group, which is skipped.
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{QStringList()}));
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.restoreWindows();
+    const auto record =
+        VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath(QStringLiteral("Default")));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->layoutId, 3);
+    EXPECT_EQ(record->sidebarWidth, 180.0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    EXPECT_EQ(VKLDataCenter::shared().spaceNames(), QStringList{"Default"});
+}
+
+TEST_F(VKLAppShellTest, RestoresLoneWindowsAndTabGroupsOfTheLastRun)
+{
+    save({"A", "C", "Solo", "Zeta"});
+    VKLConf::cachedOpenSpaceNames().set({"Gone", "Solo"});
+    VKLConf::cachedOpenSpaceTabNames().set({{}, {"A", "B", "C"}, {"Lost"}});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.restoreWindows();
+    ASSERT_TRUE(QTest::qWaitFor([] { return opened("Solo") && opened("A") && opened("C"); }, 5000));
+    QApplication::processEvents();
+    VKLTabHostWindow* group = Controller::opened("A")->host();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->titles(), (QStringList{"A", "C"}));
+    EXPECT_EQ(group->currentController(), Controller::opened("A"));
+    EXPECT_FALSE(Controller::opened("Solo")->host()->isTabbed());
+    EXPECT_FALSE(opened("Zeta"));
+    EXPECT_FALSE(VKLDataCenter::shared().spaceNames().contains("Default"));
+}
+
+TEST_F(VKLAppShellTest, QuittingRemembersLoneWindowsAndGroupsAndSignalsQuit)
+{
+    save({"X", "Y", "A", "C"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    for (const char* name : {"X", "Y", "A"})
+        VKLWorkspaceCommands::openWorkspace(name);
+    Controller::showWorkspace("C", *Controller::opened("A")->host());
+
+    // A signal asks for the quit the ordinary way.
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
+    std::raise(SIGHUP);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 2; }, 5000));
+    std::raise(SIGINT);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 3; }, 5000));
+
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_TRUE(delegate.isQuitting());
+    EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), (QStringList{"X", "Y"}));
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "C"}}));
+    // The windows closing during the quit change nothing of that.
+    closeAll();
+    delegate.lastWindowClosed();
+    EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), (QStringList{"X", "Y"}));
+    EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "C"}}));
+}
+
+TEST_F(VKLAppShellTest, LastWindowClosedByHandQuitsUnlessTheStatusIconShows)
+{
+    save({"W"});
+    for (const bool withTray : {false, true}) {
+        tray = withTray;
+        quits = 0;
+        VKLAppDelegate delegate([this] { ++quits; });
+        delegate.setUpShell([this] { return tray; });
+        EXPECT_EQ(delegate.statusItem()->isShown(), withTray) << withTray;
+        VKLWorkspaceCommands::openWorkspace("W");
+        Controller::opened("W")->host()->close();
+        QApplication::processEvents();
+        delegate.lastWindowClosed();
+        EXPECT_EQ(quits > 0, !withTray) << withTray;
+        EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList{"W"}) << withTray;
+    }
+}
+
+TEST_F(VKLAppShellTest, WorkspaceCommandsActOnlyOnAnOpenCurrentWindow)
+{
+    save({"W"});
+    VKLWorkspaceCommands::openWorkspace("W");
+    EXPECT_EQ(VKLWorkspaceCommands::openCurrent(), Controller::opened("W"));
+    Controller::opened("W")->host()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(VKLWorkspaceCommands::openCurrent(), nullptr);
+    VKLWorkspaceCommands::deleteCurrentWorkspace();
+    VKLWorkspaceCommands::newWorkspaceTab();
+    EXPECT_EQ(VKLDataCenter::shared().spaceNames(), QStringList{"W"});
+
+    VKLWorkspaceCommands::openWorkspace("W");
+    VKLWorkspaceCommands::newWorkspaceTab();
+    ASSERT_EQ(VKLDataCenter::shared().spaceNames().size(), 2);
+    EXPECT_TRUE(Controller::opened("W")->host()->isTabbed());
+    Controller::opened("W")->showWindow();
+    VKLWorkspaceCommands::deleteCurrentWorkspace();
+    EXPECT_FALSE(VKLDataCenter::shared().spaceNames().contains("W"));
+    EXPECT_FALSE(opened("W"));
+}
+
+TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)
+{
+    save({"Play", "Work"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLAppMenuBar& menus = *delegate.menus();
+    VKLWorkspaceCommands::openWorkspace("Play");
+    VKLWorkspaceCommands::openWorkspace("Work");
+    QMenuBar* bar = Controller::opened("Play")->host()->menuBar();
+    QMenuBar* other = Controller::opened("Work")->host()->menuBar();
+    ASSERT_NE(menuNamed(*bar, "Edit"), nullptr);
+    // One shared action in every window's menu.
+    EXPECT_TRUE(menuNamed(*bar, "Edit")->actions().contains(menus.action(Copy)));
+    EXPECT_TRUE(menuNamed(*other, "Edit")->actions().contains(menus.action(Copy)));
+    EXPECT_TRUE(menuNamed(*bar, "File")->actions().contains(menus.preferencesAction()));
+
+    EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    VKLHotkeyManager::shared().setHotkey(Copy, VKLHotkey(QStringLiteral("⌥⌘K")));
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_settings_custom_hotkey_changed);
+    EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_K));
+    // An action without any hotkey has no shortcut.
+    EXPECT_TRUE(menus.action(ZoomWindow)->shortcut().isEmpty());
+
+    QMenu* workspaces = menuNamed(*bar, "Workspaces");
+    ASSERT_NE(workspaces, nullptr);
+    Q_EMIT workspaces->aboutToShow();
+    EXPECT_EQ(texts(*workspaces), (QStringList{"Play", "Work", "-", "Delete Workspace", "-",
+                                               "New Workspace", "New Workspace Tab"}));
+    EXPECT_TRUE(workspaces->actions()[1]->isChecked()); // "Work" is current
+    EXPECT_FALSE(workspaces->actions()[0]->isChecked());
+    Q_EMIT workspaces->aboutToHide();
+
+    menus.preferencesAction()->trigger();
+    ASSERT_NE(VKLPreferencesWindowController::instance(), nullptr);
+    VKLPreferencesWindowController::instance()->window()->close();
+}
+
+TEST_F(VKLAppShellTest, MenuCommandsGoToTheActiveWindowAndTextFieldsFirst)
+{
+    save({"W"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLAppMenuBar& menus = *delegate.menus();
+
+    // Without a window the pane and window commands are off while a menu shows.
+    menus.validate();
+    EXPECT_FALSE(menus.action(asListView)->isEnabled());
+    EXPECT_FALSE(menus.action(Sidebar)->isEnabled());
+    EXPECT_TRUE(menus.action(NewWorkspace)->isEnabled());
+
+    VKLWorkspaceCommands::openWorkspace("W");
+    Controller* controller = Controller::opened("W");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }, 5000));
+    VKLSpaceSquareView* pane = controller->viewController()->activePane();
+    menus.validate();
+    EXPECT_TRUE(menus.action(asListView)->isEnabled());
+    EXPECT_EQ(menus.action(Sidebar)->text(), controller->viewController()->sidebarVisible()
+                                                 ? QStringLiteral("Hide Sidebar")
+                                                 : QStringLiteral("Show Sidebar"));
+    const VKLSpaceViewType target = pane->viewType() == VKLSpaceViewType::list
+                                        ? VKLSpaceViewType::icons
+                                        : VKLSpaceViewType::list;
+    menus.action(target == VKLSpaceViewType::list ? asListView : asIconsView)->trigger();
+    EXPECT_EQ(controller->viewController()->activePane()->viewType(), target);
+
+    const bool sidebar = controller->viewController()->sidebarVisible();
+    menus.action(Sidebar)->trigger();
+    EXPECT_NE(controller->viewController()->sidebarVisible(), sidebar);
+
+    // Select All goes to the focused text field, not the pane.
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("some text"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 5000));
+    field->deselect();
+    menus.action(SelectAll)->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("some text"));
+}
+
+TEST_F(VKLAppShellTest, StatusIconMenusAndClick)
+{
+    save({"Play", "Work"});
+    tray = true;
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLWorkspaceCommands::openWorkspace("Play");
+    VKLAppStatusItem& item = *delegate.statusItem();
+    EXPECT_TRUE(item.isShown());
+    item.fillMenu();
+    EXPECT_EQ(texts(*item.menu()), (QStringList{"Work", "-", "New Workspace", "-", "Quit"}));
+    item.menu()->actions()[0]->trigger();
+    EXPECT_TRUE(opened("Work"));
+    item.menu()->actions().constLast()->trigger();
+    EXPECT_EQ(quits, 1);
+
+    delegate.statusItemClicked(QPoint(10, 10));
+    QMenu* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    list = menu;
+            return list != nullptr;
+        },
+        5000));
+    EXPECT_EQ(texts(*list), (QStringList{"Play", "Work"}));
+    list->close();
+}
+
+// Get Info while we serve the desktop's file-browser name opens our preview on the items.
+class RecordingPanel : public VKLQuickLookPanel {
+public:
+    bool isVisible() const override { return shown; }
+    void showFor(VKLQuickLookSource& from) override
+    {
+        source = &from;
+        shown = true;
+    }
+    void releaseSource(VKLQuickLookSource&) override {}
+    void reloadItems() override { ++reloads; }
+    void close() override { shown = false; }
+    bool enterFullScreen() override { return false; }
+
+    VKLQuickLookSource* source = nullptr;
+    bool shown = false;
+    int reloads = 0;
+};
+
+TEST_F(VKLAppShellTest, GetInfoGoesToOurOwnPreviewWhenWeServeTheName)
+{
+    auto& desktop = tarnix::test::installFake<tarnix::test::RecordingSystemDesktop>();
+    bool ours = true;
+    QStringList taken;
+    setOwnItemPropertiesHandler([&](const QStringList& paths) {
+        if (ours)
+            taken = paths;
+        return ours;
+    });
+    showItemProperties({"/x/a.txt", "/x/b.txt"});
+    EXPECT_EQ(taken, (QStringList{"/x/a.txt", "/x/b.txt"}));
+    EXPECT_TRUE(desktop.propertiesShown.empty());
+    ours = false;
+    showItemProperties({"/x/a.txt"});
+    EXPECT_EQ(desktop.propertiesShown.size(), 1u);
+    setOwnItemPropertiesHandler({});
+
+    RecordingPanel panel;
+    VKLItemsPreview preview(panel, nullptr);
+    preview.show({"/x/a.txt", "/x/b.txt"});
+    EXPECT_EQ(panel.source, &preview);
+    EXPECT_EQ(panel.reloads, 1);
+    EXPECT_EQ(preview.previewItemCount(), 2);
+    EXPECT_EQ(preview.previewItemPath(1), QStringLiteral("/x/b.txt"));
+    EXPECT_FALSE(preview.previewItemPath(2));
+    platform::KeyEvent escape;
+    escape.keyCode = platform::KeyCode::Escape;
+    preview.previewKeyEvent(escape, true);
+    EXPECT_FALSE(panel.shown);
+
+    // Without the name (no service here) the delegate leaves Get Info to the desktop.
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    showItemProperties({"/x/c.txt"});
+    EXPECT_EQ(desktop.propertiesShown.size(), 2u);
+}
+
+TEST_F(VKLAppShellTest, StartUpSendsNothingByDefault)
+{
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.startUp({});
+    EXPECT_EQ(VKLAnalytics::shared().reporter(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    EXPECT_NE(menuNamed(*Controller::opened("Default")->host()->menuBar(), "Go"), nullptr);
+}
+
+} // namespace
