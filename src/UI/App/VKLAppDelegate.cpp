@@ -31,6 +31,8 @@
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspaces/VKLStatusWorkspacesPopover.h"
+#include "UI/Workspaces/VKLTarnixsChooseController.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
@@ -111,6 +113,8 @@ void VKLAppDelegate::startServices()
             return VKLDataCenter::shared().expandNewfileName(name, folder);
         });
     VKLEntryPointManager::shared().refreshHomePoints();
+    VKLHotkeyManager::shared().setWorkspaceChooser(
+        [] { VKLTarnixsChooseController::showShared(); });
     VKLHotkeyManager::shared().load();
     VKLQuickLauncherManager::shared().load();
     VKLFileThumbLoader::shared().updateThumbMaxCount();
@@ -291,14 +295,9 @@ void VKLAppDelegate::reopen()
 
 void VKLAppDelegate::statusItemClicked(QPoint globalAnchor)
 {
-    auto* menu = new QMenu;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString& name : VKLDataCenter::shared().spaceNames())
-        connect(menu->addAction(name), &QAction::triggered, menu,
-                [name] { VKLWorkspaceCommands::openWorkspace(name); });
-    if (menu->isEmpty())
-        menu->addAction(tr("No Workspaces"))->setEnabled(false);
-    menu->popup(globalAnchor);
+    if (!m_workspacesPopover)
+        m_workspacesPopover = std::make_unique<VKLStatusWorkspacesPopover>();
+    m_workspacesPopover->toggle(globalAnchor);
 }
 
 void VKLAppDelegate::lastWindowClosed()

@@ -15,6 +15,7 @@ class VKLPasteboardWatch;
 class VKLQuitSignals;
 class VKLReviewRequest;
 class VKLSingleInstance;
+class VKLStatusWorkspacesPopover;
 class VKLUpdateCheck;
 
 // The spine of the program: hands the launch's folders to an instance already running, else
@@ -48,9 +49,9 @@ public:
     static void openTabGroup(const QStringList& names);
     // A launch without paths (the stand-in for a click on the dock icon).
     void reopen();
-    // The status icon was clicked: the saved workspaces at the point, as a menu that does not
-    // block.
+    // The status icon was clicked: the workspace list at the point, or closed when shown.
     void statusItemClicked(QPoint globalAnchor);
+    VKLStatusWorkspacesPopover* workspacesPopover() const { return m_workspacesPopover.get(); }
     // The last window was closed by hand: its group (or workspace) is remembered; the program
     // stays only while the status icon shows.
     void lastWindowClosed();
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<VKLQuitSignals> m_quitSignals;
     std::unique_ptr<VKLAppStatusItem> m_statusItem;
     std::unique_ptr<VKLAppMenuBar> m_menus;
+    std::unique_ptr<VKLStatusWorkspacesPopover> m_workspacesPopover;
     std::deque<std::function<void()>> m_openings;
     bool m_shellSetUp = false;
     bool m_quitting = false;

@@ -22,6 +22,9 @@
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspaces/VKLStatusWorkspacesPopover.h"
+#include "UI/Workspaces/VKLTarnixsPopViewController.h"
+#include "UI/Workspaces/VKLWorkspacesPopover.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
@@ -284,18 +287,13 @@ TEST_F(VKLAppShellTest, StatusIconMenusAndClick)
     item.menu()->actions().constLast()->trigger();
     EXPECT_EQ(quits, 1);
 
+    // A click shows the workspace list without a host window, a second one closes it.
     delegate.statusItemClicked(QPoint(10, 10));
-    QMenu* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
-                    list = menu;
-            return list != nullptr;
-        },
-        5000));
-    EXPECT_EQ(texts(*list), (QStringList{"Play", "Work"}));
-    list->close();
+    VKLWorkspacesPopover& list = delegate.workspacesPopover()->popover();
+    EXPECT_TRUE(list.isShown());
+    EXPECT_EQ(list.controller().names(), (QStringList{"Play", "Work"}));
+    list.close();
+    EXPECT_FALSE(list.isShown());
 }
 
 // Get Info while we serve the desktop's file-browser name opens our preview on the items.
