@@ -737,9 +737,10 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     layoutContent();
     m_contentView->show();
     // A hidden view that holds the keyboard hands it to the next widget in the chain, the next
-    // pane, which would become the active one: the new view takes the keyboard first.
+    // pane, which would become the active one: the pane holds it until the new view takes it
+    // below (a column view has no column to take it before it has its root).
     if (oldHadKeyboard)
-        m_contentView->focus();
+        setFocus(Qt::OtherFocusReason);
     if (old)
         old->hide();
     m_messageView->raise();
