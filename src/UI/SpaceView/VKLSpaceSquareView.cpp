@@ -867,6 +867,9 @@ bool VKLSpaceSquareView::perform(VKLActionType action, const Entries* given)
     case VKLActionType::asColumnsView:
         switchViewType(Type::columns);
         return true;
+    case VKLActionType::GoToLocation:
+        setPathSegmentsVisible(false);
+        return true;
     default:
         return false;
     }

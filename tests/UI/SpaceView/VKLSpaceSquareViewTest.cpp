@@ -359,6 +359,12 @@ TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
     EXPECT_TRUE(pane->perform(VKLActionType::asColumnsView, nullptr));
     EXPECT_EQ(pane->viewType(), Type::columns);
     EXPECT_FALSE(pane->perform(VKLActionType::Copy, nullptr));
+    // Go to Location (its key) opens the path field in place of the breadcrumb.
+    auto* field = pane->findChild<VKLPathTextField*>();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->perform(VKLActionType::GoToLocation, nullptr));
+    EXPECT_TRUE(field->isVisibleTo(pane.get()));
     pane->pressTouchBarItem("com.tessalwick.tarnix.as_list_view");
     EXPECT_EQ(pane->viewType(), Type::list);
 
