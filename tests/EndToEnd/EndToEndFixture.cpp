@@ -2,11 +2,13 @@
 
 #include "Core/VKLSpaceFileName.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -185,4 +187,79 @@ void EndToEndFixture::reportFailure()
                           << log.readAll().right(4000).toStdString() << '\n';
         }
     }
+}
+
+bool EndToEndFixture::waitForScreenChange(const QImage& before, int timeoutMs) const
+{
+    return waitUntil([&] { return m_display.grab() != before; }, timeoutMs);
+}
+
+bool EndToEndFixture::waitForSteadyScreen(int timeoutMs) const
+{
+    QImage last = m_display.grab();
+    return waitUntil(
+        [&] {
+            QTest::qWait(300);
+            QImage now = m_display.grab();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        timeoutMs);
+}
+
+bool EndToEndFixture::waitForSavedWorkspace(
+    const QString& window, const QString& name,
+    const std::function<bool(const QJsonObject&)>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!press(window, {QStringLiteral("ctrl+s")}))
+            continue;
+        if (waitUntil([&] { return condition(readWorkspace(name)); }, 1000))
+            return true;
+    }
+    return false;
+}
+
+QString EndToEndFixture::paneRoot(const QJsonObject& workspace, int pane)
+{
+    return workspace.value(QStringLiteral("vd%1").arg(pane))
+        .toObject()
+        .value(QStringLiteral("root"))
+        .toString();
+}
+
+int EndToEndFixture::paneViewType(const QJsonObject& workspace, int pane)
+{
+    return workspace.value(QStringLiteral("vd%1").arg(pane))
+        .toObject()
+        .value(QStringLiteral("viewType"))
+        .toInt(-1);
+}
+
+bool EndToEndFixture::clickPane(const QString& window, int pane)
+{
+    const QRect frame = m_xdo->geometry(window);
+    if (frame.isEmpty())
+        return false;
+    // Layout 0: two rows of two panes right of the sidebar, below the menu bar and toolbar.
+    const int sidebar = int(readWorkspace(QStringLiteral("Default"))
+                                .value(QStringLiteral("sidebarWidth"))
+                                .toDouble(256));
+    const int top = 65;
+    const int column = (pane - 1) % 2;
+    const int row = (pane - 1) / 2;
+    const int x = sidebar + (frame.width() - sidebar) * (1 + 2 * column) / 4;
+    const int y = top + (frame.height() - top) * (7 + 10 * row) / 20;
+    return m_xdo->focus(window) && m_xdo->click(window, x, y);
+}
+
+bool EndToEndFixture::runMenuItem(const QString& window, const QString& mnemonic, int steps)
+{
+    QStringList keys{QStringLiteral("alt+") + mnemonic};
+    for (int i = 0; i < std::abs(steps); ++i)
+        keys << (steps > 0 ? QStringLiteral("Down") : QStringLiteral("Up"));
+    keys << QStringLiteral("Return");
+    return press(window, keys);
 }

@@ -45,6 +45,26 @@ protected:
 
     // Saves the screen as a PNG, at most `maxWidth` wide when given.
     bool saveScreenshot(const QString& path, int maxWidth = 0) const;
+    QImage grabScreen() const { return m_display.grab(); }
+    // Waits until the screen differs from `before` (an editor opened, a row got selected).
+    bool waitForScreenChange(const QImage& before, int timeoutMs = 10000) const;
+    // Waits until two grabs a moment apart are the same: nothing is drawing any more.
+    bool waitForSteadyScreen(int timeoutMs = 15000) const;
+
+    // Presses Command-S (Ctrl-S) in `window` until the saved workspace `name` satisfies
+    // `condition`: what a window shows, read back from what it saves.
+    bool waitForSavedWorkspace(const QString& window, const QString& name,
+                               const std::function<bool(const QJsonObject&)>& condition,
+                               int timeoutMs = 20000);
+    // The saved folder of pane `pane` (1-4) and its view type.
+    static QString paneRoot(const QJsonObject& workspace, int pane);
+    static int paneViewType(const QJsonObject& workspace, int pane);
+    // Clicks an empty spot below the rows of pane `pane` (1-4) of the "Default" window in the
+    // four-pane layout, which makes it the active pane.
+    bool clickPane(const QString& window, int pane);
+    // Runs the first enabled item of a menu of the window's menu bar, opened by its mnemonic
+    // (Alt and the letter), after `steps` presses of Down (negative: Up).
+    bool runMenuItem(const QString& window, const QString& mnemonic, int steps = 0);
 
     Xdo& xdo() { return *m_xdo; }
     QProcess& program() { return *m_program; }
