@@ -161,11 +161,13 @@ QString EndToEndFixture::makeFolderOfFiles(const QString& name, int count)
     return folder;
 }
 
-bool EndToEndFixture::saveScreenshot(const QString& path, int maxWidth) const
+bool EndToEndFixture::saveScreenshot(const QString& path, int maxWidth, const QRect& region) const
 {
     QImage screen = m_display.grab();
     if (screen.isNull())
         return false;
+    if (!region.isEmpty())
+        screen = screen.copy(region.intersected(screen.rect()));
     if (maxWidth > 0 && screen.width() > maxWidth)
         screen = screen.scaledToWidth(maxWidth, Qt::SmoothTransformation);
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -43,8 +43,9 @@ protected:
     // A folder under home() filled with `count` small files named "file-NNNN.txt".
     QString makeFolderOfFiles(const QString& name, int count);
 
-    // Saves the screen as a PNG, at most `maxWidth` wide when given.
-    bool saveScreenshot(const QString& path, int maxWidth = 0) const;
+    // Saves the screen (or the part `region` covers) as a PNG, at most `maxWidth` wide when
+    // given.
+    bool saveScreenshot(const QString& path, int maxWidth = 0, const QRect& region = {}) const;
     QImage grabScreen() const { return m_display.grab(); }
     // Waits until the screen differs from `before` (an editor opened, a row got selected).
     bool waitForScreenChange(const QImage& before, int timeoutMs = 10000) const;
