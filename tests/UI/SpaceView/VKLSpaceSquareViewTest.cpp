@@ -404,9 +404,10 @@ TEST_F(VKLSpaceSquareViewTest, SwitchingTheViewTypeKeepsTheKeyboardInThePane)
     waitLoaded(*square);
     for (const Type type : {Type::icons, Type::columns, Type::list}) {
         square->contentView()->focus();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return square->contentView()->isAncestorOf(QApplication::focusWidget()) ||
-                         square->contentView() == QApplication::focusWidget(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return square->contentView()->isAncestorOf(QApplication::focusWidget()) ||
+                   square->contentView() == QApplication::focusWidget();
+        }));
         square->switchViewType(type);
         EXPECT_EQ(container.steps, 0) << int(type);
         EXPECT_TRUE(square->isAncestorOf(QApplication::focusWidget())) << int(type);
@@ -436,6 +437,8 @@ TEST_F(VKLSpaceSquareViewTest, ActionsTheWindowDeclinesRunTheContentViewsCommand
     waitLoaded(*target);
     EXPECT_TRUE(target->performOnContent(VKLActionType::Paste));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path("top/d/file.txt")); }));
+    // The copy is written over a placeholder and swapped in: the pane shows it all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target->root()->childNamed("file.txt") != nullptr; }));
 }
 
 TEST_F(VKLSpaceSquareViewTest, ActionButtonOpensTheSelectionsElseTheFoldersMenu)
