@@ -76,4 +76,15 @@ TEST_F(LaunchTest, QuitAndRestartKeepsTheWindow)
         window, kDefault, [&](const QJsonObject& saved) { return paneRoot(saved, 1) == folder; }));
 }
 
+// Command-W (Close) reaches no handler: neither the panes nor the window controller's perform()
+// take Close, and the File menu's Close Tab carries no key.
+TEST_F(LaunchTest, DISABLED_ClosingTheLastWindowByItsKeyQuits)
+{
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+w")}));
+    EXPECT_TRUE(waitForExit());
+}
+
 } // namespace
