@@ -102,7 +102,8 @@ TEST_F(VKLOpenRequestsTest, RequestsCloseTogetherGoOverOnce)
 // "tarnix B A" shows B first: the batch keeps the order the paths came in.
 TEST_F(VKLOpenRequestsTest, RequestsKeepTheOrderTheyCameIn)
 {
-    batch.openFiles({QStringLiteral("/x/zeta"), QStringLiteral("/x/alpha"), QStringLiteral("/x/m")});
+    batch.openFiles(
+        {QStringLiteral("/x/zeta"), QStringLiteral("/x/alpha"), QStringLiteral("/x/m")});
     batch.openFiles({QStringLiteral("/x/alpha"), QStringLiteral("/x/beta")});
     clock.advanceTo(1000);
     ASSERT_EQ(handed.size(), 1u);
