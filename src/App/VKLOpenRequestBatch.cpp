@@ -4,6 +4,7 @@
 #include "Core/VKLUtils.h"
 
 #include <QTimer>
+#include <utility>
 
 VKLOpenRequestBatch::VKLOpenRequestBatch(Scheduler scheduler, Sink sink)
     : m_scheduler(std::move(scheduler))
@@ -25,8 +26,11 @@ bool VKLOpenRequestBatch::foldersAsRoots()
 
 void VKLOpenRequestBatch::openFiles(const QStringList& paths)
 {
-    for (const QString& path : paths)
-        m_pending.insert(path);
+    // The order is the user's: the first folder named goes to the first pane.
+    for (const QString& path : paths) {
+        if (!m_pending.contains(path))
+            m_pending.append(path);
+    }
     m_scheduler(delayMs, [this] { handOver(); });
 }
 
@@ -39,7 +43,6 @@ void VKLOpenRequestBatch::handOver()
 {
     if (m_pending.isEmpty())
         return;
-    const QStringList paths(m_pending.cbegin(), m_pending.cend());
-    m_pending.clear();
+    const QStringList paths = std::exchange(m_pending, {});
     m_sink(paths, foldersAsRoots());
 }

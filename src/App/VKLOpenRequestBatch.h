@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 // Open requests from outside (the command line, a second launch, the desktop's file-manager
 // service) on their way to workspace windows. Requests arriving within 0.1 s of the first one
-// go over together, as one list in which a path named twice appears once; a reveal request is
-// handed over on its own, 0.1 s after it came. Main thread.
+// go over together, as one list in the order they came in, a path named twice appearing once; a
+// reveal request is handed over on its own, 0.1 s after it came. Main thread.
 class VKLOpenRequestBatch {
 public:
     // Runs `work` after `delayMs`; by default a single-shot timer that dies with the batch.
@@ -31,5 +30,5 @@ private:
     QObject m_context;
     Scheduler m_scheduler;
     Sink m_sink;
-    QSet<QString> m_pending;
+    QStringList m_pending;
 };

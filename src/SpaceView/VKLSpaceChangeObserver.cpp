@@ -207,17 +207,23 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
     const VKLFileEntryPtr& root = m_content.root();
     if (!root)
         return;
+    // An exchange (a finished write swapped in over its placeholder) comes as two moves and
+    // leaves an item at both names: whatever the disk holds at the source comes back in.
+    const bool sourceRemains = platform::FileSystem::shared().itemExists(from);
     if (isInDirectory(from, root->path(), true) &&
         isSamePath(VKLFileEntry::parentFolderOf(from), VKLFileEntry::parentFolderOf(to)) &&
         root->findEntryForPath(from)) {
         renameInPlace(from, to);
+        if (sourceRemains && observesPath(from))
+            m_content.appendNodeOperations({{VKLNodeOperationType::ensure, from}});
         return;
     }
     // A source the tree does not hold (made and renamed before its entry came in) still brings
     // its new name in: a rename in place would otherwise leave the name unseen.
     std::vector<VKLNodeOperation> operations;
     if (observesPath(from))
-        operations.push_back({VKLNodeOperationType::remove, from});
+        operations.push_back(
+            {sourceRemains ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove, from});
     if (observesPath(to))
         operations.push_back({VKLNodeOperationType::ensure, to});
     if (!operations.empty())

@@ -51,9 +51,7 @@ protected:
     FakeScheduler clock;
     std::vector<HandOver> handed;
     VKLOpenRequestBatch batch{clock.scheduler(), [this](const QStringList& paths, bool roots) {
-                                  QStringList sorted = paths;
-                                  sorted.sort();
-                                  handed.push_back({sorted, roots});
+                                  handed.push_back({paths, roots});
                               }};
 };
 
@@ -99,6 +97,18 @@ TEST_F(VKLOpenRequestsTest, RequestsCloseTogetherGoOverOnce)
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].paths, (QStringList{QStringLiteral("/x/a"), QStringLiteral("/x/b")}));
     EXPECT_TRUE(handed[0].foldersAsRoots);
+}
+
+// "tarnix B A" shows B first: the batch keeps the order the paths came in.
+TEST_F(VKLOpenRequestsTest, RequestsKeepTheOrderTheyCameIn)
+{
+    batch.openFiles(
+        {QStringLiteral("/x/zeta"), QStringLiteral("/x/alpha"), QStringLiteral("/x/m")});
+    batch.openFiles({QStringLiteral("/x/alpha"), QStringLiteral("/x/beta")});
+    clock.advanceTo(1000);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].paths, (QStringList{QStringLiteral("/x/zeta"), QStringLiteral("/x/alpha"),
+                                            QStringLiteral("/x/m"), QStringLiteral("/x/beta")}));
 }
 
 TEST_F(VKLOpenRequestsTest, RequestsFarApartGoOverApart)

@@ -21,6 +21,7 @@
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/Basic/VKLView.h"
+#include "UI/File/VKLConflictDialogPresenter.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -136,6 +137,7 @@ VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool 
                                        QWidget* parent)
     : QWidget(parent)
     , m_entryDelegate(std::make_shared<VKLSpaceSquareEntryDelegate>(*this))
+    , m_conflicts(std::make_shared<VKLConflictDialogPresenter>(this))
 {
     m_hiddenVisible = hiddenVisible;
     setupViews();
@@ -696,6 +698,7 @@ VKLSpaceView& VKLSpaceSquareView::makeContentView(VKLSpaceViewType type)
         list->setupOutline(this);
         view = list;
     }
+    view->controller = m_conflicts;
     view->hide();
     m_contentViews[type] = view;
     return *view;
@@ -710,8 +713,9 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     std::vector<VKLFileEntryPtr> selection;
     std::optional<QStringList> expanded, columns;
     std::optional<QHash<QString, double>> widths;
-    if (m_viewType != Type::none) {
-        VKLSpaceView* old = m_contentView;
+    VKLSpaceView* old = m_viewType != Type::none ? m_contentView : nullptr;
+    bool oldHadKeyboard = false;
+    if (old) {
         selection = old->selectedItems();
         expanded = old->expandedPaths();
         columns = old->visibleColumns();
@@ -725,12 +729,20 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
             setRoot(folder);
             loadRoot();
         }
-        old->hide();
+        oldHadKeyboard =
+            old->isAncestorOf(QApplication::focusWidget()) || old == QApplication::focusWidget();
     }
     m_viewType = type;
     m_contentView = &makeContentView(type);
     layoutContent();
     m_contentView->show();
+    // A hidden view that holds the keyboard hands it to the next widget in the chain, the next
+    // pane, which would become the active one: the pane holds it until the new view takes it
+    // below (a column view has no column to take it before it has its root).
+    if (oldHadKeyboard)
+        setFocus(Qt::OtherFocusReason);
+    if (old)
+        old->hide();
     m_messageView->raise();
     m_contentView->setRoot(m_root, false);
     m_contentView->setExpandedPaths(expanded);
@@ -854,6 +866,9 @@ bool VKLSpaceSquareView::perform(VKLActionType action, const Entries* given)
         return true;
     case VKLActionType::asColumnsView:
         switchViewType(Type::columns);
+        return true;
+    case VKLActionType::GoToLocation:
+        setPathSegmentsVisible(false);
         return true;
     default:
         return false;

@@ -19,6 +19,7 @@ class QToolButton;
 class VKLView;
 class VKLSpaceMessageView;
 class VKLSpaceSquareViewDelegate;
+class VKLConflictDialogPresenter;
 class VKLSpaceView;
 class VKLSpaceSquarePathView;
 class VKLSpaceCommands;
@@ -207,5 +208,8 @@ private:
     bool m_choosing = false;
     std::pair<VKLFileEntryPtr, QStringList> m_pendingSelection;
     std::shared_ptr<VKLFileEntryDelegate> m_entryDelegate;
+    // Asks the conflict questions of the operations the content views start (paste, drops);
+    // a task without a presenter is not started.
+    std::shared_ptr<VKLConflictDialogPresenter> m_conflicts;
     std::vector<platform::ObserverToken> m_observers;
 };

@@ -20,6 +20,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -357,6 +359,12 @@ TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
     EXPECT_TRUE(pane->perform(VKLActionType::asColumnsView, nullptr));
     EXPECT_EQ(pane->viewType(), Type::columns);
     EXPECT_FALSE(pane->perform(VKLActionType::Copy, nullptr));
+    // Go to Location (its key) opens the path field in place of the breadcrumb.
+    auto* field = pane->findChild<VKLPathTextField*>();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->perform(VKLActionType::GoToLocation, nullptr));
+    EXPECT_TRUE(field->isVisibleTo(pane.get()));
     pane->pressTouchBarItem("com.tessalwick.tarnix.as_list_view");
     EXPECT_EQ(pane->viewType(), Type::list);
 
@@ -365,6 +373,45 @@ TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
     EXPECT_EQ(window.focused, QStringList{"3swap"});
     EXPECT_FALSE(pane->validate(VKLSpacePaneCommand::goBack).enabled);
     EXPECT_EQ(pane->validate(VKLSpacePaneCommand::viewAsList).checked, true);
+}
+
+// The workspace window's container takes a step along the focus chain as Tab: the next pane
+// becomes the active one.
+class TabCountingContainer : public QWidget {
+public:
+    int steps = 0;
+
+protected:
+    bool focusNextPrevChild(bool) override
+    {
+        ++steps;
+        return true;
+    }
+};
+
+// Switching the view type keeps the keyboard in the pane: hiding the view that holds it never
+// asks the container for the next pane.
+TEST_F(VKLSpaceSquareViewTest, SwitchingTheViewTypeKeepsTheKeyboardInThePane)
+{
+    TabCountingContainer container;
+    auto* layout = new QHBoxLayout(&container);
+    auto* square = makePane(path("top")).release();
+    layout->addWidget(square);
+    square->switchViewType(Type::list);
+    container.show();
+    container.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
+    waitLoaded(*square);
+    for (const Type type : {Type::icons, Type::columns, Type::list}) {
+        square->contentView()->focus();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return square->contentView()->isAncestorOf(QApplication::focusWidget()) ||
+                   square->contentView() == QApplication::focusWidget();
+        }));
+        square->switchViewType(type);
+        EXPECT_EQ(container.steps, 0) << int(type);
+        EXPECT_TRUE(square->isAncestorOf(QApplication::focusWidget())) << int(type);
+    }
 }
 
 TEST_F(VKLSpaceSquareViewTest, ActionsTheWindowDeclinesRunTheContentViewsCommands)
@@ -383,6 +430,15 @@ TEST_F(VKLSpaceSquareViewTest, ActionsTheWindowDeclinesRunTheContentViewsCommand
     window.takenAction.reset();
     EXPECT_TRUE(pane->performOnContent(VKLActionType::Copy));
     EXPECT_EQ(fake.fileUrls(), QList<QUrl>{platform::fileUrlFromPath(path("top/file.txt"))});
+
+    // Pasting starts a copy task, which needs someone to ask its conflict questions.
+    auto target = makePane(path("top/d"));
+    target->switchViewType(Type::list);
+    waitLoaded(*target);
+    EXPECT_TRUE(target->performOnContent(VKLActionType::Paste));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path("top/d/file.txt")); }));
+    // The copy is written over a placeholder and swapped in: the pane shows it all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target->root()->childNamed("file.txt") != nullptr; }));
 }
 
 TEST_F(VKLSpaceSquareViewTest, ActionButtonOpensTheSelectionsElseTheFoldersMenu)

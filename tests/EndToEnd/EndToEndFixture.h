@@ -1,0 +1,82 @@
+#pragma once
+
+#include "EndToEnd/SessionBus.h"
+#include "EndToEnd/Xdo.h"
+#include "EndToEnd/XvfbServer.h"
+#include "Support/TarnixTest.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <functional>
+#include <memory>
+
+// Runs the real program under a private X server and session bus, with the test's own HOME and
+// XDG folders, and drives it from outside as a user would. A failed test leaves a screenshot of
+// the screen and the program's output in the artifacts folder.
+class EndToEndFixture : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts `tarnix` with the given arguments (the first instance of the test).
+    void launch(const QStringList& arguments = {});
+    // Runs another `tarnix` to its end and answers its exit code (-1 when it did not end).
+    int runAgain(const QStringList& arguments);
+    // Asks the program to end as the session would (SIGTERM is not handled by the program, so
+    // the user's way, closing its windows, is the caller's) and waits for it.
+    bool waitForExit(int timeoutMs = 20000);
+
+    // The window whose title is exactly `title`, once visible; empty (and a failure) when none
+    // shows up in time.
+    QString waitForWindow(const QString& title, int timeoutMs = 20000);
+    // Focuses `window` and presses the keys there.
+    bool press(const QString& window, const QStringList& keys);
+    bool type(const QString& window, const QString& text);
+    // Polls `condition` (with the event loop running) until it holds or the time is up.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
+
+    // The saved workspace, as the program's data centre keeps it.
+    QString workspaceFile(const QString& name) const;
+    QJsonObject readWorkspace(const QString& name) const;
+    // The settings file the program writes.
+    QString settingsFile() const;
+    // A folder under home() filled with `count` small files named "file-NNNN.txt".
+    QString makeFolderOfFiles(const QString& name, int count);
+
+    // Saves the screen (or the part `region` covers) as a PNG, at most `maxWidth` wide when
+    // given.
+    bool saveScreenshot(const QString& path, int maxWidth = 0, const QRect& region = {}) const;
+    QImage grabScreen() const { return m_display.grab(); }
+    // Waits until the screen differs from `before` (an editor opened, a row got selected).
+    bool waitForScreenChange(const QImage& before, int timeoutMs = 10000) const;
+    // Waits until two grabs a moment apart are the same: nothing is drawing any more.
+    bool waitForSteadyScreen(int timeoutMs = 15000) const;
+
+    // Presses Command-S (Ctrl-S) in `window` until the saved workspace `name` satisfies
+    // `condition`: what a window shows, read back from what it saves.
+    bool waitForSavedWorkspace(const QString& window, const QString& name,
+                               const std::function<bool(const QJsonObject&)>& condition,
+                               int timeoutMs = 20000);
+    // The saved folder of pane `pane` (1-4) and its view type.
+    static QString paneRoot(const QJsonObject& workspace, int pane);
+    static int paneViewType(const QJsonObject& workspace, int pane);
+    // Clicks an empty spot below the rows of pane `pane` (1-4) of the "Default" window in the
+    // four-pane layout, which makes it the active pane.
+    bool clickPane(const QString& window, int pane);
+    // Runs the first enabled item of a menu of the window's menu bar, opened by its mnemonic
+    // (Alt and the letter), after `steps` presses of Down (negative: Up).
+    bool runMenuItem(const QString& window, const QString& mnemonic, int steps = 0);
+
+    Xdo& xdo() { return *m_xdo; }
+    QProcess& program() { return *m_program; }
+
+private:
+    QProcessEnvironment programEnvironment() const;
+    void reportFailure();
+
+    XvfbServer m_display;
+    SessionBus m_bus;
+    std::unique_ptr<Xdo> m_xdo;
+    std::unique_ptr<QProcess> m_program;
+    int m_launches = 0;
+};

@@ -1,0 +1,156 @@
+#include "EndToEnd/EndToEndFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kDefault = QStringLiteral("Default");
+
+class FileTest : public EndToEndFixture {
+protected:
+    // Starts the program on `folders` (one per pane, in order) and waits until the "Default"
+    // window shows them.
+    QString startOn(const QStringList& folders)
+    {
+        launch(folders);
+        const QString window = waitForWindow(kDefault);
+        if (window.isEmpty())
+            return {};
+        const bool shown = waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
+            for (int pane = 1; pane <= folders.size(); ++pane) {
+                if (paneRoot(saved, pane) != folders[pane - 1])
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(shown) << "the panes do not show the folders given";
+        return shown ? window : QString();
+    }
+
+    QString makeFile(const QString& relative, const QByteArray& content)
+    {
+        const QString file = home() + QLatin1Char('/') + relative;
+        writeFile(file, content);
+        return file;
+    }
+
+    QString trashFolder() const { return home() + QStringLiteral("/.local/share/Trash"); }
+
+    static QByteArray contentOf(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // Selects everything in pane `pane` and waits until the selection is drawn.
+    bool selectAllIn(const QString& window, int pane)
+    {
+        if (!clickPane(window, pane))
+            return false;
+        const QImage before = grabScreen();
+        return press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before);
+    }
+};
+
+// A file copied in one pane and pasted into the next lands there; Edit > Undo takes the copy
+// away and Edit > Redo makes it again.
+TEST_F(FileTest, CopiesAndPastesIntoAnotherPaneThenUndoesAndRedoes)
+{
+    const QString source = makeFile(QStringLiteral("from/note.txt"), "a note\n");
+    const QString to = home() + QStringLiteral("/to");
+    QDir().mkpath(to);
+    const QString window = startOn({home() + QStringLiteral("/from"), to});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(selectAllIn(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));
+    ASSERT_TRUE(clickPane(window, 2));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
+    const QString copy = to + QStringLiteral("/note.txt");
+    ASSERT_TRUE(waitUntil([&] { return contentOf(copy) == "a note\n"; }));
+    EXPECT_EQ(contentOf(source), "a note\n");
+
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
+    // With the one change undone, Redo is the first enabled item of the Edit menu.
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(copy) == "a note\n"; }));
+    EXPECT_EQ(contentOf(source), "a note\n");
+}
+
+// Command-Z and Shift-Command-Z reach no handler: neither the panes' key steps nor the window
+// controller's perform() take Undo or Redo (the Edit menu's items carry no key either).
+TEST_F(FileTest, DISABLED_UndoesAndRedoesByTheirKeys)
+{
+    const QString to = home() + QStringLiteral("/to");
+    makeFile(QStringLiteral("from/note.txt"), "a note\n");
+    QDir().mkpath(to);
+    const QString window = startOn({home() + QStringLiteral("/from"), to});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(selectAllIn(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));
+    ASSERT_TRUE(clickPane(window, 2));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
+    const QString copy = to + QStringLiteral("/note.txt");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(copy); }));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
+    ASSERT_TRUE(press(window, {QStringLiteral("shift+ctrl+z")}));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(copy); }));
+}
+
+// Return on the selected file opens the name editor with the base name selected; the typed name
+// replaces it and Return renames on disk.
+TEST_F(FileTest, RenamesInPlace)
+{
+    const QString old = makeFile(QStringLiteral("names/old name.txt"), "kept\n");
+    const QString window = startOn({home() + QStringLiteral("/names")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(selectAllIn(window, 1));
+    const QImage before = grabScreen();
+    ASSERT_TRUE(press(window, {QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForScreenChange(before)) << "no name editor opened";
+    ASSERT_TRUE(type(window, QStringLiteral("new name")));
+    ASSERT_TRUE(press(window, {QStringLiteral("Return")}));
+    const QString renamed = home() + QStringLiteral("/names/new name.txt");
+    EXPECT_TRUE(waitUntil([&] { return contentOf(renamed) == "kept\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(old));
+}
+
+// Shift-Command-N makes a new folder in the pane's folder.
+TEST_F(FileTest, MakesANewFolder)
+{
+    const QString folder = home() + QStringLiteral("/parent");
+    makeFile(QStringLiteral("parent/existing.txt"), "x");
+    const QString window = startOn({folder});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("shift+ctrl+n")}));
+    EXPECT_TRUE(waitUntil(
+        [&] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1; }));
+    press(window, {QStringLiteral("Escape")});
+}
+
+// Command-Backspace moves the selection to the home Trash with its record; Edit > Undo puts it
+// back.
+TEST_F(FileTest, MovesToTheTrashAndPutsBack)
+{
+    const QString file = makeFile(QStringLiteral("bin/junk.txt"), "junk\n");
+    const QString window = startOn({home() + QStringLiteral("/bin")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(selectAllIn(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
+    const QString trashed = trashFolder() + QStringLiteral("/files/junk.txt");
+    const QString record = trashFolder() + QStringLiteral("/info/junk.txt.trashinfo");
+    ASSERT_TRUE(waitUntil([&] { return contentOf(trashed) == "junk\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(contentOf(record).contains("Path="));
+
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(file) == "junk\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(trashed));
+    EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "EndToEnd/EndToEndFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QString kDefault = QStringLiteral("Default");
+
+using LaunchTest = EndToEndFixture;
+
+// A first start with nothing saved makes the "Default" workspace, saves it and shows it.
+TEST_F(LaunchTest, MakesAndOpensDefault)
+{
+    launch();
+    EXPECT_FALSE(waitForWindow(kDefault).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(workspaceFile(kDefault)); }));
+    const QJsonObject saved = readWorkspace(kDefault);
+    EXPECT_EQ(saved.value(QStringLiteral("layoutId")).toInt(-1), 0);
+    for (int pane = 1; pane <= 4; ++pane)
+        EXPECT_TRUE(saved.contains(QStringLiteral("vd%1").arg(pane))) << pane;
+}
+
+// A second `tarnix FOLDER` hands the folder to the running program and ends with 0; the folder
+// opens in the first program's window.
+TEST_F(LaunchTest, ASecondLaunchOpensItsFolderInTheFirst)
+{
+    const QString folder = makeFolderOfFiles(QStringLiteral("handed over"), 5);
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(workspaceFile(kDefault)); }));
+    EXPECT_EQ(runAgain({folder}), 0);
+    EXPECT_EQ(program().state(), QProcess::Running);
+    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
+        for (int pane = 1; pane <= 4; ++pane) {
+            if (paneRoot(saved, pane) == folder)
+                return true;
+        }
+        return false;
+    }));
+}
+
+// Quitting (File > Close Tab closes the last window, which ends the program) and starting again
+// brings back the same window with the folder its pane showed.
+TEST_F(LaunchTest, QuitAndRestartKeepsTheWindow)
+{
+    const QString folder = makeFolderOfFiles(QStringLiteral("kept"), 5);
+    launch({folder});
+    QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitForSavedWorkspace(
+        window, kDefault, [&](const QJsonObject& saved) { return paneRoot(saved, 1) == folder; }));
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("f"), -1));
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program().exitCode(), 0);
+
+    // The program remembered which windows were open.
+    QFile settings(settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(settings.readAll()).object();
+    EXPECT_EQ(stored.value(QStringLiteral("cached_open_tarnix_names"))
+                  .toObject()
+                  .value(QStringLiteral("value"))
+                  .toArray()
+                  .size(),
+              1);
+
+    launch();
+    window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(waitForSavedWorkspace(
+        window, kDefault, [&](const QJsonObject& saved) { return paneRoot(saved, 1) == folder; }));
+}
+
+// Command-W (Close) reaches no handler: neither the panes nor the window controller's perform()
+// take Close, and the File menu's Close Tab carries no key.
+TEST_F(LaunchTest, DISABLED_ClosingTheLastWindowByItsKeyQuits)
+{
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+w")}));
+    EXPECT_TRUE(waitForExit());
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "Xdo.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+std::optional<QString> Xdo::run(const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList Xdo::windowsNamed(const QString& pattern) const
+{
+    const auto found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--name"), pattern});
+    return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+bool Xdo::focus(const QString& window) const
+{
+    // Without a window manager nobody raises or focuses for us.
+    return run({QStringLiteral("windowraise"), window}) &&
+           run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+}
+
+bool Xdo::keys(const QStringList& keys) const
+{
+    return run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
+               keys)
+        .has_value();
+}
+
+bool Xdo::type(const QString& text) const
+{
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text})
+        .has_value();
+}
+
+bool Xdo::click(const QString& window, int x, int y) const
+{
+    return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                window, QString::number(x), QString::number(y)}) &&
+           run({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+std::optional<QString> Xdo::windowName(const QString& window) const
+{
+    const auto name = run({QStringLiteral("getwindowname"), window});
+    return name ? std::optional(name->trimmed()) : std::nullopt;
+}
+
+QRect Xdo::geometry(const QString& window) const
+{
+    const auto shell =
+        run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (!shell)
+        return {};
+    QHash<QString, int> values;
+    for (const QString& line : shell->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            values.insert(line.left(equals), line.mid(equals + 1).toInt());
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}

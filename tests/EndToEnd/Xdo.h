@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The user's hands: xdotool on the test's X server. Keys go through XTEST to the window that
+// has the keyboard, as a real keyboard's would.
+class Xdo {
+public:
+    explicit Xdo(QString display)
+        : m_display(std::move(display))
+    {}
+
+    // The visible windows whose title matches `pattern` (a regular expression), in the order
+    // xdotool gives them.
+    QStringList windowsNamed(const QString& pattern) const;
+    // Gives the window the keyboard and waits until it has it.
+    bool focus(const QString& window) const;
+    // Key names as xdotool takes them ("ctrl+2", "Return"), one press each.
+    bool keys(const QStringList& keys) const;
+    bool type(const QString& text) const;
+    // A left click at a point inside `window`.
+    bool click(const QString& window, int x, int y) const;
+    std::optional<QString> windowName(const QString& window) const;
+    // The window's frame on the screen; empty when it cannot be read.
+    QRect geometry(const QString& window) const;
+
+    // Runs xdotool; its standard output, or none when it failed.
+    std::optional<QString> run(const QStringList& arguments) const;
+
+private:
+    QString m_display;
+};
