@@ -67,6 +67,39 @@ Controllers& controllers()
     });
 }
 
+using Retired = std::vector<std::shared_ptr<VKLTarnixWindowController>>;
+
+Retired& retired()
+{
+    static platform::SharedInstance<Retired> instance;
+    return instance.get([] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            Retired gone;
+            gone.swap(retired());
+        });
+        return std::make_unique<Retired>();
+    });
+}
+
+// A closed controller may be deep in its own call (a key, a menu): it goes on the next turn of
+// the loop, or at quit. The queued call holds no controller: one still queued when the
+// application ends is destroyed inside Qt's posted-event lock, where a widget's destructor
+// would wait on that same lock for ever.
+void retireLater(std::shared_ptr<VKLTarnixWindowController> controller)
+{
+    const bool first = retired().empty();
+    retired().push_back(std::move(controller));
+    if (first) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                Retired gone;
+                gone.swap(retired());
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 VKLWorkspaceWindowRegistry& registry()
 {
     return VKLWorkspaceWindowRegistry::shared();
@@ -374,10 +407,8 @@ void VKLTarnixWindowController::cleanup()
         m_host->removePage(*this);
     VKLWindowController::close();
     VKLShellHooks::shared().runUpdateActivationPolicy();
-    // The controller may be deep in its own call (a key, a menu): it goes on the next turn.
     if (self)
-        QMetaObject::invokeMethod(
-            qApp, [held = std::move(self)] {}, Qt::QueuedConnection);
+        retireLater(std::move(self));
 }
 
 bool VKLTarnixWindowController::saveWithHotkey(const std::optional<QString>& hotkeyText)

@@ -79,9 +79,8 @@ TEST_F(FileTest, CopiesAndPastesIntoAnotherPaneThenUndoesAndRedoes)
     EXPECT_EQ(contentOf(source), "a note\n");
 }
 
-// Command-Z and Shift-Command-Z reach no handler: neither the panes' key steps nor the window
-// controller's perform() take Undo or Redo (the Edit menu's items carry no key either).
-TEST_F(FileTest, DISABLED_UndoesAndRedoesByTheirKeys)
+// Command-Z undoes the paste and Shift-Command-Z makes it again.
+TEST_F(FileTest, UndoesAndRedoesByTheirKeys)
 {
     const QString to = home() + QStringLiteral("/to");
     makeFile(QStringLiteral("from/note.txt"), "a note\n");

@@ -11,16 +11,23 @@ const QString kDefault = QStringLiteral("Default");
 
 using LaunchTest = EndToEndFixture;
 
-// A first start with nothing saved makes the "Default" workspace, saves it and shows it.
+// A first start with nothing saved makes the "Default" workspace, saves it and shows it; the
+// window then saves its four panes into it.
 TEST_F(LaunchTest, MakesAndOpensDefault)
 {
     launch();
-    EXPECT_FALSE(waitForWindow(kDefault).isEmpty());
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(workspaceFile(kDefault)); }));
-    const QJsonObject saved = readWorkspace(kDefault);
-    EXPECT_EQ(saved.value(QStringLiteral("layoutId")).toInt(-1), 0);
-    for (int pane = 1; pane <= 4; ++pane)
-        EXPECT_TRUE(saved.contains(QStringLiteral("vd%1").arg(pane))) << pane;
+    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, [](const QJsonObject& saved) {
+        if (saved.value(QStringLiteral("layoutId")).toInt(-1) != 0)
+            return false;
+        for (int pane = 1; pane <= 4; ++pane) {
+            if (!saved.contains(QStringLiteral("vd%1").arg(pane)))
+                return false;
+        }
+        return true;
+    }));
 }
 
 // A second `tarnix FOLDER` hands the folder to the running program and ends with 0; the folder
@@ -43,8 +50,8 @@ TEST_F(LaunchTest, ASecondLaunchOpensItsFolderInTheFirst)
     }));
 }
 
-// Quitting (File > Close Tab closes the last window, which ends the program) and starting again
-// brings back the same window with the folder its pane showed.
+// Quitting (File > Quit) and starting again brings back the same window with the folder its
+// pane showed.
 TEST_F(LaunchTest, QuitAndRestartKeepsTheWindow)
 {
     const QString folder = makeFolderOfFiles(QStringLiteral("kept"), 5);
@@ -76,9 +83,8 @@ TEST_F(LaunchTest, QuitAndRestartKeepsTheWindow)
         window, kDefault, [&](const QJsonObject& saved) { return paneRoot(saved, 1) == folder; }));
 }
 
-// Command-W (Close) reaches no handler: neither the panes nor the window controller's perform()
-// take Close, and the File menu's Close Tab carries no key.
-TEST_F(LaunchTest, DISABLED_ClosingTheLastWindowByItsKeyQuits)
+// Command-W closes the window; with no status icon the program then ends.
+TEST_F(LaunchTest, ClosingTheLastWindowByItsKeyQuits)
 {
     launch();
     const QString window = waitForWindow(kDefault);

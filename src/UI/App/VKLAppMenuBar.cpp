@@ -18,6 +18,7 @@
 #include "UI/VKLTarnixWindowController.h"
 #include "Workspace/VKLWindowMenuValidation.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -73,7 +74,8 @@ bool isEditAction(VKLActionType action)
            action == SelectAll;
 }
 
-// Edit commands go to a focused text field before the window; true when one took it.
+// Edit commands go to a focused text field (Select All also to a focused list) before the
+// window; true when one took it.
 bool performInTextField(VKLActionType action)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -98,6 +100,12 @@ bool performInTextField(VKLActionType action)
             line->selectAll();
             break;
         }
+        return true;
+    }
+    // The panes' lists, icons and columns select their own rows: there is no file command for
+    // it, and the menu's key reaches the window before the focused view sees it.
+    if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && action == SelectAll) {
+        view->selectAll();
         return true;
     }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) {

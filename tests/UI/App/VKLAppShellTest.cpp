@@ -29,8 +29,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringListModel>
 #include <csignal>
 
 namespace {
@@ -269,6 +271,17 @@ TEST_F(VKLAppShellTest, MenuCommandsGoToTheActiveWindowAndTextFieldsFirst)
     field->deselect();
     menus.action(SelectAll)->trigger();
     EXPECT_EQ(field->selectedText(), QStringLiteral("some text"));
+
+    // A focused list selects all its rows: the menu's key reaches it before the list does.
+    QStringListModel rows(QStringList{"a", "b", "c"});
+    auto* list = new QListView(&window);
+    list->setModel(&rows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->show();
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }, 5000));
+    menus.action(SelectAll)->trigger();
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 3);
 }
 
 TEST_F(VKLAppShellTest, StatusIconMenusAndClick)
