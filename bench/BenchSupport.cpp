@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,16 @@ void redirectHomeInto(const QString& base)
 
 // Names of varied length with numbers in them, as real folders have; times spread out so a
 // date sort has work to do.
+bool prepareWindowBench(const QTemporaryDir& scratch)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!scratch.isValid())
+        return false;
+    redirectHomeInto(scratch.path());
+    return true;
+}
+
 void makeFolderOfFiles(const QString& folder, int count)
 {
     QDir().mkpath(folder);

@@ -8,6 +8,8 @@
 
 // Small helpers shared by the benchmarks: wall-clock timing of our code and of a reference
 // command, and the closing "ratio:" line every benchmark prints.
+class QTemporaryDir;
+
 namespace bench {
 
 // Seconds the callable takes, best of `repeats` runs (the first run warms the caches).
@@ -39,6 +41,10 @@ void isolateHome(const QString& base);
 // Points HOME, the XDG folders and the program's real-home lookup into `base`, for benchmarks
 // that make entries (their settings and folders stay inside the benchmark's own folder).
 void redirectHomeInto(const QString& base);
+
+// For a benchmark of windows, before its application object is made: offscreen unless a
+// platform was asked for, and HOME redirected into `scratch`. False when `scratch` is unusable.
+bool prepareWindowBench(const QTemporaryDir& scratch);
 
 // A folder of `count` empty files with names of varied length with numbers in them, as real
 // folders have, and modification times spread out so a date sort has work to do.

@@ -106,12 +106,9 @@ Figures showFolder(const QString& folder, bool pageThrough)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!bench::prepareWindowBench(scratch))
         return 2;
-    bench::redirectHomeInto(scratch.path());
     QApplication app(argc, argv);
     const QString folder = scratch.path() + "/big";
     bench::makeFolderOfFiles(folder, kCount);

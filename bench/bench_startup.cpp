@@ -63,12 +63,9 @@ void waitUntil(const std::function<bool()>& done)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!bench::prepareWindowBench(scratch))
         return 2;
-    bench::redirectHomeInto(scratch.path());
     QApplication app(argc, argv);
 
     // The last run's state: two lone windows, each with four list panes on their own folders.

@@ -97,12 +97,9 @@ Figures openWindow(const QString& name)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!bench::prepareWindowBench(scratch))
         return 2;
-    bench::redirectHomeInto(scratch.path());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     VKLDataCenter::shared().start();
