@@ -10,7 +10,6 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 // What a pass shares with the window: never the model itself, which may be gone by the time
 // the pass reads the next chunk.
@@ -70,7 +69,7 @@ VKLFileHashModel::~VKLFileHashModel()
 {
     close();
     // The queue's end waits for the chunk in hand; let another thread do the waiting.
-    std::thread([queue = std::move(m_queue)]() mutable { queue.reset(); }).detach();
+    platform::SerialQueue::closeInBackground(std::move(m_queue));
 }
 
 void VKLFileHashModel::close()

@@ -1,8 +1,56 @@
 #include "SerialQueue.h"
 
+#include <atomic>
 #include <pthread.h>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// The threads ending queues in the background, joined when the program ends.
+class BackgroundClosings {
+public:
+    ~BackgroundClosings()
+    {
+        std::lock_guard lock(m_mutex);
+        for (Closing& closing : m_closings)
+            closing.thread.join();
+    }
+
+    void add(std::shared_ptr<SerialQueue> queue)
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_closings, [](Closing& closing) {
+            if (!*closing.done)
+                return false;
+            closing.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([queue = std::move(queue), done]() mutable {
+            queue.reset();
+            *done = true;
+        });
+        m_closings.push_back({std::move(thread), std::move(done)});
+    }
+
+private:
+    struct Closing {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex m_mutex;
+    std::vector<Closing> m_closings;
+};
+
+} // namespace
+
+void SerialQueue::closeInBackground(std::shared_ptr<SerialQueue> queue)
+{
+    static BackgroundClosings closings;
+    closings.add(std::move(queue));
+}
 
 SerialQueue::SerialQueue(QString name)
     : m_name(std::move(name))

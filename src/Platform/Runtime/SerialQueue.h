@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,10 @@ public:
     // Runs the work on the queue and waits for it. Must not be called from the queue itself.
     void sync(const std::function<void()>& work);
     bool isCurrent() const;
+
+    // Ends the queue on a thread of its own, so the caller does not wait for the work in hand.
+    // The program joins those threads when it ends: no worker is still being torn down at exit.
+    static void closeInBackground(std::shared_ptr<SerialQueue> queue);
 
 private:
     void run();

@@ -1,6 +1,10 @@
 #include "Platform/Runtime/SerialQueue.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 TEST(SerialQueueTest, RunsWorkInOrderOnItsOwnThreadAndDrainsOnDestruction)
@@ -18,4 +22,22 @@ TEST(SerialQueueTest, RunsWorkInOrderOnItsOwnThreadAndDrainsOnDestruction)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[i], i);
     EXPECT_TRUE(current);
+}
+
+TEST(SerialQueueTest, ClosingInTheBackgroundNeitherWaitsNorDropsWork)
+{
+    auto queue = std::make_shared<platform::SerialQueue>("tarnix.test");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> ran{false};
+    queue->async([released] { released.wait(); });
+    queue->async([&ran] { ran = true; });
+    // Returns while the work in hand still blocks the queue.
+    platform::SerialQueue::closeInBackground(std::move(queue));
+    EXPECT_FALSE(ran);
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ran && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(ran);
 }
