@@ -189,7 +189,10 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
     });
     m_preferences = addCommand(tr("Preferences…"), [] { VKLPreferencesWindowController::show(); });
     m_preferences->setMenuRole(QAction::PreferencesRole);
-    m_feedback = addCommand(tr("User Feedback…"), [] { VKLFeedbackWindowController::show(); });
+    m_feedback = addCommand(tr("User Feedback…"), [] {
+        if (VKLFeedbackWindowController::hasChannels())
+            VKLFeedbackWindowController::show();
+    });
     m_quit = addCommand(tr("Quit"), [] { QCoreApplication::quit(); });
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::QuitRole);
@@ -363,7 +366,7 @@ void VKLAppMenuBar::enableAll()
 {
     for (const auto& [action, item] : m_actions)
         item->setEnabled(true);
-    for (QAction* item : {m_newFile, m_emptyTrash, m_moveTab})
+    for (QAction* item : {m_newFile, m_emptyTrash, m_moveTab, m_feedback})
         item->setEnabled(true);
 }
 
@@ -403,6 +406,7 @@ void VKLAppMenuBar::validate()
     m_newFile->setEnabled(pane != nullptr);
     m_emptyTrash->setEnabled(controller != nullptr);
     m_moveTab->setEnabled(host && host->isTabbed());
+    m_feedback->setEnabled(VKLFeedbackWindowController::hasChannels());
 }
 
 void VKLAppMenuBar::perform(VKLActionType action)

@@ -26,6 +26,13 @@ std::shared_ptr<VKLFeedbackWindowController>& sharedController()
 
 } // namespace
 
+bool VKLFeedbackWindowController::hasChannels()
+{
+    return !VKLShellSettings::feedbackChatGroup().value().isEmpty() ||
+           !VKLShellSettings::feedbackChannelLink().value().isEmpty() ||
+           !VKLConf::supportEmail().value().isEmpty();
+}
+
 VKLFeedbackWindowController::VKLFeedbackWindowController()
 {
     auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

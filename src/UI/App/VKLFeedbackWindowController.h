@@ -19,6 +19,8 @@ public:
 
     // Makes the window the first time; later showings first report a screen view of their own.
     static void show();
+    // Whether any row has a setting to show; with none the window would hold only its button.
+    static bool hasChannels();
     // The one controller; null until the first show().
     static VKLFeedbackWindowController* instance();
 

@@ -58,7 +58,10 @@ TEST_F(VKLShellWindowsTest, FeedbackWindowRowsAndButtons)
     auto* board = clipboard.get();
     platform::Clipboard::setGeneral(std::move(clipboard));
     auto& reporter = tarnix::test::installRecordingReporter();
+    // Nothing to offer until a row has its setting.
+    EXPECT_FALSE(VKLFeedbackWindowController::hasChannels());
     VKLShellSettings::feedbackChatGroup().set(QStringLiteral("12345"));
+    EXPECT_TRUE(VKLFeedbackWindowController::hasChannels());
     VKLShellSettings::feedbackChannelLink().set(QStringLiteral("https://t.example/tarnix"));
 
     VKLFeedbackWindowController::show();
