@@ -26,7 +26,7 @@ QString& testingHome()
     return path;
 }
 
-QString accountHome()
+QString accountEntryHome()
 {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -49,8 +49,15 @@ QString realHomeDirectory()
     std::lock_guard lock(homeMutex());
     if (!testingHome().isEmpty())
         return testingHome();
-    static const QString home = accountHome();
+    static const QString home = homeFolderFrom(qgetenv("HOME"), accountEntryHome);
     return home;
+}
+
+QString homeFolderFrom(const QByteArray& homeVariable, const std::function<QString()>& account)
+{
+    if (homeVariable.startsWith('/'))
+        return QDir::cleanPath(platform::decodeFileName(homeVariable));
+    return account();
 }
 
 void setRealHomeDirectoryForTesting(const QString& path)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
-// The home folder of the user's account from the user database, with $HOME as the fallback.
-// Worked out once and kept.
+// The user's home folder: $HOME as the session sets it (a user may point it elsewhere), else,
+// when it is unset or not an absolute path, the account's entry in the user database. Worked
+// out once and kept.
 QString realHomeDirectory();
+// The rule above for a given value of $HOME; `account` gives the database's answer.
+QString homeFolderFrom(const QByteArray& homeVariable, const std::function<QString()>& account);
 // Tests point the account's home into their temporary folder; an empty path undoes it.
 void setRealHomeDirectoryForTesting(const QString& path);
 
