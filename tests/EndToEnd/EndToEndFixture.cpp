@@ -358,11 +358,12 @@ QRect EndToEndFixture::selectAllAndFindRow(const QString& window, int pane)
     int bottom = top;
     int left = area.right();
     int right = area.left();
-    for (auto columns = changedColumns(bottom);
-         columns.first <= area.right() && bottom <= area.bottom();
-         columns = changedColumns(++bottom)) {
-        left = std::min(left, columns.first);
-        right = std::max(right, columns.second);
+    for (; bottom <= area.bottom(); ++bottom) {
+        const auto [first, last] = changedColumns(bottom);
+        if (first > last)
+            break;
+        left = std::min(left, first);
+        right = std::max(right, last);
     }
     return QRect(QPoint(left, top), QPoint(right, bottom - 1)).translated(-origin);
 }

@@ -2,7 +2,6 @@
 #include "Extension/FileFacts.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
