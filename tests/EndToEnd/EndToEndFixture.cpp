@@ -1,6 +1,7 @@
 #include "EndToEndFixture.h"
 
 #include "Core/VKLSpaceFileName.h"
+#include "Platform/Runtime/SettingsStore.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -77,6 +78,24 @@ void EndToEndFixture::launch(const QStringList& arguments)
     ASSERT_TRUE(m_program->waitForStarted(10000)) << m_program->errorString().toStdString();
 }
 
+QString EndToEndFixture::startOn(const QStringList& folders)
+{
+    launch(folders);
+    const QString window = waitForWindow(QStringLiteral("Default"));
+    if (window.isEmpty())
+        return {};
+    const bool shown =
+        waitForSavedWorkspace(window, QStringLiteral("Default"), [&](const QJsonObject& saved) {
+            for (int pane = 1; pane <= folders.size(); ++pane) {
+                if (paneRoot(saved, pane) != folders[pane - 1])
+                    return false;
+            }
+            return true;
+        });
+    EXPECT_TRUE(shown) << "the panes do not show the folders given";
+    return shown ? window : QString();
+}
+
 int EndToEndFixture::runAgain(const QStringList& arguments)
 {
     QProcess second;
@@ -147,6 +166,48 @@ QJsonObject EndToEndFixture::readWorkspace(const QString& name) const
 QString EndToEndFixture::settingsFile() const
 {
     return home() + QStringLiteral("/.config/Tarnix/defaults.json");
+}
+
+void EndToEndFixture::storeSettings(const QVariantMap& values) const
+{
+    platform::SettingsStore store(settingsFile());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setObject(it.key(), it.value());
+    store.flush();
+}
+
+std::optional<QVariant> EndToEndFixture::storedSetting(const QString& key) const
+{
+    return platform::SettingsStore(settingsFile()).object(key);
+}
+
+QString EndToEndFixture::clipboardText() const
+{
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display.display());
+    xclip.setProcessEnvironment(environment);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!xclip.waitForFinished(5000)) {
+        xclip.kill();
+        xclip.waitForFinished(1000);
+        return {};
+    }
+    return xclip.exitCode() == 0 ? QString::fromUtf8(xclip.readAllStandardOutput()) : QString();
+}
+
+QString EndToEndFixture::makeFile(const QString& relative, const QByteArray& content)
+{
+    const QString file = home() + QLatin1Char('/') + relative;
+    writeFile(file, content);
+    return file;
+}
+
+QByteArray EndToEndFixture::contentOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 QString EndToEndFixture::makeFolderOfFiles(const QString& name, int count)
@@ -240,11 +301,11 @@ int EndToEndFixture::paneViewType(const QJsonObject& workspace, int pane)
         .toInt(-1);
 }
 
-bool EndToEndFixture::clickPane(const QString& window, int pane)
+QRect EndToEndFixture::paneFrame(const QString& window, int pane)
 {
     const QRect frame = m_xdo->geometry(window);
     if (frame.isEmpty())
-        return false;
+        return {};
     // Layout 0: two rows of two panes right of the sidebar, below the menu bar and toolbar.
     const int sidebar = int(readWorkspace(QStringLiteral("Default"))
                                 .value(QStringLiteral("sidebarWidth"))
@@ -252,9 +313,59 @@ bool EndToEndFixture::clickPane(const QString& window, int pane)
     const int top = 65;
     const int column = (pane - 1) % 2;
     const int row = (pane - 1) / 2;
-    const int x = sidebar + (frame.width() - sidebar) * (1 + 2 * column) / 4;
-    const int y = top + (frame.height() - top) * (7 + 10 * row) / 20;
+    const int width = (frame.width() - sidebar) / 2;
+    const int height = (frame.height() - top) / 2;
+    return QRect(sidebar + column * width, top + row * height, width, height);
+}
+
+bool EndToEndFixture::clickPane(const QString& window, int pane)
+{
+    const QRect frame = paneFrame(window, pane);
+    if (frame.isEmpty())
+        return false;
+    const int x = frame.center().x();
+    const int y = frame.top() + frame.height() * 7 / 10;
     return m_xdo->focus(window) && m_xdo->click(window, x, y);
+}
+
+QRect EndToEndFixture::selectAllAndFindRow(const QString& window, int pane)
+{
+    if (!clickPane(window, pane) || !waitForSteadyScreen())
+        return {};
+    const QImage before = grabScreen();
+    if (!press(window, {QStringLiteral("ctrl+a")}) || !waitForScreenChange(before) ||
+        !waitForSteadyScreen())
+        return {};
+    const QImage after = grabScreen();
+    // The pane on the screen, less a margin where the outline of the active pane is drawn.
+    const QPoint origin = m_xdo->geometry(window).topLeft();
+    const QRect area = paneFrame(window, pane).translated(origin).adjusted(4, 4, -4, -4);
+    const auto changedColumns = [&](int y) {
+        std::pair<int, int> columns{area.right() + 1, area.left() - 1};
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                columns.first = std::min(columns.first, x);
+                columns.second = std::max(columns.second, x);
+            }
+        }
+        return columns;
+    };
+    int top = area.top();
+    while (top <= area.bottom() && changedColumns(top).first > area.right())
+        ++top;
+    if (top > area.bottom())
+        return {};
+    int bottom = top;
+    int left = area.right();
+    int right = area.left();
+    for (; bottom <= area.bottom(); ++bottom) {
+        const auto [first, last] = changedColumns(bottom);
+        if (first > last)
+            break;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom - 1)).translated(-origin);
 }
 
 bool EndToEndFixture::runMenuItem(const QString& window, const QString& mnemonic, int steps)

@@ -7,8 +7,10 @@
 
 #include <QJsonObject>
 #include <QProcess>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Runs the real program under a private X server and session bus, with the test's own HOME and
 // XDG folders, and drives it from outside as a user would. A failed test leaves a screenshot of
@@ -20,6 +22,9 @@ protected:
 
     // Starts `tarnix` with the given arguments (the first instance of the test).
     void launch(const QStringList& arguments = {});
+    // Starts the program on `folders` (one per pane, in order) and waits until the "Default"
+    // window shows them; the window, or empty (and a failure) when it does not.
+    QString startOn(const QStringList& folders);
     // Runs another `tarnix` to its end and answers its exit code (-1 when it did not end).
     int runAgain(const QStringList& arguments);
     // Asks the program to end as the session would (SIGTERM is not handled by the program, so
@@ -40,6 +45,15 @@ protected:
     QJsonObject readWorkspace(const QString& name) const;
     // The settings file the program writes.
     QString settingsFile() const;
+    // Stores values in that file before the program starts, as its own settings store does.
+    void storeSettings(const QVariantMap& values) const;
+    // A stored value of that file as the program's settings store reads it; none when unset.
+    std::optional<QVariant> storedSetting(const QString& key) const;
+    // The text on the X clipboard; empty when there is none.
+    QString clipboardText() const;
+    // Writes a file at `relative` under home() and answers its path.
+    QString makeFile(const QString& relative, const QByteArray& content);
+    static QByteArray contentOf(const QString& file);
     // A folder under home() filled with `count` small files named "file-NNNN.txt".
     QString makeFolderOfFiles(const QString& name, int count);
 
@@ -63,6 +77,12 @@ protected:
     // Clicks an empty spot below the rows of pane `pane` (1-4) of the "Default" window in the
     // four-pane layout, which makes it the active pane.
     bool clickPane(const QString& window, int pane);
+    // The frame of pane `pane` (1-4) of the window in the four-pane layout, in the window.
+    QRect paneFrame(const QString& window, int pane);
+    // Selects everything in pane `pane` and answers where the first selected row is drawn (in
+    // the window), found as the first band of the pane that the selection changed; empty when
+    // nothing changed.
+    QRect selectAllAndFindRow(const QString& window, int pane);
     // Runs the first enabled item of a menu of the window's menu bar, opened by its mnemonic
     // (Alt and the letter), after `steps` presses of Down (negative: Up).
     bool runMenuItem(const QString& window, const QString& mnemonic, int steps = 0);

@@ -10,39 +10,7 @@ const QString kDefault = QStringLiteral("Default");
 
 class FileTest : public EndToEndFixture {
 protected:
-    // Starts the program on `folders` (one per pane, in order) and waits until the "Default"
-    // window shows them.
-    QString startOn(const QStringList& folders)
-    {
-        launch(folders);
-        const QString window = waitForWindow(kDefault);
-        if (window.isEmpty())
-            return {};
-        const bool shown = waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
-            for (int pane = 1; pane <= folders.size(); ++pane) {
-                if (paneRoot(saved, pane) != folders[pane - 1])
-                    return false;
-            }
-            return true;
-        });
-        EXPECT_TRUE(shown) << "the panes do not show the folders given";
-        return shown ? window : QString();
-    }
-
-    QString makeFile(const QString& relative, const QByteArray& content)
-    {
-        const QString file = home() + QLatin1Char('/') + relative;
-        writeFile(file, content);
-        return file;
-    }
-
     QString trashFolder() const { return home() + QStringLiteral("/.local/share/Trash"); }
-
-    static QByteArray contentOf(const QString& file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
 
     // Selects everything in pane `pane` and waits until the selection is drawn.
     bool selectAllIn(const QString& window, int pane)

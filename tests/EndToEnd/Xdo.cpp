@@ -48,11 +48,19 @@ bool Xdo::type(const QString& text) const
         .has_value();
 }
 
-bool Xdo::click(const QString& window, int x, int y) const
+bool Xdo::click(const QString& window, int x, int y, int button) const
 {
-    return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
-                window, QString::number(x), QString::number(y)}) &&
-           run({QStringLiteral("click"), QStringLiteral("1")});
+    // One connection moves and then clicks, in order. (--sync would wait for ever when the
+    // pointer is already on the spot.)
+    return run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                QString::number(y), QStringLiteral("click"), QString::number(button)})
+        .has_value();
+}
+
+QString Xdo::focusedWindow() const
+{
+    const auto focused = run({QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    return focused ? focused->trimmed() : QString();
 }
 
 std::optional<QString> Xdo::windowName(const QString& window) const

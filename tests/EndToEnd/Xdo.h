@@ -21,8 +21,10 @@ public:
     // Key names as xdotool takes them ("ctrl+2", "Return"), one press each.
     bool keys(const QStringList& keys) const;
     bool type(const QString& text) const;
-    // A left click at a point inside `window`.
-    bool click(const QString& window, int x, int y) const;
+    // A click (button 1 left, 3 right) at a point inside `window`.
+    bool click(const QString& window, int x, int y, int button = 1) const;
+    // The window that has the keyboard; empty when it cannot be read.
+    QString focusedWindow() const;
     std::optional<QString> windowName(const QString& window) const;
     // The window's frame on the screen; empty when it cannot be read.
     QRect geometry(const QString& window) const;

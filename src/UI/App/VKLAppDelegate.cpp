@@ -29,6 +29,7 @@
 #include "UI/App/VKLFeedbackWindowController.h"
 #include "UI/App/VKLItemsPreview.h"
 #include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/Workspaces/VKLStatusWorkspacesPopover.h"
@@ -126,6 +127,9 @@ void VKLAppDelegate::setUpShell(std::function<bool()> trayAvailable)
     if (m_shellSetUp)
         return;
     m_shellSetUp = true;
+    // The look chosen in the preferences holds from the first window on, not only after it is
+    // chosen again.
+    VKLAppearanceApplier::apply();
     // Qt closes every window before aboutToQuit, so the open windows are remembered when the
     // quit is asked for; each window still saves its own workspace as it closes.
     qApp->installEventFilter(this);

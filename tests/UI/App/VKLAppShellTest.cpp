@@ -1,6 +1,7 @@
 #include "App/VKLActionType.h"
 #include "App/VKLHotkeyManager.h"
 #include "Core/VKLAnalytics.h"
+#include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
@@ -16,6 +17,7 @@
 #include "UI/App/VKLAppStatusItem.h"
 #include "UI/App/VKLItemsPreview.h"
 #include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -167,6 +169,24 @@ TEST_F(VKLAppShellTest, LastWindowClosedByHandQuitsUnlessTheStatusIconShows)
         EXPECT_EQ(quits > 0, !withTray) << withTray;
         EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList{"W"}) << withTray;
     }
+}
+
+// The look stored by the preferences is in force when the shell is set up, before anything
+// changes it again.
+TEST_F(VKLAppShellTest, TheStoredLookHoldsFromTheStart)
+{
+    VKLConf::appearance().set(2);
+    {
+        VKLAppDelegate delegate([this] { ++quits; });
+        delegate.setUpShell([this] { return tray; });
+        EXPECT_TRUE(VKLAppearance::isDark(QApplication::palette()));
+    }
+    VKLConf::appearance().set(1);
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    EXPECT_FALSE(VKLAppearance::isDark(QApplication::palette()));
+    VKLConf::appearance().reset();
+    VKLAppearanceApplier::apply();
 }
 
 TEST_F(VKLAppShellTest, WorkspaceCommandsActOnlyOnAnOpenCurrentWindow)

@@ -1,0 +1,138 @@
+#include "EndToEnd/EndToEndFixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QString kDefault = QStringLiteral("Default");
+const QString kWorkspaceTitles = QStringLiteral("^(Default|My Workspace [0-9]+)$");
+
+class SessionTest : public EndToEndFixture {
+protected:
+    // The titles of the program's visible workspace windows.
+    QSet<QString> workspaceWindowTitles()
+    {
+        QSet<QString> titles;
+        for (const QString& window : xdo().windowsNamed(kWorkspaceTitles)) {
+            if (const auto name = xdo().windowName(window))
+                titles.insert(*name);
+        }
+        return titles;
+    }
+
+    // Quits by Command-Q in `window` and waits until the program ended well.
+    void quitFrom(const QString& window)
+    {
+        ASSERT_TRUE(press(window, {QStringLiteral("ctrl+q")}));
+        ASSERT_TRUE(waitForExit());
+        EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program().exitCode(), 0);
+    }
+
+    // The open windows and tab groups the program remembered when it quit.
+    std::pair<QVariant, QVariant> rememberedWindows() const
+    {
+        return {storedSetting(QStringLiteral("cached_open_tarnix_names")).value_or(QVariant()),
+                storedSetting(QStringLiteral("cached_open_tarnix_tab_names")).value_or(QVariant())};
+    }
+
+    // The mean brightness (0-255) of the window's pixels on the screen.
+    int brightnessOf(const QString& window)
+    {
+        const QImage shot = grabScreen().copy(xdo().geometry(window));
+        if (shot.isNull())
+            return -1;
+        qint64 sum = 0;
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2)
+                sum += qGray(shot.pixel(x, y));
+        }
+        return int(sum / (qint64((shot.height() + 1) / 2) * ((shot.width() + 1) / 2)));
+    }
+};
+
+// A setting changed in File > Preferences (the appearance, to Dark) is stored; after Command-Q
+// and a new start it is still stored and in force, and the same windows come back: "Default"
+// with a second workspace as a tab, and a workspace window of its own.
+TEST_F(SessionTest, PreferencesAndWindowsSurviveARestart)
+{
+    launch();
+    QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitForSavedWorkspace(window, kDefault, [](const QJsonObject& saved) {
+        return saved.contains(QStringLiteral("vd1"));
+    }));
+    // Workspaces > New Workspace Tab, the menu's last item, adds a tab to this window.
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("s"), -1));
+    ASSERT_TRUE(waitUntil([&] {
+        return workspaceWindowTitles().size() == 1 && !workspaceWindowTitles().contains(kDefault);
+    })) << "no tab was added";
+    window = xdo().windowsNamed(kWorkspaceTitles).value(0);
+    // Command-N opens a new workspace in a window of its own.
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+n")}));
+    ASSERT_TRUE(waitUntil([&] { return workspaceWindowTitles().size() == 2; }));
+    const QSet<QString> titles = workspaceWindowTitles();
+    const int lightness = brightnessOf(window);
+
+    ASSERT_TRUE(runMenuItem(window, QStringLiteral("f"), -2));
+    const QString preferences = waitForWindow(QStringLiteral("Preferences"));
+    ASSERT_FALSE(preferences.isEmpty());
+    // The appearance, the page's first control, has the keyboard: "Follow the desktop",
+    // "Light", "Dark".
+    ASSERT_TRUE(press(preferences, {QStringLiteral("Down"), QStringLiteral("Down")}));
+    ASSERT_TRUE(waitUntil([&] {
+        return storedSetting(QStringLiteral("settings_appearance")) == QVariant(qlonglong(2));
+    }));
+    quitFrom(window);
+    const auto remembered = rememberedWindows();
+    EXPECT_EQ(remembered.first.toList().size(), 1);
+    EXPECT_EQ(remembered.second.toList().size(), 1);
+
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return workspaceWindowTitles() == titles; }, 20000))
+        << QStringList(workspaceWindowTitles().values()).join(u',').toStdString();
+    EXPECT_EQ(storedSetting(QStringLiteral("settings_appearance")), QVariant(qlonglong(2)));
+    window = xdo().windowsNamed(kWorkspaceTitles).value(0);
+    ASSERT_TRUE(waitForSteadyScreen());
+    EXPECT_LT(brightnessOf(window), lightness - 40) << "the window is not drawn dark";
+    quitFrom(window);
+    EXPECT_EQ(rememberedWindows(), remembered);
+}
+
+// A workspace whose file carries a shortcut gets it registered at start; pressed while another
+// window has the keyboard, it brings the workspace's window forward.
+TEST_F(SessionTest, AWorkspaceShortcutBringsItsWindowForward)
+{
+    launch();
+    QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+n")}));
+    const QString workspace = QStringLiteral("My Workspace 1");
+    ASSERT_FALSE(waitForWindow(workspace).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !readWorkspace(workspace).isEmpty(); }));
+    quitFrom(window);
+
+    // The shortcut as the workspace's file keeps it: Option-Command-K (Ctrl-Alt-K here).
+    QJsonObject saved = readWorkspace(workspace);
+    ASSERT_FALSE(saved.isEmpty());
+    saved.insert(QStringLiteral("hotkey"), QStringLiteral("⌥⌘K"));
+    QFile file(workspaceFile(workspace));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(saved).toJson());
+    file.close();
+
+    launch();
+    window = waitForWindow(kDefault);
+    const QString other = waitForWindow(workspace);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(xdo().focus(window));
+    ASSERT_TRUE(waitUntil([&] { return xdo().focusedWindow() == window; }));
+    ASSERT_TRUE(xdo().keys({QStringLiteral("ctrl+alt+k")}));
+    EXPECT_TRUE(waitUntil([&] { return xdo().focusedWindow() == other; }))
+        << "the keyboard stayed with " << xdo().focusedWindow().toStdString();
+}
+
+} // namespace
