@@ -101,11 +101,15 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         QElapsedTimer clock;
         clock.start();
         const auto deliver = [&](bool last) {
-            platform::runOnMainThread(this, [this, batch = std::move(batch), listener, last, done] {
-                apply(batch, listener.lock().get());
-                if (last && done)
-                    done();
-            });
+            platform::runOnMainThread(
+                this, [this, batch = std::move(batch), listener, last, done, generation] {
+                    // Dropped while the answer was on its way: still no answer.
+                    if (m_generation != generation)
+                        return;
+                    apply(batch, listener.lock().get());
+                    if (last && done)
+                        done();
+                });
             batch = {};
             clock.restart();
         };
