@@ -20,51 +20,50 @@ protected:
         const QImage before = grabScreen();
         return press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before);
     }
+
+    // Starts on "from" (holding note.txt) and "to", copies the note in the first pane and
+    // pastes it into the second. The window, or none when a step failed.
+    QString pasteNoteIntoSecondPane()
+    {
+        makeFile(QStringLiteral("from/note.txt"), "a note\n");
+        QDir().mkpath(home() + QStringLiteral("/to"));
+        const QString window =
+            startOn({home() + QStringLiteral("/from"), home() + QStringLiteral("/to")});
+        const bool pasted = !window.isEmpty() && selectAllIn(window, 1) &&
+                            press(window, {QStringLiteral("ctrl+c")}) && clickPane(window, 2) &&
+                            press(window, {QStringLiteral("ctrl+v")}) &&
+                            waitUntil([&] { return contentOf(noteCopy()) == "a note\n"; });
+        return pasted ? window : QString();
+    }
+    QString noteCopy() const { return home() + QStringLiteral("/to/note.txt"); }
 };
 
 // A file copied in one pane and pasted into the next lands there; Edit > Undo takes the copy
 // away and Edit > Redo makes it again.
 TEST_F(FileTest, CopiesAndPastesIntoAnotherPaneThenUndoesAndRedoes)
 {
-    const QString source = makeFile(QStringLiteral("from/note.txt"), "a note\n");
-    const QString to = home() + QStringLiteral("/to");
-    QDir().mkpath(to);
-    const QString window = startOn({home() + QStringLiteral("/from"), to});
+    const QString window = pasteNoteIntoSecondPane();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(selectAllIn(window, 1));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));
-    ASSERT_TRUE(clickPane(window, 2));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
-    const QString copy = to + QStringLiteral("/note.txt");
-    ASSERT_TRUE(waitUntil([&] { return contentOf(copy) == "a note\n"; }));
+    const QString source = home() + QStringLiteral("/from/note.txt");
     EXPECT_EQ(contentOf(source), "a note\n");
 
     ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
-    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(noteCopy()); }));
     // With the one change undone, Redo is the first enabled item of the Edit menu.
     ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
-    EXPECT_TRUE(waitUntil([&] { return contentOf(copy) == "a note\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(noteCopy()) == "a note\n"; }));
     EXPECT_EQ(contentOf(source), "a note\n");
 }
 
 // Command-Z undoes the paste and Shift-Command-Z makes it again.
 TEST_F(FileTest, UndoesAndRedoesByTheirKeys)
 {
-    const QString to = home() + QStringLiteral("/to");
-    makeFile(QStringLiteral("from/note.txt"), "a note\n");
-    QDir().mkpath(to);
-    const QString window = startOn({home() + QStringLiteral("/from"), to});
+    const QString window = pasteNoteIntoSecondPane();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(selectAllIn(window, 1));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));
-    ASSERT_TRUE(clickPane(window, 2));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
-    const QString copy = to + QStringLiteral("/note.txt");
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(copy); }));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
-    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(noteCopy()); }));
     ASSERT_TRUE(press(window, {QStringLiteral("shift+ctrl+z")}));
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(copy); }));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(noteCopy()); }));
 }
 
 // Return on the selected file opens the name editor with the base name selected; the typed name
