@@ -5,13 +5,17 @@
 #include "Model/TagLookup.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/Collation.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "VKLTagFileParser.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +109,34 @@ void VKLFileTagManager::reloadTags()
     }
     setTagColorIndexes(std::move(*indexes));
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_tags_changed);
+}
+
+bool VKLFileTagManager::rememberTags(const QStringList& names)
+{
+    const QHash<QString, qint64> known = tagColorIndexes();
+    QStringList added;
+    for (const QString& name : names) {
+        if (!name.isEmpty() && !known.contains(name) && !added.contains(name))
+            added.append(name);
+    }
+    if (added.isEmpty())
+        return true;
+    const VKLTagFile::Contents contents = m_file.read();
+    if (contents.status == VKLTagFile::ReadStatus::failed)
+        return false;
+    const auto bytes = VKLTagFileParser::withAddedTags(
+        contents.status == VKLTagFile::ReadStatus::ok ? contents.bytes : QByteArray(), known,
+        added);
+    if (!bytes || !QDir().mkpath(QFileInfo(m_file.filePath()).absolutePath()))
+        return false;
+    QSaveFile file(m_file.filePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        qCWarning(lcSettings).noquote()
+            << "Cannot write the tag list" << m_file.filePath() << file.errorString();
+        return false;
+    }
+    reloadTags();
+    return true;
 }
 
 QStringList VKLFileTagManager::tagPaths() const

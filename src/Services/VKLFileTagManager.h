@@ -21,8 +21,9 @@
 //   "tags.json"          {"values": {"FinderTagDict": {"value": {"FinderTags":
 //                            [{"n": name, "l": label index}, ...]}}}}
 //   "favorite_tags.json" {"FavoriteTagNames": [name, ...]}
-// Without them the store knows the seven colour tags. The store never writes either file; it
-// re-reads them when they change, and when a grant reaches the home folder (they may only then
+// Without them the store knows the seven colour tags. No other program keeps the tag list
+// here, so the store adds the names the user applies to it (rememberTags); otherwise it only
+// re-reads the files when they change, and when a grant reaches the home folder (they may only then
 // have become readable), and posts "zu_tags_changed" after each successful read of the tag
 // list. It answers the file model's tag questions (TagLookup) from the moment it is made.
 //
@@ -46,6 +47,9 @@ public:
     // Re-reads the files that changed since the last read (the tag list also when its table
     // is empty). Cheap when nothing changed.
     void reloadTags();
+    // Adds the names the list does not hold yet, without a colour, and re-reads it. False when
+    // the list could not be read or written (it is then left as it was). Main thread.
+    bool rememberTags(const QStringList& names);
 
     // Every known tag name, sorted as people expect, each prefixed with "tag:".
     QStringList tagPaths() const;

@@ -95,3 +95,37 @@ std::optional<QStringList> VKLTagFileParser::parseFavoriteTagNames(const QByteAr
     }
     return result;
 }
+
+std::optional<QByteArray> VKLTagFileParser::withAddedTags(const QByteArray& bytes,
+                                                          const QHash<QString, qint64>& known,
+                                                          const QStringList& names)
+{
+    const auto tagItem = [](const QString& name, qint64 label) {
+        return QJsonObject{{QStringLiteral("n"), name}, {QStringLiteral("l"), label}};
+    };
+    QJsonObject root;
+    QJsonArray items;
+    if (bytes.isEmpty()) {
+        QStringList knownNames = known.keys();
+        knownNames.sort();
+        for (const QString& name : std::as_const(knownNames))
+            items.append(tagItem(name, known.value(name)));
+    } else {
+        if (!parseTagColorIndexes(bytes))
+            return std::nullopt;
+        root = *rootObject(bytes);
+        items = valueAtKeyPath(root, QStringLiteral("values.FinderTagDict.value.FinderTags"))
+                    ->toArray();
+    }
+    for (const QString& name : names)
+        items.append(tagItem(name, 0));
+    // Rebuilt from the inside out: each level keeps its other members.
+    QJsonObject values = root.value(QStringLiteral("values")).toObject();
+    QJsonObject dict = values.value(QStringLiteral("FinderTagDict")).toObject();
+    QJsonObject value = dict.value(QStringLiteral("value")).toObject();
+    value.insert(QStringLiteral("FinderTags"), items);
+    dict.insert(QStringLiteral("value"), value);
+    values.insert(QStringLiteral("FinderTagDict"), dict);
+    root.insert(QStringLiteral("values"), values);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}

@@ -24,4 +24,12 @@ public:
     // empty ones left out. Nothing when the bytes are not a JSON object or the value is
     // missing or not an array of strings.
     static std::optional<QStringList> parseFavoriteTagNames(const QByteArray& bytes);
+
+    // The tag list's file with `names` added as tags without a colour (label 0), everything
+    // else kept as it was. `bytes` empty: the file does not exist yet, and the new one lists
+    // `known` (the tags known without a file) first. Nothing when the bytes are not a tag
+    // list: a file that cannot be read is never written over.
+    static std::optional<QByteArray> withAddedTags(const QByteArray& bytes,
+                                                   const QHash<QString, qint64>& known,
+                                                   const QStringList& names);
 };

@@ -74,9 +74,9 @@ TEST_F(ToolsTest, MakesAFileFromATemplate)
     press(window, {QStringLiteral("Escape")});
 }
 
-// The context menu's "Tags..." opens the tag editor of the selection; a typed tag and Return
-// write it on the file. "tag:" and the tag's name in the path bar show the tag's folder (that of
-// a known tag: the colour tags are), which lists the file: copied from there it lands in
+// The context menu's "Tags..." opens the tag editor of the selection; a tag typed for the first
+// time and Return write it on the file and add it to the tag list. "tag:" and the tag's name in
+// the path bar show the tag's folder, which lists the file: copied from there it lands in
 // another pane.
 TEST_F(ToolsTest, TagsAFileAndFindsItInTheTagFolder)
 {
@@ -92,20 +92,20 @@ TEST_F(ToolsTest, TagsAFileAndFindsItInTheTagFolder)
     ASSERT_TRUE(xdo().keys({QStringLiteral("Up"), QStringLiteral("Return")}));
     ASSERT_TRUE(waitForSteadyScreen());
     // A comma makes the typed name a token (and closes the list of known tags it matches).
-    ASSERT_TRUE(xdo().type(QStringLiteral("Red,")));
+    ASSERT_TRUE(xdo().type(QStringLiteral("Quarterly,")));
     ASSERT_TRUE(waitForSteadyScreen());
     ASSERT_TRUE(xdo().keys({QStringLiteral("Return")}));
     ASSERT_TRUE(waitUntil([&] {
         return tagNames(QUrl::fromLocalFile(file)).value_or(QStringList()) ==
-               QStringList{QStringLiteral("Red")};
+               QStringList{QStringLiteral("Quarterly")};
     })) << tagNames(QUrl::fromLocalFile(file)).value_or(QStringList()).join(u',').toStdString();
 
     ASSERT_TRUE(clickPane(window, 2));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+l"), QStringLiteral("ctrl+a")}));
-    ASSERT_TRUE(type(window, QStringLiteral("tag:Red")));
+    ASSERT_TRUE(type(window, QStringLiteral("tag:Quarterly")));
     ASSERT_TRUE(press(window, {QStringLiteral("Return")}));
     ASSERT_TRUE(waitForSavedWorkspace(window, kDefault, [](const QJsonObject& saved) {
-        return paneRoot(saved, 2) == QStringLiteral("tag:Red");
+        return paneRoot(saved, 2) == QStringLiteral("tag:Quarterly");
     }));
     ASSERT_FALSE(selectAllAndFindRow(window, 2).isEmpty()) << "the tag folder lists nothing";
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));

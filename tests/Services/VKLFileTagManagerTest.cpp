@@ -238,3 +238,33 @@ TEST_F(VKLFileTagManagerTest, AGrantOfTheHomeFolderOrAboveRereadsTheTags)
     cache.addURLs({QUrl::fromLocalFile(root())});
     EXPECT_EQ(posts, 1);
 }
+
+// No other program keeps the tag list here: names the user applies join it, without a colour,
+// and the rest of the file stays as it was.
+TEST_F(VKLFileTagManagerTest, AppliedNamesJoinTheListAndADamagedListIsLeftAlone)
+{
+    store().reloadTags();
+    EXPECT_TRUE(store().rememberTags({"Red", "Quarterly", "Quarterly"}));
+    EXPECT_TRUE(store().tagPaths().contains("tag:Quarterly"));
+    EXPECT_EQ(store().tagColorIndexes().value("Quarterly", -1), 0);
+    EXPECT_EQ(store().colorIndex("Red"), 6) << "the colour tags stay";
+    EXPECT_TRUE(TagLookup::installed().isKnownTag("Quarterly"));
+
+    writeTags(R"({"other": true, "values": {"FinderTagDict": {"value": {"FinderTags": )"
+              R"([{"n": "Work", "l": 4}]}, "kept": 1}}})");
+    store().reloadTags();
+    EXPECT_TRUE(store().rememberTags({"Work", "Travel"}));
+    EXPECT_EQ(store().tagColorIndexes(), (QHash<QString, qint64>{{"Work", 4}, {"Travel", 0}}));
+    QFile written(platform::configFolder() + "/tags.json");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("\"other\"") && bytes.contains("\"kept\""));
+    written.close();
+
+    const QByteArray damaged = "{\"values\": ";
+    writeTags(damaged);
+    store().reloadTags();
+    EXPECT_FALSE(store().rememberTags({"Lost"}));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), damaged);
+}

@@ -100,7 +100,9 @@ void VKLTagViewController::tokensChanged(const QStringList& tokens)
 void VKLTagViewController::applyTags()
 {
     m_assignment.setTokens(m_inputBox->tokens());
-    m_assignment.apply();
+    // Names new to the list join it, so their tag folders and sidebar entries exist.
+    if (m_assignment.apply())
+        VKLFileTagManager::shared().rememberTags(m_inputBox->tokens());
     if (m_popover)
         m_popover->close();
 }
