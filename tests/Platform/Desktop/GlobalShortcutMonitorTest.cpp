@@ -52,8 +52,11 @@ protected:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         m_server.setProgram(xvfb);
+        // -noreset: the server would otherwise reset, and with -displayfd end, when its last
+        // client leaves (the keymap compiler, before the test has connected).
         m_server.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                               QStringLiteral("-noreset")});
         m_server.setChildProcessModifier([fd = fds[0]] { close(fd); });
         m_server.start();
         close(fds[1]);
@@ -69,7 +72,7 @@ protected:
         // Another X server of the machine may hold the same display in the abstract socket
         // namespace, which the file-system lock Xvfb checks does not show.
         if (xcb_connection_has_error(ours) || xcb_connection_has_error(other) ||
-            m_server.state() != QProcess::Running)
+            m_server.state() == QProcess::NotRunning)
             GTEST_SKIP() << "cannot reach the test's X server at " << m_display.constData();
         root = xcb_setup_roots_iterator(xcb_get_setup(ours)).data->root;
     }
