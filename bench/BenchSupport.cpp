@@ -3,6 +3,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -177,6 +178,25 @@ void emptyFolder(const QString& folder)
 void printFigure(const QString& label, double seconds)
 {
     std::printf("%-40s %10.4f s\n", qPrintable(label), seconds);
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+double waitMeasuringStalls(const std::function<bool()>& done, double* seconds)
+{
+    StallProbe stalls;
+    QElapsedTimer clock;
+    clock.start();
+    stalls.start();
+    waitUntil(done);
+    stalls.stop();
+    if (seconds)
+        *seconds = clock.nsecsElapsed() / 1e9;
+    return stalls.longestSeconds();
 }
 
 void printRatio(double ours, double reference)

@@ -71,6 +71,11 @@ private:
     qint64 m_lastTick = 0;
     qint64 m_longest = 0;
 };
+// Runs the event loop until `done`.
+void waitUntil(const std::function<bool()>& done);
+// The same, answering the main thread's longest stall meanwhile; `seconds` takes the wait.
+double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr);
+
 void printRatio(double ours, double reference);
 
 } // namespace bench

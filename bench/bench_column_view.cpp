@@ -21,21 +21,6 @@ namespace {
 
 constexpr int kFiles = 100000;
 
-// Waits on the event loop until `done`, measuring the main thread's stalls meanwhile.
-double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr)
-{
-    bench::StallProbe stalls;
-    QElapsedTimer clock;
-    clock.start();
-    stalls.start();
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    stalls.stop();
-    if (seconds)
-        *seconds = clock.nsecsElapsed() / 1e9;
-    return stalls.longestSeconds();
-}
-
 double columnLoad(const QString& parent, const QString& folder, double* stall)
 {
     VKLSpaceColumnsView view;
@@ -51,7 +36,7 @@ double columnLoad(const QString& parent, const QString& folder, double* stall)
         return view.columnViews().size() == 2 &&
                view.columnViews()[1]->model().rowCount() == kFiles;
     };
-    *stall = std::max(*stall, waitMeasuringStalls(full));
+    *stall = std::max(*stall, bench::waitMeasuringStalls(full));
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -64,7 +49,7 @@ double previewStall(const QString& parent, const QString& file)
     view.setRoot(root, false);
     view.setSelectedItems({root->childForPath(file)});
     const VKLFilePreviewView& preview = view.columnPreview().preview();
-    return waitMeasuringStalls(
+    return bench::waitMeasuringStalls(
         [&] { return !preview.previewImage().isNull() || !preview.previewText().isEmpty(); });
 }
 
@@ -73,11 +58,8 @@ double previewStall(const QString& parent, const QString& file)
 int main(int argc, char** argv)
 {
     QTemporaryDir data;
-    if (!data.isValid())
+    if (!bench::prepareWindowBench(data))
         return 2;
-    bench::redirectHomeInto(data.path());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     const QString parent = data.path() + "/tree";

@@ -69,8 +69,7 @@ Figures showFolder(const QString& folder, bool pageThrough)
         figures.sorted = clock.nsecsElapsed() / 1e9;
         loaded = true;
     });
-    while (!loaded || !watch.painted)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    bench::waitUntil([&] { return loaded && watch.painted; });
     figures.firstRows = clock.nsecsElapsed() / 1e9;
     // A few more turns, so work the view queued after its first paint counts as a stall too.
     QElapsedTimer settle;

@@ -74,18 +74,12 @@ size_t readdirAndSort(const QString& folder)
     return keys.size();
 }
 
-// Runs the event loop until `done`, answering the seconds taken and the longest stall.
+// Runs the event loop until `done`, answering the seconds taken; `stall` keeps the longest.
 double waitFor(const std::function<bool()>& done, double* stall)
 {
-    bench::StallProbe probe;
-    QElapsedTimer clock;
-    clock.start();
-    probe.start();
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    probe.stop();
-    *stall = std::max(*stall, probe.longestSeconds());
-    return clock.nsecsElapsed() / 1e9;
+    double seconds = 0;
+    *stall = std::max(*stall, bench::waitMeasuringStalls(done, &seconds));
+    return seconds;
 }
 
 struct Bar {
@@ -150,11 +144,8 @@ double completionShows(const QString& folder, double* stall)
 int main(int argc, char** argv)
 {
     QTemporaryDir data;
-    if (!data.isValid())
+    if (!bench::prepareWindowBench(data))
         return 2;
-    bench::redirectHomeInto(data.path());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     const QString folder = data.path() + "/big";

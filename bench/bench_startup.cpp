@@ -8,12 +8,9 @@
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/App/VKLAppDelegate.h"
-#include "UI/SpaceView/VKLSpaceListView.h"
-#include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,34 +26,10 @@ constexpr int kCount = 10'000;
 constexpr int kPanes = 4;
 const QStringList kWorkspaces{QStringLiteral("One"), QStringLiteral("Two")};
 
-// Notes the first paint of any widget.
-class PaintWatch : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<QWidget*>(watched))
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-    bool painted = false;
-};
-
 bool panesLoaded(const QString& name)
 {
     VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name);
-    if (!window)
-        return false;
-    const auto& panes = window->viewController()->squares();
-    return std::all_of(panes.begin(), panes.end(), [](VKLSpaceSquareView* pane) {
-        auto* list = dynamic_cast<VKLSpaceListView*>(pane->contentView());
-        return list && list->model()->rowCount() == kCount;
-    });
-}
-
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return window && bench::panesLoaded(*window, kCount);
 }
 
 } // namespace
@@ -98,18 +71,18 @@ int main(int argc, char** argv)
     });
     double barePaint = 0;
     {
-        PaintWatch watch;
+        bench::PaintWatch watch;
         QElapsedTimer clock;
         clock.start();
         QMainWindow bare;
         bare.installEventFilter(&watch);
         bare.resize(1200, 800);
         bare.show();
-        waitUntil([&] { return watch.painted; });
+        bench::waitUntil([&] { return watch.painted; });
         barePaint = clock.nsecsElapsed() / 1e9;
     }
 
-    PaintWatch watch;
+    bench::PaintWatch watch;
     app.installEventFilter(&watch);
     VKLAppDelegate delegate;
     bench::StallProbe stalls;
@@ -117,9 +90,9 @@ int main(int argc, char** argv)
     stalls.start();
     clock.start();
     delegate.startUp({});
-    waitUntil([&] { return watch.painted; });
+    bench::waitUntil([&] { return watch.painted; });
     const double firstPaint = clock.nsecsElapsed() / 1e9;
-    waitUntil([&] {
+    bench::waitUntil([&] {
         return std::all_of(kWorkspaces.begin(), kWorkspaces.end(),
                            [](const QString& name) { return panesLoaded(name); });
     });

@@ -5,12 +5,9 @@
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
-#include "SpaceView/VKLSpaceListModel.h"
-#include "UI/SpaceView/VKLSpaceListView.h"
-#include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/VKLTabHostWindow.h"
-#include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,32 +19,6 @@ namespace {
 
 constexpr int kCount = 20'000;
 constexpr int kPanes = 4;
-
-class PaintWatch : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-    bool painted = false;
-};
-
-bool panesLoaded(VKLTarnixWindowController& window)
-{
-    const auto& panes = window.viewController()->squares();
-    return std::all_of(panes.begin(), panes.end(), [](VKLSpaceSquareView* pane) {
-        auto* list = dynamic_cast<VKLSpaceListView*>(pane->contentView());
-        return list && list->model()->rowCount() == kCount;
-    });
-}
-
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 struct Figures {
     double firstPaint = 0;
@@ -65,12 +36,12 @@ Figures openWindow(const QString& name)
     stall.start();
     clock.start();
     auto window = VKLTarnixWindowController::openWorkspaceWindow(name);
-    PaintWatch watch;
+    bench::PaintWatch watch;
     window->page()->installEventFilter(&watch);
     window->showWindow();
-    waitUntil([&] { return watch.painted || panesLoaded(*window); });
+    bench::waitUntil([&] { return watch.painted || bench::panesLoaded(*window, kCount); });
     figures.firstPaint = clock.nsecsElapsed() / 1e9;
-    waitUntil([&] { return panesLoaded(*window); });
+    bench::waitUntil([&] { return bench::panesLoaded(*window, kCount); });
     figures.loaded = clock.nsecsElapsed() / 1e9;
     stall.stop();
     figures.stall = stall.longestSeconds();

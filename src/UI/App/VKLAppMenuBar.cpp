@@ -76,32 +76,39 @@ bool isEditAction(VKLActionType action)
 
 // Edit commands go to a focused text field (Select All also to a focused list) before the
 // window; true when one took it.
-bool performInTextField(VKLActionType action)
+bool performInFocusedControl(VKLActionType action)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    // Line edits and both text edits name the six commands alike.
+    const auto edit = [action](auto* field) {
         switch (action) {
         case Undo:
-            line->undo();
+            field->undo();
             break;
         case Redo:
-            line->redo();
+            field->redo();
             break;
         case Cut:
-            line->cut();
+            field->cut();
             break;
         case Copy:
-            line->copy();
+            field->copy();
             break;
         case Paste:
-            line->paste();
+            field->paste();
             break;
         default:
-            line->selectAll();
+            field->selectAll();
             break;
         }
         return true;
-    }
+    };
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return edit(line);
+    if (auto* text = qobject_cast<QTextEdit*>(focus))
+        return edit(text);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(focus))
+        return edit(text);
     // The panes' lists, icons and columns select their own rows: there is no file command for
     // it, and the menu's key reaches the window before the focused view sees it.
     if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && action == SelectAll) {
@@ -113,33 +120,6 @@ bool performInTextField(VKLActionType action)
             spin->selectAll();
         return true;
     }
-    const auto text = [&](auto* edit) {
-        switch (action) {
-        case Undo:
-            edit->undo();
-            break;
-        case Redo:
-            edit->redo();
-            break;
-        case Cut:
-            edit->cut();
-            break;
-        case Copy:
-            edit->copy();
-            break;
-        case Paste:
-            edit->paste();
-            break;
-        default:
-            edit->selectAll();
-            break;
-        }
-        return true;
-    };
-    if (auto* edit = qobject_cast<QTextEdit*>(focus))
-        return text(edit);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus))
-        return text(edit);
     return false;
 }
 
@@ -411,7 +391,7 @@ void VKLAppMenuBar::validate()
 
 void VKLAppMenuBar::perform(VKLActionType action)
 {
-    if (isEditAction(action) && performInTextField(action))
+    if (isEditAction(action) && performInFocusedControl(action))
         return;
     switch (action) {
     case DeleteCurrentWorkspace:

@@ -12,6 +12,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
@@ -42,27 +43,12 @@ namespace {
 using Controller = VKLTarnixWindowController;
 using enum VKLActionType;
 
-class VKLAppShellTest : public tarnix::test::TarnixTest {
+class VKLAppShellTest : public tarnix::test::WorkspaceWindowTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        VKLDataCenter::shared().start();
-        makeDir(path("home"));
-        VKLConf::defaultDirectory().set(path("home"));
-    }
-    void TearDown() override
-    {
-        closeAll();
-        TarnixTest::TearDown();
-    }
-    static void closeAll()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
-                host->close();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startWorkspaces("home");
     }
     static void save(const QStringList& names)
     {
@@ -147,7 +133,7 @@ TEST_F(VKLAppShellTest, QuittingRemembersLoneWindowsAndGroupsAndSignalsQuit)
     EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), (QStringList{"X", "Y"}));
     EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "C"}}));
     // The windows closing during the quit change nothing of that.
-    closeAll();
+    closeWorkspaceWindows();
     delegate.lastWindowClosed();
     EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), (QStringList{"X", "Y"}));
     EXPECT_EQ(VKLConf::cachedOpenSpaceTabNames().value(), (QList<QStringList>{{"A", "C"}}));

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkspaceWindowTest.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
@@ -17,26 +18,15 @@ namespace {
 
 using Controller = VKLTarnixWindowController;
 
-class VKLTabHostWindowTest : public tarnix::test::TarnixTest {
+class VKLTabHostWindowTest : public tarnix::test::WorkspaceWindowTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        VKLDataCenter::shared().start();
-        makeDir(path("home"));
-        VKLConf::defaultDirectory().set(path("home"));
+        startWorkspaces("home");
         VKLWorkspaceWindowRegistry::shared().setClock([this] { return now; });
         for (const char* name : {"A", "B", "C", "D"})
             EXPECT_TRUE(VKLDataCenter::shared().saveSpaceData({}, name));
-    }
-    void TearDown() override
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
-                host->close();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TarnixTest::TearDown();
     }
     static std::shared_ptr<Controller> show(const QString& name)
     {

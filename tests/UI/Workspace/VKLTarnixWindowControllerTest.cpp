@@ -11,6 +11,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkspaceWindowTest.h"
 #include "Tools/UI/VKLSearchController.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -48,26 +49,16 @@ platform::KeyEvent key(quint16 code, quint64 flags = 0)
     return event;
 }
 
-class VKLTarnixWindowControllerTest : public tarnix::test::TarnixTest {
+class VKLTarnixWindowControllerTest : public tarnix::test::WorkspaceWindowTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        VKLDataCenter::shared().start();
-        for (const char* folder : {"a", "b", "c", "d", "e"})
+        startWorkspaces("a");
+        for (const char* folder : {"b", "c", "d", "e"})
             makeDir(path(folder));
         writeFile(path("a/one.txt"), "1");
         writeFile(path("a/.hidden"), "h");
-        VKLConf::defaultDirectory().set(path("a"));
-    }
-    void TearDown() override
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
-                host->close();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TarnixTest::TearDown();
     }
     std::shared_ptr<Controller> open(const QString& name)
     {

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkspaceWindowTest.h"
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/Workspaces/VKLSpacesChooseTableView.h"
@@ -17,23 +18,12 @@ namespace {
 
 using Controller = VKLTarnixWindowController;
 
-class VKLTarnixsChooseControllerTest : public tarnix::test::TarnixTest {
+class VKLTarnixsChooseControllerTest : public tarnix::test::WorkspaceWindowTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        VKLDataCenter::shared().start();
-        makeDir(path("a"));
-        VKLConf::defaultDirectory().set(path("a"));
-    }
-    void TearDown() override
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
-                host->close();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TarnixTest::TearDown();
+        startWorkspaces("a");
     }
     static void saveWorkspaces(int count)
     {

@@ -8,6 +8,7 @@
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkspaceWindowTest.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/Basic/VKLTextField.h"
 #include "UI/VKLTabHostWindow.h"
@@ -36,27 +37,21 @@ using namespace tarnix::test;
 using Controller = VKLTarnixWindowController;
 using Dot = VKLWorkspaceRow::Dot;
 
-class VKLTarnixsPopViewControllerTest : public TarnixTest {
+class VKLTarnixsPopViewControllerTest : public tarnix::test::WorkspaceWindowTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        VKLDataCenter::shared().start();
+        startWorkspaces("a");
         monitor = &installFake<RecordingShortcutMonitor>();
         alerts = &installFake<RecordingAlertPresenter>();
         VKLWorkspaceOpener::setShared(std::make_unique<VKLTarnixWorkspaceOpener>());
-        makeDir(path("a"));
-        VKLConf::defaultDirectory().set(path("a"));
         VKLHotkeyManager::shared().load();
     }
     void TearDown() override
     {
         list.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* host = qobject_cast<VKLTabHostWindow*>(widget))
-                host->close();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeWorkspaceWindows();
         VKLShellHooks::shared().updateActivationPolicy = {};
         TarnixTest::TearDown();
     }
