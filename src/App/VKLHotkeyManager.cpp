@@ -218,6 +218,8 @@ void VKLHotkeyManager::resetAllHotkeys()
     std::vector<QString> names;
     for (const auto& [name, shortcut] : m_spaceActions)
         names.push_back(name);
+    for (const auto& [name, text] : m_unregisteredTexts)
+        names.push_back(name);
     for (const QString& name : names)
         unregisterWorkspaceShortcut(name);
     platform::NotificationCenter::defaultCenter().post(
@@ -245,8 +247,8 @@ void VKLHotkeyManager::registerSavedWorkspaces()
         return;
     for (const QString& name : center.spaceNames()) {
         const auto data = VKLDataCenter::loadSpaceData(center.spacePath(name));
-        if (data && data->hotkey)
-            registerWorkspaceShortcut(name, *data->hotkey, false);
+        if (data && data->hotkey && !registerWorkspaceShortcut(name, *data->hotkey, false))
+            m_unregisteredTexts[name] = *data->hotkey;
     }
 }
 
@@ -268,6 +270,7 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
         storeWorkspaceHotkey(name, std::nullopt);
     }
     m_spaceActions[name] = {*registration, hotkey};
+    m_unregisteredTexts.erase(name);
     if (persist)
         storeWorkspaceHotkey(name, hotkeyText);
     return true;
@@ -275,9 +278,13 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
 
 void VKLHotkeyManager::unregisterWorkspaceShortcut(const QString& name)
 {
+    const bool hadText = m_unregisteredTexts.erase(name) > 0;
     const auto found = m_spaceActions.find(name);
-    if (found == m_spaceActions.end())
+    if (found == m_spaceActions.end()) {
+        if (hadText)
+            storeWorkspaceHotkey(name, std::nullopt);
         return;
+    }
     VKLGlobalShortcutMonitor::shared().remove(found->second.registration);
     m_spaceActions.erase(found);
     storeWorkspaceHotkey(name, std::nullopt);
@@ -291,10 +298,26 @@ std::optional<VKLHotkey> VKLHotkeyManager::workspaceHotkey(const QString& name) 
     return found->second.hotkey;
 }
 
+std::optional<QString> VKLHotkeyManager::storedWorkspaceHotkey(const QString& name) const
+{
+    if (const auto registered = workspaceHotkey(name))
+        return registered->displayString();
+    if (const auto kept = m_unregisteredTexts.find(name); kept != m_unregisteredTexts.end())
+        return kept->second;
+    return std::nullopt;
+}
+
 void VKLHotkeyManager::moveWorkspaceShortcut(const QString& from, const QString& to)
 {
+    if (from == to)
+        return;
+    if (const auto kept = m_unregisteredTexts.find(from); kept != m_unregisteredTexts.end()) {
+        const QString text = kept->second;
+        m_unregisteredTexts.erase(kept);
+        m_unregisteredTexts[to] = text;
+    }
     const auto found = m_spaceActions.find(from);
-    if (found == m_spaceActions.end() || from == to)
+    if (found == m_spaceActions.end())
         return;
     // The file moved with its hotkey; only the registration changes its name.
     const WorkspaceShortcut shortcut = found->second;
@@ -337,9 +360,7 @@ void VKLHotkeyManager::storeWorkspaceHotkey(const QString& name, const std::opti
 {
     // An open window writes its whole record, with the shortcut registered for it now.
     if (VKLWorkspaceWindow* window = VKLWorkspaceOpener::shared().openedWorkspaceWindow(name)) {
-        const auto registered = workspaceHotkey(name);
-        if (window->saveWithHotkey(registered ? std::optional(registered->displayString())
-                                              : std::nullopt))
+        if (window->saveWithHotkey(storedWorkspaceHotkey(name)))
             return;
     }
     VKLDataCenter& center = VKLDataCenter::shared();
@@ -354,7 +375,14 @@ std::optional<VKLHotkey> VKLHotkeyManager::hotkey(VKLActionType action) const
 {
     if (const auto it = m_hotkeys.find(action); it != m_hotkeys.end())
         return it->second;
-    return defaultHotkey(action);
+    const std::optional<VKLHotkey> fallback = defaultHotkey(action);
+    // Another action's own hotkey on the same key takes it: two holders of one key would
+    // make both unreachable, and the user's choice wins over the built-in one.
+    for (const auto& [other, custom] : m_hotkeys) {
+        if (fallback && custom == *fallback)
+            return std::nullopt;
+    }
+    return fallback;
 }
 
 std::optional<VKLHotkey> VKLHotkeyManager::defaultHotkey(VKLActionType action) const

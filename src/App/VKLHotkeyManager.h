@@ -41,7 +41,8 @@ public:
     void resetHotkey(VKLActionType action);
     void resetAllHotkeys();
 
-    // The user's hotkey of the action, else its default, else none.
+    // The user's hotkey of the action, else its default while no other action has the user's
+    // hotkey on that key, else none.
     std::optional<VKLHotkey> hotkey(VKLActionType action) const;
     std::optional<VKLHotkey> defaultHotkey(VKLActionType action) const;
     const std::map<VKLActionType, VKLHotkey>& customHotkeys() const { return m_hotkeys; }
@@ -65,6 +66,10 @@ public:
     void unregisterWorkspaceShortcut(const QString& name);
     // The hotkey of the workspace's registered shortcut.
     std::optional<VKLHotkey> workspaceHotkey(const QString& name) const;
+    // What the workspace's record keeps as its hotkey: the registered shortcut, else the text
+    // its record held when registering it failed (a key another program holds, a key the
+    // keyboard lacks, a desktop without grabs), so that saving the record does not erase it.
+    std::optional<QString> storedWorkspaceHotkey(const QString& name) const;
     // A renamed workspace keeps its shortcut under the new name.
     void moveWorkspaceShortcut(const QString& from, const QString& to);
 
@@ -96,5 +101,6 @@ private:
     std::vector<std::pair<VKLActionType, VKLHotkey>> m_defaultHotkeys;
     std::optional<VKLGlobalActionHotkey> m_globalActivateWorkspaces;
     std::map<QString, WorkspaceShortcut> m_spaceActions;
+    std::map<QString, QString> m_unregisteredTexts;
     std::function<void()> m_showChooser;
 };

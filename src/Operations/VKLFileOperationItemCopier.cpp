@@ -112,12 +112,7 @@ void VKLFileOperationItemCopier::copyRegular(size_t index)
     const VKLFileCopyItem& entry = (*m_entries)[index];
     const auto reader = m_fileSystem.openForReading(entry.source);
     const platform::FileAttributes& opened = reader->attributes();
-    m_copiedSources[index] = VKLFileStamp{qint64(opened.modificationTime.tv_sec) * 1000000000 +
-                                              opened.modificationTime.tv_nsec,
-                                          opened.size,
-                                          opened.device,
-                                          opened.inode,
-                                          {}};
+    m_copiedSources[index] = VKLFileStamp::fromAttributes(opened);
     const auto writer = m_fileSystem.createWriter(entry.target);
     while (copyNextChunk(*reader, *writer)) {
     }

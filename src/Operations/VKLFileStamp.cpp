@@ -5,6 +5,7 @@
 #include "Platform/Files/FileSystem.h"
 
 #include <QCryptographicHash>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -14,15 +15,47 @@ qint64 nanoseconds(const timespec& time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// The birth time of the item (a link not followed) where statx reports one, else zero.
+qint64 birthNanoseconds(const QString& path, quint64 inode)
+{
+    struct statx facts {};
+    if (::statx(AT_FDCWD, platform::encodeFileName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_INO | STATX_BTIME, &facts) != 0 ||
+        !(facts.stx_mask & STATX_BTIME) || facts.stx_ino != inode)
+        return 0;
+    return qint64(facts.stx_btime.tv_sec) * 1000000000 + facts.stx_btime.tv_nsec;
+}
+
 } // namespace
+
+VKLFileStamp VKLFileStamp::fromAttributes(const platform::FileAttributes& facts)
+{
+    VKLFileStamp stamp;
+    stamp.modificationNanoseconds = nanoseconds(facts.modificationTime);
+    stamp.size = facts.size;
+    stamp.device = facts.device;
+    stamp.inode = facts.inode;
+    stamp.changeNanoseconds = nanoseconds(facts.changeTime);
+    return stamp;
+}
 
 std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
 {
     const auto facts = platform::FileSystem::shared().attributesOfItem(path);
     if (!facts)
         return std::nullopt;
-    return VKLFileStamp{nanoseconds(facts->modificationTime), facts->size, facts->device,
-                        facts->inode, {}};
+    VKLFileStamp stamp = fromAttributes(*facts);
+    stamp.birthNanoseconds = birthNanoseconds(path, facts->inode);
+    return stamp;
+}
+
+bool VKLFileStamp::operator==(const VKLFileStamp& other) const
+{
+    const bool sameBirth = birthNanoseconds == 0 || other.birthNanoseconds == 0 ||
+                           birthNanoseconds == other.birthNanoseconds;
+    return modificationNanoseconds == other.modificationNanoseconds && size == other.size &&
+           device == other.device && inode == other.inode &&
+           changeNanoseconds == other.changeNanoseconds && sameBirth && tree == other.tree;
 }
 
 std::optional<VKLFileStamp> VKLFileStamp::ofTree(const QString& path)

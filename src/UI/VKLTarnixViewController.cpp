@@ -72,10 +72,8 @@ VKLTarnixData VKLTarnixViewController::collectSpaceData() const
     VKLTarnixData data;
     data.fullscreen = false;
     data.pinTop = false;
-    if (m_name) {
-        if (const auto hotkey = VKLHotkeyManager::shared().workspaceHotkey(*m_name))
-            data.hotkey = hotkey->displayString();
-    }
+    if (m_name)
+        data.hotkey = VKLHotkeyManager::shared().storedWorkspaceHotkey(*m_name);
     data.sidebarWidth = sidebarVisible() ? double(m_sidebarView->width()) : 0.0;
     data.layoutId = m_layout ? qint64(m_layout->id) : 0;
     if (const auto factors = currentFactors())
@@ -107,6 +105,11 @@ void VKLTarnixViewController::apply(const VKLTarnixLayout& layout, const VKLTarn
         return;
     VKLAnalytics::shared().event(QString::fromLatin1(metaObject()->className()),
                                  QStringLiteral("layout-%1").arg(int(layout.id)));
+    m_keptLayout.reset();
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (&m_layouts[i] == &layout)
+            m_keptLayout = i;
+    }
     m_layout = layout;
     buildLayoutViews();
     if (!m_squares.empty())
@@ -201,6 +204,9 @@ void VKLTarnixViewController::swapPanes(VKLSpaceSquareView* a, VKLSpaceSquareVie
     if (!m_layout)
         return;
     m_layout->factors = currentFactors();
+    // The record the layout was chosen from keeps them too, for when it is chosen again.
+    if (m_keptLayout)
+        m_layouts[*m_keptLayout].factors = m_layout->factors;
     const auto ia = std::find(m_squares.begin(), m_squares.end(), a);
     const auto ib = std::find(m_squares.begin(), m_squares.end(), b);
     if (ia != m_squares.end() && ib != m_squares.end())

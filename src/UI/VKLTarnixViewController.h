@@ -88,6 +88,8 @@ private:
     std::vector<VKLTarnixLayout> m_layouts;
     std::optional<QString> m_name;
     std::optional<VKLTarnixLayout> m_layout;
+    // Which of m_layouts the shown layout was chosen from; none for the one a file gave.
+    std::optional<std::size_t> m_keptLayout;
     VKLTarnixMainView* m_mainSplitView;
     VKLTarnixSidebarView* m_sidebarView;
     VKLTarnixContainerView* m_contentView;

@@ -84,15 +84,20 @@ TEST_F(VKLHotkeyManagerTest, DefaultHotkeysAreDistinct)
 TEST_F(VKLHotkeyManagerTest, CustomHotkeysOverrideDefaults)
 {
     manager().load();
-    // Copy takes Paste's default: the key runs Copy, Paste keeps an unreachable default.
+    // Copy takes Paste's default: the key runs Copy, and Paste has no hotkey while Copy holds
+    // it, so no two items show (and Qt never sees) the same shortcut.
     manager().setHotkey(Copy, VKLHotkey(QStringLiteral("cmd+v")));
     EXPECT_EQ(manager().action(press(QStringLiteral("v"), Command)), Copy);
-    EXPECT_EQ(manager().hotkey(Paste)->displayString(), QStringLiteral("⌘V"));
+    EXPECT_EQ(manager().hotkey(Copy)->displayString(), QStringLiteral("⌘V"));
+    EXPECT_FALSE(manager().hotkey(Paste));
+    EXPECT_EQ(manager().defaultHotkey(Paste)->displayString(), QStringLiteral("⌘V"));
     // Copy's own old default no longer runs anything.
     EXPECT_FALSE(manager().action(press(QStringLiteral("c"), Command)).has_value());
+    // Let go, the key goes back to Paste.
+    manager().resetHotkey(Copy);
+    EXPECT_EQ(manager().hotkey(Paste)->displayString(), QStringLiteral("⌘V"));
 
     // Paste moves elsewhere: its old default runs nothing, its new hotkey runs it.
-    manager().resetHotkey(Copy);
     manager().setHotkey(Paste, VKLHotkey(QStringLiteral("⌥⌘P")));
     EXPECT_FALSE(manager().action(press(QStringLiteral("v"), Command)).has_value());
     EXPECT_EQ(manager().action(press(QStringLiteral("p"), Option | Command)), Paste);
@@ -315,6 +320,33 @@ TEST_F(VKLHotkeyManagerShortcutsTest, ARefusedKeyKeepsTheEarlierShortcut)
     manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
     EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
     EXPECT_TRUE(manager().globalActivateWorkspaces()->isRegistered());
+}
+
+TEST_F(VKLHotkeyManagerShortcutsTest, AShortcutRefusedAtStartStaysInItsRecord)
+{
+    saveWorkspace("Work", "⌃1");
+    saveWorkspace("Odd", "cmd+space");
+    monitor->refused = QStringList{"⌃1"};
+    manager().load();
+    EXPECT_FALSE(manager().workspaceHotkey("Work"));
+    EXPECT_EQ(manager().storedWorkspaceHotkey("Work"), QStringLiteral("⌃1"));
+    EXPECT_EQ(manager().storedWorkspaceHotkey("Odd"), QStringLiteral("cmd+space"));
+
+    // An open window saves its record with the kept text; a rename takes it along.
+    auto* window =
+        static_cast<RecordingWorkspaceWindow*>(opener->openWorkspaceWindow("Odd", false, false));
+    window->savesRecords = true;
+    ASSERT_TRUE(center().renameSpace("Work", "Job"));
+    EXPECT_EQ(manager().storedWorkspaceHotkey("Job"), QStringLiteral("⌃1"));
+    EXPECT_FALSE(manager().storedWorkspaceHotkey("Work"));
+
+    // Registering it later or clearing it replaces the kept text.
+    monitor->refused.clear();
+    EXPECT_TRUE(manager().registerWorkspaceShortcut("Job", "⌃2", true));
+    EXPECT_EQ(storedHotkey("Job"), QStringLiteral("⌃2"));
+    manager().unregisterWorkspaceShortcut("Odd");
+    EXPECT_EQ(window->savedHotkeys, (std::vector<std::optional<QString>>{std::nullopt}));
+    EXPECT_FALSE(manager().storedWorkspaceHotkey("Odd"));
 }
 
 TEST_F(VKLHotkeyManagerShortcutsTest, AnOpenWindowSavesItsRecordWithTheRegisteredShortcut)

@@ -4,6 +4,9 @@
 #include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace tarnix::test {
 namespace {
 
@@ -119,6 +122,32 @@ TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopiedFolderChangedAnywhereInsid
         recorder().records.clear();
         recorder().recordIndex = -1;
     }
+}
+
+TEST_F(VKLFileOperationUndoRedoTest, UndoSparesANewFileOnTheCopysFreedInode)
+{
+    // The user deletes the copy and makes another file of the same size and date in its
+    // place; ext4 gives the new file the freed inode number at once.
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    const QByteArray copy = QFile::encodeName(path("dst/a"));
+    struct stat made {};
+    ASSERT_EQ(::lstat(copy.constData(), &made), 0);
+    struct stat mine {};
+    for (int attempt = 0; attempt < 20 && mine.st_ino != made.st_ino; ++attempt) {
+        ASSERT_TRUE(QFile::remove(path("dst/a")));
+        writeFile(path("dst/a"), "b");
+        const timespec times[2] = {made.st_atim, made.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, copy.constData(), times, 0), 0);
+        ASSERT_EQ(::lstat(copy.constData(), &mine), 0);
+    }
+    if (mine.st_ino != made.st_ino || mine.st_dev != made.st_dev)
+        GTEST_SKIP() << "this file system did not hand the inode number on";
+
+    undo();
+    EXPECT_EQ(contentsOf(path("dst/a")), "b");
+    EXPECT_FALSE(QFile::exists(trashed("a")));
 }
 
 TEST_F(VKLFileOperationUndoRedoTest, RedoWritesBackWhereTheCopyWentSoUndoSparesTheUsersFile)

@@ -35,6 +35,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <csignal>
 
@@ -233,6 +234,39 @@ TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)
     menus.preferencesAction()->trigger();
     ASSERT_NE(VKLPreferencesWindowController::instance(), nullptr);
     VKLPreferencesWindowController::instance()->window()->close();
+}
+
+TEST_F(VKLAppShellTest, AUsersHotkeyTakesTheKeyFromAnotherItemsDefault)
+{
+    save({"Play"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLAppMenuBar& menus = *delegate.menus();
+    VKLWorkspaceCommands::openWorkspace("Play");
+    VKLTabHostWindow* host = Controller::opened("Play")->host();
+    QApplication::setActiveWindow(host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+
+    VKLHotkeyManager& hotkeys = VKLHotkeyManager::shared();
+    hotkeys.setHotkey(Copy, VKLHotkey(QStringLiteral("cmd+v")));
+    EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(menus.action(Paste)->shortcut().isEmpty());
+    QSignalSpy copies(menus.action(Copy), &QAction::triggered);
+    QSignalSpy pastes(menus.action(Paste), &QAction::triggered);
+    QTest::keyClick(host, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(copies.count(), 1); // not an ambiguous key that runs nothing
+    EXPECT_EQ(pastes.count(), 0);
+
+    // An action without a menu item takes a menu item's default the same way.
+    ASSERT_EQ(menus.action(InstantSlideShow), nullptr);
+    hotkeys.setHotkey(InstantSlideShow, VKLHotkey(QStringLiteral("cmd+x")));
+    EXPECT_TRUE(menus.action(Cut)->shortcut().isEmpty());
+
+    // Let go, the keys go back to their defaults.
+    hotkeys.resetAllHotkeys();
+    EXPECT_EQ(menus.action(Paste)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(menus.action(Cut)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 }
 
 TEST_F(VKLAppShellTest, MenuCommandsGoToTheActiveWindowAndTextFieldsFirst)

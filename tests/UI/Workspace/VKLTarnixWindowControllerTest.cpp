@@ -10,6 +10,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
+#include "Support/RecordingShortcutMonitor.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "Tools/UI/VKLSearchController.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -180,6 +182,30 @@ TEST_F(VKLTarnixWindowControllerTest, SwitchingLayoutsKeepsTheActivePaneVisible)
     // Back to four panes: the hidden ones open the default folder again.
     controller->applyLayout(Id::layout_0);
     EXPECT_EQ(roots(*controller), QStringList(4, path("a")));
+}
+
+TEST_F(VKLTarnixWindowControllerTest, DividersASwapStoredComeBackWithTheirLayout)
+{
+    VKLTarnixData data;
+    data.layoutId = 7;
+    save("Swap", data);
+    auto controller = open("Swap");
+    auto& view = content(*controller);
+    controller->applyLayout(Id::layout_1);
+    const auto panes = view.squares();
+    auto* split = qobject_cast<QSplitter*>(panes[0]->parentWidget());
+    ASSERT_NE(split, nullptr);
+    split->setSizes({300, 900});
+    QApplication::processEvents();
+    controller->focusPane(panes[0], VKLSpaceSquareViewMoveDirection::right, true);
+    ASSERT_EQ(view.squares()[1], panes[0]);
+
+    controller->applyLayout(Id::layout_7);
+    controller->applyLayout(Id::layout_1);
+    QApplication::processEvents();
+    const auto factors = view.currentFactors();
+    ASSERT_TRUE(factors);
+    EXPECT_NEAR(factors->at(0), 0.25, 0.02);
 }
 
 TEST_F(VKLTarnixWindowControllerTest, WindowKeysHiddenFilesTabAndHotkeys)
@@ -394,6 +420,23 @@ TEST_F(VKLTarnixWindowControllerTest, CommandShiftDeleteAsksToEmptyTheTrash)
     ASSERT_TRUE(alerts.answer(false)); // Cancel erases nothing
     QApplication::processEvents();
     EXPECT_TRUE(QFile::exists(trash + "/files/old.txt"));
+}
+
+TEST_F(VKLTarnixWindowControllerTest, SavingKeepsAShortcutTheDesktopRefused)
+{
+    // Another program holds the key, or the desktop grabs none (Wayland): the record keeps it.
+    auto& monitor = tarnix::test::installFake<tarnix::test::RecordingShortcutMonitor>();
+    monitor.refused = QStringList{"⌃7"};
+    VKLTarnixData data;
+    data.hotkey = QStringLiteral("⌃7");
+    save("Held", data);
+    VKLHotkeyManager::shared().load();
+    EXPECT_FALSE(VKLHotkeyManager::shared().workspaceHotkey("Held"));
+    auto controller = open("Held");
+    EXPECT_TRUE(controller->handleSaveOrExitFullScreenKey(key(Key::S, Flag::Command)));
+    controller->performClose();
+    EXPECT_EQ(VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath("Held"))->hotkey,
+              QStringLiteral("⌃7"));
 }
 
 } // namespace
