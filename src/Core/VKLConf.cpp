@@ -289,10 +289,11 @@ QString VKLConf::favoriteDisplayName(const QString& bookmark)
         return *alias;
     if (bookmark.startsWith(kTagPrefix))
         return bookmark.mid(kTagPrefix.size());
+    // Named without asking the disk: the sidebar names every bookmark at each rebuild.
     const QUrl url(bookmark, QUrl::StrictMode);
     if (url.isValid()) {
-        if (auto name = localizedName(url))
-            return *name;
+        if (url.isLocalFile())
+            return shownName(platform::pathFromFileUrl(url));
         return lastPathComponent(url.path(QUrl::FullyDecoded));
     }
     return lastPathComponent(bookmark);

@@ -8,6 +8,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
@@ -19,7 +20,6 @@
 #include "Platform/Runtime/SharedInstance.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
@@ -230,11 +230,12 @@ bool VKLDataCenter::saveSpaceData(const VKLTarnixData& data, const QString& name
                                 "cannot be written.")
                      .arg(name);
     } else if (path) {
-        QSaveFile file(*path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        // Written whole and renamed in place here; the flush to the disk follows on a worker,
+        // so a save (every window move ends in one) never waits for the disk.
+        QString failure;
+        if (platform::replaceFileContents(*path, bytes, &failure))
             return true;
-        reason = QStringLiteral("The workspace “%1” could not be saved: %2")
-                     .arg(name, file.errorString());
+        reason = QStringLiteral("The workspace “%1” could not be saved: %2").arg(name, failure);
     }
     printDataFileError(reason);
     return refuse(error, reason);

@@ -92,8 +92,7 @@ std::optional<QString> localizedName(const QString& path)
 {
     if (path.isEmpty() || !platform::FileSystem::shared().itemExists(path))
         return std::nullopt;
-    const QString name = lastPathComponent(path);
-    return name.isEmpty() ? QStringLiteral("/") : name;
+    return shownName(path);
 }
 
 std::optional<qint64> availableCapacity(const QUrl& url)

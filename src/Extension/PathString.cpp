@@ -2,6 +2,7 @@
 
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 
@@ -109,6 +110,12 @@ QString lastPathComponent(const QString& path, QChar separator)
     return found < 0 ? trimmed : trimmed.mid(found + 1);
 }
 
+QString shownName(const QString& path)
+{
+    const QString name = lastPathComponent(path);
+    return name.isEmpty() && startsWithCharacter(path, u'/') ? QStringLiteral("/") : name;
+}
+
 QString appendingPathComponent(const QString& path, const QString& name)
 {
     if (endsWithCharacter(path, u'/') || startsWithCharacter(name, u'/'))
@@ -196,11 +203,13 @@ QString displayName(const QString& path)
     if (hasCharacterPrefix(path, tagPrefix))
         return path.mid(tagPrefix.size());
     if (startsWithCharacter(path, u'/'))
-        return localizedName(path).value_or(lastPathComponent(path));
+        return shownName(path);
     const QUrl url(path, QUrl::StrictMode);
     if (!url.isValid())
         return path;
-    return localizedName(url).value_or(lastPathComponent(url.path(QUrl::FullyDecoded)));
+    if (url.isLocalFile())
+        return shownName(platform::pathFromFileUrl(url));
+    return lastPathComponent(url.path(QUrl::FullyDecoded));
 }
 
 bool isHiddenPath(const QString& path)

@@ -300,5 +300,6 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
     output.changed = output.apps != input.previous;
     output.entries =
         std::make_shared<const platform::DesktopEntryIndex>(input.folders, std::move(launchable));
+    output.associations = associations.overIndex(output.entries);
     return output;
 }

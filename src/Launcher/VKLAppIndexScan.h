@@ -15,7 +15,8 @@
 
 namespace platform {
 class DesktopEntryIndex;
-}
+class MimeAssociations;
+} // namespace platform
 
 // What earlier scans of this run made of each file: a file whose modification time (to the
 // nanosecond), size and inode are unchanged is not read again, and its record is made again
@@ -71,6 +72,8 @@ public:
         bool changed = true;
         // The launchable entries for the desktop layer's openers, by folder and ID.
         std::shared_ptr<const platform::DesktopEntryIndex> entries;
+        // The mimeapps.list files as the scan read them, over `entries`.
+        std::shared_ptr<const platform::MimeAssociations> associations;
     };
 
     // `memo` belongs to the scan while it runs. `midway` runs after the walk (tests hold the

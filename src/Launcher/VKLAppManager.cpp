@@ -26,6 +26,8 @@ struct VKLAppManager::Snapshot {
     mutable std::mutex mutex;
     std::shared_ptr<const VKLAppIndexDataCache> cache;
     std::shared_ptr<const platform::DesktopEntryIndex> entries;
+    // What the mimeapps.list files say, read by the last scan (or once before the first ends).
+    std::shared_ptr<const platform::MimeAssociations> associations;
 };
 
 namespace {
@@ -69,7 +71,8 @@ void VKLAppManager::load()
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
         m_written = {decoded->version, decoded->locale, decoded->apps, decoded->content()};
-        install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr);
+        install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr,
+                nullptr);
     }
 
     const std::weak_ptr<Snapshot> weak = m_snapshot;
@@ -100,12 +103,15 @@ void VKLAppManager::load()
 }
 
 void VKLAppManager::install(std::shared_ptr<const VKLAppIndexDataCache> cache,
-                            std::shared_ptr<const platform::DesktopEntryIndex> entries)
+                            std::shared_ptr<const platform::DesktopEntryIndex> entries,
+                            std::shared_ptr<const platform::MimeAssociations> associations)
 {
     std::lock_guard lock(m_snapshot->mutex);
     m_snapshot->cache = std::move(cache);
     if (entries)
         m_snapshot->entries = std::move(entries);
+    if (associations)
+        m_snapshot->associations = std::move(associations);
 }
 
 std::shared_ptr<const VKLAppIndexDataCache> VKLAppManager::appIndexesCache() const
@@ -165,7 +171,7 @@ void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)
     cache->updateTime = QDateTime::currentSecsSinceEpoch();
     cache->locale = m_locale;
     cache->apps = std::move(output.apps);
-    install(std::move(cache), std::move(output.entries));
+    install(std::move(cache), std::move(output.entries), std::move(output.associations));
     m_scanning = false;
     VKLiCloudManager::shared().loadLibraries();
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::appindexes_update);
@@ -199,11 +205,26 @@ std::vector<VKLAppIndexDataPtr> VKLAppManager::applicationsForTypes(const QStrin
 
 std::optional<QString> VKLAppManager::defaultApplication(const QString& mimeType) const
 {
-    auto entries = desktopEntries();
-    const auto preferred =
-        platform::MimeAssociations(entries ? entries : platform::DesktopEntryIndex::current())
-            .defaultApplication(mimeType);
+    const auto preferred = associations()->defaultApplication(mimeType);
     return preferred ? std::optional(preferred->id) : std::nullopt;
+}
+
+std::shared_ptr<const platform::MimeAssociations> VKLAppManager::associations() const
+{
+    // A menu asks once per selected file: the lists are read by the scans on the worker, and
+    // on the main thread at most once, before the first scan ends.
+    {
+        std::lock_guard lock(m_snapshot->mutex);
+        if (m_snapshot->associations)
+            return m_snapshot->associations;
+    }
+    auto entries = desktopEntries();
+    auto read = std::make_shared<const platform::MimeAssociations>(
+        entries ? entries : platform::DesktopEntryIndex::current());
+    std::lock_guard lock(m_snapshot->mutex);
+    if (!m_snapshot->associations)
+        m_snapshot->associations = std::move(read);
+    return m_snapshot->associations;
 }
 
 std::vector<VKLAppIndexServicePtr> VKLAppManager::servicesForTypes(const QStringList& mimeTypes)

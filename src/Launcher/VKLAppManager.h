@@ -17,7 +17,8 @@
 
 namespace platform {
 class DesktopEntryIndex;
-}
+class MimeAssociations;
+} // namespace platform
 
 // The index of the installed applications and their Services (desktop actions). It starts
 // from the file appindexes.cache in the data folder and scans again on a worker whenever a
@@ -57,7 +58,8 @@ public:
     // The same for MIME types, the default application of the first type first.
     std::vector<VKLAppIndexDataPtr> applicationsForTypes(const QStringList& mimeTypes);
     // The desktop-file ID of the desktop's default application of a MIME type, as the
-    // mimeapps.list files and the index's entries give it; none when there is none.
+    // mimeapps.list files and the index's entries give it; none when there is none. Answered
+    // from what the last scan read, so asking for many files costs no file access.
     std::optional<QString> defaultApplication(const QString& mimeType) const;
     // The Services that apply to every type, sorted by title (stable).
     std::vector<VKLAppIndexServicePtr> servicesForTypes(const QStringList& mimeTypes);
@@ -83,7 +85,9 @@ public:
 private:
     struct Snapshot;
     void install(std::shared_ptr<const VKLAppIndexDataCache> cache,
-                 std::shared_ptr<const platform::DesktopEntryIndex> entries);
+                 std::shared_ptr<const platform::DesktopEntryIndex> entries,
+                 std::shared_ptr<const platform::MimeAssociations> associations);
+    std::shared_ptr<const platform::MimeAssociations> associations() const;
     void scanFinished(VKLAppIndexScan::Output output);
     // Worker: writes the cache when what it holds changed.
     void writeCacheIfChanged(const VKLAppIndexDataCache& cache);

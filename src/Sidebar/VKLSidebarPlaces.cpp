@@ -6,6 +6,7 @@
 #include "Core/VKLVolume.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
+#include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
@@ -38,7 +39,7 @@ std::shared_ptr<VKLTarnixSidebarEntry> makeEntry(Type type, const QString& iconN
 
 QString folderTitle(const QString& path)
 {
-    return localizedName(path).value_or(lastPathComponent(path));
+    return shownName(path);
 }
 
 // The iCloud Drive folder's own icon, the folder icon of other iCloud folders.
@@ -72,6 +73,15 @@ private:
 };
 
 VKLSidebarPlaces::VKLSidebarPlaces()
+    : m_cloudFolders(std::make_unique<VKLBackgroundAnswers<bool>>(
+          [](const QString& path) {
+              return std::optional(platform::FileSystem::shared().itemExists(path));
+          },
+          [this] {
+              ChangeScope scope(*this);
+              rebuildICloud();
+              rebuildGroups();
+          }))
 {
     const char* titles[] = {"Start Path", "Bookmarks", "Home", nullptr, "Locations", "Tags"};
     for (int raw = 0; raw < 6; ++raw) {
@@ -191,10 +201,14 @@ void VKLSidebarPlaces::rebuildHome()
 
 void VKLSidebarPlaces::rebuildICloud()
 {
+    // Shown as the last check on a worker found them; this rebuild asks again.
+    QStringList paths;
     fillFromList(Type::iCloud, VKLConf::pinIcloudUrls().value(),
-                 [](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
+                 [this, &paths](const QString& string) -> std::shared_ptr<VKLTarnixSidebarEntry> {
                      const auto path = sidebarFolderPath(string);
-                     if (!path || !platform::FileSystem::shared().itemExists(*path))
+                     if (path)
+                         paths << *path;
+                     if (!path || !m_cloudFolders->answer(*path).value_or(false))
                          return nullptr;
                      const QString iconName = cloudIconName(*path);
                      auto entry = std::make_shared<VKLTarnixSidebarEntry>(
@@ -202,6 +216,7 @@ void VKLSidebarPlaces::rebuildICloud()
                      entry->iconName = iconName;
                      return entry;
                  });
+    m_cloudFolders->refresh(paths);
 }
 
 void VKLSidebarPlaces::fillLocations()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+template <class T> class VKLBackgroundAnswers;
 class VKLVolume;
 
 // A known home folder: the Home group shows only these, with their icons.
@@ -96,4 +97,6 @@ private:
     std::function<void()> m_aboutToChange;
     std::function<void()> m_changed;
     int m_changeDepth = 0;
+    // Which pinned cloud folders exist, checked on a worker.
+    std::unique_ptr<VKLBackgroundAnswers<bool>> m_cloudFolders;
 };

@@ -5,6 +5,7 @@
 #include "Core/VKLUtils.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
+#include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLEntryLoader.h"
 #include "Model/VKLTagEntry.h"
 #include "Operations/VKLFileEntryChecks.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <mutex>
 
 namespace {
 
@@ -511,8 +513,48 @@ QString VKLSpaceContent::statusText(qsizetype selected, qsizetype shown) const
         for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
             text.selectedSize += entry->size;
     }
-    text.available = availableCapacity(QUrl::fromLocalFile(m_root->listingFolder()));
+    text.available = freeSpace(m_root->listingFolder());
     return text.text();
+}
+
+namespace {
+
+std::mutex freeSpaceMeasureMutex;
+
+VKLSpaceContent::FreeSpaceMeasure& installedFreeSpaceMeasure()
+{
+    static VKLSpaceContent::FreeSpaceMeasure measure;
+    return measure;
+}
+
+} // namespace
+
+void VKLSpaceContent::setFreeSpaceMeasure(FreeSpaceMeasure measure)
+{
+    std::lock_guard lock(freeSpaceMeasureMutex);
+    installedFreeSpaceMeasure() = std::move(measure);
+}
+
+VKLSpaceContent::FreeSpaceMeasure VKLSpaceContent::freeSpaceMeasure()
+{
+    std::lock_guard lock(freeSpaceMeasureMutex);
+    return installedFreeSpaceMeasure();
+}
+
+std::optional<qint64> VKLSpaceContent::freeSpace(const QString& folder) const
+{
+    // Measured on a worker (a hung mount would freeze every window); the bar shows the last
+    // answer and is refreshed when a new one differs.
+    if (!m_freeSpace) {
+        m_freeSpace = std::make_unique<VKLBackgroundAnswers<qint64>>(
+            [](const QString& path) {
+                const FreeSpaceMeasure measure = freeSpaceMeasure();
+                return measure ? measure(path) : availableCapacity(QUrl::fromLocalFile(path));
+            },
+            [this] { const_cast<VKLSpaceContent*>(this)->refreshStatusBar(); });
+    }
+    m_freeSpace->refresh({folder});
+    return m_freeSpace->answer(folder);
 }
 
 QString VKLSpaceContent::statusText() const

@@ -24,6 +24,7 @@ class VKLFileOperationDelegate;
 class VKLNodeOperationQueue;
 class VKLSpaceChangeObserver;
 class VKLSpaceViewDelegate;
+template <class T> class VKLBackgroundAnswers;
 struct VKLNodeReadItem;
 namespace platform {
 class SerialQueue;
@@ -142,6 +143,13 @@ public:
     // and the root's children are counted.
     QString statusText(qsizetype selected, qsizetype shown) const;
     QString statusText() const;
+    // The free space of the folder's volume as last measured (none before the first answer);
+    // measures again in the background.
+    std::optional<qint64> freeSpace(const QString& folder) const;
+    // Tests: measures free space in place of the volume (called on a worker); empty for the
+    // volume's own answer.
+    using FreeSpaceMeasure = std::function<std::optional<qint64>(const QString& folder)>;
+    static void setFreeSpaceMeasure(FreeSpaceMeasure measure);
 
     // --- Node operations: the only road by which disk changes reach the entry tree ----------
     // Producers append; the drain cycle applies them in batches on the main thread.
@@ -199,6 +207,7 @@ private:
                     std::function<void()> applied = {});
     void startFolderRead(const QString& folder, const std::vector<VKLNodeOperation>& operations);
     platform::SerialQueue& nodeQueue();
+    static FreeSpaceMeasure freeSpaceMeasure();
     VKLEntryLoader& loader();
 
     // First: the queued work of the members below is dropped with it, after they are gone.
@@ -221,6 +230,7 @@ private:
     std::unique_ptr<VKLSpaceChangeObserver> m_observer;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::unique_ptr<VKLEntryLoader> m_loader;
+    mutable std::unique_ptr<VKLBackgroundAnswers<qint64>> m_freeSpace;
     // Last: joined first, while everything its work may post to still exists.
     std::unique_ptr<platform::SerialQueue> m_nodeQueue;
 };

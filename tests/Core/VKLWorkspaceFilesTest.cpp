@@ -2,10 +2,12 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VolumeFixtures.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -250,6 +252,25 @@ TEST_F(VKLWorkspaceFilesTest, AnInterruptedSaveKeepsTheFileSavedBefore)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(contentsOf(file("W.tn")), before);
     EXPECT_EQ(namesIn(folder()), QStringList{"W.tn"}); // no temporary file left behind
+}
+
+// Every window move ends in a save: the flush to the disk is a worker's, never the caller's.
+TEST_F(VKLWorkspaceFilesTest, ASaveReturnsBeforeItsFlushToTheDisk)
+{
+    ASSERT_TRUE(center().saveSpaceData(record(), "W"));
+    ASSERT_EQ(::chmod(platform::encodeFileName(file("W.tn")).constData(), 0640), 0);
+    tarnix::test::WorkerGate gate;
+    platform::DeferredSync::shared().setHook([&gate] { gate.block(); });
+    VKLTarnixData changed = record("/tmp");
+    EXPECT_TRUE(center().saveSpaceData(changed, "W"));
+    ASSERT_TRUE(gate.waitUntilReached()); // the flush waits; the save has returned
+    EXPECT_EQ(VKLDataCenter::loadSpaceData(file("W.tn")), changed);
+    EXPECT_EQ(namesIn(folder()), QStringList{"W.tn"});
+    struct stat facts {};
+    ASSERT_EQ(::stat(platform::encodeFileName(file("W.tn")).constData(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, 0640u); // the file keeps its permissions
+    gate.open();
+    platform::DeferredSync::shared().setHook({});
 }
 
 TEST_F(VKLWorkspaceFilesTest, CreateTakesTheFirstFreeNumberAndSavesAnEmptyWorkspace)

@@ -85,6 +85,26 @@ TEST_F(VKLAppManagerTest, LoadScansWritesTheCacheAndAnswersMenus)
     EXPECT_EQ(platform::MimeAssociations().defaultApplication("image/png")->id, "painter.desktop");
 }
 
+TEST_F(VKLAppManagerTest, DefaultApplicationsComeFromWhatTheLastScanRead)
+{
+    // A menu asks once per selected file: no answer may read the mimeapps.list files again.
+    writeFile(apps() + "/viewer.desktop", application("Viewer", "MimeType=image/png;\n"));
+    writeFile(apps() + "/painter.desktop", application("Painter", "MimeType=image/png;\n"));
+    const QString list = userConfig() + "/mimeapps.list";
+    writeFile(list, "[Default Applications]\nimage/png=painter.desktop\n");
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+    EXPECT_EQ(manager().defaultApplication("image/png"), QStringLiteral("painter.desktop"));
+
+    writeFile(list, "[Default Applications]\nimage/png=viewer.desktop\n");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(manager().defaultApplication("image/png"), QStringLiteral("painter.desktop"));
+    // The next scan, started by the next menu, reads the change.
+    manager().scanIfNeeded();
+    ASSERT_TRUE(waitForScans(2));
+    EXPECT_EQ(manager().defaultApplication("image/png"), QStringLiteral("viewer.desktop"));
+}
+
 TEST_F(VKLAppManagerTest, NoSecondScanWhileOneRunsAndReadersSeeWholeLists)
 {
     writeFile(apps() + "/a.desktop", application("A"));

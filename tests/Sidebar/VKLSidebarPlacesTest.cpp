@@ -7,7 +7,9 @@
 #include "Sidebar/VKLTarnixSidebarEntryType.h"
 #include "SidebarFixture.h"
 
+#include <QDir>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -93,6 +95,23 @@ TEST_F(VKLSidebarPlacesTest, EntriesOfEveryKind)
     EXPECT_TRUE(entry(Type::location, 0)->isEjectable);
     EXPECT_TRUE(entry(Type::location, 0)->isReadOnly);
     EXPECT_FALSE(entry(Type::location, 1)->isEjectable);
+}
+
+TEST_F(VKLSidebarPlacesTest, PinnedCloudFoldersShowAsAWorkerLastFoundThem)
+{
+    makeDir(home() + "/Cloud/A");
+    VKLConf::pinIcloudUrls().set({fileUrl(home() + "/Cloud/A"), fileUrl(home() + "/Cloud/Gone")});
+    places.rebuildEntries();
+    // The rebuild asks the disk nothing; the answer comes from a worker.
+    EXPECT_TRUE(places.group(Type::iCloud).entries.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return places.group(Type::iCloud).entries.size() == 1; }));
+    EXPECT_EQ(entry(Type::iCloud, 0)->path(), home() + "/Cloud/A");
+    EXPECT_EQ(entry(Type::iCloud, 0)->storedIndex, 0);
+
+    ASSERT_TRUE(QDir(home() + "/Cloud/A").removeRecursively());
+    places.rebuildEntries();
+    EXPECT_EQ(places.group(Type::iCloud).entries.size(), 1u); // as last found
+    ASSERT_TRUE(QTest::qWaitFor([&] { return places.group(Type::iCloud).entries.empty(); }));
 }
 
 TEST_F(VKLSidebarPlacesTest, StartPathEntries)

@@ -47,6 +47,14 @@ MimeAssociations::MimeAssociations(std::shared_ptr<const DesktopEntryIndex> inde
         readFolder(m_index->folders()[i], i);
 }
 
+std::shared_ptr<const MimeAssociations>
+MimeAssociations::overIndex(std::shared_ptr<const DesktopEntryIndex> index) const
+{
+    auto copy = std::make_shared<MimeAssociations>(*this);
+    copy->m_index = std::move(index);
+    return copy;
+}
+
 void MimeAssociations::read(const QString& path, int folder)
 {
     const auto file = XdgKeyFile::load(path);

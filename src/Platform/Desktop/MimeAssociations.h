@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
         const QStringList& desktops = xdgCurrentDesktops());
 
     const DesktopEntryIndex& index() const { return *m_index; }
+    // The same lists over other applications of the same folders, without reading again.
+    std::shared_ptr<const MimeAssociations>
+    overIndex(std::shared_ptr<const DesktopEntryIndex> index) const;
 
     // The types the lists add to the application with this desktop-file ID, and those they
     // take from it ("[Added Associations]", "[Removed Associations]"), each once.

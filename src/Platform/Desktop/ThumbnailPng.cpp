@@ -96,7 +96,8 @@ std::optional<ThumbnailPng> ThumbnailPng::fromBytes(QByteArray bytes)
 }
 
 // Walks the chunks. Every length is checked against what the file holds, so a chunk that claims
-// gigabytes costs nothing. Texts count only before the image data; the decoder later sees the
+// gigabytes costs nothing. Texts count wherever they stand (many writers put them after the
+// image data, which PNG allows), each and all together bounded; the decoder later sees the
 // chunks that make the pixels and nothing else, so no compressed text or profile can expand
 // inside it.
 bool ThumbnailPng::parseChunks()
@@ -105,7 +106,7 @@ bool ThumbnailPng::parseChunks()
     if (!m_bytes.startsWith(kSignature))
         return false;
     QByteArray pixels = kSignature;
-    bool inImageData = false;
+    qint64 textsLength = 0;
     qsizetype at = kSignature.size();
     while (at + 12 <= m_bytes.size()) {
         const quint32 length = bigEndian32(m_bytes.constData() + at);
@@ -117,12 +118,12 @@ bool ThumbnailPng::parseChunks()
         if (type == "IHDR" && length >= 8) {
             m_size = QSize(int(bigEndian32(m_bytes.constData() + dataStart)),
                            int(bigEndian32(m_bytes.constData() + dataStart + 4)));
-        } else if (type == "IDAT") {
-            inImageData = true;
-        } else if (!inImageData && (type == "tEXt" || type == "zTXt" || type == "iTXt") &&
-                   length <= quint32(maximumTextLength)) {
-            if (const auto text = textOf(type, m_bytes.mid(dataStart, length), maximumTextLength))
+        } else if ((type == "tEXt" || type == "zTXt" || type == "iTXt") &&
+                   length <= quint32(maximumTextLength) && textsLength < maximumTextsLength) {
+            if (const auto text = textOf(type, m_bytes.mid(dataStart, length), maximumTextLength)) {
+                textsLength += text->second.size();
                 m_texts.insert(text->first, text->second);
+            }
         }
         if (pixelChunks.contains(type))
             pixels += m_bytes.mid(at, next - at);

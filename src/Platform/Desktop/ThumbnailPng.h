@@ -19,8 +19,8 @@ public:
     static std::optional<ThumbnailPng> read(const QString& file);
     static std::optional<ThumbnailPng> fromBytes(QByteArray bytes);
 
-    // The text of the "tEXt", "zTXt" or "iTXt" chunk with that keyword found before the image
-    // data (a compressed one inflated to a bounded length); none when there is none.
+    // The text of the "tEXt", "zTXt" or "iTXt" chunk with that keyword, before or after the
+    // image data (a compressed one inflated to a bounded length); none when there is none.
     std::optional<QByteArray> text(const QByteArray& keyword) const;
     // The stored pixel size.
     QSize size() const { return m_size; }
@@ -30,6 +30,8 @@ public:
 
     static constexpr qint64 maximumFileSize = 32 << 20;
     static constexpr int maximumTextLength = 64 << 10;
+    // Texts stop being read once they hold this much, however many chunks follow.
+    static constexpr qint64 maximumTextsLength = 1 << 20;
     static constexpr int allocationLimitMegabytes = 64;
 
 private:

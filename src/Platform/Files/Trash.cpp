@@ -323,14 +323,36 @@ void Trash::removeItem(const QString& path)
 
 bool Trash::isInTrash(const QString& item) const
 {
-    const QString home = QFileInfo(homeTrashFolder()).canonicalFilePath();
+    if (isInTrashByPath(item))
+        return true;
+    // A symbolic link among the folders above the item (the item itself, a link, is what would
+    // move) can lead into a Trash under another name: the folders it really lies in decide.
+    const QString parent = QFileInfo(parentFolder(item)).canonicalFilePath();
+    if (parent.isEmpty())
+        return false;
+    const QString resolved = parent == QLatin1String("/")
+                                 ? parent + nameOfPath(item)
+                                 : parent + QLatin1Char('/') + nameOfPath(item);
+    return resolved != item && isInTrashByPath(resolved);
+}
+
+bool Trash::isInTrashByPath(const QString& item) const
+{
+    struct stat home {};
+    const bool homeExists = ::stat(encodePath(homeTrashFolder()).constData(), &home) == 0;
     const QString trashOfUser = QStringLiteral(".Trash-") + userId();
     for (QString folder = item; folder != QLatin1String("/"); folder = parentFolder(folder)) {
         const QString name = nameOfPath(folder);
         if (name == trashOfUser ||
             (name == userId() && nameOfPath(parentFolder(folder)) == QLatin1String(".Trash")) ||
-            folder == homeTrashFolder() ||
-            (!home.isEmpty() && QFileInfo(folder).canonicalFilePath() == home))
+            folder == homeTrashFolder())
+            return true;
+        // The home Trash reached by another way (a bind mount, a link to it above the item)
+        // is the same folder; the item itself, when a link, is not followed.
+        const auto describe = folder == item ? ::lstat : ::stat;
+        struct stat facts {};
+        if (homeExists && describe(encodePath(folder).constData(), &facts) == 0 &&
+            facts.st_dev == home.st_dev && facts.st_ino == home.st_ino)
             return true;
     }
     return false;

@@ -57,7 +57,10 @@ private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
     Place trashFor(const QString& itemPath) const;
+    // Whether the item lies in a Trash (or is one), also when a symbolic link above it leads
+    // there.
     bool isInTrash(const QString& item) const;
+    bool isInTrashByPath(const QString& item) const;
 
     FileSystem& m_fileSystem;
     MountPointOf m_mountPointOf;

@@ -550,6 +550,8 @@ void VKLSpaceColumnsView::setBottomStatusVisible(bool visible)
 // Each call shows the counts of the moment it runs, after the current event.
 void VKLSpaceColumnsView::refreshStatusBar()
 {
+    if (!bottomStatusVisible())
+        return; // a hidden bar asks nothing: its text needs the volume's free space
     QTimer::singleShot(0, this, [this] {
         if (!m_columns.empty() && m_columns.back()->entry())
             m_bottomLabel->setText(statusText());

@@ -15,6 +15,7 @@
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceKeySteps.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
@@ -54,6 +55,10 @@ namespace {
 
 namespace SR = VKLSpaceSquareRecord;
 using Type = VKLSpaceViewType;
+
+// After a folder change, how long the thumbnail cache waits before it drops what is beyond
+// its bound.
+constexpr int thumbTrimDelayMs = 1000;
 
 bool isTag(const VKLFileEntryPtr& entry)
 {
@@ -443,6 +448,9 @@ void VKLSpaceSquareView::loadRoot()
     if (m_delegate)
         m_delegate->syncToolbar(this);
     VKLQuickLookPanelWindow::closeShared();
+    // A moment later the new folder's thumbnails are in use and the bound drops the oldest.
+    QTimer::singleShot(thumbTrimDelayMs, qApp,
+                       [] { VKLFileThumbLoader::shared().trimThumbCache(); });
 }
 
 void VKLSpaceSquareView::syncHistoryControls()

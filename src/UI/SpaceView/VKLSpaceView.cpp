@@ -115,7 +115,8 @@ void VKLSpaceView::setBottomStatusVisible(bool visible)
 
 void VKLSpaceView::refreshStatusBar()
 {
-    if (m_statusBar)
+    // A hidden bar asks nothing: its text needs the volume's free space.
+    if (m_statusBar && !m_statusBar->isHidden())
         m_statusBar->refreshLater([this] { return statusText(); });
 }
 

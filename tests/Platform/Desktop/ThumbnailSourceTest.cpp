@@ -206,6 +206,39 @@ TEST_F(ThumbnailSourceTest, CompressedTextIsReadWithinBoundsAndBombsAreLeftUnrea
     EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
 }
 
+TEST_F(ThumbnailSourceTest, TextChunksAfterTheImageDataAreRead)
+{
+    // Some writers put Thumb::URI and Thumb::MTime after the pixels; PNG allows it.
+    const QString file = path("clip.webm");
+    writeFile(file, "not really a clip");
+    writeCacheEntry("normal", ThumbnailSource::fileUri(file), mtimeOf(file));
+    const QString entry = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
+                          ThumbnailSource::cacheFileName(file);
+    QFile stored(entry);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    stored.close();
+    // Each chunk keeps its own checksum, so moving whole chunks keeps the file valid.
+    QByteArray others = bytes.left(8);
+    QByteArray texts;
+    QByteArray end;
+    for (qsizetype at = 8; at + 12 <= bytes.size();) {
+        const auto* size = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        const qsizetype length =
+            (qsizetype(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3];
+        const QByteArray chunk = bytes.mid(at, length + 12);
+        const QByteArray type = chunk.mid(4, 4);
+        (type == "tEXt" || type == "zTXt" || type == "iTXt" ? texts
+         : type == "IEND"                                   ? end
+                                                            : others) += chunk;
+        at += length + 12;
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    ASSERT_GT(others.indexOf("IDAT"), 0);
+    writeFile(entry, others + texts + end);
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 48));
+}
+
 TEST_F(ThumbnailSourceTest, ImagesWithNamesThatAreNotUtf8AreRead)
 {
     const QString written = writeImage("plain.png", {40, 20}, "PNG");

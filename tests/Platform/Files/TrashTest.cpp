@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
@@ -201,6 +202,36 @@ TEST_F(TrashTest, AnItemAlreadyInTheTrashIsRefused)
     }
     EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
     EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
+}
+
+TEST_F(TrashTest, AnItemReachedThroughALinkIntoATrashIsRefused)
+{
+    Trash trash(fs());
+    writeFile(path("x/inner"), "x");
+    const QString trashed = trash.trashItem(path("x"));
+    const QString volumeTrash = path("volume/.Trash-") + QString::number(::getuid());
+    writeFile(volumeTrash + "/files/y", "y");
+    ASSERT_TRUE(QFile::link(homeTrash() + "/files", path("to-files")));
+    ASSERT_TRUE(QFile::link(trashed, path("to-x")));
+    ASSERT_TRUE(QFile::link(volumeTrash + "/files", path("to-volume")));
+    const QStringList files = namesIn(homeTrash() + "/files");
+    const QStringList infos = namesIn(homeTrash() + "/info");
+    for (const QString& inside :
+         {path("to-files/x"), path("to-files/x/inner"), path("to-x/inner"), path("to-volume/y")}) {
+        SCOPED_TRACE(qPrintable(inside));
+        const FileError error = errorOf([&] { trash.trashItem(inside); });
+        EXPECT_TRUE(error.description().contains("already in the Trash"))
+            << qPrintable(error.description());
+    }
+    EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
+    EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
+    EXPECT_EQ(contentsOf(volumeTrash + "/files/y"), "y");
+
+    // A link is an item of its own: trashing it leaves what it leads to alone.
+    const QString link = trash.trashItem(path("to-x"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
 }
 

@@ -4,6 +4,7 @@
 #include "Model/EntryTestSupport.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "Platform/Runtime/MainThread.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "Support/InstallFake.h"
@@ -11,13 +12,16 @@
 #include "Support/TarnixTest.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeZone>
+#include <atomic>
 
 namespace {
 
@@ -273,6 +277,41 @@ TEST_F(VKLSpaceListViewTest, SelectionSurvivesAHeaderSortAndDoubleClicksOpen)
     VKLConf::doubleClickBlankAction().set(1);
     view->openClickedRow({});
     EXPECT_EQ(pane.actions, std::vector{VKLActionType::GoEnclosingFolder});
+}
+
+TEST_F(VKLSpaceListViewTest, FreeSpaceIsMeasuredOnAWorkerAndNotForAHiddenStatusBar)
+{
+    // A hung network mount must not freeze the window through the status bar's free space.
+    std::atomic<int> measured{0};
+    std::atomic<bool> onMainThread{false};
+    VKLSpaceContent::setFreeSpaceMeasure([&](const QString&) -> std::optional<qint64> {
+        ++measured;
+        onMainThread = onMainThread || platform::isMainThread();
+        return qint64(5) << 30;
+    });
+    view->show();
+    view->setBottomStatusVisible(true);
+    auto* bar = view->findChild<VKLSpaceStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTreeView* outline = view->outlineView();
+    const auto click = [&](const QString& name) {
+        const QRect row = outline->visualRect(view->model()->indexOf(*child(name)));
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, row.center());
+    };
+    click("a.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->text().contains("available"); }));
+    EXPECT_FALSE(onMainThread);
+
+    view->setBottomStatusVisible(false);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const int before = measured;
+    click("b.txt");
+    ASSERT_EQ(view->selectedItems(), std::vector{child("b.txt")});
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(measured, before);
+    VKLSpaceContent::setFreeSpaceMeasure({});
 }
 
 TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)

@@ -4,6 +4,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "Services/VKLFileThumbLoader.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
@@ -153,6 +154,35 @@ TEST_F(VKLSpaceSquareViewTest, NavigatesWithHistoryThroughTheRealContentViews)
     waitLoaded(*pane);
     EXPECT_EQ(pane->root()->path(), path("top/d"));
     EXPECT_GE(window.toolbarSyncs, 5);
+}
+
+TEST_F(VKLSpaceSquareViewTest, AFolderChangeTrimsTheThumbnailCacheToItsBound)
+{
+    VKLFileThumbLoader& loader = VKLFileThumbLoader::shared();
+    loader.updateThumbMaxCount(quint64(2) << 30); // a small machine: 50 thumbnails
+    auto pane = makePane(path("top"));
+    pane->show();
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    pane->enter(pane->root()->childNamed("a"), false);
+    waitLoaded(*pane);
+    QTest::qWait(0);
+    const int bound = loader.thumbMaxCount();
+    for (int i = 0; i < bound + 20; ++i) {
+        const QString key = QStringLiteral("thumb-%1").arg(i);
+        loader.thumbMap().insert(key, QImage(4, 4, QImage::Format_ARGB32));
+        loader.touchThumbKey(key);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.thumbKeys().size() >= bound + 20; }));
+
+    QTest::mouseClick(pane->backButton(), Qt::LeftButton);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.thumbKeys().size() == bound; }));
+    EXPECT_EQ(loader.thumbMap().size(), bound);
+    // The most recently used stay.
+    EXPECT_EQ(loader.thumbKeys().front(), QStringLiteral("thumb-%1").arg(bound + 19));
+    EXPECT_FALSE(loader.thumbMap().contains(QStringLiteral("thumb-0")));
 }
 
 TEST_F(VKLSpaceSquareViewTest, APaneMadeWithAPathShowsItsRowsInTheViewTypeChosenNext)
