@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <algorithm>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcHotkeys, "tarnix.hotkeys")
@@ -378,10 +379,9 @@ std::optional<VKLHotkey> VKLHotkeyManager::hotkey(VKLActionType action) const
     const std::optional<VKLHotkey> fallback = defaultHotkey(action);
     // Another action's own hotkey on the same key takes it: two holders of one key would
     // make both unreachable, and the user's choice wins over the built-in one.
-    for (const auto& [other, custom] : m_hotkeys) {
-        if (fallback && custom == *fallback)
-            return std::nullopt;
-    }
+    if (fallback && std::any_of(m_hotkeys.begin(), m_hotkeys.end(),
+                                [&](const auto& custom) { return custom.second == *fallback; }))
+        return std::nullopt;
     return fallback;
 }
 

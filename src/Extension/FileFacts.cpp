@@ -88,6 +88,12 @@ std::optional<QString> localizedName(const QUrl& url)
     return localizedName(platform::pathFromFileUrl(url));
 }
 
+QString shownName(const QString& path)
+{
+    const QString name = lastPathComponent(path);
+    return name.isEmpty() && path.startsWith(u'/') ? QStringLiteral("/") : name;
+}
+
 std::optional<QString> localizedName(const QString& path)
 {
     if (path.isEmpty() || !platform::FileSystem::shared().itemExists(path))

@@ -24,6 +24,9 @@ bool isAliasFile(const QUrl& url);
 // that does not exist and for URLs that are no local files.
 std::optional<QString> localizedName(const QUrl& url);
 std::optional<QString> localizedName(const QString& path);
+// The same name without asking the disk (whether the item is there): lists of names, such as
+// the sidebar's, then cost no waiting.
+QString shownName(const QString& path);
 
 // The bytes an ordinary user can still write on the file's file system.
 std::optional<qint64> availableCapacity(const QUrl& url);

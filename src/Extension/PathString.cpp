@@ -110,12 +110,6 @@ QString lastPathComponent(const QString& path, QChar separator)
     return found < 0 ? trimmed : trimmed.mid(found + 1);
 }
 
-QString shownName(const QString& path)
-{
-    const QString name = lastPathComponent(path);
-    return name.isEmpty() && startsWithCharacter(path, u'/') ? QStringLiteral("/") : name;
-}
-
 QString appendingPathComponent(const QString& path, const QString& name)
 {
     if (endsWithCharacter(path, u'/') || startsWithCharacter(name, u'/'))

@@ -31,9 +31,6 @@ QString parentPath(const QString& path, QChar separator = u'/', bool includingSe
 
 // The text after the last separator, one trailing separator dropped first.
 QString lastPathComponent(const QString& path, QChar separator = u'/');
-// The name shown for an item at the path: its last component, "/" for the root. Nothing is
-// read from the disk, so lists of names (the sidebar's) cost no waiting.
-QString shownName(const QString& path);
 
 // Joins with one "/" unless the seam already has one; no other normalisation.
 QString appendingPathComponent(const QString& path, const QString& name);
