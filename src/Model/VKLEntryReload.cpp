@@ -1,12 +1,12 @@
 #include "VKLEntryReload.h"
 
+#include "Platform/Runtime/Logging.h"
 #include "VKLEntryChildrenUpdate.h"
 #include "VKLEntrySorter.h"
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
-#include "Platform/Runtime/Logging.h"
 
 #include <tuple>
 #include <unordered_set>
@@ -31,11 +31,12 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
     // An item a copy is still producing refreshes its own attributes only.
     if (attributes.runningCopy)
         return result;
-    result->extra = VKLFileAttributeReader::readExtra(
-        node.path, node.extraGuard, node.isFolder || attributes.isFolder, node.isLink, running);
+    result->extra = VKLFileAttributeReader::readExtra(node.path, node.extraGuard,
+                                                      node.isFolder || attributes.isFolder,
+                                                      node.isLink || attributes.isLink);
     if (!node.expanded)
         return result;
-    const QString folder = result->extra->linkTarget.value_or(node.listingFolder);
+    const QString folder = attributes.link ? attributes.link->target : node.listingFolder;
     std::vector<Result::Child> children;
     std::optional<VKLFolderListing> listing;
     try {

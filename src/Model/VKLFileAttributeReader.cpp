@@ -113,6 +113,7 @@ void fillFromStat(VKLFileAttributes& attributes, const struct statx& facts)
 {
     attributes.exists = true;
     attributes.isFolder = S_ISDIR(facts.stx_mode);
+    attributes.isLink = S_ISLNK(facts.stx_mode);
     attributes.isImmutable = (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
                              (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
     attributes.size = facts.stx_size;
@@ -140,6 +141,20 @@ std::optional<QString> resolvedLinkTarget(const QByteArray& nativePath)
 
 } // namespace
 
+// Only links pay for this: the listing's stat already told them apart. The resolved target
+// holds no link, so its own read stops there.
+void VKLFileAttributeReader::addLinkFacts(VKLFileAttributes& attributes,
+                                          const QByteArray& nativePath, const RunningItems& items)
+{
+    if (!attributes.isLink)
+        return;
+    const auto target = resolvedLinkTarget(nativePath);
+    if (!target)
+        return;
+    attributes.link = std::make_shared<const VKLLinkFacts>(
+        VKLLinkFacts{*target, read(*target, std::nullopt, items)});
+}
+
 VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
                                                const std::optional<timespec>& guard,
                                                const RunningItems& items)
@@ -156,6 +171,7 @@ VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
     }
     if (const auto facts = describe(AT_FDCWD, readPath, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
+    addLinkFacts(attributes, readPath, items);
     return attributes;
 }
 
@@ -169,6 +185,8 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
     attributes.tags = readTags(folderFd, nativeFolder, nativeName);
     if (const auto facts = describe(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
+    if (attributes.isLink)
+        addLinkFacts(attributes, nativeFolder + nativeName, items);
     return attributes;
 }
 
@@ -184,8 +202,7 @@ VKLFileAttributes VKLFileAttributeReader::readListed(const VKLFolderListing& lis
 
 VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,
                                                          const std::optional<timespec>& guard,
-                                                         bool isFolder, bool isLink,
-                                                         const RunningItems& items)
+                                                         bool isFolder, bool isLink)
 {
     VKLExtraFileAttributes extra;
     if (guard && modificationTimeMatches(path, *guard)) {
@@ -199,15 +216,7 @@ VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,
     extra.described = true;
     if (S_ISREG(facts->stx_mode))
         extra.totalFileSize = facts->stx_size;
-    extra.isAlias = S_ISLNK(facts->stx_mode);
-    if (extra.isAlias) {
-        extra.linkTarget = resolvedLinkTarget(native);
-        if (!extra.linkTarget)
-            return extra;
-        extra.linkAttributes = read(*extra.linkTarget, std::nullopt, items);
-        isLink = true;
-    }
-    if (!isLink && isFolder && hasLocalizedName(path)) {
+    if (!isLink && !S_ISLNK(facts->stx_mode) && isFolder && hasLocalizedName(path)) {
         extra.localNameRead = true;
         extra.localName = localizedName(path);
     }

@@ -35,11 +35,16 @@ public:
 
     // prepareExtra()'s facts. `guard`, when given, skips everything for an unchanged item.
     // `isFolder` and `isLink` are the entry's flags so far: only a folder that is no link gets
-    // its shown name read.
+    // its shown name read. A link's facts come with read().
     static VKLExtraFileAttributes readExtra(const QString& path,
                                             const std::optional<timespec>& guard, bool isFolder,
-                                            bool isLink, const RunningItems& items);
+                                            bool isLink);
 
     // Whether a stat of the path (links followed) gives exactly that modification time.
     static bool modificationTimeMatches(const QString& path, const timespec& time);
+
+private:
+    // For a link: its resolved target and the target's facts.
+    static void addLinkFacts(VKLFileAttributes& attributes, const QByteArray& nativePath,
+                             const RunningItems& items);
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 // The running copy or move that is producing an item: where it reads from, and how many bytes
@@ -12,6 +13,8 @@ struct VKLRunningCopy {
     QString from;
     quint64 size = 0;
 };
+
+struct VKLLinkFacts;
 
 // The basic facts of one item, as an entry's prepare() reads them. Read on any thread by
 // VKLFileAttributeReader; applied to an entry on the thread that owns the entry.
@@ -22,6 +25,7 @@ struct VKLFileAttributes {
     bool guardMatched = false;
     bool exists = false;
     bool isFolder = false; // the item itself, a link not followed
+    bool isLink = false;   // a symbolic link
     bool isImmutable = false;
     bool listedHidden = false; // named in its folder's ".hidden" file
     quint64 size = 0;
@@ -29,6 +33,13 @@ struct VKLFileAttributes {
     std::optional<QDateTime> accessDate;
     std::optional<QDateTime> modificationDate;
     timespec modificationTime{}; // the next guard
+    // A link's resolved target and its facts; none for other items and for a dangling link.
+    std::shared_ptr<const VKLLinkFacts> link;
+};
+
+struct VKLLinkFacts {
+    QString target;
+    VKLFileAttributes attributes;
 };
 
 // The costlier facts prepareExtra() reads.
@@ -38,10 +49,6 @@ struct VKLExtraFileAttributes {
     // The item could be described at all; when false nothing below is set.
     bool described = false;
     std::optional<quint64> totalFileSize; // regular files only
-    bool isAlias = false;                 // a symbolic link
-    // The alias's resolved target and its facts; none when it cannot be resolved.
-    std::optional<QString> linkTarget;
-    std::optional<VKLFileAttributes> linkAttributes;
     // Whether the folder's shown name was asked for, and the answer.
     bool localNameRead = false;
     std::optional<QString> localName;

@@ -438,6 +438,8 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
     isExists = true;
     if (attributes.isFolder)
         m_isFolder = true;
+    if (attributes.isLink)
+        applyLinkFacts(attributes.link.get());
     m_creationMsecs = msecsOf(attributes.statusChangeDate);
     m_accessMsecs = msecsOf(attributes.accessDate);
     m_modifiedMsecs = msecsOf(attributes.modificationDate);
@@ -453,8 +455,17 @@ void VKLFileEntry::prepareExtra()
     if (!isUbiquitous && sourcePath())
         return;
     const std::optional<timespec> guard = isUbiquitous ? std::nullopt : loadedExtraModifiedTime();
-    applyExtraAttributes(VKLFileAttributeReader::readExtra(
-        path(), guard, m_isFolder, m_isLink, VKLBusyCheckSources::shared().runningItems()));
+    applyExtraAttributes(VKLFileAttributeReader::readExtra(path(), guard, m_isFolder, m_isLink));
+}
+
+void VKLFileEntry::applyLinkFacts(const VKLLinkFacts* facts)
+{
+    m_isLink = true;
+    // The target's children are listed into this entry, so the target keeps only its facts;
+    // it sorts like this entry rather than by the settings, which workers must not read.
+    setLink(facts ? makeRead(facts->target, platform::nameOfPath(facts->target), m_hiddenVisible,
+                             sortOptions(), facts->attributes)
+                  : nullptr);
 }
 
 void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
@@ -467,14 +478,6 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
         return;
     if (extra.totalFileSize)
         size = *extra.totalFileSize;
-    if (extra.isAlias) {
-        m_isLink = true;
-        if (!extra.linkTarget || !extra.linkAttributes)
-            return;
-        const QString& target = *extra.linkTarget;
-        setLink(makeRead(target, platform::nameOfPath(target), m_hiddenVisible,
-                         VKLSortOptions::fromSettings(), *extra.linkAttributes));
-    }
     if (extra.localNameRead)
         setLocalName(extra.localName);
     setAddedDate(std::nullopt);

@@ -189,6 +189,8 @@ public:
     // prepare() with attributes already read.
     bool applyAttributes(const VKLFileAttributes& attributes);
     void applyExtraAttributes(const VKLExtraFileAttributes& extra);
+    // Marks the entry a link and takes the target's entry (none for a dangling link).
+    void applyLinkFacts(const VKLLinkFacts* facts);
 
     // Media facts and a folder's item count. They are read off the main thread by a
     // VKLEntryFactsLoader and kept once read; until then they are not known yet and answer

@@ -23,13 +23,16 @@ void showItemProperties(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    if (const VKLItemPropertiesHandler& handler = ownHandler(); handler && handler(paths))
-        return;
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(platform::fileUrlFromPath(path));
-    platform::SystemDesktop::shared().showItemProperties(urls, [](bool shown) {
-        if (!shown)
+    // No other file browser on the bus, or one that refused: the user still gets a window.
+    platform::SystemDesktop::shared().showItemProperties(urls, [paths](bool shown) {
+        if (shown)
+            return;
+        if (const VKLItemPropertiesHandler& handler = ownHandler())
+            handler(paths);
+        else
             qCWarning(lcDesktop, "no file browser answered the request for item properties");
     });
 }

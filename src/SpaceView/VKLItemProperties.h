@@ -3,12 +3,11 @@
 #include <QStringList>
 #include <functional>
 
-// Get Info: asks the desktop's file browser to show the properties of the items; a browser
-// that does not answer leaves one logged line. Nothing for no path.
+// Get Info: asks the desktop's file browser to show the properties of the items; when none
+// answers (none on the bus, or this program serving the name itself) the handler below shows
+// our own window, and without one a line is logged. Nothing for no path.
 void showItemProperties(const QStringList& paths);
 
-// While this program serves the desktop's file-browser name itself, asking the desktop would
-// only come back here: the application shell installs where Get Info goes then. The handler
-// answers whether it took the request; without one (or when it declines) the desktop is asked.
-using VKLItemPropertiesHandler = std::function<bool(const QStringList& paths)>;
+// Our own window for Get Info, installed by the application shell.
+using VKLItemPropertiesHandler = std::function<void(const QStringList& paths)>;
 void setOwnItemPropertiesHandler(VKLItemPropertiesHandler handler);

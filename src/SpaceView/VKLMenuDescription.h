@@ -28,8 +28,9 @@ struct VKLMenuItemDescription {
     std::optional<VKLActionType> action; // the action a plain command item carries
     int tag = 0;                         // an index or code its handler reads
     bool checked = false;
-    QString iconName; // a theme icon name or an absolute path; empty: none
-    QList<QUrl> urls; // the files of the colour-tag row
+    bool checkable = false; // shows a check box also while not checked
+    QString iconName;       // a theme icon name or an absolute path; empty: none
+    QList<QUrl> urls;       // the files of the colour-tag row
     std::shared_ptr<VKLMenuDescription> submenu;
     std::function<void()> triggered;
 
@@ -39,7 +40,12 @@ struct VKLMenuItemDescription {
 struct VKLMenuDescription {
     std::vector<VKLMenuItemDescription> items;
 
-    void addSeparator() { items.push_back({VKLMenuItemDescription::Kind::separator}); }
+    void addSeparator()
+    {
+        VKLMenuItemDescription separator;
+        separator.kind = VKLMenuItemDescription::Kind::separator;
+        items.push_back(std::move(separator));
+    }
     VKLMenuItemDescription& addCommand(const QString& title, std::function<void()> triggered);
     // Adds a titled entry with a new, empty submenu and answers the submenu.
     VKLMenuDescription& addSubmenu(const QString& title);

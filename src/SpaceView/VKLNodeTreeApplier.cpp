@@ -67,7 +67,7 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
         const std::vector<VKLFileEntryPtr> added = insert(lookup(folder), fresh.value(folder));
         if (selectEnsured)
             reveal.insert(reveal.end(), added.begin(), added.end());
-        m_content.insertNewEntries(added);
+        showAdded(added);
     }
     if (!refreshed.empty())
         m_content.refreshEntries(refreshed);
@@ -107,7 +107,7 @@ void VKLNodeTreeApplier::applyFolder(const VKLNodeFolderRead& read, const QSet<Q
         }
         removeEntries(gone);
         if (const auto added = insert(folder, fresh); !added.empty())
-            m_content.insertNewEntries(added);
+            showAdded(added);
         if (!refreshed.empty())
             m_content.refreshEntries(refreshed);
         m_content.refreshStatusBar();
@@ -131,8 +131,25 @@ void VKLNodeTreeApplier::removeEntries(const std::vector<VKLFileEntryPtr>& entri
     if (entries.empty())
         return;
     const VKLFileEntryRemovals removals = VKLFileEntryRemovals::remove(entries);
-    if (!removals.entries.isEmpty())
+    if (removals.entries.isEmpty())
+        return;
+    if (holdsRows())
+        m_content.dirtyData = true;
+    else
         m_content.applyRemovals(removals);
+}
+
+bool VKLNodeTreeApplier::holdsRows() const
+{
+    return m_content.editingFilename() || m_content.dragging();
+}
+
+void VKLNodeTreeApplier::showAdded(const std::vector<VKLFileEntryPtr>& added)
+{
+    if (!holdsRows())
+        m_content.insertNewEntries(added);
+    else if (!added.empty())
+        m_content.dirtyData = true;
 }
 
 void VKLNodeTreeApplier::refresh(const VKLFileEntryPtr& entry, const VKLNodeReadItem& item)

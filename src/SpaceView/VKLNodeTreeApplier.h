@@ -11,7 +11,8 @@ class VKLSpaceContent;
 // The main-thread half of the node operations: puts what the node queue read into the view's
 // tree and tells the view's slots each change right after making it, in this order: the
 // removals, the new entries of each folder, the refreshed entries, the status bar, then every
-// touched folder's own information. Main thread.
+// touched folder's own information. Main thread. While the view is busy, added and removed rows
+// wait for its next reload.
 class VKLNodeTreeApplier {
 public:
     explicit VKLNodeTreeApplier(VKLSpaceContent& content);
@@ -40,6 +41,11 @@ private:
     std::vector<VKLFileEntryPtr> insert(const VKLFileEntryPtr& folder,
                                         const std::vector<const VKLNodeReadItem*>& items);
     VKLFileEntryPtr lookup(const QString& path) const;
+    // While a name is edited or a drag runs, rows neither come nor go under the editor or the
+    // pointer: the tree changes and the view shows it with the reload that ends the edit or the
+    // drag (dirtyData).
+    bool holdsRows() const;
+    void showAdded(const std::vector<VKLFileEntryPtr>& added);
 
     VKLSpaceContent& m_content;
 };

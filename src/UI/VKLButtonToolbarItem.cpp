@@ -26,14 +26,14 @@ VKLButtonToolbarItem::VKLButtonToolbarItem(const QString& identifier, bool withM
     m_button->setIconSize(QSize(20, 20));
     setLabel(label);
     setToolTip(VKLToolbarIdentifiers::toolTip(identifier));
-    connect(m_button, &QToolButton::clicked, this, &VKLButtonToolbarItem::triggered);
+    connect(m_button, &QToolButton::clicked, this, [this] { Q_EMIT triggered(m_button); });
     if (withMenuItem) {
         auto* form = new QAction(label);
         form->setObjectName(identifier);
         form->setToolTip(toolTip());
         if (image)
             form->setIcon(*image);
-        connect(form, &QAction::triggered, this, &VKLButtonToolbarItem::triggered);
+        connect(form, &QAction::triggered, this, [this] { Q_EMIT triggered(nullptr); });
         setMenuForm(form);
     }
 }

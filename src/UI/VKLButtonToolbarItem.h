@@ -17,7 +17,8 @@ public:
     void useToggleButton();
 
 Q_SIGNALS:
-    void triggered();
+    // `anchor` is the button, or none when the overflow menu's entry was chosen.
+    void triggered(QWidget* anchor);
 
 private:
     QToolButton* m_button;

@@ -115,7 +115,7 @@ public:
     void movePane(VKLSpaceSquareView* pane, VKLSpaceSquareViewMoveDirection direction) override;
 
     // --- VKLToolbarTarget ------------------------------------------------------------------------
-    void toolbarItemClicked(const QString& identifier) override;
+    void toolbarItemClicked(const QString& identifier, QWidget* anchor = nullptr) override;
     void navigateBack() override;
     void navigateForward() override;
     void viewTypeChosen(VKLSpaceViewType type) override;

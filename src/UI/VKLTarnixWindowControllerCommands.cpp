@@ -283,7 +283,7 @@ std::optional<VKLActivePane> VKLTarnixWindowController::activePane() const
 
 // --- Toolbar commands ------------------------------------------------------------------------
 
-void VKLTarnixWindowController::toolbarItemClicked(const QString& identifier)
+void VKLTarnixWindowController::toolbarItemClicked(const QString& identifier, QWidget* anchor)
 {
     VKLSpaceSquareView* pane = activeSquare();
     VKLSpaceView* content = pane ? pane->contentView() : nullptr;
@@ -344,10 +344,15 @@ void VKLTarnixWindowController::toolbarItemClicked(const QString& identifier)
     const auto action = VKLAction::fromIdentifier(identifier);
     if (!action)
         return;
-    if (pane)
+    if (pane) {
+        // What the action opens (the tag editor) stands under the button; from the overflow
+        // menu, under the toolbar.
+        if (content)
+            content->setMenuAnchor(anchor ? anchor : static_cast<QWidget*>(m_toolbar));
         pane->performOnContent(*action);
-    else
+    } else {
         perform(*action, nullptr);
+    }
 }
 
 void VKLTarnixWindowController::navigateBack()
@@ -403,7 +408,10 @@ void VKLTarnixWindowController::taskStatusClicked(QWidget* anchor)
     }
     if (!anchor)
         return;
-    m_popover = showPopover(*anchor, new VKLTaskListPopViewController);
+    m_popover = new VKLPopover(*anchor);
+    m_popover->setContent(new VKLTaskListPopViewController);
+    m_popover->setAnchorToggles(true);
+    m_popover->open();
     connect(m_popover, &VKLPopover::closed, this, &VKLTarnixWindowController::popoverClosed);
 }
 

@@ -39,8 +39,9 @@ VKLToolbarItem* buttonItem(const QString& identifier, VKLToolbarTarget& target)
 {
     const bool toggle = identifier == ids::hiddenFiles() || identifier == ids::pinTop();
     auto* item = new VKLButtonToolbarItem(identifier, !toggle);
-    QObject::connect(item, &VKLButtonToolbarItem::triggered, item,
-                     [&target, identifier] { target.toolbarItemClicked(identifier); });
+    QObject::connect(
+        item, &VKLButtonToolbarItem::triggered, item,
+        [&target, identifier](QWidget* anchor) { target.toolbarItemClicked(identifier, anchor); });
     if (toggle) {
         item->useToggleButton();
         const VKLToolbarPane* pane = target.activeToolbarPane();

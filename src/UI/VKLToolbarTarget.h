@@ -16,8 +16,9 @@ class VKLToolbarTarget {
 public:
     virtual ~VKLToolbarTarget() = default;
 
-    // A button item was clicked (sidebar, terminal, editor, search, quicklook, the toggles, ...).
-    virtual void toolbarItemClicked(const QString& identifier) = 0;
+    // A button item was clicked (sidebar, terminal, editor, search, quicklook, the toggles, ...);
+    // `anchor` is its button, where a pop-over it opens stands (none from the overflow menu).
+    virtual void toolbarItemClicked(const QString& identifier, QWidget* anchor) = 0;
     virtual void navigateBack() = 0;
     virtual void navigateForward() = 0;
     virtual void viewTypeChosen(VKLSpaceViewType type) = 0;

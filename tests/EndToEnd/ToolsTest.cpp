@@ -10,6 +10,8 @@
 namespace {
 
 const QString kDefault = QStringLiteral("Default");
+// The first button of the toolbar, in the window: below the menu bar, at the leading end.
+const QPoint kToolbarButton(22, 45);
 
 // The user keeps a short context menu (Preferences > Menu): the steps below then reach their
 // item the same way whatever "Open With", "Share" and "Services" offer on the machine.
@@ -113,6 +115,30 @@ TEST_F(ToolsTest, TagsAFileAndFindsItInTheTagFolder)
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
     EXPECT_TRUE(waitUntil(
         [&] { return contentOf(collected + QStringLiteral("/report.txt")) == "quarterly\n"; }));
+}
+
+// The toolbar's Tags… button opens the tag editor for the selection under itself, with no
+// context menu opened before; a tag typed there and Return write it on the file.
+TEST_F(ToolsTest, TagsAFileFromTheToolbar)
+{
+    // The toolbar holds only the button, at its leading end.
+    storeSettings({{QStringLiteral("cached_toolbar_item_identifiers"),
+                    QStringList{QStringLiteral("com.tessalwick.tarnix.edit_tag")}}});
+    const QString file = makeFile(QStringLiteral("tagging/report.txt"), "quarterly\n");
+    const QString window = startOn({home() + QStringLiteral("/tagging")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(selectAllAndFindRow(window, 1).isEmpty());
+    const QImage before = grabScreen();
+    ASSERT_TRUE(xdo().click(window, kToolbarButton.x(), kToolbarButton.y()));
+    ASSERT_TRUE(waitForScreenChange(before));
+    ASSERT_TRUE(waitForSteadyScreen());
+    ASSERT_TRUE(xdo().type(QStringLiteral("Quarterly,")));
+    ASSERT_TRUE(waitForSteadyScreen());
+    ASSERT_TRUE(xdo().keys({QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return tagNames(QUrl::fromLocalFile(file)).value_or(QStringList()) ==
+               QStringList{QStringLiteral("Quarterly")};
+    })) << tagNames(QUrl::fromLocalFile(file)).value_or(QStringList()).join(u',').toStdString();
 }
 
 // Command-F opens the search window; with the workspace as its scope, a name finds the folder

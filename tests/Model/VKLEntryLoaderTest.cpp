@@ -210,6 +210,65 @@ TEST_F(VKLEntryLoaderTest, ABigFolderReadsTheSameOnEveryPath)
     EXPECT_EQ(factsOf(entry->children()), factsOf(expected->children()));
 }
 
+// A folder just opened must know its links at once, not only after a reload: whether a link
+// leads to a folder decides what a double click, the menu and the Kind column do.
+TEST_F(VKLEntryLoaderTest, EveryRoadThatMakesAnEntryKnowsItsLinks)
+{
+    makeDir(path("links/folder"));
+    writeFile(path("links/file.txt"));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/folder"), path("links/to-folder")));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/file.txt"), path("links/to-file")));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/nowhere"), path("links/dangling")));
+    const auto check = [&](const VKLFileEntryPtr& parent, const char* road) {
+        const struct {
+            QString name;
+            QString target; // empty: no target entry
+            bool browsable;
+        } cases[] = {
+            {"to-folder", path("links/folder"), true},
+            {"to-file", path("links/file.txt"), false},
+            {"dangling", {}, false},
+        };
+        for (const auto& c : cases) {
+            const auto child = parent->childNamed(c.name);
+            ASSERT_TRUE(child) << road << " " << c.name.toStdString();
+            EXPECT_TRUE(child->isLink()) << road << " " << c.name.toStdString();
+            EXPECT_EQ(child->link() ? child->link()->path() : QString(), c.target)
+                << road << " " << c.name.toStdString();
+            EXPECT_EQ(child->isBrowsableFolder(), c.browsable)
+                << road << " " << c.name.toStdString();
+        }
+        EXPECT_FALSE(parent->childNamed("file.txt")->isLink()) << road;
+    };
+
+    const auto synchronous = unloaded("links");
+    ASSERT_TRUE(synchronous->loadChildren(false));
+    check(synchronous, "synchronous load");
+
+    const auto loaded = unloaded("links");
+    EXPECT_EQ(loadAsync(loaded), true);
+    check(loaded, "background load");
+
+    // Links that appear later come in through the reload's new children.
+    const auto reloaded = unloaded("links");
+    ASSERT_TRUE(QDir(path("links")).removeRecursively());
+    makeDir(path("links"));
+    ASSERT_TRUE(reloaded->loadChildren(false));
+    makeDir(path("links/folder"));
+    writeFile(path("links/file.txt"));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/folder"), path("links/to-folder")));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/file.txt"), path("links/to-file")));
+    ASSERT_TRUE(tarnix::test::makeLink(path("links/nowhere"), path("links/dangling")));
+    bool done = false;
+    loader->reload(reloaded, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    check(reloaded, "reload");
+
+    const auto single = VKLFileEntry::make(path("links/to-folder"), nullptr, false, false, true);
+    EXPECT_TRUE(single->isLink());
+    EXPECT_TRUE(single->isBrowsableFolder());
+}
+
 TEST_F(VKLEntryLoaderTest, ADestroyedLoaderGivesNoAnswer)
 {
     bool answered = false;

@@ -158,8 +158,10 @@ void VKLAppDelegate::setUpShell(std::function<bool()> trayAvailable)
     VKLTabHostWindow::setMenuBarFiller(
         [menus = m_menus.get()](QMenuBar& bar) { menus->fill(bar); });
     installShellHooks();
+    // The desktop's file browser may be missing, or be this program: our preview panel shows
+    // the items then.
     setOwnItemPropertiesHandler(
-        [this](const QStringList& paths) { return showOwnItemProperties(paths); });
+        [](const QStringList& paths) { VKLItemsPreview::showShared(paths); });
 }
 
 void VKLAppDelegate::installShellHooks()
@@ -172,16 +174,6 @@ void VKLAppDelegate::installShellHooks()
     hooks.showFeedbackWindow = [] { VKLFeedbackWindowController::show(); };
     // There is no dock here: every window has its own task-bar entry, so nothing to switch.
     hooks.updateActivationPolicy = [] {};
-}
-
-// Asking the desktop for the properties while we serve its file-browser name would only come
-// back here: our preview panel shows the items instead.
-bool VKLAppDelegate::showOwnItemProperties(const QStringList& paths) const
-{
-    if (!m_fileManagerService || !m_fileManagerService->ownsName())
-        return false;
-    VKLItemsPreview::showShared(paths);
-    return true;
 }
 
 // Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.

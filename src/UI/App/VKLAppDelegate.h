@@ -68,7 +68,6 @@ private:
     void queueOpening(std::function<void()> opening);
     void openNext();
     void installShellHooks();
-    bool showOwnItemProperties(const QStringList& paths) const;
     static void resetDropsFolder();
 
     std::function<void()> m_quit;

@@ -127,8 +127,13 @@ bool VKLPopover::closesOn(QObject* receiver, QEvent* event) const
         return false;
     if (event->type() == QEvent::KeyPress)
         return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && contains(receiver);
-    if (isMousePress(event->type()))
-        return receiver->isWidgetType() && !contains(receiver);
+    if (isMousePress(event->type())) {
+        if (!receiver->isWidgetType() || contains(receiver))
+            return false;
+        const auto* widget = static_cast<const QWidget*>(receiver);
+        return !(m_anchorToggles && m_anchor &&
+                 (widget == m_anchor || m_anchor->isAncestorOf(widget)));
+    }
     return false;
 }
 

@@ -37,6 +37,10 @@ public:
     // empty) and gives the content the keyboard focus.
     void open(const QRect& rectInAnchor = {});
 
+    // For an anchor that is a button opening and closing the pop-over: a press on the anchor
+    // leaves the pop-over open, so that the button's click closes it instead of reopening it.
+    void setAnchorToggles(bool toggles) { m_anchorToggles = toggles; }
+
     // Where the pop-over stands now: on screen for a window, in the anchor window's
     // coordinates for an overlay.
     QRect placedFrame() const;
@@ -64,6 +68,7 @@ private:
     Qt::ApplicationState m_applicationState = Qt::ApplicationActive;
     bool m_open = false;
     bool m_closed = false;
+    bool m_anchorToggles = false;
 };
 
 // Shows `content` in a new pop-over below `anchor` and returns it (see VKLPopover).

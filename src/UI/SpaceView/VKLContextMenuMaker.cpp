@@ -23,9 +23,9 @@ void addCommand(QMenu& menu, const VKLMenuItemDescription& item)
 {
     QAction* action = menu.addAction(iconNamed(item.iconName), item.title);
     action->setData(item.tag);
-    if (item.checked) {
+    if (item.checked || item.checkable) {
         action->setCheckable(true);
-        action->setChecked(true);
+        action->setChecked(item.checked);
     }
     if (!item.triggered) {
         action->setEnabled(false);

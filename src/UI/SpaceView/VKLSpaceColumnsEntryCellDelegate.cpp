@@ -99,7 +99,7 @@ void VKLSpaceColumnsEntryCellDelegate::paint(QPainter* painter, const QStyleOpti
         const VKLStatusBadgePainter::Badge badge = VKLStatusBadgePainter::badgeFor(*entry);
         if (badge.isShown()) {
             const QRectF badgeRect = VKLStatusBadgePainter::rectIn(QRectF(rest));
-            VKLStatusBadgePainter::paint(*painter, badgeRect, badge, option.palette);
+            VKLStatusBadgePainter::paint(*painter, badgeRect, badge, option.palette, selected);
             rest.setRight(int(badgeRect.left() - VKLStatusBadgePainter::trailing));
         }
     }

@@ -553,8 +553,12 @@ void VKLSpaceColumnsView::refreshStatusBar()
     if (!bottomStatusVisible())
         return; // a hidden bar asks nothing: its text needs the volume's free space
     QTimer::singleShot(0, this, [this] {
-        if (!m_columns.empty() && m_columns.back()->entry())
-            m_bottomLabel->setText(statusText());
+        // The counts of the folder the last column lists, not of the browser's root.
+        if (m_columns.empty() || !m_columns.back()->entry())
+            return;
+        const VKLSpaceColumnsEntryTableView& last = *m_columns.back();
+        m_bottomLabel->setText(statusText(qsizetype(last.selectedEntries().size()),
+                                          qsizetype(last.entry()->children().size())));
     });
 }
 

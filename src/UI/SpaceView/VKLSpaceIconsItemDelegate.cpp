@@ -5,8 +5,10 @@
 #include "UI/SpaceView/VKLStatusBadgePainter.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
 constexpr double kNameRadius = 3;
@@ -80,6 +82,19 @@ bool VKLSpaceIconsItemDelegate::hits(const QModelIndex& index, const QRectF& cel
         return false;
     const double top = name.lines().back().box.bottom();
     return QRectF(cell.left(), top, cell.width(), kBriefFontSize * 1.6).contains(point);
+}
+
+bool VKLSpaceIconsItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                          const QStyleOptionViewItem& option,
+                                          const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip &&
+        !nameLayout(index, option.rect, nameFont(option.font)).isTruncated()) {
+        QToolTip::hideText();
+        event->accept();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize VKLSpaceIconsItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const

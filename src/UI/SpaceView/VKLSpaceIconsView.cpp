@@ -12,6 +12,7 @@
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QItemSelection>
 #include <QLabel>
@@ -319,11 +320,15 @@ void VKLSpaceIconsView::closeEditor(bool commit)
     const QString text = m_editor->textView()->toPlainText();
     const VKLFileEntryPtr entry = std::exchange(m_editingEntry, nullptr);
     m_itemDelegate->setEditingEntry(nullptr);
+    // The focus goes back to the grid before the editor hides: a hidden focus widget hands it
+    // to the next widget of the window, another pane, which would become the active one.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == m_editor || m_editor->isAncestorOf(focused)))
+        m_collection->setFocus(Qt::OtherFocusReason);
     m_editor->hide();
     m_editor->deleteLater();
     m_editor = nullptr;
     m_closingEditor = false;
-    m_collection->setFocus(Qt::OtherFocusReason);
     const bool renamed = commit && VKLInPlaceRename::commit(entry, m_openedText, text) ==
                                        VKLInPlaceRename::Outcome::renamed;
     if (renamed && entry->parent())
@@ -341,7 +346,11 @@ void VKLSpaceIconsView::closeEditor(bool commit)
 
 void VKLSpaceIconsView::syncRoot(const VKLFileEntryPtr& parent)
 {
-    if (parent && parent == root())
+    // Items moving under an open editor would leave it over another name: even a rename opened
+    // by a click waits for its end.
+    if (m_editor)
+        dirtyData = true;
+    else if (parent && parent == root())
         m_model->syncFolder(*parent);
     refreshStatusBar();
 }

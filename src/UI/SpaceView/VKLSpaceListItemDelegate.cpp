@@ -137,7 +137,8 @@ void VKLSpaceListItemDelegate::paintName(QPainter& painter, const QStyleOptionVi
             const auto badge = VKLStatusBadgePainter::badgeFor(*entry);
             if (badge.isShown()) {
                 const QRectF at = VKLStatusBadgePainter::rectIn(text);
-                VKLStatusBadgePainter::paint(painter, at, badge, option.palette);
+                VKLStatusBadgePainter::paint(painter, at, badge, option.palette,
+                                             option.state.testFlag(QStyle::State_Selected));
                 text.setRight(int(at.left()) - 2);
             }
         }

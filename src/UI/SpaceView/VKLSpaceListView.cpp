@@ -5,12 +5,16 @@
 #include "Core/VKLUtils.h"
 #include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Runtime/WallClock.h"
+#include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
+#include "SpaceView/VKLMenuDescription.h"
+#include "SpaceView/VKLSpaceAlerts.h"
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 
@@ -76,6 +80,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     connect(m_outline, &QTreeView::expanded, this, [this] { refreshStatusBar(); });
     connect(m_outline, &QTreeView::collapsed, this, [this] { refreshStatusBar(); });
 
+    // The context menus offer the same column choice as the header's menu.
+    menuBuilder().appendViewMenuItems = [this](VKLMenuDescription& menu) {
+        menu.addSubmenu(tr("Visible Columns")).items = columnsMenu().items;
+    };
     QHeaderView* header = m_outline->header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
@@ -177,38 +185,40 @@ void VKLSpaceListView::setupColumns()
     m_applyingColumns = false;
 }
 
-QMenu* VKLSpaceListView::buildColumnsMenu(QWidget* parent)
+VKLMenuDescription VKLSpaceListView::columnsMenu()
 {
-    auto* menu = new QMenu(parent);
-    QFont font = menu->font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    menu->setFont(font);
-    QPointer<VKLSpaceListView> self(this);
+    VKLMenuDescription menu;
     using Kind = VKLSpaceListColumns::MenuItem::Kind;
     for (const auto& item : VKLSpaceListColumns::menu(VKLSpaceContent::visibleColumns())) {
         switch (item.kind) {
         case Kind::column: {
-            QAction* action = menu->addAction(item.title);
-            action->setCheckable(true);
-            action->setChecked(item.checked);
-            action->setData(item.tag);
-            connect(action, &QAction::triggered, this,
-                    [this, tag = item.tag] { toggleColumn(tag); });
+            VKLMenuItemDescription& column =
+                menu.addCommand(item.title, [this, tag = item.tag] { toggleColumn(tag); });
+            column.checkable = true;
+            column.checked = item.checked;
+            column.tag = item.tag;
             break;
         }
         case Kind::separator:
-            menu->addSeparator();
+            menu.addSeparator();
             break;
         case Kind::restoreDefault:
-            connect(menu->addAction(item.title), &QAction::triggered, this,
-                    [this] { restoreDefaultColumns(); });
+            menu.addCommand(item.title, [this] { restoreDefaultColumns(); });
             break;
         case Kind::saveAsDefault:
-            connect(menu->addAction(item.title), &QAction::triggered, this,
-                    [this] { saveColumnsAsDefault(); });
+            menu.addCommand(item.title, [this] { saveColumnsAsDefault(); });
             break;
         }
     }
+    return menu;
+}
+
+QMenu* VKLSpaceListView::buildColumnsMenu(QWidget* parent)
+{
+    QMenu* menu = VKLContextMenuMaker::makeMenu(columnsMenu(), parent);
+    QFont font = menu->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    menu->setFont(font);
     return menu;
 }
 
@@ -383,6 +393,9 @@ void VKLSpaceListView::selectEntries(bool scroll)
         rows.push_back(index);
     }
     stored = kept;
+    // The user's changes refresh the status bar through selectionChanged(); the program's
+    // are marked and reach it here.
+    refreshStatusBar();
     m_selecting = true;
     if (rows.empty()) {
         m_outline->selectionModel()->clearSelection();
@@ -415,6 +428,24 @@ void VKLSpaceListView::selectEntries(bool scroll)
         for (const QModelIndex& row : rows)
             m_outline->scrollTo(row);
     }
+}
+
+qsizetype VKLSpaceListView::shownItemCount() const
+{
+    qsizetype count = 0;
+    std::vector<QModelIndex> folders{QModelIndex()};
+    while (!folders.empty()) {
+        const QModelIndex folder = folders.back();
+        folders.pop_back();
+        const int rows = m_model->rowCount(folder);
+        count += rows;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = m_model->index(row, 0, folder);
+            if (m_outline->isExpanded(index))
+                folders.push_back(index);
+        }
+    }
+    return count;
 }
 
 void VKLSpaceListView::selectionChanged()
@@ -674,14 +705,30 @@ void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
     QPointer<VKLSpaceListView> self(this);
     VKLSecurityScopedCache::shared().requestAccess(path, [self, weak](bool usable) {
         const VKLFileEntryPtr entry = weak.lock();
-        if (!self || !entry || !usable)
+        if (!self || !entry)
             return;
         const QModelIndex index = self->m_model->indexOf(*entry);
+        if (!usable) {
+            self->folderRefused(*entry, index);
+            return;
+        }
         if (!index.isValid())
             return;
         self->m_model->fetchMore(index);
         self->m_outline->expand(index);
     });
+}
+
+// A folder that stays unreadable does not stand open and empty: it closes again and the
+// system's reason is shown, as a column of the column view shows it.
+void VKLSpaceListView::folderRefused(const VKLFileEntry& folder, const QModelIndex& index)
+{
+    if (index.isValid())
+        m_outline->collapse(index);
+    const auto& error = folder.prepareError();
+    VKLSpaceAlerts::showFailure(
+        error ? error->description()
+              : tr("The folder “%1” cannot be read.").arg(folder.localName()));
 }
 
 std::optional<QStringList> VKLSpaceListView::expandedPaths() const

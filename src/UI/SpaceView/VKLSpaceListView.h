@@ -17,6 +17,7 @@ class VKLSpaceListModel;
 class VKLSpaceListOutlineView;
 class VKLSpaceListItemDelegate;
 struct VKLDraggingInfo;
+struct VKLMenuDescription;
 namespace platform {
 class WallClock;
 }
@@ -48,6 +49,9 @@ public:
     // The columns: built from the pane's list or the default, and the header's menu.
     void setupColumns();
     QMenu* buildColumnsMenu(QWidget* parent);
+    // The column choice as menu data: a check item per data column, and while the pane has
+    // its own list, restoring and saving the default.
+    VKLMenuDescription columnsMenu();
     void toggleColumn(int tag);
     void saveColumnsAsDefault();
     void restoreDefaultColumns();
@@ -105,8 +109,13 @@ public:
     QRect rowRect(const VKLFileEntryPtr& entry) const override;
     void resizeEvent(QResizeEvent* event) override;
 
+protected:
+    // Every visible row, the children of expanded folders included.
+    qsizetype shownItemCount() const override;
+
 private:
     void fitNameColumn();
+    void folderRefused(const VKLFileEntry& folder, const QModelIndex& index);
     void selectionChanged();
     void sortByHeader(int section);
     void headerSectionMoved();

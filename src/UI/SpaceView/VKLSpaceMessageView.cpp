@@ -52,9 +52,16 @@ void VKLSpaceMessageView::layoutChildren()
     button.moveCenter(rect().center());
     m_chooseButton->setGeometry(button);
 
-    // The message wraps inside the margins rather than widening the overlay.
+    // The message wraps inside the margins rather than widening the overlay, and only then:
+    // a wrapping label's size hint is a guess narrower than its one line.
     const int available = std::max(0, width() - 2 * labelMargin);
-    const int labelWidth = std::min(available, m_messageLabel->sizeHint().width());
+    const QMargins margins = m_messageLabel->contentsMargins();
+    const int oneLine = m_messageLabel->fontMetrics()
+                            .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                          Qt::AlignCenter, m_messageLabel->text())
+                            .width() +
+                        margins.left() + margins.right() + 2 * m_messageLabel->margin() + 1;
+    const int labelWidth = std::min(available, oneLine);
     const int labelHeight = m_messageLabel->heightForWidth(labelWidth);
     QRect label(0, 0, labelWidth, std::max(labelHeight, 0));
     label.moveCenter(QPoint(rect().center().x(), 0));

@@ -115,9 +115,16 @@ void VKLSpaceView::setBottomStatusVisible(bool visible)
 
 void VKLSpaceView::refreshStatusBar()
 {
-    // A hidden bar asks nothing: its text needs the volume's free space.
-    if (m_statusBar && !m_statusBar->isHidden())
-        m_statusBar->refreshLater([this] { return statusText(); });
+    // A hidden bar is filled when it is shown again.
+    if (m_statusBar && !m_statusBar->isHidden()) {
+        m_statusBar->refreshLater(
+            [this] { return statusText(qsizetype(selectedItems().size()), shownItemCount()); });
+    }
+}
+
+qsizetype VKLSpaceView::shownItemCount() const
+{
+    return root() ? qsizetype(root()->children().size()) : 0;
 }
 
 VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const
@@ -162,6 +169,7 @@ QMenu* VKLSpaceView::popupMenu(const VKLMenuDescription& menu, const QPoint& glo
                                Qt::Alignment corner)
 {
     m_menuPoint = mapFromGlobal(globalPosition);
+    m_menuAnchor.clear();
     return VKLContextMenuMaker::popup(*m_menuBuilder, menu, globalPosition, this, corner);
 }
 
@@ -262,14 +270,24 @@ void VKLSpaceView::changeSort(VKLSpaceViewColumnId column, bool ascending, bool 
     applySort(column, ascending, foldersOnTop);
 }
 
+void VKLSpaceView::setMenuAnchor(QWidget* anchor)
+{
+    m_menuAnchor = anchor;
+    m_menuPoint.reset();
+}
+
 void VKLSpaceView::editTags(const Entries& entries)
 {
-    if (!m_menuPoint || entries.empty())
+    if ((!m_menuPoint && !m_menuAnchor) || entries.empty())
         return;
     QList<QUrl> urls;
     for (const VKLFileEntryPtr& entry : entries)
         urls.append(platform::fileUrlFromPath(entry->path()));
     auto* editor = new VKLTagViewController(urls, VKLFileTagIO::shared());
+    if (m_menuAnchor) {
+        editor->setPopover(showPopover(*m_menuAnchor, editor));
+        return;
+    }
     const QRect row = rowRect(entries.front());
     const QRect anchor = row.isEmpty() ? QRect(*m_menuPoint, QSize(1, 1)) : row;
     editor->setPopover(showPopover(*this, editor, anchor));

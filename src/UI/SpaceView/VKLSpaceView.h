@@ -6,6 +6,7 @@
 #include "UI/Basic/VKLView.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -66,6 +67,10 @@ public:
     // top right corner at a global position; none without a root.
     QMenu* openActionMenu(const QPoint& topRight);
 
+    // The widget under which a command's pop-over opens (the tag editor): the toolbar sets its
+    // button here; a context menu replaces it with the clicked row.
+    void setMenuAnchor(QWidget* anchor);
+
     VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
     VKLQuickLookSource& quickLookSource();
 
@@ -96,6 +101,8 @@ public:
     void refreshStatusBar() override;
 
 protected:
+    // The number of items the status bar counts as shown: the folder's children here.
+    virtual qsizetype shownItemCount() const;
     // Lays out the view's control (the outline, the icon grid) over a status bar.
     void setContentControl(QWidget* control);
     // Wires the view to its pane once: the keys the control is offered go to the pane first,
@@ -128,4 +135,5 @@ private:
     // Where the last context menu was opened, in this view's coordinates: the tag editor's
     // anchor.
     std::optional<QPoint> m_menuPoint;
+    QPointer<QWidget> m_menuAnchor;
 };

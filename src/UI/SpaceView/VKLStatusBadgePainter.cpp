@@ -114,11 +114,23 @@ VKLStatusBadgePainter::Badge VKLStatusBadgePainter::badgeForState(VKLFileUbiquit
     return badge;
 }
 
+QPalette VKLStatusBadgePainter::paletteFor(const QPalette& palette, bool selected)
+{
+    if (!selected)
+        return palette;
+    QPalette onSelection = palette;
+    const QColor ink = palette.color(QPalette::HighlightedText);
+    onSelection.setColor(QPalette::Highlight, ink);
+    onSelection.setColor(QPalette::Text, ink);
+    return onSelection;
+}
+
 void VKLStatusBadgePainter::paint(QPainter& painter, const QRectF& rect, const Badge& badge,
-                                  const QPalette& palette)
+                                  const QPalette& shown, bool selected)
 {
     if (!badge.isShown())
         return;
+    const QPalette palette = paletteFor(shown, selected);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(0, 0, size, size)

@@ -43,9 +43,13 @@ public:
     static Badge badgeForState(VKLFileUbiquitousState state);
 
     // Paints the badge centred in `rect` (its size is `size`): a ring filling as the copy goes,
-    // a turning arc for an indeterminate wait, a cloud arrow for the cloud states.
+    // a turning arc for an indeterminate wait, a cloud arrow for the cloud states. On a row
+    // `selected` in the highlight colour it is drawn in the highlighted text's colour.
     static void paint(QPainter& painter, const QRectF& rect, const Badge& badge,
-                      const QPalette& palette);
+                      const QPalette& palette, bool selected = false);
+    // The colours a badge takes: on a selection, the highlight's text colour for both its ink
+    // and its accent, which the highlight would otherwise swallow.
+    static QPalette paletteFor(const QPalette& palette, bool selected);
     // Where the badge of a row lies: at the trailing end of `cell`, vertically centred.
     static QRectF rectIn(const QRectF& cell);
 };

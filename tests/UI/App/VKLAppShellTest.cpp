@@ -20,6 +20,7 @@
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLTabHostWindow.h"
@@ -368,22 +369,20 @@ public:
     int reloads = 0;
 };
 
-TEST_F(VKLAppShellTest, GetInfoGoesToOurOwnPreviewWhenWeServeTheName)
+TEST_F(VKLAppShellTest, GetInfoGoesToOurOwnPreviewWhenNoFileBrowserAnswers)
 {
     auto& desktop = tarnix::test::installFake<tarnix::test::RecordingSystemDesktop>();
-    bool ours = true;
     QStringList taken;
-    setOwnItemPropertiesHandler([&](const QStringList& paths) {
-        if (ours)
-            taken = paths;
-        return ours;
-    });
+    setOwnItemPropertiesHandler([&](const QStringList& paths) { taken = paths; });
+    desktop.fileBrowserAnswers = false;
     showItemProperties({"/x/a.txt", "/x/b.txt"});
     EXPECT_EQ(taken, (QStringList{"/x/a.txt", "/x/b.txt"}));
-    EXPECT_TRUE(desktop.propertiesShown.empty());
-    ours = false;
-    showItemProperties({"/x/a.txt"});
     EXPECT_EQ(desktop.propertiesShown.size(), 1u);
+    taken.clear();
+    desktop.fileBrowserAnswers = true;
+    showItemProperties({"/x/a.txt"});
+    EXPECT_EQ(desktop.propertiesShown.size(), 2u);
+    EXPECT_TRUE(taken.isEmpty());
     setOwnItemPropertiesHandler({});
 
     RecordingPanel panel;
@@ -399,11 +398,18 @@ TEST_F(VKLAppShellTest, GetInfoGoesToOurOwnPreviewWhenWeServeTheName)
     preview.previewKeyEvent(escape, true);
     EXPECT_FALSE(panel.shown);
 
-    // Without the name (no service here) the delegate leaves Get Info to the desktop.
+    // The shell's own window is the shared preview panel, shown when the desktop is silent.
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.setUpShell([this] { return tray; });
     showItemProperties({"/x/c.txt"});
-    EXPECT_EQ(desktop.propertiesShown.size(), 2u);
+    EXPECT_EQ(desktop.propertiesShown.size(), 3u);
+    EXPECT_FALSE(VKLQuickLookPanelWindow::shared().isVisible());
+    writeFile(path("c.txt"), "c");
+    desktop.fileBrowserAnswers = false;
+    showItemProperties({path("c.txt")});
+    EXPECT_TRUE(VKLQuickLookPanelWindow::shared().isVisible());
+    EXPECT_EQ(VKLQuickLookPanelWindow::shared().shownPath(), path("c.txt"));
+    VKLQuickLookPanelWindow::closeShared();
 }
 
 TEST_F(VKLAppShellTest, StartUpSendsNothingByDefault)

@@ -193,6 +193,34 @@ TEST_F(VKLSpaceColumnsViewTest, PasteGoesIntoTheSelectedFilesFolder)
 
 // A column re-pointed at another folder before its first load answered keeps the new folder's
 // rows: the late answer for the old folder is dropped.
+// The bar counts the folder of the last column: a file picked in D (four items) is "1 of 4",
+// not one of the root's three.
+TEST_F(VKLSpaceColumnsViewTest, TheStatusBarCountsTheLastColumnsFolder)
+{
+    view->setBottomStatusVisible(true);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto click = [&](int column, const QString& relative) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(view->columnViews().size()) > column; }));
+        VKLSpaceColumnsEntryTableView* table = view->columnViews().at(size_t(column));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return table->rowRect(entry(relative).get()).isValid(); }));
+        const QRect row = table->rowRect(entry(relative).get());
+        QWidget* viewport = table->tableView().viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(table, row.center()));
+    };
+    const auto label = [&] {
+        for (QLabel* each : view->findChildren<QLabel*>()) {
+            if (each->text() == view->statusText(1, 4))
+                return true;
+        }
+        return false;
+    };
+    click(0, "D");
+    click(1, "D/a.txt");
+    EXPECT_TRUE(QTest::qWaitFor(label, 3000));
+}
+
 TEST_F(VKLSpaceColumnsViewTest, ALoadForAFolderTheColumnNoLongerListsIsDropped)
 {
     writeFile(path("root/other/x.txt"));

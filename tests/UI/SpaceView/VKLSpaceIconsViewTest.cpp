@@ -13,9 +13,14 @@
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -155,6 +160,79 @@ TEST_F(VKLSpaceIconsViewTest, LosingTheWindowCancelsAnyOtherFocusLossCommits)
     QCoreApplication::sendEvent(editor->textView(), &click);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->renameEditor(); }, 2000));
     EXPECT_TRUE(QFile::exists(path("root/clicked-away.txt")));
+}
+
+// Ending a rename gives the focus back to the grid: hiding the focused editor first would hand
+// it to the next widget of the window, in a workspace another pane.
+TEST_F(VKLSpaceIconsViewTest, EndingARenameKeepsTheFocusInTheGrid)
+{
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    auto* icons = new VKLSpaceIconsView;
+    layout->addWidget(icons);
+    auto* neighbour = new QLineEdit;
+    layout->addWidget(neighbour);
+    host.resize(800, 400);
+    icons->setupCollection(&pane);
+    icons->setRoot(root, false);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        icons->beginRename(root->childNamed("b.txt"));
+        ASSERT_TRUE(icons->renameEditor());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return icons->renameEditor()->textView()->hasFocus(); }));
+        QTest::keyClick(icons->renameEditor()->textView(), key);
+        EXPECT_FALSE(icons->renameEditor());
+        EXPECT_EQ(QApplication::focusWidget(), icons->collectionView()) << key;
+        EXPECT_FALSE(neighbour->hasFocus()) << key;
+    }
+}
+
+// A file that turns up during a rename waits in the tree: inserted at once, it would move the
+// items and leave the editor over another name.
+TEST_F(VKLSpaceIconsViewTest, ItemsThatComeDuringARenameWaitForItsEnd)
+{
+    VKLAutoTextBox* editor = openEditor("c.txt");
+    ASSERT_TRUE(editor);
+    writeFile(path("root/aa.txt"), "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->childNamed("aa.txt") != nullptr; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(view->model()->rowCount(), 4);
+    EXPECT_TRUE(view->dirtyData);
+    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 5; }, 2000));
+}
+
+// The name shows as a tool tip only where the item shows it cut short.
+TEST_F(VKLSpaceIconsViewTest, ToolTipsOnlyForNamesThatDoNotFit)
+{
+    const QString longName = "A file with a rather long name that needs more than two lines to be "
+                             "shown in full under its icon.txt";
+    writeFile(path("root/" + longName), "x");
+    const auto fresh = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    fresh->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    view->setRoot(fresh, true);
+    QWidget* viewport = view->collectionView()->viewport();
+    const struct {
+        QString name;
+        bool tip;
+    } cases[] = {{"b.txt", false}, {longName, true}};
+    for (const auto& c : cases) {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QModelIndex index = view->model()->indexOf(*fresh->childNamed(c.name));
+        ASSERT_TRUE(index.isValid()) << c.name.toStdString();
+        const QPoint at = view->collectionView()->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        if (c.tip)
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+        else
+            EXPECT_FALSE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 300));
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(VKLSpaceIconsViewTest, ALookAtTheIconsUnderARealWindow)

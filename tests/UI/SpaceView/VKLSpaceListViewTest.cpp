@@ -10,6 +10,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
@@ -17,7 +18,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -312,6 +315,91 @@ TEST_F(VKLSpaceListViewTest, FreeSpaceIsMeasuredOnAWorkerAndNotForAHiddenStatusB
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(measured, before);
     VKLSpaceContent::setFreeSpaceMeasure({});
+}
+
+class VKLSpaceListShownTest : public VKLSpaceListViewTest {
+protected:
+    void SetUp() override
+    {
+        VKLSpaceListViewTest::SetUp();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QWidget* viewport() const { return view->outlineView()->viewport(); }
+    QPoint rowCentre(const QString& name)
+    {
+        return view->outlineView()->visualRect(view->model()->indexOf(*child(name))).center();
+    }
+    void clickRow(const QString& name)
+    {
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(name));
+    }
+    bool statusShows(const QString& text) const
+    {
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == text)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The bar counts the rows the user sees, an open folder's children included, and follows a
+// selection the program makes as well as the user's.
+TEST_F(VKLSpaceListShownTest, TheStatusBarCountsTheVisibleRowsAndEverySelection)
+{
+    view->setBottomStatusVisible(true);
+    clickRow("d");
+    QTest::keyClick(view->outlineView(), Qt::Key_Plus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->model()->rowCount(view->model()->indexOf(*child("d"))) == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusShows(view->statusText(1, 6)); }, 3000));
+    view->setSelectedItems({child("a.txt"), child("b.txt")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusShows(view->statusText(2, 6)); }, 3000));
+}
+
+// A right click on a row or on the background offers the same column choice as the header.
+TEST_F(VKLSpaceListShownTest, ContextMenusOfferTheVisibleColumns)
+{
+    const QPoint below(20, viewport()->height() - 5);
+    for (const QPoint& at : {rowCentre("b.txt"), below}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport()->mapToGlobal(at));
+        QApplication::sendEvent(viewport(), &event);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }));
+        QAction* columns = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Visible Columns")
+                columns = action;
+        }
+        ASSERT_TRUE(columns && columns->menu()) << at.y();
+        EXPECT_EQ(columns->menu()->actions().size(), 8);
+        QAction* kind = columns->menu()->actions().at(0);
+        EXPECT_TRUE(kind->isCheckable());
+        menu->close();
+        QTest::qWait(50);
+    }
+}
+
+// A folder that cannot be listed does not stand open and empty: it closes again and the
+// system's reason is shown.
+TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyAndStaysClosed)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    ASSERT_TRUE(QFile::setPermissions(path("root/d"), QFileDevice::WriteOwner));
+    clickRow("d");
+    QTest::keyClick(view->outlineView(), Qt::Key_Plus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts->messages.empty(); }, 5000));
+    ASSERT_EQ(alerts->messages.size(), 1u);
+    EXPECT_TRUE(alerts->messages.front().text.contains(path("root/d")))
+        << alerts->messages.front().text.toStdString();
+    EXPECT_FALSE(view->outlineView()->isExpanded(view->model()->indexOf(*child("d"))));
+    QFile::setPermissions(path("root/d"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)

@@ -40,6 +40,33 @@ TEST(VKLSpaceMessageViewTest, ALongMessageWrapsAboveTheCentredButton)
     EXPECT_EQ(button.center(), overlay->rect().center());
 }
 
+// A wrapping label guesses a narrow width for itself; a short message in a wide pane must stay
+// on one line all the same.
+TEST(VKLSpaceMessageViewTest, AMessageWrapsOnlyWhenThePaneIsTooNarrow)
+{
+    const struct {
+        const char* text;
+        int paneWidth;
+        bool oneLine;
+    } cases[] = {
+        {"Directory not found.", 900, true},
+        {"You do not have permission to open this folder.", 900, true},
+        {"You do not have permission to open this folder.", 200, false},
+    };
+    for (const auto& c : cases) {
+        Pane pane;
+        pane.resize(c.paneWidth, 300);
+        auto* overlay = new VKLSpaceMessageView(&pane);
+        overlay->messageLabel()->setText(c.text);
+        overlay->resize(pane.size());
+        pane.show();
+        QCoreApplication::processEvents();
+        const int lineHeight = overlay->messageLabel()->fontMetrics().height();
+        EXPECT_EQ(overlay->messageLabel()->height() < 2 * lineHeight, c.oneLine)
+            << c.text << " in " << c.paneWidth;
+    }
+}
+
 TEST(VKLSpaceMessageViewTest, ANarrowPaneKeepsTheButtonWide)
 {
     VKLSpaceMessageView overlay;

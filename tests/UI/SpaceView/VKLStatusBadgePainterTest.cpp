@@ -67,3 +67,29 @@ TEST(VKLStatusBadgePainterTest, ARowKeepsTheBadgeAtItsTrailingEnd)
     const QRectF rect = VKLStatusBadgePainter::rectIn(QRectF(0, 0, 200, 34));
     EXPECT_EQ(rect, QRectF(180, 9, 16, 16));
 }
+
+// On a row selected in the highlight colour the copy's ring would vanish in its own accent: it
+// takes the highlighted text's colour there, in the light and the dark look.
+TEST(VKLStatusBadgePainterTest, TheRingStaysVisibleOnASelectedRow)
+{
+    Badge badge;
+    badge.kind = Kind::copying;
+    badge.total = 4;
+    badge.current = 4;
+    for (const QColor highlight : {QColor(48, 140, 198), QColor(20, 60, 120)}) {
+        QPalette palette;
+        palette.setColor(QPalette::Highlight, highlight);
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        QImage row(20, 20, QImage::Format_ARGB32);
+        row.fill(highlight);
+        QPainter painter(&row);
+        VKLStatusBadgePainter::paint(painter, QRectF(2, 2, 16, 16), badge, palette, true);
+        painter.end();
+        int light = 0;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x)
+                light += row.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+        }
+        EXPECT_GT(light, 20) << highlight.name().toStdString();
+    }
+}

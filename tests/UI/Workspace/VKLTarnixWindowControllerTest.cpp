@@ -14,6 +14,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "Tools/UI/VKLSearchController.h"
+#include "UI/Basic/VKLPopover.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLButtonToolbarItem.h"
@@ -353,6 +354,68 @@ TEST_F(VKLTarnixWindowControllerTest, NewFileFromTheToolbarLandsInTheActivePane)
         [&] { return pane->contentView()->spaceStatus() == VKLSpaceStatus::normal; }, 5000));
     controller->newFileChosen(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("made/second.md")); }, 5000));
+}
+
+// The shown pop-overs of a window.
+std::vector<VKLPopover*> shownPopovers(QWidget& window)
+{
+    std::vector<VKLPopover*> shown;
+    for (VKLPopover* popover : window.findChildren<VKLPopover*>()) {
+        if (popover->isVisible())
+            shown.push_back(popover);
+    }
+    return shown;
+}
+
+// Tags… from the toolbar opens the tag editor at once, no context menu needed first, and
+// under the button.
+TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderItself)
+{
+    auto controller = open("Tags");
+    controller->openPanes({{path("a"), std::nullopt, false}}, false);
+    VKLSpaceSquareView* pane = content(*controller).activePane();
+    ASSERT_TRUE(pane);
+    VKLSpaceView* view = pane->contentView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return view->spaceStatus() == VKLSpaceStatus::normal && view->root() &&
+                   view->root()->childNamed("one.txt");
+        },
+        5000));
+    view->setSelectedItems({view->root()->childNamed("one.txt")});
+    auto* item = qobject_cast<VKLButtonToolbarItem*>(
+        controller->toolbar()->item(VKLToolbarIdentifiers::editTag()));
+    ASSERT_TRUE(item);
+    QToolButton* button = item->button();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled() && button->isVisible(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownPopovers(*controller->host()).empty(); }));
+    VKLPopover* popover = shownPopovers(*controller->host()).front();
+    EXPECT_EQ(popover->anchor(), button);
+    const QRect under = popover->placedFrame();
+    const QRect at(button->mapToGlobal(QPoint()), button->size());
+    EXPECT_GE(under.top(), at.bottom());
+    EXPECT_LT(under.top(), at.bottom() + 20);
+    popover->close();
+}
+
+// The task list's button opens its list and, clicked again, closes it: the press outside the
+// list must not close it only for the click to open a new one.
+TEST_F(VKLTarnixWindowControllerTest, TheTaskStatusButtonOpensAndClosesItsList)
+{
+    auto controller = open("Tasks");
+    auto* status = controller->toolbar()->item(VKLToolbarIdentifiers::taskStatus());
+    ASSERT_TRUE(status);
+    QToolButton* button = status->findChild<QToolButton*>();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopovers(*controller->host()).size() == 1; }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(shownPopovers(*controller->host()).empty());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopovers(*controller->host()).size() == 1; }));
 }
 
 TEST_F(VKLTarnixWindowControllerTest, CleanupClearsTheCurrentWindow)

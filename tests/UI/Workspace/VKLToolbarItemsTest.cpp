@@ -56,7 +56,7 @@ struct Target : VKLToolbarTarget {
     QString title = "Work";
     Panes panes;
 
-    void toolbarItemClicked(const QString& identifier) override { calls << identifier; }
+    void toolbarItemClicked(const QString& identifier, QWidget*) override { calls << identifier; }
     void navigateBack() override { calls << "back"; }
     void navigateForward() override { calls << "forward"; }
     void viewTypeChosen(VKLSpaceViewType type) override
