@@ -13,6 +13,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "Tools/UI/VKLSearchController.h"
+#include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLButtonToolbarItem.h"
@@ -24,11 +25,13 @@
 #include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "UI/VKLWorkspaceStatusItem.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
+#include "Workspace/VKLWindowPlacement.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -365,12 +368,63 @@ TEST_F(VKLTarnixWindowControllerTest, DeletingTheWorkspaceClosesWithoutWriting)
 TEST_F(VKLTarnixWindowControllerTest, PinningTogglesTheButtonAndTheRecord)
 {
     auto controller = open("Pin");
+    const QRectF frame = controller->collectSpaceData().frame;
     controller->perform(VKLActionType::PinTop, nullptr);
     EXPECT_TRUE(controller->host()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(controller->collectSpaceData().pinTop.value_or(false));
     controller->perform(VKLActionType::PinTop, nullptr);
     EXPECT_FALSE(controller->host()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(controller->collectSpaceData().pinTop.value_or(true));
+    // The window made anew for the flag stays where it was.
+    EXPECT_EQ(controller->collectSpaceData().frame, frame);
+}
+
+TEST_F(VKLTarnixWindowControllerTest, WindowsOpenInsideTheScreensAvailableArea)
+{
+    const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto inside = [&](const QRectF& frame) {
+        return available.contains(frame) &&
+               frame.width() >= VKLWindowPlacement::minimumUsableSize.width();
+    };
+    // A saved frame whose title bar lay above the screen.
+    VKLTarnixData high;
+    high.frame = QRectF(available.left() + 10, available.top() - 25, available.width() - 40,
+                        available.height() - 40);
+    save("High", high);
+    auto restored = Controller::openWorkspaceWindow("High");
+    restored->showWindow();
+    EXPECT_TRUE(inside(restored->host()->geometry())) << restored->host()->geometry().y();
+
+    // Restored in full screen: what it leaves full screen for fits the screen too.
+    VKLTarnixData full;
+    full.fullscreen = true;
+    save("Full", full);
+    auto fullScreen = Controller::openWorkspaceWindow("Full");
+    fullScreen->showWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fullScreen->host()->isFullScreen(); }));
+    EXPECT_TRUE(inside(fullScreen->collectSpaceData().frame))
+        << fullScreen->collectSpaceData().frame.width();
+
+    // A new window (Ctrl+N) beside one as big as the screen.
+    restored->host()->setGeometry(available.toRect());
+    restored->showWindow();
+    VKLWorkspaceCommands::newWorkspaceWindow();
+    Controller* made = Controller::current();
+    ASSERT_TRUE(made && made != restored.get() && made->host());
+    EXPECT_TRUE(inside(made->host()->geometry()))
+        << made->host()->geometry().x() << "," << made->host()->geometry().width();
+}
+
+// Every way of showing a workspace (the Workspaces menu, the chooser, a second launch, the
+// status item) ends in the controller's showWindow: a minimized window comes back.
+TEST_F(VKLTarnixWindowControllerTest, AMinimizedWindowComesBackWhenShown)
+{
+    auto controller = open("Small");
+    controller->host()->showMinimized();
+    ASSERT_TRUE(controller->host()->isMinimized());
+    VKLWorkspaceCommands::openWorkspace("Small");
+    EXPECT_FALSE(controller->host()->isMinimized());
+    EXPECT_TRUE(controller->host()->isVisible());
 }
 
 TEST_F(VKLTarnixWindowControllerTest, NoStatusItemWithoutATray)
