@@ -4,8 +4,6 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
-#include "Operations/VKLFileOperationItem.h"
-#include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Runtime/WallClock.h"
@@ -272,21 +270,15 @@ void VKLSpaceChangeObserver::notifyFileFinished(const QVariantMap& info)
         updateCopySource(*path);
 }
 
+// The item copying into `path` has ended: its row no longer reads from the source. Only the
+// entry at the path is looked at; a task of thousands of items ends one of them at a time.
 void VKLSpaceChangeObserver::updateCopySource(const QString& path)
 {
     const VKLFileEntryPtr& root = m_content.root();
     const VKLFileEntryPtr entry = root ? root->findEntryForPath(path) : nullptr;
-    if (!entry)
+    if (!entry || !entry->sourcePath())
         return;
-    std::optional<QString> source;
-    const auto tasks = VKLFileOperationManager::shared().tasks();
-    for (const auto& task : *tasks) {
-        for (const auto& item : task->items) {
-            if (!source && !item->finished && item->target() == entry->path())
-                source = item->from;
-        }
-    }
-    entry->setSourcePath(source);
+    entry->setSourcePath(std::nullopt);
     m_content.refreshEntries({entry});
 }
 
