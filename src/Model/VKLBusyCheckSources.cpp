@@ -25,12 +25,35 @@ VKLBusyCheckSources::RunningItems VKLBusyCheckSources::runningItems() const
     return source ? (*source)() : RunningItems{};
 }
 
+VKLRunningItems::VKLRunningItems(std::initializer_list<VKLRunningItem> items)
+{
+    for (const VKLRunningItem& item : items)
+        push_back(item);
+}
+
+void VKLRunningItems::push_back(VKLRunningItem item)
+{
+    if (item.target && !m_byTarget.contains(*item.target))
+        m_byTarget.insert(*item.target, m_items.size());
+    m_items.push_back(std::move(item));
+}
+
+void VKLRunningItems::append(const VKLRunningItems& more)
+{
+    for (const VKLRunningItem& item : more)
+        push_back(item);
+}
+
+const VKLRunningItem* VKLRunningItems::writingTo(const QString& path) const
+{
+    const auto found = m_byTarget.constFind(path);
+    return found == m_byTarget.constEnd() ? nullptr : &m_items[*found];
+}
+
 std::optional<VKLRunningCopy> runningCopyAt(const QString& path,
                                             const VKLBusyCheckSources::RunningItems& items)
 {
-    for (const VKLRunningItem& item : items) {
-        if (item.target && *item.target == path)
-            return VKLRunningCopy{item.from, item.copySize};
-    }
+    if (const VKLRunningItem* item = items.writingTo(path))
+        return VKLRunningCopy{item->from, item->copySize};
     return std::nullopt;
 }

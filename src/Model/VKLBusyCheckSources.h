@@ -2,8 +2,10 @@
 
 #include "VKLFileAttributes.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,12 +19,34 @@ struct VKLRunningItem {
     quint64 copySize = 0;
 };
 
+// The unfinished items of the running operations, with the first one writing to each target
+// found by its path: a folder of thousands of files being copied into is listed with one
+// lookup per name, not one pass over every item per name.
+class VKLRunningItems {
+public:
+    VKLRunningItems() = default;
+    VKLRunningItems(std::initializer_list<VKLRunningItem> items);
+
+    void push_back(VKLRunningItem item);
+    void append(const VKLRunningItems& more);
+    bool empty() const { return m_items.empty(); }
+    size_t size() const { return m_items.size(); }
+    std::vector<VKLRunningItem>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<VKLRunningItem>::const_iterator end() const { return m_items.end(); }
+    // The first item whose destination is exactly `path`.
+    const VKLRunningItem* writingTo(const QString& path) const;
+
+private:
+    std::vector<VKLRunningItem> m_items;
+    QHash<QString, size_t> m_byTarget;
+};
+
 // What the busy check and the running-copy lookup read of the rest of the program: the items of
 // the running file operations. The operation manager registers its source here; until it does,
 // nothing is busy. Workers read the source while the main thread may replace it.
 class VKLBusyCheckSources {
 public:
-    using RunningItems = std::vector<VKLRunningItem>;
+    using RunningItems = VKLRunningItems;
     using Source = std::function<RunningItems()>;
 
     static VKLBusyCheckSources& shared();

@@ -1,9 +1,9 @@
 #include "VKLFileOperationManager.h"
 
 #include "Model/VKLBusyCheckSources.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLFileOperationItem.h"
-#include "Platform/Runtime/Logging.h"
 
 #include <algorithm>
 
@@ -27,10 +27,8 @@ VKLFileOperationManager::VKLFileOperationManager()
             std::lock_guard lock(listing->mutex);
             tasks = listing->tasks;
         }
-        for (const auto& task : *tasks) {
-            auto items = runningItemsOf(task->items);
-            running.insert(running.end(), items.begin(), items.end());
-        }
+        for (const auto& task : *tasks)
+            running.append(runningItemsOf(task->items));
         return running;
     });
 }

@@ -4,8 +4,6 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
-#include "Operations/VKLFileOperationItem.h"
-#include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Runtime/WallClock.h"
@@ -103,9 +101,11 @@ void VKLSpaceChangeObserver::connectWatcher()
     platform::FolderWatcher* watcher = m_watcher.get();
     m_connections.push_back(
         QObject::connect(watcher, &platform::FolderWatcher::changed, context,
-                         [this](const QString& path) { queueChange(treePath(path)); }));
+                         [this](const QString& path) { collectWatchedChange(treePath(path)); }));
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::moved, context,
                                              [this](const QString& from, const QString& to) {
+                                                 // In order with the changes before it.
+                                                 flushWatchedChanges();
                                                  queueMove(treePath(from), treePath(to));
                                              }));
     // Events were lost: only reading everything again brings the tree back in step.
@@ -118,6 +118,8 @@ void VKLSpaceChangeObserver::detach()
     if (!m_attached)
         return;
     m_attached = false;
+    m_watchedChanges.clear();
+    m_watchedChangeSet.clear();
     m_tokens.clear();
     for (const QMetaObject::Connection& connection : m_connections)
         QObject::disconnect(connection);
@@ -191,15 +193,50 @@ bool VKLSpaceChangeObserver::observesPath(const QString& path) const
     return folder && folder->isExpandable();
 }
 
-void VKLSpaceChangeObserver::queueChange(const QString& path)
+std::optional<VKLNodeOperation> VKLSpaceChangeObserver::operationFor(const QString& path) const
 {
     if (!observesPath(path))
-        return;
+        return std::nullopt;
     // The kernel names an item as its folder spells it, so the reported path is the item's own
     // (a check of its canonical form has nothing to add here).
     const bool exists = platform::FileSystem::shared().itemExists(path);
-    m_content.appendNodeOperations(
-        {{exists ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove, path}});
+    return VKLNodeOperation{exists ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove,
+                            path};
+}
+
+void VKLSpaceChangeObserver::queueChange(const QString& path)
+{
+    if (const auto operation = operationFor(path))
+        m_content.appendNodeOperations({*operation});
+}
+
+void VKLSpaceChangeObserver::collectWatchedChange(const QString& path)
+{
+    if (m_watchedChangeSet.contains(path))
+        return;
+    m_watchedChangeSet.insert(path);
+    m_watchedChanges.append(path);
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(
+        m_content.context(), [this] { flushWatchedChanges(); }, Qt::QueuedConnection);
+}
+
+void VKLSpaceChangeObserver::flushWatchedChanges()
+{
+    m_flushQueued = false;
+    const QStringList paths = std::exchange(m_watchedChanges, {});
+    m_watchedChangeSet.clear();
+    if (!m_attached)
+        return;
+    std::vector<VKLNodeOperation> operations;
+    for (const QString& path : paths) {
+        if (const auto operation = operationFor(path))
+            operations.push_back(*operation);
+    }
+    if (!operations.empty())
+        m_content.appendNodeOperations(operations);
 }
 
 void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
@@ -272,21 +309,15 @@ void VKLSpaceChangeObserver::notifyFileFinished(const QVariantMap& info)
         updateCopySource(*path);
 }
 
+// The item copying into `path` has ended: its row no longer reads from the source. Only the
+// entry at the path is looked at; a task of thousands of items ends one of them at a time.
 void VKLSpaceChangeObserver::updateCopySource(const QString& path)
 {
     const VKLFileEntryPtr& root = m_content.root();
     const VKLFileEntryPtr entry = root ? root->findEntryForPath(path) : nullptr;
-    if (!entry)
+    if (!entry || !entry->sourcePath())
         return;
-    std::optional<QString> source;
-    const auto tasks = VKLFileOperationManager::shared().tasks();
-    for (const auto& task : *tasks) {
-        for (const auto& item : task->items) {
-            if (!source && !item->finished && item->target() == entry->path())
-                source = item->from;
-        }
-    }
-    entry->setSourcePath(source);
+    entry->setSourcePath(std::nullopt);
     m_content.refreshEntries({entry});
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "SpaceView/VKLNodeOperation.h"
 
 #include <QHash>
 #include <QMetaObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -55,7 +58,14 @@ private:
     // The tree's spelling of a path the watcher reports under a link's target.
     QString treePath(const QString& watchedPath) const;
     void renameInPlace(const QString& from, const QString& to);
+    // What a change at the path means for the tree: the item ensured or removed as the disk
+    // has it now; none when its folder is not shown.
+    std::optional<VKLNodeOperation> operationFor(const QString& path) const;
     void updateCopySource(const QString& path);
+    // The watcher's changes of one turn of the event loop, each path once, become node
+    // operations together: a copy of thousands of files reports each of them several times.
+    void collectWatchedChange(const QString& path);
+    void flushWatchedChanges();
 
     VKLSpaceContent& m_content;
     bool m_attached = false;
@@ -66,4 +76,7 @@ private:
     // Watched folder (as the system spells it) to the folder's path in the tree.
     QHash<QString, QString> m_watched;
     QSet<QString> m_unwatchable;
+    QStringList m_watchedChanges;
+    QSet<QString> m_watchedChangeSet;
+    bool m_flushQueued = false;
 };

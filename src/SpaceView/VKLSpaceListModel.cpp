@@ -105,6 +105,21 @@ template <class In> std::vector<std::pair<int, int>> runsOf(const Entries& entri
     return runs;
 }
 
+// Beyond this many runs of rows coming or going, one layout change costs less than a change
+// per run.
+constexpr int kRunsPerChange = 16;
+
+// The runs of rows that leave `rows` plus those that join from `wanted`.
+int changedRuns(const Entries& rows, const Entries& wanted)
+{
+    const auto present = identities(rows);
+    const auto keep = identities(wanted);
+    const auto leaving = runsOf(rows, [&](const VKLFileEntry* e) { return !keep.contains(e); });
+    const auto joining =
+        runsOf(wanted, [&](const VKLFileEntry* e) { return !present.contains(e); });
+    return int(leaving.size() + joining.size());
+}
+
 bool isExpandableRow(const VKLFileEntry& entry)
 {
     return entry.isExpandable() && !entry.isLink();
@@ -414,6 +429,27 @@ void VKLSpaceListModel::insertNew(Folder& folder, const Entries& wanted)
     }
 }
 
+void VKLSpaceListModel::replaceRows(Folder& folder, const Entries& wanted)
+{
+    const QModelIndex at = folderIndex(folder);
+    const QList<QPersistentModelIndex> parents =
+        at.isValid() ? QList{QPersistentModelIndex(at)} : QList<QPersistentModelIndex>{};
+    Q_EMIT layoutAboutToBeChanged(parents);
+    const QModelIndexList kept = persistentIndexList();
+    const auto keep = identities(wanted);
+    Entries removed;
+    for (const VKLFileEntryPtr& row : folder.rows) {
+        if (!keep.contains(row.get()))
+            removed.push_back(row);
+    }
+    folder.rows = wanted;
+    folder.changed();
+    // The levels below rows that left go first, so no kept index points into them.
+    dropFolders(removed);
+    remapPersistent(kept);
+    Q_EMIT layoutChanged(parents);
+}
+
 void VKLSpaceListModel::remapPersistent(const QModelIndexList& kept)
 {
     // The same entries stand in new rows: each kept index follows its entry.
@@ -438,9 +474,13 @@ void VKLSpaceListModel::syncFolder(const VKLFileEntry& entry, bool deep)
     // folder the comparison by identity alone would hold up the window.
     if (folder->rows != entry.children()) {
         const Entries wanted = entry.children();
-        removeMissing(*folder, wanted);
-        reorder(*folder, wanted);
-        insertNew(*folder, wanted);
+        if (changedRuns(folder->rows, wanted) > kRunsPerChange) {
+            replaceRows(*folder, wanted);
+        } else {
+            removeMissing(*folder, wanted);
+            reorder(*folder, wanted);
+            insertNew(*folder, wanted);
+        }
     }
     if (!deep)
         return;

@@ -134,6 +134,9 @@ private:
     void removeMissing(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void reorder(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void insertNew(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
+    // The rows become `wanted` in one layout change: many scattered rows coming and going at
+    // once (a copy into a shown folder) would otherwise move the rows after each of them.
+    void replaceRows(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void remapPersistent(const QModelIndexList& kept);
     void rowDataChanged(const VKLFileEntry& entry, int role);
     QVariant displayText(const VKLFileEntryPtr& entry, VKLSpaceViewColumnId column) const;

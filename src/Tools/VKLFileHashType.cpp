@@ -13,7 +13,7 @@ QString fileHashTypeName(VKLFileHashType type)
     case VKLFileHashType::md5:
         return QStringLiteral("MD5");
     case VKLFileHashType::sha128:
-        return QStringLiteral("SHA-128");
+        return QStringLiteral("SHA-1");
     case VKLFileHashType::sha256:
         return QStringLiteral("SHA-256");
     case VKLFileHashType::sha224:

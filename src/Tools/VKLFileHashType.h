@@ -24,7 +24,8 @@ using VKLFileHashResults = std::map<VKLFileHashType, QByteArray>;
 
 // The kind of a raw value; none outside 0 to 6.
 std::optional<VKLFileHashType> fileHashTypeFromRaw(qlonglong raw);
-// The name shown for a kind ("MD5", "SHA-128" for SHA-1, "SHA-256", ..., "CRC-32").
+// The name shown for a kind ("MD5", "SHA-1", "SHA-256", ..., "CRC-32"). SHA-1 keeps its old
+// enumerator name sha128, under which settings and code have always known it.
 QString fileHashTypeName(VKLFileHashType type);
 // The number of hex digits of a kind's digest.
 int fileHashTypeHexLength(VKLFileHashType type);

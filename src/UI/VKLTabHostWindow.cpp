@@ -224,9 +224,14 @@ void VKLTabHostWindow::setPinned(bool pinned)
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned)
         return;
     const bool shown = isVisible();
+    // Changing a flag makes the window anew and hides it; the new window would be placed by
+    // its frame's corner, a title bar higher each time, so its own area is put back.
+    const QRect area = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
-    if (shown)
-        show(); // changing a flag hides the window
+    if (!shown)
+        return;
+    setGeometry(area);
+    show();
 }
 
 QMenu* VKLTabHostWindow::makePlusMenu(QWidget* parent)
@@ -277,8 +282,9 @@ void VKLTabHostWindow::moveTabToNewWindow(VKLTarnixWindowController& controller)
     removePage(controller);
     auto* host = new VKLTabHostWindow;
     const QScreen* screen = this->screen();
-    host->setGeometry(screen ? VKLWindowPlacement::cascade(from, screen->geometry()).toRect()
-                             : from.translated(20, 20));
+    host->setGeometry(screen
+                          ? VKLWindowPlacement::cascade(from, screen->availableGeometry()).toRect()
+                          : from.translated(20, 20));
     host->addPage(controller);
     controller.showWindow();
 }

@@ -139,9 +139,9 @@ VKLTarnixWindowController::openWorkspaceWindow(const QString& name, bool skipFul
     VKLTarnixData data = VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath(name))
                              .value_or(defaultRecord());
     VKLTarnixWindowController* from = current();
-    if (cascade && from && from->host() && QGuiApplication::primaryScreen()) {
+    if (cascade && from && from->host() && from->host()->screen()) {
         data.frame = VKLWindowPlacement::cascade(from->host()->geometry(),
-                                                 QGuiApplication::primaryScreen()->geometry());
+                                                 from->host()->screen()->availableGeometry());
     }
     auto controller = std::make_shared<VKLTarnixWindowController>(name, data, skipFullScreen);
     controllers()[name] = controller;
@@ -282,16 +282,22 @@ void VKLTarnixWindowController::buildPage()
 void VKLTarnixWindowController::chooseFrame(const VKLTarnixData& data, bool skipFullScreen)
 {
     setAlignCenter(true);
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = QGuiApplication::screenAt(data.frame.center().toPoint());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const std::optional<QRectF> available =
+        screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt;
+    // The default size also serves a window restored in full screen: it is what the window
+    // returns to when it leaves full screen.
+    const QSizeF size = VKLWindowPlacement::defaultWindowSize(available);
     if (!skipFullScreen && data.fullscreen.value_or(false)) {
-        m_initialFrame = QRectF(QPointF(0, 0), VKLWindowPlacement::defaultSize);
+        m_initialFrame = QRectF(QPointF(0, 0), size);
         m_enterFullScreen = true;
         return;
     }
-    const QSizeF size = VKLWindowPlacement::defaultWindowSize(
-        screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt);
     if (VKLWindowPlacement::isFrameUsable(data.frame, screenFrames())) {
-        m_initialFrame = data.frame;
+        m_initialFrame =
+            available ? VKLWindowPlacement::fitInside(data.frame, *available) : data.frame;
         setAlignCenter(false);
     } else {
         m_initialFrame = QRectF(QPointF(0, 0), size);
@@ -357,9 +363,7 @@ void VKLTarnixWindowController::showWindow()
             updateStatusItem();
         });
     }
-    m_host->show();
-    m_host->raise();
-    m_host->activateWindow();
+    bringForward(*m_host);
     VKLWindowController::showWindow();
 }
 

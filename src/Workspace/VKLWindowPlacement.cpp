@@ -35,14 +35,26 @@ bool isFrameUsable(const QRectF& frame, const QList<QRectF>& screens)
            rect.height() >= minimumUsableSize.height() && rect.height() <= bounds.height();
 }
 
-QRectF cascade(const QRectF& current, const QRectF& screen)
+QRectF cascade(const QRectF& current, const QRectF& available)
 {
     QPointF origin = current.topLeft() + QPointF(20, 20);
-    if (origin.y() + current.height() > screen.top() + screen.height())
-        origin.setY(screen.top() + 40);
-    if (origin.x() + current.width() > screen.left() + screen.width())
-        origin = screen.topLeft() + QPointF(40, 40);
-    return {origin, current.size()};
+    if (origin.y() + current.height() > available.top() + available.height())
+        origin.setY(available.top() + 40);
+    if (origin.x() + current.width() > available.left() + available.width())
+        origin = available.topLeft() + QPointF(40, 40);
+    return fitInside({origin, current.size()}, available);
+}
+
+QRectF fitInside(const QRectF& frame, const QRectF& available)
+{
+    if (available.isEmpty())
+        return frame;
+    const QRectF rect = frame.normalized();
+    const QSizeF size(std::min(rect.width(), available.width()),
+                      std::min(rect.height(), available.height()));
+    const qreal x = std::clamp(rect.left(), available.left(), available.right() - size.width());
+    const qreal y = std::clamp(rect.top(), available.top(), available.bottom() - size.height());
+    return {QPointF(x, y), size};
 }
 
 QSize mainViewMinimumSize(const std::optional<QSize>& containerFitting, bool sidebarShown)

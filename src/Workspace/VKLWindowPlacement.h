@@ -24,8 +24,12 @@ std::optional<int> screenContaining(const QRectF& frame, const QList<QRectF>& sc
 // Whether a saved frame may be used: at least 418 × 98 and no bigger than its screen.
 bool isFrameUsable(const QRectF& frame, const QList<QRectF>& screens);
 // A new window 20 right of and 20 below the current one, of the current one's size; back at 40
-// from the top where it would cross the screen's bottom, and at (40, 40) past its right edge.
-QRectF cascade(const QRectF& current, const QRectF& screen);
+// from the top where it would cross the available area's bottom, and at (40, 40) past its right
+// edge; then fitted inside the area.
+QRectF cascade(const QRectF& current, const QRectF& available);
+// The frame moved (and, when bigger, shrunk) so that it lies wholly inside the screen's
+// available area: no title bar above the screen, no edge past a panel.
+QRectF fitInside(const QRectF& frame, const QRectF& available);
 
 // Panes in on-screen order: top row first, then left to right; equal places keep their order.
 // `topLeft` gives a pane's top-left corner in window coordinates.

@@ -139,9 +139,9 @@ bool EndToEndFixture::press(const QString& window, const QStringList& keys)
     return m_xdo->focus(window) && m_xdo->keys(keys);
 }
 
-bool EndToEndFixture::type(const QString& window, const QString& text)
+bool EndToEndFixture::type(const QString& window, const QString& text, int delayMs)
 {
-    return m_xdo->focus(window) && m_xdo->type(text);
+    return m_xdo->focus(window) && m_xdo->type(text, delayMs);
 }
 
 bool EndToEndFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs)

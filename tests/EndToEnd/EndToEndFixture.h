@@ -36,7 +36,7 @@ protected:
     QString waitForWindow(const QString& title, int timeoutMs = 20000);
     // Focuses `window` and presses the keys there.
     bool press(const QString& window, const QStringList& keys);
-    bool type(const QString& window, const QString& text);
+    bool type(const QString& window, const QString& text, int delayMs = 20);
     // Polls `condition` (with the event loop running) until it holds or the time is up.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
 

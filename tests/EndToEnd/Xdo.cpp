@@ -42,9 +42,9 @@ bool Xdo::keys(const QStringList& keys) const
         .has_value();
 }
 
-bool Xdo::type(const QString& text) const
+bool Xdo::type(const QString& text, int delayMs) const
 {
-    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text})
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text})
         .has_value();
 }
 

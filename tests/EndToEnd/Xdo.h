@@ -20,7 +20,8 @@ public:
     bool focus(const QString& window) const;
     // Key names as xdotool takes them ("ctrl+2", "Return"), one press each.
     bool keys(const QStringList& keys) const;
-    bool type(const QString& text) const;
+    // Types the text, `delayMs` between keys.
+    bool type(const QString& text, int delayMs = 20) const;
     // A click (button 1 left, 3 right) at a point inside `window`.
     bool click(const QString& window, int x, int y, int button = 1) const;
     // The window that has the keyboard; empty when it cannot be read.

@@ -109,6 +109,34 @@ TEST(VKLWindowPlacementTest, CascadeStepsAndWrapsAtTheScreenEdges)
     }
 }
 
+// A window as big as the screen's area cascades into it, not past its edges.
+TEST(VKLWindowPlacementTest, AFullSizeWindowCascadesInsideTheAvailableArea)
+{
+    const QRectF available(0, 28, 1280, 972); // a panel above
+    const QRectF placed = cascade(QRectF(0, 28, 1280, 972), available);
+    EXPECT_TRUE(available.contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_GE(placed.width(), 1200);
+}
+
+TEST(VKLWindowPlacementTest, FramesFitInsideTheAvailableArea)
+{
+    const QRectF available(0, 30, 1000, 970);
+    const struct {
+        QRectF frame;
+        QRectF fitted;
+    } cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}}, // inside already
+        {{100, 5, 800, 600}, {100, 30, 800, 600}},    // title bar above the area
+        {{0, 0, 1280, 960}, {0, 30, 1000, 960}},      // full-screen default size
+        {{600, 700, 800, 600}, {200, 370, 800, 600}}, // past the right and bottom edges
+        {{-50, 40, 2000, 2000}, {0, 30, 1000, 970}},  // bigger than the area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitInside(c.frame, available), c.fitted)
+            << c.frame.x() << "," << c.frame.y() << " " << c.frame.width();
+}
+
 TEST(VKLWindowPlacementTest, PanesSortTopRowFirstThenLeftToRight)
 {
     const struct {

@@ -102,11 +102,8 @@ void VKLWindowController::showWindow()
 {
     if (m_window && VKLConf::showWorkspaceWindowHere().value())
         VKLVirtualDesktops::shared().moveToCurrentDesktop(*m_window);
-    if (m_window) {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    if (m_window)
+        bringForward(*m_window);
     if (m_firstVisible)
         setupWindow();
     VKLAnalytics::shared().pageView(QString::fromLatin1(metaObject()->className()));
@@ -123,6 +120,15 @@ void VKLWindowController::showWindow()
         m_window->raise();
         m_window->activateWindow();
     }
+}
+
+void VKLWindowController::bringForward(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void VKLWindowController::setupWindow()

@@ -41,6 +41,9 @@ public:
 
     // The controllers whose window is shown and not yet closed, in the order first shown.
     static QList<std::shared_ptr<VKLWindowController>> openWindowControllers();
+    // Shows the window, brought back first when minimized (keeping maximized or full screen),
+    // raised and activated.
+    static void bringForward(QWidget& window);
 
 protected:
     // The standard set-up, run by the first showWindow(). Overrides call this first.

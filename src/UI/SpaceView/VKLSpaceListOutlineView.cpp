@@ -1,6 +1,7 @@
 #include "VKLSpaceListOutlineView.h"
 
 #include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 
 #include <QApplication>
@@ -64,8 +65,58 @@ std::optional<double> VKLSpaceListOutlineView::pagingTop(int keyCode, double top
     }
 }
 
+void VKLSpaceListOutlineView::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model())
+        disconnect(old, nullptr, this, nullptr);
+    QTreeView::setModel(model);
+    m_typeSelect.rowsChanged();
+    if (!model)
+        return;
+    const auto changed = [this] { m_typeSelect.rowsChanged(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    // Pictures and facts arriving for painted rows leave the names as they were.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    m_typeSelect.rowsChanged();
+            });
+}
+
+void VKLSpaceListOutlineView::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || !model())
+        return;
+    const QString text =
+        m_typeSelect.type(search, m_keyTimestamp, QApplication::keyboardInputInterval());
+    const QModelIndex level = currentIndex().isValid() ? currentIndex().parent() : rootIndex();
+    if (level != m_typeLevel) {
+        m_typeLevel = level;
+        m_typeSelect.rowsChanged();
+    }
+    const int nameColumn = std::max(0, VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::name));
+    const auto row = m_typeSelect.rowFor(text, model()->rowCount(level), [&](int row) {
+        return model()->index(row, nameColumn, level).data(Qt::DisplayRole).toString();
+    });
+    if (!row)
+        return;
+    const QModelIndex found = model()->index(*row, 0, level);
+    selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(found);
+}
+
 void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
 {
+    // Type-to-select times keys by when they were typed, not by when they are handled.
+    if (!m_keyClock.isValid())
+        m_keyClock.start();
+    m_keyTimestamp =
+        event->timestamp() ? quint64(event->timestamp()) : quint64(m_keyClock.elapsed());
     // A rename's editor keeps its own keys.
     if (state() == EditingState) {
         QTreeView::keyPressEvent(event);
@@ -130,6 +181,9 @@ bool VKLSpaceListOutlineView::edit(const QModelIndex& index, EditTrigger trigger
         return false;
     if (trigger == SelectedClicked && canEditName && !canEditName())
         return false;
+    // A click on one row of several selected picks that row; only the sole selection renames.
+    if (trigger == SelectedClicked && m_pressAmongOthers)
+        return false;
     if (!QTreeView::edit(index, trigger, event))
         return false;
     m_editing = index;
@@ -142,7 +196,33 @@ void VKLSpaceListOutlineView::mousePressEvent(QMouseEvent* event)
     m_pressWasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
     m_pressPosition = event->position().toPoint();
     m_pressing = event->button() == Qt::LeftButton;
+    m_pressAmongOthers = m_pressWasSelected && othersSelected(pressed);
     QTreeView::mousePressEvent(event);
+}
+
+bool VKLSpaceListOutlineView::othersSelected(const QModelIndex& row) const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    return std::any_of(selection.cbegin(), selection.cend(), [&](const QItemSelectionRange& range) {
+        return range.height() > 1 || range.topLeft().row() != row.row() ||
+               range.parent() != row.parent();
+    });
+}
+
+void VKLSpaceListOutlineView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex released = indexAt(event->position().toPoint());
+    // Released where it was pressed, without a drag and without modifiers: the row alone is
+    // selected and becomes the anchor of a following Shift-click or Shift-arrow.
+    const bool pickOne = m_pressing && m_pressAmongOthers && event->button() == Qt::LeftButton &&
+                         event->modifiers() == Qt::NoModifier && released.isValid() &&
+                         released.row() == indexAt(m_pressPosition).row() &&
+                         released.parent() == indexAt(m_pressPosition).parent();
+    m_pressing = false;
+    QTreeView::mouseReleaseEvent(event);
+    if (pickOne && state() != EditingState)
+        selectionModel()->setCurrentIndex(released, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
 }
 
 void VKLSpaceListOutlineView::mouseMoveEvent(QMouseEvent* event)

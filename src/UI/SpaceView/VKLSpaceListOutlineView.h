@@ -1,7 +1,9 @@
 #pragma once
 
+#include "SpaceView/VKLTypeSelect.h"
 #include "UI/SpaceView/VKLSpaceDragDrop.h"
 
+#include <QElapsedTimer>
 #include <QTreeView>
 #include <functional>
 #include <optional>
@@ -47,6 +49,11 @@ public:
     static std::optional<double> pagingTop(int keyCode, double top, double visible,
                                            double rowHeight, double bounds);
 
+    void setModel(QAbstractItemModel* model) override;
+    // Selects the first row of the current row's level whose name does not sort before the
+    // text typed so far (see VKLTypeSelect).
+    void keyboardSearch(const QString& search) override;
+
     using QTreeView::edit;
     // The row whose name is being edited; invalid while no editor is open.
     QModelIndex editingRow() const
@@ -63,6 +70,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -75,11 +83,19 @@ private:
     // The steps before Qt's own key handling; true when one took the key.
     bool handleKey(const platform::KeyEvent& key);
     bool judgeDrop(QDropEvent* event);
+    // Whether rows other than `row` are selected.
+    bool othersSelected(const QModelIndex& row) const;
     void setDropRow(const QPersistentModelIndex& row, bool wholeList);
 
     QPoint m_pressPosition;
     bool m_pressWasSelected = false;
     bool m_pressing = false;
+    // The press was on a selected row among others.
+    bool m_pressAmongOthers = false;
+    VKLTypeSelect m_typeSelect;
+    QPersistentModelIndex m_typeLevel;
+    quint64 m_keyTimestamp = 0;
+    QElapsedTimer m_keyClock;
     QPersistentModelIndex m_dropRow;
     QPersistentModelIndex m_editing;
     bool m_dropOnList = false;

@@ -452,16 +452,21 @@ void VKLSpaceListView::selectionChanged()
 {
     if (m_selecting)
         return;
-    QModelIndexList rows = m_outline->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
-        return m_outline->visualRect(a).top() < m_outline->visualRect(b).top();
-    });
-    std::vector<VKLFileEntryPtr> entries;
-    entries.reserve(size_t(rows.size()));
-    for (const QModelIndex& row : std::as_const(rows)) {
+    // Each row's place is looked up once, in the selection's own order (the outline finds a
+    // row fast near the one it found last), then sorted: thousands of selected rows stay cheap.
+    const QModelIndexList rows = m_outline->selectionModel()->selectedRows();
+    std::vector<std::pair<int, VKLFileEntryPtr>> placed;
+    placed.reserve(size_t(rows.size()));
+    for (const QModelIndex& row : rows) {
         if (VKLFileEntryPtr entry = m_model->entryAt(row))
-            entries.push_back(std::move(entry));
+            placed.emplace_back(m_outline->visualRect(row).top(), std::move(entry));
     }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<VKLFileEntryPtr> entries;
+    entries.reserve(placed.size());
+    for (auto& [top, entry] : placed)
+        entries.push_back(std::move(entry));
     storedSelection() = std::move(entries);
     if (delegate())
         delegate()->updateTouchBarItems();

@@ -7,6 +7,7 @@
 #include "Support/TarnixTest.h"
 #include "UI/Basic/Screenshot.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,32 @@ TEST_F(VKLFileHashControllerTest, OneFileChecksAPastedDigestAndCopiesDigests)
     EXPECT_EQ(m_clipboard->string("text/plain").split('\n').size(), 2);
     controller->copyHash(0, false); // a file row copies nothing
     EXPECT_EQ(m_clipboard->string("text/plain").split('\n').size(), 2);
+    controller->close();
+}
+
+// SHA-1 is shown under the name sha1sum users know, while the setting keeps its raw value.
+TEST_F(VKLFileHashControllerTest, SHA1IsShownAsSHA1AndStoredUnderItsOldValue)
+{
+    writeFile(path("a.bin"), "hello");
+    auto controller = VKLFileHashController::show({path("a.bin")});
+    QCheckBox* sha1Box = nullptr;
+    for (QCheckBox* box : controller->window()->findChildren<QCheckBox*>())
+        if (box->text() == "SHA-1")
+            sha1Box = box;
+    ASSERT_NE(sha1Box, nullptr);
+    QTest::mouseClick(sha1Box, Qt::LeftButton, {}, QPoint(6, sha1Box->height() / 2));
+    EXPECT_EQ(VKLConf::fileHashDefaultTypes().value(), (QList<qlonglong>{0, 1, 2}));
+    ASSERT_TRUE(finished(*controller));
+    const VKLFileHashModel& model = *controller->model();
+    QStringList kinds;
+    for (int row = 0; row < model.rowCount(); ++row)
+        kinds << model.index(row).data(VKLFileHashModel::KindNameRole).toString();
+    EXPECT_TRUE(kinds.contains("SHA-1")) << kinds.join(',').toStdString();
+    const VKLFileHashTask* task = model.task(path("a.bin"), VKLFileHashType::sha128);
+    ASSERT_TRUE(task && task->result);
+    EXPECT_EQ(
+        *task->result,
+        QString::fromLatin1(QCryptographicHash::hash("hello", QCryptographicHash::Sha1).toHex()));
     controller->close();
 }
 

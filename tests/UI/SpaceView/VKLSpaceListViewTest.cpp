@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -400,6 +401,88 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyAndStaysClosed)
     EXPECT_FALSE(view->outlineView()->isExpanded(view->model()->indexOf(*child("d"))));
     QFile::setPermissions(path("root/d"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Clicks as a user makes them on the rows of a folder of ten files.
+class VKLSpaceListClickTest : public VKLSpaceListViewTest {
+protected:
+    void SetUp() override
+    {
+        VKLSpaceListViewTest::SetUp();
+        for (int i = 1; i <= 10; ++i)
+            writeFile(path(QString("clicks/file-%1").arg(i, 2, 10, QChar('0'))), "x");
+        clicks = VKLFileEntry::make(path("clicks"), nullptr, true, false, true);
+        clicks->sortChildren(Id::name, true, false);
+        view->setRoot(clicks, false);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        outline = view->outlineView();
+    }
+    void click(const QString& name, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QModelIndex row = view->model()->indexOf(*clicks->childNamed(name));
+        // Apart in time, so no two clicks make a double click.
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, modifiers,
+                          outline->visualRect(row).center(), QApplication::doubleClickInterval());
+    }
+    QString selected() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : view->selectedItems())
+            names.append(entry->name);
+        names.sort();
+        return names.join(',');
+    }
+
+    VKLFileEntryPtr clicks;
+    VKLSpaceListOutlineView* outline = nullptr;
+};
+
+TEST_F(VKLSpaceListClickTest, AClickInAMultipleSelectionSelectsThatRowAsTheNewAnchor)
+{
+    click("file-02");
+    QTest::keyClick(outline, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(outline, Qt::Key_Down, Qt::ShiftModifier);
+    click("file-08", Qt::ControlModifier);
+    ASSERT_EQ(selected(), "file-02,file-03,file-04,file-08");
+    click("file-04");
+    EXPECT_EQ(selected(), "file-04");
+    // No name editor opens on a row that was one of several.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_NE(outline->state(), QAbstractItemView::EditingState);
+    click("file-06", Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "file-04,file-05,file-06");
+}
+
+// Keys typed at a typist's pace, 150 ms apart by their time stamps, while the window was busy
+// for longer than the keyboard interval between two of them: every key joins the search.
+TEST_F(VKLSpaceListClickTest, TypeToSelectKeepsKeysThatWaitedWhileTheWindowWasBusy)
+{
+    for (int i = 0; i < 500; ++i)
+        writeFile(path(QString("many/item-%1").arg(i)), "");
+    clicks = VKLFileEntry::make(path("many"), nullptr, true, false, true);
+    clicks->sortChildren(Id::name, true, false);
+    view->setRoot(clicks, false);
+    ASSERT_EQ(view->model()->rowCount(), 500);
+    click("item-0");
+    ASSERT_EQ(selected(), "item-0");
+    const QString typed = "item-499";
+    ulong stamp = 100000;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i == 6) // after "item-4"
+            QTest::qWait(QApplication::keyboardInputInterval() + 300);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, 1));
+        key.setTimestamp(stamp += 150);
+        QApplication::sendEvent(outline, &key);
+    }
+    EXPECT_EQ(selected(), "item-499");
+    // A pause of more than the interval by the stamps starts a new search.
+    for (const QString& letter : {"i", "t", "e", "m", "-", "7"}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        key.setTimestamp(stamp += letter == "i" ? 2000 : 150);
+        QApplication::sendEvent(outline, &key);
+    }
+    EXPECT_EQ(selected(), "item-7");
 }
 
 TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)
