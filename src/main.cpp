@@ -67,5 +67,8 @@ int main(int argc, char** argv)
         return true;
     });
     delegate.startUp(paths);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // No copy may still write while the program's objects are torn down.
+    VKLFileOperationManager::shared().shutDown();
+    return status;
 }

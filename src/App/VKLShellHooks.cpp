@@ -2,6 +2,8 @@
 
 #include "Platform/Runtime/Logging.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void run(const std::function<void()>& hook, const char* name)
@@ -33,4 +35,12 @@ void VKLShellHooks::runUpdateActivationPolicy() const
 void VKLShellHooks::runShowFeedbackWindow() const
 {
     run(showFeedbackWindow, "The feedback window");
+}
+
+void VKLShellHooks::runQuit() const
+{
+    if (quit)
+        quit();
+    else
+        QCoreApplication::quit();
 }

@@ -18,7 +18,12 @@ public:
     // Opens the feedback window.
     std::function<void()> showFeedbackWindow;
 
+    // The user's Quit: asks first while file operations run.
+    std::function<void()> quit;
+
     void runCheckUpdateAndRequestReview() const;
     void runUpdateActivationPolicy() const;
     void runShowFeedbackWindow() const;
+    // Without the shell (tests of single windows), the application simply quits.
+    void runQuit() const;
 };

@@ -3,6 +3,7 @@
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/HiddenNames.h"
+#include "Platform/Files/OwnTemporaries.h"
 
 #include <cerrno>
 #include <cstring>
@@ -45,6 +46,9 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
         if (isDotOrDotDot(name))
             continue;
         if (!hiddenVisible && (name[0] == '.' || m_hiddenNames.contains(QByteArray(name))))
+            continue;
+        // What our copies and archives write in flight is no item of the folder yet.
+        if (platform::OwnTemporaries::isOwnTemporary(folder, name))
             continue;
         m_offsets.push_back(quint32(m_names.size()));
         m_types.push_back(found->d_type);

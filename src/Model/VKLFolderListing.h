@@ -15,7 +15,7 @@
 class VKLFolderListing {
 public:
     // Leaves out hidden names (a leading ".", or listed in the folder's ".hidden") unless
-    // `hiddenVisible`. Throws platform::FileError
+    // `hiddenVisible`, and always the program's own temporary files. Throws platform::FileError
     // when the folder cannot be opened or read.
     VKLFolderListing(const QString& folder, bool hiddenVisible);
     ~VKLFolderListing();

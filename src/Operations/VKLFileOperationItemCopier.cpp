@@ -4,6 +4,7 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "VKLFileOperationItem.h"
+#include "VKLLeftoverJournal.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -105,6 +106,8 @@ void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
     m_fileSystem.copyExtendedAttributes(entry.source, entry.target);
     m_item.currentSize += entry.size;
     registerCreatedPath(entry.target, attributes);
+    // Once per folder, not per file: its part files can be found again after a crash.
+    VKLLeftoverJournal::shared().noteWritingInto(entry.target);
 }
 
 void VKLFileOperationItemCopier::copyRegular(size_t index)

@@ -4,7 +4,9 @@
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLFileOperationItem.h"
+#include "VKLLeftoverJournal.h"
 
+#include <QThreadPool>
 #include <algorithm>
 
 VKLFileOperationManager& VKLFileOperationManager::shared()
@@ -63,7 +65,32 @@ void VKLFileOperationManager::removeTask(const VKLFileOperationTask& task)
     if (found == list.end())
         return;
     list.erase(found);
+    // With nothing running, nothing is in flight any more.
+    if (list.empty())
+        VKLLeftoverJournal::shared().clear();
     setTasks(std::move(list));
+}
+
+void VKLFileOperationManager::stopAll()
+{
+    const TaskList running = tasks();
+    for (const auto& task : *running)
+        task->stopAll();
+}
+
+void VKLFileOperationManager::shutDown()
+{
+    const TaskList running = tasks();
+    for (const auto& task : *running)
+        task->stopAll();
+    // Preparations and clean-ups run on the pool; their answers are posted to a loop that has
+    // ended, so nothing of them runs later on a torn-down program.
+    QThreadPool::globalInstance()->waitForDone();
+    for (const auto& task : *running)
+        task->joinQueue();
+    // Items whose clean-up never ran keep their record for the next start.
+    if (tasks()->empty())
+        VKLLeftoverJournal::shared().close();
 }
 
 void VKLFileOperationManager::setTasks(std::vector<std::shared_ptr<VKLFileOperationTask>> tasks)

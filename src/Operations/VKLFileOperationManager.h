@@ -40,6 +40,13 @@ public:
     // Called by a task when it ends; a task not in the list changes nothing.
     void removeTask(const VKLFileOperationTask& task);
 
+    // Stops every unfinished item of every task; each cleans up as a row's stop does and the
+    // tasks end on their own (main thread).
+    void stopAll();
+    // When the program ends, after its event loop: stops whatever still runs and waits for each
+    // task's queue, so no copy still writes while the program's objects are torn down.
+    void shutDown();
+
     // Where alerts and toasts of the operations and of undo and redo go (main thread).
     void setMessageSink(std::shared_ptr<VKLFileOperationMessageSink> sink);
     void showAlert(const QString& message, VKLAlertStyle style) const;

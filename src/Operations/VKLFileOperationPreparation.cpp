@@ -1,13 +1,13 @@
 #include "VKLFileOperationPreparation.h"
 
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
-#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
-#include "Platform/Files/FilePath.h"
+#include "VKLLeftoverJournal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -207,8 +207,8 @@ void VKLFileOperationPreparation::trashItem(size_t index)
     item.setTarget(trashed);
     const QString trashedName = lastPathComponent(trashed);
     if (isPlaceholderName(lastPathComponent(item.from)) && !isPlaceholderName(trashedName)) {
-        const QString placeholder = appendingPathComponent(
-            platform::parentFolder(trashed), iCloudPlaceholderName(trashedName));
+        const QString placeholder = appendingPathComponent(platform::parentFolder(trashed),
+                                                           iCloudPlaceholderName(trashedName));
         if (m_fileSystem.fileExists(placeholder))
             item.setTarget(placeholder);
     }
@@ -253,6 +253,7 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
     case platform::ItemType::directory:
         m_fileSystem.createDirectory(destination, false, whileFilling(*facts));
         noteCreated(index, destination);
+        VKLLeftoverJournal::shared().noteWritingInto(destination);
         ledger.folderAttrsMap.insert(withSlash(destination), *facts);
         m_fileSystem.copyExtendedAttributes(item.from, destination);
         listFolder(index, destination);
@@ -263,6 +264,10 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
         m_fileSystem.createFile(destination, {});
         noteCreated(index, destination);
         ledger.placeholder = ledger.created;
+        // Should the program die before the copy takes the name, the next start removes both.
+        if (ledger.placeholder)
+            VKLLeftoverJournal::shared().notePlaceholder(destination, *ledger.placeholder);
+        VKLLeftoverJournal::shared().noteWritingInto(platform::parentFolder(destination));
         ledger.copyItems.push_back(
             {item.from, destination, VKLFileCopyItemType::regular, facts->size});
         break;

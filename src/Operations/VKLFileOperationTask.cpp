@@ -25,15 +25,15 @@
 
 #include "VKLFileOperationTask.h"
 
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Core/FileManagerNotify.h"
-#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/ThreadHandOff.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -42,7 +42,6 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
-#include "Platform/Runtime/Logging.h"
 
 #include <QFile>
 #include <QThreadPool>
@@ -188,6 +187,10 @@ void VKLFileOperationTask::runItem(size_t index)
         ledger.completed = true;
         item.finished = true;
         finishOperationItem(item, std::nullopt);
+        return;
+    }
+    if (!m_queue) {
+        finish(); // the program ends: nothing more starts
         return;
     }
     ledger.copyInFlight = true;
@@ -345,6 +348,23 @@ void VKLFileOperationTask::stop(VKLFileOperationItem& item)
     if (m_state == State::preparing || m_state == State::finished || m_ledgers[*index].copyInFlight)
         return;
     cleanUpItem(*index);
+}
+
+void VKLFileOperationTask::stopAll()
+{
+    const auto self = shared_from_this();
+    for (const auto& item : items)
+        stop(*item);
+    if (m_state == State::asking)
+        resolveConflict(VKLFileOperationConflictAction::stop, true);
+}
+
+void VKLFileOperationTask::joinQueue()
+{
+    // The queue's last work may hold the task: it lets go of it here, on the main thread.
+    const auto self = shared_from_this();
+    std::shared_ptr<platform::SerialQueue> queue = std::move(m_queue);
+    queue.reset();
 }
 
 void VKLFileOperationTask::presentConflictSheet(int index, const QString& target)

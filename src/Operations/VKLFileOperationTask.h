@@ -74,6 +74,12 @@ public:
     // made for it is removed, at once or, while its copy runs, as soon as the copy has wound
     // down. A finished item, or one of another task, is left alone.
     void stop(VKLFileOperationItem& item);
+    // Stops every unfinished item as stop() does, and answers an open question with stop: the
+    // task winds down and ends on its own.
+    void stopAll();
+    // At exit, after stopAll(): waits for the copy in hand to wind down and ends the queue. What
+    // the copy reports afterwards is never taken (the event loop has ended).
+    void joinQueue();
     // Puts the conflict at `index` to the controller; without one it is answered with stop.
     void presentConflictSheet(int index, const QString& target);
 

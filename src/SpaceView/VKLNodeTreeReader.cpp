@@ -6,6 +6,9 @@
 #include "Model/VKLFolderListing.h"
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Files/OwnTemporaries.h"
 
 #include <optional>
 
@@ -19,11 +22,17 @@ std::vector<VKLNodeReadItem> VKLNodeTreeReader::readPaths(const QStringList& pat
     for (const QString& path : paths) {
         VKLNodeReadItem item;
         item.path = path;
+        // Our own temporary files in flight get no entry, as in a folder's listing.
+        const QString name = lastPathComponent(path);
+        if (platform::OwnTemporaries::isOwnTemporary(platform::parentFolder(path),
+                                                     platform::encodeFileName(name))) {
+            items.push_back(std::move(item));
+            continue;
+        }
         item.attributes = VKLFileAttributeReader::read(path, std::nullopt, running);
         // An item gone again before it was read gets no entry: the tree never shows a ghost.
         if (item.attributes.exists)
-            item.created = VKLFileEntry::makeRead(path, lastPathComponent(path), hiddenVisible,
-                                                  sort, item.attributes);
+            item.created = VKLFileEntry::makeRead(path, name, hiddenVisible, sort, item.attributes);
         items.push_back(std::move(item));
     }
     return items;

@@ -6,6 +6,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/OwnTemporaries.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -289,9 +290,27 @@ VKLZipArchiver::Result VKLZipArchiver::ended(const QString& archivePath, Result 
     return result;
 }
 
+namespace {
+
+struct ArchiveInFlight {
+    explicit ArchiveInFlight(QString path)
+        : path(std::move(path))
+    {
+        platform::OwnTemporaries::archiveStarted(this->path);
+    }
+    ~ArchiveInFlight() { platform::OwnTemporaries::archiveEnded(path); }
+    ArchiveInFlight(const ArchiveInFlight&) = delete;
+    ArchiveInFlight& operator=(const ArchiveInFlight&) = delete;
+    const QString path;
+};
+
+} // namespace
+
 VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
 {
     const QByteArray native = platform::encodeFileName(archivePath);
+    // libzip's file beside the archive is ours until the archive is closed or dropped.
+    const ArchiveInFlight inFlight(archivePath);
     int zipError = 0;
     zip_t* archive = zip_open(native.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
     if (!archive)

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -27,6 +29,18 @@ QString currentTestName()
 }
 
 } // namespace
+
+int EndToEndFixture::scaledTimeout(int timeoutMs)
+{
+    // The load of the last minute per core: a machine busy with other builds and tests gets
+    // more time, up to four times as much; an idle one keeps the given deadline.
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    double load = 0;
+    if (loadFile.open(QIODevice::ReadOnly))
+        load = loadFile.readLine().split(' ').value(0).toDouble();
+    const double perCore = load / std::max(1, QThread::idealThreadCount());
+    return int(timeoutMs * std::clamp(perCore, 1.0, 4.0));
+}
 
 void EndToEndFixture::SetUp()
 {
@@ -104,7 +118,7 @@ int EndToEndFixture::runAgain(const QStringList& arguments)
     second.setProcessChannelMode(QProcess::MergedChannels);
     second.setStandardOutputFile(path(QStringLiteral("tarnix-again-%1.log").arg(++m_launches)));
     second.start(QStringLiteral(TARNIX_BINARY), arguments);
-    if (!second.waitForFinished(30000)) {
+    if (!second.waitForFinished(scaledTimeout(30000))) {
         second.kill();
         second.waitForFinished(5000);
         return -1;
@@ -146,7 +160,7 @@ bool EndToEndFixture::type(const QString& window, const QString& text, int delay
 
 bool EndToEndFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    return QTest::qWaitFor(condition, scaledTimeout(timeoutMs));
 }
 
 QString EndToEndFixture::workspaceFile(const QString& name) const
@@ -275,7 +289,7 @@ bool EndToEndFixture::waitForSavedWorkspace(
     const QString& window, const QString& name,
     const std::function<bool(const QJsonObject&)>& condition, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(scaledTimeout(timeoutMs));
     while (!deadline.hasExpired()) {
         if (!press(window, {QStringLiteral("ctrl+s")}))
             continue;

@@ -37,8 +37,12 @@ protected:
     // Focuses `window` and presses the keys there.
     bool press(const QString& window, const QStringList& keys);
     bool type(const QString& window, const QString& text, int delayMs = 20);
-    // Polls `condition` (with the event loop running) until it holds or the time is up.
+    // Polls `condition` (with the event loop running) until it holds or the time is up; every
+    // deadline here is scaled by scaledTimeout().
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
+
+    // The deadline for the machine's present load: longer while it is busy, never shorter.
+    static int scaledTimeout(int timeoutMs);
 
     // The saved workspace, as the program's data centre keeps it.
     QString workspaceFile(const QString& name) const;

@@ -135,6 +135,9 @@ TEST_F(VKLEntryChangeReportTest, ChangesInsideAnExpandedFolderNameThatFolder)
     writeFiles({"a"});
     writeFile(path("root/sub/one"));
     writeFile(path("root/sub/two"));
+    // The folder's date from long ago: the changes below surely give it another, which they
+    // would not within one tick of the file system's clock.
+    ASSERT_TRUE(tarnix::test::setTimes(path("root/sub"), 1'600'000'000 + m_stamp++));
     const auto root = load();
     RecordingListener listener;
     listener.follow(*root);

@@ -134,5 +134,44 @@ TEST_F(VKLFileOperationStopTest, StoppingAFinishedItemChangesNothing)
     EXPECT_EQ(contentsOf(path("dst/one/file")), "one");
 }
 
+// Quitting stops every task at once: the running copy, a task waiting for an answer and its
+// prepared items all leave nothing in the target (no placeholder, no part file), the sources
+// stay, and no alert comes.
+TEST_F(VKLFileOperationStopTest, StoppingEveryTaskLeavesNothingBehind)
+{
+    writeFile(path("dst/three"), "the user's");
+    gate.hold(FileSystem::Step::write, "/dst/one/file");
+    start({items[0], items[1]});
+    ASSERT_TRUE(gate.waitUntilReached());
+    const auto asking =
+        start({makeItem(VKLFileOperation::copy, path("src/three"), path("dst/three"))});
+    ASSERT_TRUE(waitForQuestion());
+    VKLFileOperationManager::shared().stopAll();
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList{"three"});
+    EXPECT_EQ(contentsOf(path("dst/three")), "the user's");
+    EXPECT_EQ(contentsOf(path("src/one/file")), "one");
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+// At exit, after the event loop: a copy still running is stopped and its queue joined before
+// the program goes on to tear itself down; the copy's own temporary file is gone by then.
+TEST_F(VKLFileOperationStopTest, ShuttingDownWaitsForTheCopyInHand)
+{
+    gate.hold(FileSystem::Step::write, "/dst/one/file");
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    VKLFileOperationManager::shared().stopAll();
+    gate.open();
+    VKLFileOperationManager::shared().shutDown();
+    // Joined: the stopped copy has dropped its part file already.
+    EXPECT_EQ(namesIn(path("dst/one")), QStringList());
+    // What the loop still delivers ends the task without starting the next copy.
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList());
+}
+
 } // namespace
 } // namespace tarnix::test

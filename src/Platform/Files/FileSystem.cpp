@@ -4,14 +4,13 @@
 #include "FileError.h"
 #include "FilePath.h"
 #include "FileReader.h"
+#include "OwnTemporaries.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "PosixCalls.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -406,7 +405,6 @@ void FileSystem::flushFileSystemOf(const QString& path)
 
 void FileSystem::removeStaleTemporaryFiles(const QString& folder, qint64 olderThan) noexcept
 {
-    static const QRegularExpression ours(QStringLiteral("^\\.tarnix-[0-9a-f]{16}\\.part$"));
     UniqueFd dirFd(
         ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dirFd.valid())
@@ -417,7 +415,7 @@ void FileSystem::removeStaleTemporaryFiles(const QString& folder, qint64 olderTh
     dirFd.release();
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!ours.match(QLatin1String(entry->d_name)).hasMatch())
+        if (!OwnTemporaries::isPartName(entry->d_name))
             continue;
         // The change time, which no one can set back: a writer that sets the old modification
         // time of its source just before taking the file's name must not lose its file.
@@ -524,9 +522,7 @@ std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target
 {
     const QString folder = parentFolder(cleaned(target));
     for (;;) {
-        const QString temporary = childPath(
-            folder, QStringLiteral(".tarnix-%1.part")
-                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        const QString temporary = childPath(folder, OwnTemporaries::newPartName());
         UniqueFd fd(::open(encodePath(temporary).constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.valid())

@@ -6,6 +6,7 @@
 #include "App/VKLHotkeyManager.h"
 #include "App/VKLOpenRequestBatch.h"
 #include "App/VKLPasteboardWatch.h"
+#include "App/VKLQuitGuard.h"
 #include "App/VKLQuitSignals.h"
 #include "App/VKLRestorePlan.h"
 #include "App/VKLShellHooks.h"
@@ -18,9 +19,12 @@
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
+#include "Operations/VKLLeftoverJournal.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
+#include "Platform/Runtime/StandardLocations.h"
+#include "Platform/Runtime/ThreadHandOff.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLItemProperties.h"
@@ -69,6 +73,7 @@ VKLAppDelegate::~VKLAppDelegate()
     hooks.checkUpdateAndRequestReview = nullptr;
     hooks.showFeedbackWindow = nullptr;
     hooks.updateActivationPolicy = nullptr;
+    hooks.quit = nullptr;
 }
 
 bool VKLAppDelegate::handOverToRunningInstance(const QStringList& launchPaths)
@@ -106,6 +111,10 @@ void VKLAppDelegate::startServices()
     m_updateCheck = std::make_unique<VKLUpdateCheck>();
     VKLUpdateCheck::install(*m_updateCheck);
     VKLDataCenter::shared().start();
+    // What copies of a run that crashed left half-made goes, off the main thread.
+    platform::runOnWorkerPool([folder = platform::dataFolder() + QStringLiteral("/inflight")] {
+        VKLLeftoverJournal::shared().start(folder);
+    });
     VKLGoogleReporter::configureAnalytics();
     VKLAppManager::shared().load();
     VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
@@ -133,7 +142,11 @@ void VKLAppDelegate::setUpShell(std::function<bool()> trayAvailable)
     // Qt closes every window before aboutToQuit, so the open windows are remembered when the
     // quit is asked for; each window still saves its own workspace as it closes.
     qApp->installEventFilter(this);
-    m_quitSignals = std::make_unique<VKLQuitSignals>([this] { m_quit(); });
+    // A quit while file operations run stops them first (asking the user; the session's signals
+    // do not ask), so nothing half-written stays behind.
+    m_quitGuard = std::make_unique<VKLQuitGuard>([this] { m_quit(); });
+    m_quitSignals =
+        std::make_unique<VKLQuitSignals>([guard = m_quitGuard.get()] { guard->quitNow(); });
     // Closing the last window is decided here, not by Qt.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &VKLAppDelegate::lastWindowClosed);
@@ -151,7 +164,7 @@ void VKLAppDelegate::setUpShell(std::function<bool()> trayAvailable)
         else if (item.kind == VKLAppMenus::Item::Kind::NewWorkspace)
             VKLWorkspaceCommands::newWorkspaceWindow();
     };
-    m_statusItem->onQuit = [this] { m_quit(); };
+    m_statusItem->onQuit = [guard = m_quitGuard.get()] { guard->requestQuit(); };
     m_statusItem->setupStatusItem(VKLConf::appStatusbarEntry().value());
 
     m_menus = std::make_unique<VKLAppMenuBar>();
@@ -174,6 +187,7 @@ void VKLAppDelegate::installShellHooks()
     hooks.showFeedbackWindow = [] { VKLFeedbackWindowController::show(); };
     // There is no dock here: every window has its own task-bar entry, so nothing to switch.
     hooks.updateActivationPolicy = [] {};
+    hooks.quit = [guard = m_quitGuard.get()] { guard->requestQuit(); };
 }
 
 // Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.
@@ -301,6 +315,8 @@ void VKLAppDelegate::lastWindowClosed()
     if (m_quitting)
         return;
     VKLWorkspaceWindowRegistry::shared().saveCloseTabAction();
-    if (!m_statusItem || !m_statusItem->isShown())
-        m_quit();
+    if (m_statusItem && m_statusItem->isShown())
+        return;
+    // Running copies finish first; a window opened again meanwhile keeps the program.
+    m_quitGuard->quitWhenIdle([] { return VKLWorkspaceWindowRegistry::shared().isEmpty(); });
 }

@@ -12,6 +12,7 @@ class VKLAppStatusItem;
 class VKLFileManagerService;
 class VKLOpenRequestBatch;
 class VKLPasteboardWatch;
+class VKLQuitGuard;
 class VKLQuitSignals;
 class VKLReviewRequest;
 class VKLSingleInstance;
@@ -53,12 +54,13 @@ public:
     void statusItemClicked(QPoint globalAnchor);
     VKLStatusWorkspacesPopover* workspacesPopover() const { return m_workspacesPopover.get(); }
     // The last window was closed by hand: its group (or workspace) is remembered; the program
-    // stays only while the status icon shows.
+    // stays while the status icon shows, else until the running file operations have ended.
     void lastWindowClosed();
 
     VKLAppStatusItem* statusItem() const { return m_statusItem.get(); }
     VKLAppMenuBar* menus() const { return m_menus.get(); }
     bool isQuitting() const { return m_quitting; }
+    VKLQuitGuard* quitGuard() const { return m_quitGuard.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<VKLFileManagerService> m_fileManagerService;
     std::unique_ptr<VKLUpdateCheck> m_updateCheck;
     std::unique_ptr<VKLReviewRequest> m_reviewRequest;
+    std::unique_ptr<VKLQuitGuard> m_quitGuard;
     std::unique_ptr<VKLQuitSignals> m_quitSignals;
     std::unique_ptr<VKLAppStatusItem> m_statusItem;
     std::unique_ptr<VKLAppMenuBar> m_menus;

@@ -2,6 +2,7 @@
 
 #include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
+#include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
@@ -173,7 +174,7 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
         if (VKLFeedbackWindowController::hasChannels())
             VKLFeedbackWindowController::show();
     });
-    m_quit = addCommand(tr("Quit"), [] { QCoreApplication::quit(); });
+    m_quit = addCommand(tr("Quit"), [] { VKLShellHooks::shared().runQuit(); });
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::QuitRole);
     connect(m_newFileMenu.get(), &QMenu::aboutToShow, this, [this] {

@@ -10,6 +10,7 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/ThreadHandOff.h"
 #include "Tools/VKLZipArchiver.h"
 #include "VKLMiddleElidedLabel.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <thread>
 
 namespace {
 
@@ -83,7 +83,9 @@ void VKLFileArchiveController::start()
         VKLConf::fileArchiveMethod().value() != 0);
     // The guard is made here, on the main thread, and read only there.
     const QPointer<VKLFileArchiveController> self(this);
-    std::thread([archiver = m_archiver, path = *m_outputPath, self] {
+    // On the pool, which the program waits for before it ends: no archive is still being written
+    // while the program is torn down.
+    platform::runOnWorkerPool([archiver = m_archiver, path = *m_outputPath, self] {
         const auto result = archiver->run(path, [self](const VKLZipArchiver::Collected& facts) {
             platform::runOnMainThread([self, facts] {
                 if (self)
@@ -102,7 +104,7 @@ void VKLFileArchiveController::start()
                 }
             }
         });
-    }).detach();
+    });
     m_progressTimer.start();
 }
 

@@ -80,6 +80,12 @@ void VKLFileProgressController::dismiss(const QString& error)
 
 void VKLFileProgressController::closeWindow()
 {
+    // Asked from inside a close request: that request closes the window; a second close now
+    // would be refused by the window that is already closing.
+    if (m_inCloseRequest) {
+        m_closeAccepted = true;
+        return;
+    }
     m_closingItself = true;
     close();
     m_closingItself = false;
@@ -91,7 +97,15 @@ void VKLFileProgressController::closeEvent(QCloseEvent* event)
         VKLViewController::closeEvent(event);
         return;
     }
-    // The window manager may offer a close button whatever the hints say: it stops the work.
-    event->ignore();
+    // The window manager may offer a close button whatever the hints say, and quitting closes
+    // every window: either stops the work.
+    m_inCloseRequest = true;
+    m_closeAccepted = false;
     onCancelClicked();
+    m_inCloseRequest = false;
+    if (m_closeAccepted) {
+        VKLViewController::closeEvent(event);
+        return;
+    }
+    event->ignore();
 }

@@ -10,9 +10,9 @@ class VKLMiddleElidedLabel;
 // The base of the small progress windows: a 400 × 70 strip with an icon, a one-line title cut in
 // the middle, a progress bar and a flat stop button. It does no work of its own: a subclass sets
 // the icon, the title and the progress through the four views and decides what stop does. The
-// window has no close button and no title; a close request from the window manager acts as the
-// stop button. Its owner presents it through a VKLWindowController, which drags it by its
-// background.
+// window has no close button and no title; a close request from the window manager (or the
+// application quitting) acts as the stop button, and closes the window once the work ended. Its
+// owner presents it through a VKLWindowController, which drags it by its background.
 class VKLFileProgressController : public VKLViewController {
     Q_OBJECT
 public:
@@ -42,4 +42,6 @@ private:
     QToolButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;
     bool m_closingItself = false;
+    bool m_inCloseRequest = false; // a close request runs the stop
+    bool m_closeAccepted = false;  // ... which ended the work: the request closes the window
 };

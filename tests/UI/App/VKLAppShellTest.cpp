@@ -154,6 +154,8 @@ TEST_F(VKLAppShellTest, LastWindowClosedByHandQuitsUnlessTheStatusIconShows)
         Controller::opened("W")->host()->close();
         QApplication::processEvents();
         delegate.lastWindowClosed();
+        // On the next turn of the loop (the close may be deep in a call).
+        QCoreApplication::processEvents();
         EXPECT_EQ(quits > 0, !withTray) << withTray;
         EXPECT_EQ(VKLConf::cachedOpenSpaceNames().value(), QStringList{"W"}) << withTray;
     }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <QThreadPool>
 
 namespace tarnix::test {
 namespace {
@@ -72,6 +73,24 @@ TEST_F(VKLFileArchiveControllerTest, StopEndsAtOnceAndTheArchiveGoes)
     QTest::qWait(200);
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     EXPECT_TRUE(QFileInfo::exists(path("docs/big.bin")));
+    EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+    EXPECT_TRUE(m_alerts->messages.empty());
+}
+
+// Quitting closes every window; the sheet's close request stops the archive and the window
+// really closes, so the quit goes on (a window that refused would refuse it).
+TEST_F(VKLFileArchiveControllerTest, ACloseRequestStopsTheArchiveAndClosesTheSheet)
+{
+    writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
+    QPointer<VKLFileArchiveController> sheet =
+        VKLFileArchiveController::present({path("docs/big.bin")}, &m_delegate);
+    ASSERT_TRUE(sheet->outputPath());
+    const QString archive = *sheet->outputPath();
+    EXPECT_TRUE(sheet->close());
+    EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(archive); }, 10000));
+    QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
     EXPECT_TRUE(m_alerts->messages.empty());
 }

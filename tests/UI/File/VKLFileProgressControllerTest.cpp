@@ -36,6 +36,17 @@ public:
     std::vector<bool> windowShownAtAlert;
 };
 
+// A stop that ends the work at once, as the archive sheet's does.
+class EndingProgress final : public VKLFileProgressController {
+public:
+    void onCancelClicked() override
+    {
+        ++stops;
+        closeWindow();
+    }
+    int stops = 0;
+};
+
 class VKLFileProgressControllerTest : public TarnixTest {};
 
 TEST_F(VKLFileProgressControllerTest, AStripWithoutCloseButtonOrTitle)
@@ -84,6 +95,17 @@ TEST_F(VKLFileProgressControllerTest, TheBaseStopDoesNothingAndACloseRequestActs
     EXPECT_TRUE(controller.isVisible());
     controller.closeWindow();
     EXPECT_EQ(controller.stops, 2);
+    EXPECT_FALSE(controller.isVisible());
+}
+
+// A close request whose stop ends the work closes the window: it is not refused while the window
+// closes itself from inside the request.
+TEST_F(VKLFileProgressControllerTest, ACloseRequestThatEndsTheWorkClosesTheWindow)
+{
+    EndingProgress controller;
+    controller.show();
+    EXPECT_TRUE(controller.close());
+    EXPECT_EQ(controller.stops, 1);
     EXPECT_FALSE(controller.isVisible());
 }
 

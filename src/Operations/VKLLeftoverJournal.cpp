@@ -1,0 +1,192 @@
+#include "VKLLeftoverJournal.h"
+
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/OwnTemporaries.h"
+#include "Platform/Runtime/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".journal");
+
+QByteArray encoded(const QString& path)
+{
+    return platform::encodeFileName(path).toBase64();
+}
+
+QByteArray decoded(const QByteArray& field)
+{
+    return QByteArray::fromBase64(field);
+}
+
+qint64 changeNanoseconds(const struct stat& facts)
+{
+    return qint64(facts.st_ctim.tv_sec) * 1000000000 + facts.st_ctim.tv_nsec;
+}
+
+// "P <device> <inode> <change time in ns> <path>": removed while it is that same empty file.
+bool removePlaceholder(const QList<QByteArray>& fields)
+{
+    if (fields.size() != 5)
+        return false;
+    const QByteArray path = decoded(fields[4]);
+    struct stat facts {};
+    if (path.isEmpty() || ::lstat(path.constData(), &facts) != 0)
+        return false;
+    const bool same = S_ISREG(facts.st_mode) && facts.st_size == 0 && facts.st_uid == ::geteuid() &&
+                      quint64(facts.st_dev) == fields[1].toULongLong() &&
+                      quint64(facts.st_ino) == fields[2].toULongLong() &&
+                      changeNanoseconds(facts) == fields[3].toLongLong();
+    return same && ::unlink(path.constData()) == 0;
+}
+
+// "F <folder>": the part files of the run (its tag) in that folder go.
+QStringList removePartFiles(const QList<QByteArray>& fields, const QString& tag)
+{
+    QStringList removed;
+    if (fields.size() != 2)
+        return removed;
+    const QByteArray folder = decoded(fields[1]);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return removed;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return removed;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!platform::OwnTemporaries::isPartNameOfRun(entry->d_name, tag))
+            continue;
+        struct stat facts {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid() &&
+            ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+            removed << platform::decodeFileName(folder + '/' + entry->d_name);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace
+
+VKLLeftoverJournal& VKLLeftoverJournal::shared()
+{
+    static VKLLeftoverJournal journal;
+    return journal;
+}
+
+VKLLeftoverJournal::~VKLLeftoverJournal()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QStringList VKLLeftoverJournal::start(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList removed;
+    const QString own = platform::OwnTemporaries::runTag() + kSuffix;
+    const QStringList earlier =
+        QDir(folder).entryList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : earlier) {
+        if (name != own)
+            removed << cleanUp(folder + u'/' + name);
+    }
+    const QString path = folder + u'/' + own;
+    const int fd = ::open(platform::encodeFileName(path).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcOperations) << "no record of running copies:" << strerror(errno);
+        return removed;
+    }
+    // Held while this run lives: another instance's start leaves the record alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    std::lock_guard lock(m_mutex);
+    m_fd = fd;
+    m_path = path;
+    return removed;
+}
+
+QStringList VKLLeftoverJournal::cleanUp(const QString& journalPath)
+{
+    QStringList removed;
+    const QByteArray native = platform::encodeFileName(journalPath);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return removed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd); // its run still goes on
+        return removed;
+    }
+    QFile file;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString tag = QFileInfo(journalPath).completeBaseName();
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+            if (fields.value(0) == "P" && removePlaceholder(fields))
+                removed << platform::decodeFileName(decoded(fields[4]));
+            else if (fields.value(0) == "F")
+                removed << removePartFiles(fields, tag);
+        }
+    } else {
+        ::close(fd);
+    }
+    ::unlink(native.constData());
+    return removed;
+}
+
+void VKLLeftoverJournal::notePlaceholder(const QString& path, const VKLFileIdentity& made)
+{
+    append("P " + QByteArray::number(made.device) + ' ' + QByteArray::number(made.inode) + ' ' +
+           QByteArray::number(made.changeNanoseconds) + ' ' + encoded(path) + '\n');
+}
+
+void VKLLeftoverJournal::noteWritingInto(const QString& folder)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_fd < 0 || m_folders.contains(folder))
+            return;
+        m_folders.insert(folder);
+    }
+    append("F " + encoded(folder) + '\n');
+}
+
+void VKLLeftoverJournal::append(const QByteArray& line)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fd < 0)
+        return;
+    // One write of a short line on an O_APPEND file lands whole.
+    [[maybe_unused]] const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
+}
+
+void VKLLeftoverJournal::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_folders.clear();
+    if (m_fd >= 0) [[maybe_unused]]
+        const int truncated = ::ftruncate(m_fd, 0);
+}
+
+void VKLLeftoverJournal::close()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fd < 0)
+        return;
+    ::unlink(platform::encodeFileName(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_folders.clear();
+}

@@ -1,0 +1,116 @@
+#include "OwnTemporaries.h"
+
+#include "FilePath.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+constexpr QByteArrayView partPrefix(".tarnix-");
+constexpr QByteArrayView partSuffix(".part");
+constexpr qsizetype partDigits = 16;
+// libzip's temporary name: the archive's name, a dot and six characters of mkstemp.
+constexpr qsizetype archiveTemporaryTail = 7;
+
+bool isHexDigits(QByteArrayView digits)
+{
+    for (const char c : digits) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+struct Archives {
+    std::mutex mutex;
+    QHash<QString, QStringList> namesByFolder;
+    std::atomic<int> count{0};
+};
+
+Archives& archives()
+{
+    static Archives instance;
+    return instance;
+}
+
+QString folderKey(const QString& folder)
+{
+    return QDir::cleanPath(folder);
+}
+
+} // namespace
+
+const QString& OwnTemporaries::runTag()
+{
+    static const QString tag =
+        QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return tag;
+}
+
+QString OwnTemporaries::newPartName()
+{
+    return QStringLiteral(".tarnix-%1%2.part")
+        .arg(runTag())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool OwnTemporaries::isPartName(QByteArrayView name)
+{
+    return name.size() == partPrefix.size() + partDigits + partSuffix.size() &&
+           name.startsWith(partPrefix) && name.endsWith(partSuffix) &&
+           isHexDigits(name.sliced(partPrefix.size(), partDigits));
+}
+
+bool OwnTemporaries::isPartNameOfRun(QByteArrayView name, const QString& tag)
+{
+    return isPartName(name) && name.sliced(partPrefix.size()).startsWith(tag.toLatin1());
+}
+
+void OwnTemporaries::archiveStarted(const QString& path)
+{
+    Archives& all = archives();
+    std::lock_guard lock(all.mutex);
+    all.namesByFolder[folderKey(parentFolder(path))].append(nameOfPath(path));
+    ++all.count;
+}
+
+void OwnTemporaries::archiveEnded(const QString& path)
+{
+    Archives& all = archives();
+    std::lock_guard lock(all.mutex);
+    const QString key = folderKey(parentFolder(path));
+    auto found = all.namesByFolder.find(key);
+    if (found == all.namesByFolder.end() || !found->removeOne(nameOfPath(path)))
+        return;
+    if (found->isEmpty())
+        all.namesByFolder.erase(found);
+    --all.count;
+}
+
+bool OwnTemporaries::isOwnTemporary(const QString& folder, QByteArrayView name)
+{
+    if (isPartName(name))
+        return true;
+    Archives& all = archives();
+    if (all.count.load(std::memory_order_relaxed) == 0)
+        return false;
+    const QString text = QString::fromUtf8(name);
+    std::lock_guard lock(all.mutex);
+    const auto found = all.namesByFolder.constFind(folderKey(folder));
+    if (found == all.namesByFolder.cend())
+        return false;
+    for (const QString& archive : *found) {
+        if (text.size() == archive.size() + archiveTemporaryTail && text.startsWith(archive + u'.'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform
