@@ -4,17 +4,8 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VKLQuitGuard", text);
-}
-
-} // namespace
+#include <utility>
 
 VKLQuitGuard::VKLQuitGuard(std::function<void()> quit, QObject* parent)
     : QObject(parent)

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,29 +52,13 @@ bool removePlaceholder(const QList<QByteArray>& fields)
 // "F <folder>": the part files of the run (its tag) in that folder go.
 QStringList removePartFiles(const QList<QByteArray>& fields, const QString& tag)
 {
-    QStringList removed;
     if (fields.size() != 2)
-        return removed;
-    const QByteArray folder = decoded(fields[1]);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return removed;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return removed;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!platform::OwnTemporaries::isPartNameOfRun(entry->d_name, tag))
-            continue;
-        struct stat facts {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid() &&
-            ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
-            removed << platform::decodeFileName(folder + '/' + entry->d_name);
-    }
-    ::closedir(dir);
-    return removed;
+        return {};
+    return platform::OwnTemporaries::removePartFiles(
+        platform::decodeFileName(decoded(fields[1])),
+        [tag](QByteArrayView name, const struct stat&) {
+            return platform::OwnTemporaries::isPartNameOfRun(name, tag);
+        });
 }
 
 } // namespace
@@ -176,8 +159,8 @@ void VKLLeftoverJournal::clear()
 {
     std::lock_guard lock(m_mutex);
     m_folders.clear();
-    if (m_fd >= 0) [[maybe_unused]]
-        const int truncated = ::ftruncate(m_fd, 0);
+    if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0)
+        qCWarning(lcOperations) << "the record of running copies stays:" << strerror(errno);
 }
 
 void VKLLeftoverJournal::close()

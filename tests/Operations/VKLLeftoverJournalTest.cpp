@@ -72,7 +72,7 @@ TEST_F(VKLLeftoverJournalTest, RemovesOnlyWhatTheDeadRunLeftUnchanged)
     EXPECT_FALSE(QFileInfo::exists(ours));
     EXPECT_FALSE(QFileInfo::exists(ourPart));
     for (const QString& kept : {written, replaced, otherRunPart, unnotedPart})
-        EXPECT_TRUE(QFileInfo::exists(kept)) << kept;
+        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
     EXPECT_FALSE(QFileInfo::exists(journalOfThisRun()));
 }
 

@@ -405,25 +405,11 @@ void FileSystem::flushFileSystemOf(const QString& path)
 
 void FileSystem::removeStaleTemporaryFiles(const QString& folder, qint64 olderThan) noexcept
 {
-    UniqueFd dirFd(
-        ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!dirFd.valid())
-        return;
-    DirHandle dir(::fdopendir(dirFd.get()));
-    if (!dir)
-        return;
-    dirFd.release();
-    const uid_t self = ::geteuid();
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (!OwnTemporaries::isPartName(entry->d_name))
-            continue;
-        // The change time, which no one can set back: a writer that sets the old modification
-        // time of its source just before taking the file's name must not lose its file.
-        struct stat facts {};
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(facts.st_mode) && facts.st_uid == self && facts.st_ctim.tv_sec < olderThan)
-            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
-    }
+    // The change time, which no one can set back: a writer that sets the old modification time
+    // of its source just before taking the file's name must not lose its file.
+    OwnTemporaries::removePartFiles(folder, [olderThan](QByteArrayView, const struct stat& facts) {
+        return facts.st_ctim.tv_sec < olderThan;
+    });
 }
 
 void FileSystem::createDirectory(const QString& path, bool withIntermediateDirectories,

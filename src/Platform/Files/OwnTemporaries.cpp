@@ -1,5 +1,6 @@
 #include "OwnTemporaries.h"
 
+#include "FileName.h"
 #include "FilePath.h"
 
 #include <QDir>
@@ -7,7 +8,11 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -111,6 +116,33 @@ bool OwnTemporaries::isOwnTemporary(const QString& folder, QByteArrayView name)
             return true;
     }
     return false;
+}
+
+QStringList OwnTemporaries::removePartFiles(const QString& folder,
+                                            const PartFilter& wanted) noexcept
+{
+    QStringList removed;
+    const int fd =
+        ::open(encodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return removed;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return removed;
+    }
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isPartName(entry->d_name))
+            continue;
+        struct stat facts {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(facts.st_mode) && facts.st_uid == self && wanted(entry->d_name, facts) &&
+            ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+            removed << childPath(folder, decodeFileName(entry->d_name));
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace platform

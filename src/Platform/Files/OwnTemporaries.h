@@ -2,6 +2,10 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+struct stat;
 
 namespace platform {
 
@@ -27,6 +31,11 @@ public:
 
     // Whether the item `name` in `folder` is one of ours in flight.
     static bool isOwnTemporary(const QString& folder, QByteArrayView name);
+
+    // Removes the part files in `folder` (regular files of our own user, never links) that
+    // `wanted` picks by name and facts; answers their paths.
+    using PartFilter = std::function<bool(QByteArrayView name, const struct stat& facts)>;
+    static QStringList removePartFiles(const QString& folder, const PartFilter& wanted) noexcept;
 };
 
 } // namespace platform
