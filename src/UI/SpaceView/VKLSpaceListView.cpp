@@ -432,8 +432,7 @@ void VKLSpaceListView::selectionChanged()
             entries.push_back(std::move(entry));
     }
     storedSelection() = std::move(entries);
-    if (delegate())
-        delegate()->updateTouchBarItems();
+    announceSelectionChange();
     refreshStatusBar();
 }
 
