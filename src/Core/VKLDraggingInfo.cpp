@@ -25,3 +25,14 @@ QStringList VKLDraggingInfo::draggedFilePaths() const
     }
     return paths;
 }
+
+Qt::DropActions VKLDraggingInfo::narrowedByKeys(Qt::DropActions offered, Qt::KeyboardModifiers keys)
+{
+    const bool control = keys.testFlag(Qt::ControlModifier);
+    const bool shift = keys.testFlag(Qt::ShiftModifier);
+    if (control && !shift)
+        return offered & Qt::CopyAction;
+    if (shift && !control)
+        return offered & Qt::MoveAction;
+    return offered;
+}

@@ -17,4 +17,8 @@ struct VKLDraggingInfo {
     std::optional<QString> draggedFilePath() const;
     // The local paths of every dragged file URL, in order.
     QStringList draggedFilePaths() const;
+
+    // What a drag offers once the held keys narrow it: Ctrl leaves only copying, Shift only
+    // moving; no key, or both, leave the offer as it is.
+    static Qt::DropActions narrowedByKeys(Qt::DropActions offered, Qt::KeyboardModifiers keys);
 };

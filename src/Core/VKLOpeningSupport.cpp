@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
+#include "Extension/PathString.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/TerminalCommand.h"
@@ -22,11 +23,6 @@ bool isRegularFile(const QString& path)
 {
     const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
     return facts && facts->type == platform::ItemType::regular;
-}
-
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QLatin1String("tag:"));
 }
 
 std::optional<platform::DesktopEntry> applicationAt(const QString& path)

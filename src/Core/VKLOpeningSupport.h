@@ -14,8 +14,6 @@ namespace VKLOpeningSupport {
 // Following symbolic links, as opening does.
 bool isFolder(const QString& path);
 bool isRegularFile(const QString& path);
-// A "tag:" pseudo-path, which no program can open.
-bool isTagPath(const QString& path);
 
 // The application a setting names: a desktop entry file, or a program whose installed
 // desktop entry runs it. None when neither is found.

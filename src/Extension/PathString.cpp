@@ -85,6 +85,11 @@ void setPathCaseRule(PathCaseRule ignoresCase)
     caseRule.store(ignoresCase, std::memory_order_release);
 }
 
+bool isTagPath(const QString& path)
+{
+    return path.startsWith(QLatin1String("tag:"));
+}
+
 std::optional<QString> lowercasedPathExtension(const QString& path)
 {
     const qsizetype dot = lastCharacterIndex(path, u'.', 0, path.size());

@@ -21,6 +21,10 @@
 using PathCaseRule = bool (*)(const QString& path);
 void setPathCaseRule(PathCaseRule ignoresCase);
 
+// Whether the string names a tag ("tag:" and its name) rather than a folder: nothing can be
+// written into it.
+bool isTagPath(const QString& path);
+
 // The lowercased text after the last "." of the whole string; absent without a "." or when
 // the only one is the first character.
 std::optional<QString> lowercasedPathExtension(const QString& path);

@@ -1,18 +1,13 @@
 // VKLFileEntry: finding entries by path and changing the tree by path.
 #include "Core/VKLOpenFileError.h"
 #include "Extension/PathString.h"
-#include "VKLFileEntry.h"
 #include "Platform/Files/FilePath.h"
+#include "VKLFileEntry.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
 namespace {
-
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QLatin1StringView("tag:"));
-}
 
 // The path is the entry's path or lies below it at a name boundary; exact and case-sensitive.
 bool beginsWithEntryPath(const QString& path, const QString& entryPath)

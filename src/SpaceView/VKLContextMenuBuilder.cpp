@@ -2,6 +2,7 @@
 
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLConf.h"
+#include "Extension/PathString.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLSpaceActionDispatcher.h"
@@ -25,11 +26,6 @@ QString tr(const char* text)
 }
 
 constexpr int closeDelayMs = 200;
-
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QLatin1String("tag:"));
-}
 
 bool contains(const std::vector<VKLActionType>& list, VKLActionType action)
 {

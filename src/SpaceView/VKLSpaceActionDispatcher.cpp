@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "SpaceView/VKLItemProperties.h"
 #include "SpaceView/VKLSpaceCommands.h"
@@ -18,11 +19,6 @@ QStringList pathsOf(const std::vector<VKLFileEntryPtr>& entries)
     for (const VKLFileEntryPtr& entry : entries)
         paths.append(entry->path());
     return paths;
-}
-
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QLatin1String("tag:"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "VKLSpaceClipboardCommands.h"
 
+#include "Extension/PathString.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
@@ -78,7 +79,7 @@ void VKLSpaceClipboardCommands::cutEntries(const std::vector<VKLFileEntryPtr>& e
 bool VKLSpaceClipboardCommands::paste(const VKLFileEntryPtr& target, bool move)
 {
     const VKLFileEntryPtr folder = target ? target : m_content.root();
-    if (!folder)
+    if (!folder || isTagPath(folder->path()))
         return false;
     const platform::Clipboard& clipboard = platform::Clipboard::general();
     const bool cut = clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker;
@@ -97,6 +98,11 @@ bool VKLSpaceClipboardCommands::canPaste() const
     if (selection.size() > 1)
         return false;
     if (selection.size() == 1 && !selection.front()->isEffectiveFolder())
+        return false;
+    // Where the paste would go, as the command picks it: a tag folder takes nothing.
+    const VKLFileEntryPtr target =
+        m_content.menuSelectTarget ? m_content.menuSelectTarget : m_content.pasteTargetFolder();
+    if (!target || isTagPath(target->path()))
         return false;
     return !platform::Clipboard::general().fileUrls().isEmpty();
 }

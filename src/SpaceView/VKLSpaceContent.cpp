@@ -283,8 +283,14 @@ void VKLSpaceContent::reloadEntries()
 
 void VKLSpaceContent::selectEntries(bool)
 {
+    announceSelectionChange();
+}
+
+void VKLSpaceContent::announceSelectionChange()
+{
     if (m_delegate)
         m_delegate->updateTouchBarItems();
+    selectionAnnounced();
 }
 
 void VKLSpaceContent::setEditingFilename(bool editing)

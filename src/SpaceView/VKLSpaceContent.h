@@ -90,6 +90,9 @@ public:
     virtual void activate();
     virtual void reloadEntries();
     virtual void selectEntries(bool scroll);
+    // Every selection change ends here: the pane's selection-dependent items follow, then
+    // selectionAnnounced() (the preview panel's signal).
+    void announceSelectionChange();
 
     bool editingFilename() const { return m_editingFilename; }
     void setEditingFilename(bool editing);
@@ -193,6 +196,7 @@ public:
     std::shared_ptr<VKLFileOperationDelegate> operationDelegate;
 
 protected:
+    virtual void selectionAnnounced() {}
     // The stored selection, for overrides of setSelectedItems that keep their own rule.
     std::vector<VKLFileEntryPtr>& storedSelection() { return m_selectedItems; }
 

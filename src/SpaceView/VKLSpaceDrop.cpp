@@ -1,6 +1,7 @@
 #include "VKLSpaceDrop.h"
 
 #include "Core/VKLUtils.h"
+#include "Extension/PathString.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLLinkFile.h"
@@ -82,7 +83,7 @@ bool VKLSpaceDrop::performDrop(const VKLDraggingInfo& info,
                                const VKLFileEntryPtr& targetItem)
 {
     const VKLFileEntryPtr target = targetItem ? targetItem : m_content.root();
-    if (!target || !target->isEffectiveFolder())
+    if (!target || !target->isEffectiveFolder() || isTagPath(target->path()))
         return false;
     if (dragged && dropsIntoItself(*target, *dragged))
         return false;

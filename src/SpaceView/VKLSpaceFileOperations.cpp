@@ -46,7 +46,8 @@ VKLSpaceFileOperations::VKLSpaceFileOperations(VKLSpaceContent& content)
 bool VKLSpaceFileOperations::performFileOperation(const VKLFileEntryPtr& target,
                                                   const QStringList& paths, bool copy)
 {
-    if (!target || m_content.controller.expired())
+    // A tag folder names no place to copy or move into.
+    if (!target || isTagPath(target->path()) || m_content.controller.expired())
         return false;
     const QString folder = target->listingFolder();
     VKLFileOperationTask::Items items;

@@ -9,7 +9,8 @@ VKLFileEntryPtr VKLSpaceListDrop::target(const VKLFileEntryPtr& row, const VKLFi
                                          const VKLDraggingInfo& info)
 {
     const VKLFileEntryPtr target = row ? row : root;
-    if (!target || !target->isEffectiveFolder())
+    // A tag folder is a search, not a place: nothing can be dropped into it.
+    if (!target || !target->isEffectiveFolder() || isTagPath(target->path()))
         return nullptr;
     const QString path = target->path();
     for (const VKLFileEntryPtr& dragged : ownDraggedEntries) {

@@ -8,7 +8,8 @@ struct VKLDraggingInfo;
 
 // Where a drop over the list goes. The row under the pointer (or, between rows, the folder the
 // rows belong to; the list's own folder between top-level rows) must be a folder, through an
-// alias to its target, that is neither one of the dragged folders nor inside one. The entries
+// alias to its target and no tag folder, that is neither one of the dragged folders nor inside
+// one. The entries
 // of a drag that started in this list are consulted only for a drop from this list (an earlier
 // drag is forgotten when it ends); dragged file URLs are checked whatever their source.
 class VKLSpaceListDrop {

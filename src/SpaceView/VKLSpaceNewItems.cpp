@@ -21,11 +21,6 @@ const char* const kContext = "VKLSpaceNewItems";
 // Names taken one after another by someone else while we create: give up after so many.
 constexpr int kCreateAttempts = 100;
 
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QLatin1String("tag:"));
-}
-
 void recordCreation(VKLFileOperation action, const QString& source, const QString& path)
 {
     VKLFileOperationRecord record(source, path);
@@ -75,7 +70,7 @@ void VKLSpaceNewItems::showNewItem(const QString& path, const VKLFileEntryPtr& f
 
 void VKLSpaceNewItems::newFolder(const VKLFileEntryPtr& target)
 {
-    if (!target)
+    if (!target || isTagPath(target->path()))
         return;
     const QString untitled = QCoreApplication::translate(kContext, "untitled folder");
     const auto path = createFreshFolder(appendingPathComponent(target->path(), untitled));
@@ -87,7 +82,7 @@ void VKLSpaceNewItems::newFolder(const VKLFileEntryPtr& target)
 
 void VKLSpaceNewItems::newFile(const QString& templateName, const VKLFileEntryPtr& target)
 {
-    if (!target || !m_newFileMaker)
+    if (!target || isTagPath(target->path()) || !m_newFileMaker)
         return;
     const auto path = m_newFileMaker(templateName, target->path());
     if (!path)

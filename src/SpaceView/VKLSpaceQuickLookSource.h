@@ -18,8 +18,13 @@ public:
     int previewItemCount() const override;
     std::optional<QString> previewItemPath(int index) const override;
     void previewKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
+    VKLQuickLookNotifier* notifier() override { return &m_notifier; }
+
+    // The view's selection changed: a panel showing this source reloads.
+    void selectionChanged() { Q_EMIT m_notifier.itemsChanged(); }
 
 private:
+    VKLQuickLookNotifier m_notifier;
     VKLSpaceContent& m_content;
     KeyForwarder m_forwardKey;
 };

@@ -61,7 +61,13 @@ void VKLSpaceToolCommands::showFileHash(const Entries& entries)
 
 void VKLSpaceToolCommands::toggleQuickLook()
 {
-    if (!m_panel || m_content.selectedItems().empty())
+    if (!m_panel)
+        return;
+    if (m_panel->isVisible() && m_panel->shownSource() == &m_source) {
+        m_panel->close();
+        return;
+    }
+    if (m_content.selectedItems().empty())
         return;
     m_panel->showFor(m_source);
     m_panel->reloadItems();

@@ -23,6 +23,7 @@ public:
     void compress(const Entries& entries);
     void shareViaAirDrop(const Entries& entries);
     void showFileHash(const Entries& entries);
+    // Shows the panel on the selection, or closes it when it already shows this view's.
     void toggleQuickLook();
     void instantSlideShow();
 

@@ -1,6 +1,7 @@
 #include "VKLToolbarSync.h"
 
 #include "Core/VKLConf.h"
+#include "Extension/PathString.h"
 #include "Model/VKLFileEntry.h"
 #include "VKLToolbarIdentifiers.h"
 #include "VKLToolbarPane.h"
@@ -45,6 +46,10 @@ VKLToolbarState forPane(const VKLToolbarPane& pane)
     const bool normal = pane.folderStatus() == VKLSpaceStatus::normal;
     for (const QString& identifier : folderGroup())
         state.enabled[identifier] = normal;
+    // A tag folder is no place to make items in.
+    const bool tagFolder = isTagPath(pane.rootPath().value_or(QString()));
+    for (const QString& identifier : {ids::newFolder(), ids::newFile()})
+        state.enabled[identifier] = normal && !tagFolder;
     state.enabled[ids::openInTerminal()] = normal && !VKLConf::terminalApp().value().isEmpty();
     state.enabled[ids::openInEditor()] = normal && !VKLConf::editorApp().value().isEmpty();
     if (pane.viewType() != VKLSpaceViewType::none)

@@ -26,6 +26,7 @@ public:
 class RecordingPanel : public VKLQuickLookPanel {
 public:
     bool isVisible() const override { return visible; }
+    const VKLQuickLookSource* shownSource() const override { return source; }
     void showFor(VKLQuickLookSource& shown) override
     {
         source = &shown;
@@ -127,6 +128,18 @@ TEST_F(VKLSpaceToolCommandsTest, ThePreviewShowsTheSelectionAndTakesItsKeys)
     source.previewKeyEvent(down, true);
     source.previewKeyEvent(down, false);
     EXPECT_EQ(forwardedKeys, (std::vector<std::pair<QString, bool>>{{"j", true}, {"j", false}}));
+
+    // The command toggles: shown for this view, the panel closes; for another source, the
+    // panel turns to this view.
+    panel.calls.clear();
+    commands.toggleQuickLook();
+    EXPECT_EQ(panel.calls, QStringList{"close"});
+    VKLSpaceQuickLookSource other{content, {}};
+    panel.showFor(other);
+    panel.calls.clear();
+    commands.toggleQuickLook();
+    EXPECT_EQ(panel.calls, (QStringList{"show", "reload"}));
+    EXPECT_EQ(panel.source, &source);
 
     panel.calls.clear();
     commands.instantSlideShow();

@@ -7,6 +7,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
 #include "Core/VKLNotificationNames.h"
+#include "Extension/PathString.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "UI/App/VKLFeedbackWindowController.h"
@@ -14,6 +15,7 @@
 #include "UI/Preferences/VKLNewFileMenu.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLTabHostWindow.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
@@ -377,6 +379,10 @@ void VKLAppMenuBar::validate()
         action(Redo)->setEnabled(controller && Titles::redoEnabled(groups, recorder.recordIndex));
         for (VKLActionType edit : {Cut, Copy, Paste, SelectAll})
             action(edit)->setEnabled(pane != nullptr);
+        // A tag folder is no place to paste into.
+        const VKLSpaceView* content = pane ? pane->contentView() : nullptr;
+        if (content && content->root() && isTagPath(content->root()->path()))
+            action(Paste)->setEnabled(false);
     }
     action(TabBar)->setText(Titles::tabBarTitle(host && host->isTabBarShown()));
     action(Sidebar)->setText(

@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Extension/PathString.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Model/VKLiCloudManager.h"
 #include "PathView/VKLPathPopupGeometry.h"
@@ -34,11 +35,6 @@ constexpr int hidePopDelayMsecs = 300;
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLPathSegmentsView", text);
-}
-
-bool isTagPath(const QString& path)
-{
-    return path.startsWith(QStringLiteral("tag:"));
 }
 
 } // namespace

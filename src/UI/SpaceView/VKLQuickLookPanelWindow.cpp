@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -57,8 +60,37 @@ VKLQuickLookPanelWindow::VKLQuickLookPanelWindow(QWidget* parent)
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_stepBar = makeStepBar();
+    m_layout->addWidget(m_stepBar);
     setFocusPolicy(Qt::StrongFocus);
     resize(480, 420);
+}
+
+QWidget* VKLQuickLookPanelWindow::makeStepBar()
+{
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    const auto button = [this, bar](const QString& name, Qt::ArrowType arrow, int by) {
+        auto* arrowButton = new QToolButton(bar);
+        arrowButton->setObjectName(name);
+        arrowButton->setArrowType(arrow);
+        arrowButton->setAutoRaise(true);
+        arrowButton->setFocusPolicy(Qt::NoFocus);
+        connect(arrowButton, &QToolButton::clicked, this, [this, by] { step(by); });
+        return arrowButton;
+    };
+    m_count = new QLabel(bar);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_count->setAlignment(Qt::AlignCenter);
+    layout->addStretch();
+    layout->addWidget(button(QStringLiteral("previous"), Qt::LeftArrow, -1));
+    layout->addWidget(m_count);
+    layout->addWidget(button(QStringLiteral("next"), Qt::RightArrow, 1));
+    layout->addStretch();
+    bar->hide();
+    return bar;
 }
 
 VKLQuickLookPanelWindow::~VKLQuickLookPanelWindow() = default;
@@ -86,18 +118,41 @@ void VKLQuickLookPanelWindow::setContentFactory(ContentFactory factory)
     contentFactory() = std::move(factory);
 }
 
+VKLQuickLookPanelWindow* VKLQuickLookPanelWindow::existing()
+{
+    return sharedPanel().data();
+}
+
 void VKLQuickLookPanelWindow::showFor(VKLQuickLookSource& source)
 {
-    m_source = &source;
+    follow(source);
     show();
     raise();
     activateWindow();
+}
+
+void VKLQuickLookPanelWindow::follow(VKLQuickLookSource& source)
+{
+    if (m_source == &source)
+        return;
+    disconnect(m_sourceChanged);
+    m_source = &source;
+    if (VKLQuickLookNotifier* notifier = source.notifier()) {
+        // Hidden, the panel has nothing to show; it reloads when it is shown again.
+        m_sourceChanged = connect(notifier, &VKLQuickLookNotifier::itemsChanged, this, [this] {
+            if (isVisible())
+                reloadItems();
+        });
+    }
+    if (isVisible())
+        reloadItems();
 }
 
 void VKLQuickLookPanelWindow::releaseSource(VKLQuickLookSource& source)
 {
     if (m_source != &source)
         return;
+    disconnect(m_sourceChanged);
     m_source = nullptr;
     reloadItems();
 }
@@ -115,14 +170,34 @@ QWidget* VKLQuickLookPanelWindow::makeContent(const QString& path)
 
 void VKLQuickLookPanelWindow::reloadItems()
 {
+    m_index = 0;
+    showItem();
+}
+
+void VKLQuickLookPanelWindow::step(int by)
+{
     const int count = m_source ? m_source->previewItemCount() : 0;
-    const std::optional<QString> path = count > 0 ? m_source->previewItemPath(0) : std::nullopt;
+    if (count < 2)
+        return;
+    m_index = ((m_index + by) % count + count) % count;
+    showItem();
+}
+
+void VKLQuickLookPanelWindow::showItem()
+{
+    const int count = m_source ? m_source->previewItemCount() : 0;
+    m_index = std::clamp(m_index, 0, std::max(0, count - 1));
+    const std::optional<QString> path =
+        count > 0 ? m_source->previewItemPath(m_index) : std::nullopt;
     m_shownPath = path.value_or(QString());
     delete m_content;
     m_content = makeContent(m_shownPath);
-    m_layout->addWidget(m_content);
+    m_layout->addWidget(m_content, 1);
     const QString name = m_shownPath.isEmpty() ? QString() : lastPathComponent(m_shownPath);
-    setWindowTitle(count > 1 ? tr("%1 (1 of %2)").arg(name).arg(count) : name);
+    const QString position = tr("%1 of %2").arg(m_index + 1).arg(count);
+    setWindowTitle(count > 1 ? tr("%1 (%2)").arg(name, position) : name);
+    m_count->setText(position);
+    m_stepBar->setVisible(count > 1);
 }
 
 bool VKLQuickLookPanelWindow::enterFullScreen()
@@ -133,11 +208,38 @@ bool VKLQuickLookPanelWindow::enterFullScreen()
     return true;
 }
 
+// With several items the arrow keys step through them instead of moving the view's selection.
+bool VKLQuickLookPanelWindow::stepsOnKey(const QKeyEvent& event)
+{
+    if (!m_source || m_source->previewItemCount() < 2 ||
+        (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step(-1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void VKLQuickLookPanelWindow::keyPressEvent(QKeyEvent* event)
 {
+    event->accept();
+    // Escape closes the panel alone: the view's selection stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if (stepsOnKey(*event))
+        return;
     if (m_source)
         m_source->previewKeyEvent(VKLKeyEventAdapter::keyEvent(*event), true);
-    event->accept();
 }
 
 void VKLQuickLookPanelWindow::keyReleaseEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 #include "VKLSpaceColumnsEntryTableView.h"
 #include "VKLSpaceColumnsView.h"
 
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -101,7 +102,24 @@ void VKLSpaceColumnsTableView::wheelEvent(QWheelEvent* event)
 void VKLSpaceColumnsTableView::mousePressEvent(QMouseEvent* event)
 {
     m_mouseSelecting = true;
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_pressWasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
+    m_pressPosition = event->position().toPoint();
+    m_pressUndecided = event->button() == Qt::LeftButton;
     QListView::mousePressEvent(event);
+}
+
+void VKLSpaceColumnsTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressUndecided && (event->buttons() & Qt::LeftButton)) {
+        const QPoint moved = event->position().toPoint() - m_pressPosition;
+        if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressUndecided = false;
+            if (VKLSpaceDragDrop::selectsRows(moved, m_pressWasSelected))
+                setState(DragSelectingState);
+        }
+    }
+    QListView::mouseMoveEvent(event);
 }
 
 void VKLSpaceColumnsTableView::mouseReleaseEvent(QMouseEvent* event)

@@ -47,6 +47,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -68,6 +69,10 @@ private:
     VKLSpaceViewDelegate* m_spaceViewDelegate = nullptr;
     std::function<void(QWheelEvent*)> m_sideways;
     bool m_mouseSelecting = false;
+    // A left press whose gesture (sweep or drag) is not decided yet, and where it began.
+    bool m_pressUndecided = false;
+    bool m_pressWasSelected = false;
+    QPoint m_pressPosition;
     QPersistentModelIndex m_dropRow;
     bool m_dropOnColumn = false;
 };

@@ -166,8 +166,7 @@ VKLSpaceColumnsEntryTableView* VKLSpaceColumnsView::columnOf(const VKLFileEntryP
 void VKLSpaceColumnsView::updateColumns(bool scroll)
 {
     const QScopedValueRollback<bool> updating(m_updatingSelections, true);
-    if (delegate())
-        delegate()->updateTouchBarItems();
+    announceSelectionChange();
     const std::vector<VKLFileEntryPtr> selection = selectedItems();
     const Chain::Layout layout = Chain::layout(root(), selection);
     for (std::size_t i = 0; i < layout.folders.size(); ++i) {

@@ -1,10 +1,12 @@
 #include "VKLSpaceDragDrop.h"
 
+#include "Core/VKLDraggingInfo.h"
 #include "SpaceView/VKLSpaceContent.h"
 
 #include <QDropEvent>
 #include <QPainter>
 #include <QWidget>
+#include <cstdlib>
 
 namespace {
 
@@ -21,13 +23,18 @@ bool startedIn(const QObject* source, const QObject* control)
 
 std::optional<QModelIndex> VKLSpaceDragDrop::judge(QDropEvent* event, const QObject* control) const
 {
+    const Qt::DropActions actions =
+        VKLDraggingInfo::narrowedByKeys(event->possibleActions(), event->modifiers());
     Qt::DropAction proposed = Qt::IgnoreAction;
-    const auto target = dropTarget ? dropTarget(event->position().toPoint(), event->mimeData(),
-                                                event->possibleActions(),
-                                                startedIn(event->source(), control), &proposed)
-                                   : std::nullopt;
+    const auto target = dropTarget && actions
+                            ? dropTarget(event->position().toPoint(), event->mimeData(), actions,
+                                         startedIn(event->source(), control), &proposed)
+                            : std::nullopt;
     if (!target || proposed == Qt::IgnoreAction) {
-        event->ignore();
+        // Qt sends no more moves to a control that ignored the drag's arrival, so the arrival is
+        // taken even where it cannot drop: a point further on may take it.
+        event->setDropAction(Qt::IgnoreAction);
+        event->setAccepted(event->type() == QEvent::DragEnter);
         return std::nullopt;
     }
     event->setDropAction(proposed);
@@ -44,6 +51,11 @@ bool VKLSpaceDragDrop::drop(QDropEvent* event, const QObject* control) const
     }
     event->accept();
     return true;
+}
+
+bool VKLSpaceDragDrop::selectsRows(const QPoint& moved, bool pressedOnSelectedRow)
+{
+    return !pressedOnSelectedRow && std::abs(moved.y()) > 2 * std::abs(moved.x());
 }
 
 void VKLSpaceDragDrop::paintTargetFrame(QWidget& viewport, const QRect& frame)

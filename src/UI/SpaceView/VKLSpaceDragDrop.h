@@ -28,11 +28,18 @@ struct VKLSpaceDragDrop {
     std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
         performDrop;
 
-    // Accepts a drag event over `control` with the proposed action and answers where it goes,
-    // or ignores it and answers none.
+    // The one judgement every view's drag arrival, move and drop goes through: the operations
+    // the drag offers, narrowed by the held keys, go to `dropTarget`; a taken point accepts the
+    // event with the proposed action and answers where it goes. A refused point answers none
+    // and ignores the event, except an arrival, which is taken with no action so that the
+    // moves keep coming.
     std::optional<QModelIndex> judge(QDropEvent* event, const QObject* control) const;
     // Judges a drop again and carries it out; the event is ignored unless the drop was taken.
     bool drop(QDropEvent* event, const QObject* control) const;
+
+    // Whether a press that has moved this far sweeps over rows to select them instead of
+    // dragging: mostly up or down from a row that was not selected (the list and the columns).
+    static bool selectsRows(const QPoint& moved, bool pressedOnSelectedRow);
 
     // The 2-pixel frame that marks where a drop would go.
     static void paintTargetFrame(QWidget& viewport, const QRect& frame);

@@ -26,6 +26,8 @@ VKLSpaceIconsCollectionView::VKLSpaceIconsCollectionView(QWidget* parent)
 {
     setViewMode(IconMode);
     setMovement(Static);
+    // A static grid turns drops off on its viewport, where Qt delivers them.
+    viewport()->setAcceptDrops(true);
     setResizeMode(Adjust);
     setLayoutMode(Batched);
     setBatchSize(500);

@@ -171,8 +171,7 @@ void VKLSpaceIconsView::collectionSelectionChanged()
             entries.push_back(std::move(entry));
     }
     storedSelection() = std::move(entries);
-    if (delegate())
-        delegate()->updateTouchBarItems();
+    announceSelectionChange();
 }
 
 bool VKLSpaceIconsView::reveal(const VKLFileEntryPtr& entry)

@@ -232,7 +232,7 @@ void VKLSpaceListOutlineView::mouseMoveEvent(QMouseEvent* event)
         if (moved.manhattanLength() >= QApplication::startDragDistance()) {
             m_pressing = false;
             // Up or down from a row that was not selected: select the rows passed over.
-            if (!m_pressWasSelected && std::abs(moved.y()) > 2 * std::abs(moved.x()))
+            if (VKLSpaceDragDrop::selectsRows(moved, m_pressWasSelected))
                 setState(DragSelectingState);
         }
     }

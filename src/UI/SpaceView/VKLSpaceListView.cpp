@@ -468,8 +468,7 @@ void VKLSpaceListView::selectionChanged()
     for (auto& [top, entry] : placed)
         entries.push_back(std::move(entry));
     storedSelection() = std::move(entries);
-    if (delegate())
-        delegate()->updateTouchBarItems();
+    announceSelectionChange();
     refreshStatusBar();
 }
 

@@ -22,6 +22,7 @@
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceViewToolWindows.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -48,9 +49,9 @@ VKLSpaceView::VKLSpaceView(QWidget* parent)
 
 VKLSpaceView::~VKLSpaceView()
 {
-    // The panel must not ask a source that is gone; it exists once the tools were made.
-    if (m_tools)
-        VKLQuickLookPanelWindow::shared().releaseSource(*m_quickLookSource);
+    // The panel must not ask a source that is gone.
+    if (VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing())
+        panel->releaseSource(*m_quickLookSource);
     detach();
 }
 
@@ -178,6 +179,19 @@ void VKLSpaceView::contextMenuEvent(QContextMenuEvent* event)
     const QPoint windowPosition = window()->mapFromGlobal(event->globalPos());
     openContextMenu(windowPosition, event->globalPos());
     event->accept();
+}
+
+void VKLSpaceView::selectionAnnounced()
+{
+    VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing();
+    if (panel && panel->isVisible() && panel->shownSource() != m_quickLookSource.get()) {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused)) {
+            panel->follow(*m_quickLookSource); // which reloads it
+            return;
+        }
+    }
+    m_quickLookSource->selectionChanged();
 }
 
 VKLQuickLookSource& VKLSpaceView::quickLookSource()

@@ -113,6 +113,9 @@ protected:
 
     // Taken out of its pane, the view stops following changes, as when it is destroyed.
     bool event(QEvent* event) override;
+    // Tells the preview panel; a selection made in this view while the panel shows another
+    // view's makes the panel follow this one.
+    void selectionAnnounced() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

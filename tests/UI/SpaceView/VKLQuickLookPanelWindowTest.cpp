@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -25,8 +27,11 @@ public:
                                                    : event.unshiftedKey);
     }
 
+    VKLQuickLookNotifier* notifier() override { return &changes; }
+
     QStringList paths;
     QStringList keys;
+    VKLQuickLookNotifier changes;
 };
 
 class VKLQuickLookPanelWindowTest : public TarnixTest {
@@ -41,7 +46,7 @@ protected:
 TEST_F(VKLQuickLookPanelWindowTest, ShowsTheSourcesFirstItemAndHandsItTheKeys)
 {
     ListSource source;
-    source.paths = {path("notes.txt"), path("b.png")};
+    source.paths = {path("notes.txt")};
     VKLQuickLookPanelWindow panel;
     panel.showFor(source);
     panel.reloadItems();
@@ -50,21 +55,88 @@ TEST_F(VKLQuickLookPanelWindowTest, ShowsTheSourcesFirstItemAndHandsItTheKeys)
     const auto* name = panel.contentWidget()->findChild<QLabel*>(QStringLiteral("name"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), QStringLiteral("notes.txt"));
-    EXPECT_EQ(panel.windowTitle(), QStringLiteral("notes.txt (1 of 2)"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("notes.txt"));
 
+    // One item: the keys move the view's selection.
     QTest::keyPress(&panel, Qt::Key_Down);
     QTest::keyRelease(&panel, Qt::Key_J);
     EXPECT_EQ(source.keys,
               (QStringList{"down " + QString::number(platform::KeyCode::DownArrow), "up j"}));
 
-    // The selection moved on: the panel follows; a released source leaves it empty.
+    // The selection moved on: the source says so and the panel follows; hidden, it waits.
     source.paths = {path("b.png")};
-    panel.reloadItems();
+    Q_EMIT source.changes.itemsChanged();
     EXPECT_EQ(panel.shownPath(), path("b.png"));
+    panel.hide();
+    source.paths = {path("c.png")};
+    Q_EMIT source.changes.itemsChanged();
+    EXPECT_EQ(panel.shownPath(), path("b.png"));
+    panel.show();
     panel.releaseSource(source);
+    EXPECT_TRUE(panel.shownPath().isEmpty());
+    // A released source is no longer heard.
+    Q_EMIT source.changes.itemsChanged();
     EXPECT_TRUE(panel.shownPath().isEmpty());
     panel.close();
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Several items: the count over the preview and the arrow keys step through them, round from
+// the last to the first; other keys still go to the view.
+TEST_F(VKLQuickLookPanelWindowTest, StepsThroughSeveralItemsByArrowsAndTheCountsButtons)
+{
+    ListSource source;
+    source.paths = {path("a.txt"), path("b.txt"), path("c.txt")};
+    VKLQuickLookPanelWindow panel;
+    panel.showFor(source);
+    panel.reloadItems();
+    const auto* count = panel.findChild<QLabel*>(QStringLiteral("count"));
+    auto* next = panel.findChild<QToolButton*>(QStringLiteral("next"));
+    auto* previous = panel.findChild<QToolButton*>(QStringLiteral("previous"));
+    ASSERT_TRUE(count && next && previous);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("1 of 3"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("a.txt (1 of 3)"));
+
+    struct Step {
+        std::function<void()> press;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {[&] { QTest::keyClick(&panel, Qt::Key_Right); }, "b.txt"},
+        {[&] { QTest::keyClick(&panel, Qt::Key_Down); }, "c.txt"},
+        {[&] { QTest::keyClick(&panel, Qt::Key_Right); }, "a.txt"},
+        {[&] { QTest::keyClick(&panel, Qt::Key_Left); }, "c.txt"},
+        {[&] { QTest::mouseClick(previous, Qt::LeftButton); }, "b.txt"},
+        {[&] { QTest::mouseClick(next, Qt::LeftButton); }, "c.txt"},
+    };
+    for (const Step& step : steps) {
+        step.press();
+        EXPECT_EQ(panel.shownPath(), path(step.shown));
+    }
+    EXPECT_EQ(count->text(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("c.txt (3 of 3)"));
+    QTest::keyClick(&panel, Qt::Key_J);
+    EXPECT_EQ(source.keys, QStringList{"down j"});
+
+    // A new selection starts at its first item.
+    source.paths = {path("d.txt"), path("e.txt")};
+    Q_EMIT source.changes.itemsChanged();
+    EXPECT_EQ(panel.shownPath(), path("d.txt"));
+    EXPECT_EQ(count->text(), QStringLiteral("1 of 2"));
+}
+
+// Escape closes the panel and goes no further: the view keeps its selection.
+TEST_F(VKLQuickLookPanelWindowTest, EscapeClosesThePanelAlone)
+{
+    ListSource source;
+    source.paths = {path("a.txt")};
+    VKLQuickLookPanelWindow panel;
+    panel.showFor(source);
+    panel.reloadItems();
+    QTest::keyPress(&panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(source.keys.isEmpty());
 }
 
 TEST_F(VKLQuickLookPanelWindowTest, AnInstalledContentFactoryMakesThePreview)
