@@ -167,6 +167,7 @@ VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool 
 
 VKLSpaceSquareView::~VKLSpaceSquareView()
 {
+    qApp->removeEventFilter(this);
     for (auto& [type, view] : m_contentViews)
         view->setDelegate(nullptr);
 }
@@ -288,10 +289,15 @@ void VKLSpaceSquareView::setIsActivated(bool activated)
 void VKLSpaceSquareView::setActivated(bool activated)
 {
     m_isActivated = activated;
+    applyLook(activated);
+}
+
+void VKLSpaceSquareView::applyLook(bool active)
+{
     updateBorder();
-    m_titleBar->setBackgroundColor(activated ? std::optional(palette().color(QPalette::Button))
-                                             : std::optional(QColor(Qt::transparent)));
-    setPathBackdrop(activated);
+    m_titleBar->setBackgroundColor(active ? std::optional(palette().color(QPalette::Button))
+                                          : std::optional(QColor(Qt::transparent)));
+    setPathBackdrop(active);
 }
 
 void VKLSpaceSquareView::updateBorder()
@@ -353,7 +359,7 @@ bool VKLSpaceSquareView::event(QEvent* event)
 {
     // The look's colours come from the palette, which a change of the appearance replaces.
     if (event->type() == QEvent::PaletteChange && m_pathView)
-        setActivated(m_isActivated);
+        applyLook(m_isActivated && m_messageView->isHidden());
     return QWidget::event(event);
 }
 
@@ -626,12 +632,14 @@ void VKLSpaceSquareView::showPrepareError(VKLSpaceStatus status)
     if (m_delegate && m_isActivated)
         m_delegate->syncToolbar(this);
     if (normal) {
+        applyLook(m_isActivated);
         folderLoaded(m_contentView->root());
         // After the view's own emptying of the selection, which follows this report.
         QTimer::singleShot(0, this, &VKLSpaceSquareView::applyPendingSelection);
         return;
     }
-    setActivated(false);
+    // The message takes the inactive look; the pane stays the window's active one.
+    applyLook(false);
     m_messageView->messageLabel()->setText(messageText(status));
     m_messageView->chooseButton()->setText(tr("Choose directory"));
     // No panel grants what the folder's permissions refuse; another folder helps only where

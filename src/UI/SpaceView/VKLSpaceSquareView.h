@@ -187,6 +187,8 @@ private:
     QString messageText(VKLSpaceStatus status) const;
     void setupPathView();
     void setPathBackdrop(bool active);
+    // The active or inactive colours of the title bar, the path bar and the border.
+    void applyLook(bool active);
 
     VKLSpaceSquareViewDelegate* m_delegate = nullptr;
     VKLView* m_titleBar = nullptr;

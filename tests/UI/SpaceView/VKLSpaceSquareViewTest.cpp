@@ -6,6 +6,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
@@ -669,13 +670,14 @@ TEST_F(VKLSpaceSquareViewTest, ALoadErrorKeepsTheKeyboardInThePane)
     container.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
     waitLoaded(*square);
-    square->contentView()->focus();
-    ASSERT_TRUE(square->isAncestorOf(QApplication::focusWidget()));
+    square->setIsActivated(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return square->isAncestorOf(QApplication::focusWidget()); }));
     square->runCommand(VKLSpacePaneCommand::goDesktop);
     waitLoaded(*square);
     EXPECT_EQ(square->root()->path(), home() + "/Schreibtisch");
     EXPECT_TRUE(square->messageView()->isVisible());
     EXPECT_EQ(container.steps, 0);
+    EXPECT_TRUE(square->isActivated());
     EXPECT_TRUE(square == QApplication::focusWidget() ||
                 square->isAncestorOf(QApplication::focusWidget()));
     // Back in a folder that shows, the view takes the keyboard again.
