@@ -8,6 +8,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
+#include "UI/Basic/ViewExtension.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -109,8 +110,11 @@ void VKLSpaceSquarePathView::paintEvent(QPaintEvent*)
 
 // --- Bookmark button fade ------------------------------------------------------------------------
 
-void VKLSpaceSquarePathView::mouseEntered(QEnterEvent*)
+void VKLSpaceSquarePathView::mouseEntered(QEnterEvent* event)
 {
+    // A bar shown or rebuilt counts as entered without an event; the pointer decides then.
+    if (!event && !isMouseInside(*this))
+        return;
     fadeFavoriteButton(1.0, 200);
 }
 

@@ -15,6 +15,7 @@
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QIcon>
@@ -261,12 +262,13 @@ TEST_F(VKLSpaceSquarePathViewTest, HoverOverTheButtonsOpensByTheSetting)
 // The bookmark star shows only while the pointer is over the bar.
 TEST_F(VKLSpaceSquarePathViewTest, TheBookmarkStarShowsOnlyUnderThePointer)
 {
+    // The pointer is elsewhere when the bar first shows.
+    QCursor::setPos(QPoint(3000, 3000));
     showActive();
     bar->update(folder("Work"));
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(bar->favoriteButton()->graphicsEffect());
     ASSERT_TRUE(effect);
-    QTest::mouseMove(&window, QPoint(10, 300));
-    QTest::qWait(50);
+    QTest::qWait(300);
     EXPECT_EQ(effect->opacity(), 0.0);
     QTest::mouseMove(bar, QPoint(bar->width() - 40, bar->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 1.0; }));
