@@ -680,6 +680,14 @@ void VKLSpaceContent::loadChildrenThen(const VKLFileEntryPtr& folder,
     loader().loadChildren(folder, false, std::move(done));
 }
 
+void VKLSpaceContent::loadChildrenInTurn(const VKLFileEntryPtr& folder,
+                                         std::function<void(bool)> done)
+{
+    if (dynamic_cast<VKLTagEntry*>(folder.get()))
+        return loadChildrenThen(folder, std::move(done));
+    loader().loadChildren(folder, false, std::move(done));
+}
+
 void VKLSpaceContent::startFolderRead(const QString& folder,
                                       const std::vector<VKLNodeOperation>& operations)
 {

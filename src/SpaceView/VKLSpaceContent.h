@@ -168,6 +168,9 @@ public:
     // The folder's children read on a worker when they were not yet; `done` gets whether they
     // are in place (a tag's folder is asked its query at once).
     void loadChildrenThen(const VKLFileEntryPtr& folder, std::function<void(bool)> done);
+    // As loadChildrenThen, but always answered after the loads asked before it: a folder whose
+    // listing is under way (the root just handed over) answers once its children are in.
+    void loadChildrenInTurn(const VKLFileEntryPtr& folder, std::function<void(bool)> done);
     // Reads the paths on the node queue; on the main thread those still on disk are ensured and
     // the others leave the tree.
     void applyDiskState(const QStringList& paths);

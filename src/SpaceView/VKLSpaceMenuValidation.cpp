@@ -2,7 +2,8 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
-#include "Extension/PathString.h"
+
+#include <QStandardPaths>
 
 namespace VKLSpaceMenuValidation {
 
@@ -77,12 +78,14 @@ std::optional<QString> goFolder(VKLSpacePaneCommand command)
     switch (command) {
     case C::goHome:
         return home;
+    // The desktop's user folders (XDG_DOCUMENTS_DIR and so on), as the sidebar lists them;
+    // their names follow the user's language.
     case C::goDocuments:
-        return appendingPathComponent(home, QStringLiteral("Documents"));
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     case C::goDesktop:
-        return appendingPathComponent(home, QStringLiteral("Desktop"));
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     case C::goDownloads:
-        return appendingPathComponent(home, QStringLiteral("Downloads"));
+        return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     case C::goApplications:
         return VKLConf::applicationsURL().toLocalFile();
     default:

@@ -44,4 +44,7 @@ public:
     virtual void activatePane() {}
     // The path bar shows this entry (the folder the view shows by now).
     virtual void showPathEntry(const VKLFileEntryPtr& entry) {}
+    // A folder's children came in after the view showed it (whether it has subfolders is known
+    // only now).
+    virtual void folderLoaded(const VKLFileEntryPtr& folder) {}
 };

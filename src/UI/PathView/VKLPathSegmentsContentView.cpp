@@ -5,6 +5,7 @@
 #include "VKLPathSegmentButton.h"
 #include "VKLPathSegmentsContentViewDelegate.h"
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
@@ -127,6 +128,15 @@ void VKLPathSegmentsContentView::mouseExited(QEvent*)
 {
     if (m_delegate)
         m_delegate->segmentsMouseExited();
+}
+
+// A pointer moving over a button reaches the row only when the button tracks it too: Qt drops
+// moves a widget does not track, and the buttons leave unpressed moves to their parent.
+void VKLPathSegmentsContentView::childEvent(QChildEvent* event)
+{
+    VKLView::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        static_cast<QWidget*>(event->child())->setMouseTracking(true);
 }
 
 void VKLPathSegmentsContentView::mouseMoveEvent(QMouseEvent* event)

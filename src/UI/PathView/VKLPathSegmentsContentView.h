@@ -49,6 +49,7 @@ protected:
     Tracking trackingOptions() const override { return Tracking::EnteredExitedAndMoved; }
     void mouseExited(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     void setCollapsedCount(int count);

@@ -10,6 +10,7 @@
 #include "PathView/VKLPathSegmentPopModel.h"
 #include "PathView/VKLPathSegmentsBuilder.h"
 #include "PathView/VKLSubfolderListing.h"
+#include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/Toast.h"
@@ -35,6 +36,19 @@ constexpr int hidePopDelayMsecs = 300;
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLPathSegmentsView", text);
+}
+
+// The pinned cloud folders that exist here, as the sidebar lists them: the default pin names a
+// folder that only a cloud client makes.
+QStringList existingFolders(const QStringList& urls)
+{
+    QStringList existing;
+    for (const QString& url : urls) {
+        const auto path = VKLPathSegment::folderPathOfUrl(url);
+        if (path && platform::FileSystem::shared().itemExists(*path))
+            existing << url;
+    }
+    return existing;
 }
 
 } // namespace
@@ -92,7 +106,7 @@ void VKLPathSegmentsView::reloadSegments()
         addExpandButton(k);
         addSegmentButton(k);
     }
-    if (m_entry && !isTagPath(m_entry->path()) && !m_entry->folderChildren().empty())
+    if (hasTrailingExpander())
         addExpandButton(count);
     if (!m_entry) {
         addExpandButton(count);
@@ -105,6 +119,20 @@ void VKLPathSegmentsView::reloadSegments()
         m_contentView->chooseLabel = label;
     }
     layoutRow();
+}
+
+bool VKLPathSegmentsView::hasTrailingExpander() const
+{
+    return m_entry && !isTagPath(m_entry->path()) && !m_entry->folderChildren().empty();
+}
+
+void VKLPathSegmentsView::childrenArrived(const VKLFileEntryPtr& folder)
+{
+    if (!folder || folder != m_entry)
+        return;
+    const bool shown = m_contentView->expandButtons.size() > qsizetype(m_segments.size());
+    if (shown != hasTrailingExpander())
+        reloadSegments();
 }
 
 VKLPathExpandButton* VKLPathSegmentsView::addExpandButton(int tag)
@@ -171,8 +199,10 @@ void VKLPathSegmentsView::layoutRow()
 
 void VKLPathSegmentsView::mousePressEvent(QMouseEvent* event)
 {
-    // Clicks on the buttons stay with them; the free area asks for the path field.
-    if (childAt(event->position().toPoint()) == m_gapView && delegate())
+    // Clicks on the buttons stay with them; a left click on the free area asks for the path
+    // field.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == m_gapView &&
+        delegate())
         delegate()->setPathSegmentsVisible(false);
     event->accept();
 }
@@ -279,7 +309,7 @@ std::vector<VKLPathSegment> VKLPathSegmentsView::rootsList() const
     input.startPath = startPath();
     input.favoriteUrls = VKLConf::cachedFavoriteUrls().value();
     input.homePoints = entryPoints.homePoints();
-    input.pinnedICloudUrls = VKLConf::pinIcloudUrls().value();
+    input.pinnedICloudUrls = existingFolders(VKLConf::pinIcloudUrls().value());
     input.libraries = VKLiCloudManager::shared().libraries();
     input.volumePoints = entryPoints.volumePoints();
     input.showLocations = VKLConf::sidebarShowLocations().value();

@@ -38,6 +38,9 @@ public:
     void setEntry(VKLFileEntryPtr entry) { m_entry = std::move(entry); }
     // Rebuilds the segments and every button from the entry; closes an open pop-up.
     void reloadSegments();
+    // The folder's children came in: the row is rebuilt when it shows that folder and the
+    // expand button after the last segment comes or goes with them.
+    void childrenArrived(const VKLFileEntryPtr& folder);
     const std::vector<VKLPathSegment>& segments() const { return m_segments; }
 
     VKLPathSegmentsContentView* contentView() const { return m_contentView; }
@@ -77,6 +80,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The shown folder has subfolders: an expand button follows the last segment.
+    bool hasTrailingExpander() const;
     void showFolderPop(int tag);
     void folderListed(int tag, VKLSubfolderListing listing);
     std::vector<VKLPathSegment> rootsList() const;

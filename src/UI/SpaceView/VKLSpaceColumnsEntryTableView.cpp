@@ -109,6 +109,8 @@ void VKLSpaceColumnsEntryTableView::load(const VKLFileEntryPtr& entry)
         }
         if (self->m_model->entries() != entry->children())
             self->reloadKeepingSelection();
+        if (VKLSpaceViewDelegate* pane = self->m_table->spaceViewDelegate())
+            pane->folderLoaded(entry);
     });
 }
 

@@ -25,6 +25,7 @@ public:
         m_columnDelegate = delegate;
     }
     void setSpaceViewDelegate(VKLSpaceViewDelegate* delegate) { m_spaceViewDelegate = delegate; }
+    VKLSpaceViewDelegate* spaceViewDelegate() const { return m_spaceViewDelegate; }
     // Where a mostly sideways wheel event goes.
     void setSidewaysWheel(std::function<void(QWheelEvent*)> handler)
     {

@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -270,7 +271,10 @@ bool VKLSpaceColumnsView::eventFilter(QObject* watched, QEvent* event)
 
 void VKLSpaceColumnsView::scrollToActiveColumn()
 {
+    // Without a selection the last column is the active one (the root's alone after Escape).
     VKLSpaceColumnsEntryTableView* active = activeColumn();
+    if (!active && !m_columns.empty())
+        active = m_columns.back();
     if (!active)
         return;
     QRect area = active->geometry();
@@ -348,6 +352,8 @@ void VKLSpaceColumnsView::focus()
 
 void VKLSpaceColumnsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
 {
+    if (entry != root())
+        m_restoring.reset();
     VKLSpaceContent::setRoot(entry, reload);
     removeColumnsFrom(0);
     if (root())
@@ -367,6 +373,8 @@ void VKLSpaceColumnsView::beginRename(const VKLFileEntryPtr& entry)
         path == u"/" || parentPath(path) == path ? QStringLiteral("/") : parentPath(path);
     for (VKLSpaceColumnsEntryTableView* column : m_columns) {
         if (column->entry() && isSamePath(column->entry()->path(), folder)) {
+            // The field opens where the user sees it.
+            m_scrollView->ensureWidgetVisible(column, 0, 0);
             column->beginEditing(entry);
             return;
         }
@@ -381,20 +389,49 @@ void VKLSpaceColumnsView::makeTableFirstResponder()
 
 std::optional<QStringList> VKLSpaceColumnsView::restorablePaths() const
 {
+    if (m_restoring)
+        return QStringList{*m_restoring};
     return Chain::restorablePaths(selectedItems());
 }
 
 void VKLSpaceColumnsView::setRestorablePaths(const std::optional<QStringList>& paths)
 {
-    if (!root() || !paths || paths->isEmpty())
+    m_restoring.reset();
+    if (!root() || !paths || paths->isEmpty() || root()->matchesPath(paths->first()))
         return;
-    VKLFileEntry::Failure failure;
-    const VKLFileEntryPtr entry = root()->loadChildrenToPath(paths->first(), &failure);
-    if (failure)
-        platform::AlertPresenter::shared().showMessage(*failure);
-    if (!entry || entry->matchesPath(root()->path()))
-        return;
-    followSelection({entry});
+    m_restoring = paths->first();
+    restoreStep(root(), *m_restoring);
+}
+
+// The root may still be listing when a saved pane comes back: each level is read in turn on
+// the view's worker, after the root's own listing, and the selection follows once the folder
+// that holds it has its children. A new root or the user's own choice drops the walk.
+void VKLSpaceColumnsView::restoreStep(const VKLFileEntryPtr& folder, const QString& path)
+{
+    QPointer<VKLSpaceColumnsView> self(this);
+    const VKLFileEntryPtr shownRoot = root();
+    loadChildrenInTurn(folder, [self, folder, path, shownRoot](bool loaded) {
+        if (!self || self->root() != shownRoot || self->m_restoring != path)
+            return;
+        VKLFileEntryPtr next;
+        const std::vector<VKLFileEntryPtr> children =
+            loaded ? folder->children() : std::vector<VKLFileEntryPtr>{};
+        for (const VKLFileEntryPtr& child : children) {
+            if (child->matchesPath(path)) {
+                self->m_restoring.reset();
+                self->followSelection({child});
+                return;
+            }
+            if (child->containsPath(path, true) && child->isEffectiveFolder()) {
+                next = child;
+                break;
+            }
+        }
+        if (next)
+            self->restoreStep(next, path);
+        else
+            self->m_restoring.reset();
+    });
 }
 
 // Columns whose folder left the tree go; the rest show their rows anew.
@@ -600,6 +637,7 @@ void VKLSpaceColumnsView::columnSelectionDidChange(VKLSpaceColumnsEntryTableView
 {
     if (m_updatingSelections)
         return;
+    m_restoring.reset();
     followSelection(entries.empty() ? Chain::afterColumnCleared(root(), column.entry())
                                     : Chain::commonParent(entries));
 }

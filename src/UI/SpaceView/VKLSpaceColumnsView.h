@@ -119,6 +119,8 @@ private:
     void placePreview();
     void splitterMoved(int position, int handle);
     void applyWidths();
+    // Walks the saved selection's path down one folder per listing, then selects it.
+    void restoreStep(const VKLFileEntryPtr& folder, const QString& path);
 
     std::unique_ptr<VKLEntryLoader> m_loader;
     QScrollArea* m_scrollView;
@@ -130,4 +132,6 @@ private:
     std::vector<int> m_widths;
     bool m_updatingSelections = false;
     bool m_applyingWidths = false;
+    // The saved selection while its folders are still being listed.
+    std::optional<QString> m_restoring;
 };

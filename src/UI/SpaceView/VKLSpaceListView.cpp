@@ -350,7 +350,10 @@ void VKLSpaceListView::changeSort(VKLSpaceViewColumnId column)
 
 void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
 {
+    const bool newRoot = entry != root();
     VKLSpaceView::setRoot(entry, reload);
+    if (newRoot)
+        m_pendingExpansions.clear();
     if (root() != m_model->root()) {
         m_model->setRoot(root());
         setupColumns();
@@ -748,6 +751,9 @@ std::optional<QStringList> VKLSpaceListView::expandedPaths() const
             return index.isValid() && m_outline->isExpanded(index);
         },
         paths, true);
+    // Folders still waiting for their rows are open as far as the user knows.
+    for (const QString& path : m_pendingExpansions)
+        paths.insert(path);
     return QStringList(paths.begin(), paths.end());
 }
 
@@ -761,9 +767,13 @@ void VKLSpaceListView::setExpandedPaths(const std::optional<QStringList>& paths)
 
 void VKLSpaceListView::expandAlong(const QString& path)
 {
-    // Opens each folder on the way; a folder still loading takes the rest of the way once its
-    // rows are in.
+    // Opens each folder on the way; a folder still loading (the root included) takes the rest
+    // of the way once its rows are in.
     VKLFileEntryPtr folder = root();
+    if (folder && spaceStatus() != VKLSpaceStatus::normal) {
+        keepPending(path);
+        return;
+    }
     while (folder && !folder->matchesPath(path) && folder->containsPath(path, true)) {
         VKLFileEntryPtr next;
         for (const VKLFileEntryPtr& child : folder->children()) {
@@ -779,12 +789,17 @@ void VKLSpaceListView::expandAlong(const QString& path)
             return;
         m_outline->expand(index);
         if (!m_model->isFetched(*next)) {
-            if (!m_pendingExpansions.contains(path))
-                m_pendingExpansions << path;
+            keepPending(path);
             return;
         }
         folder = next;
     }
+}
+
+void VKLSpaceListView::keepPending(const QString& path)
+{
+    if (!m_pendingExpansions.contains(path))
+        m_pendingExpansions << path;
 }
 
 void VKLSpaceListView::retryPendingExpansions()

@@ -124,6 +124,7 @@ private:
     void applyWidths();
     void expandAlong(const QString& path);
     void retryPendingExpansions();
+    void keepPending(const QString& path);
     bool rowIsShown(const QModelIndex& index) const;
     bool renameFromEditor(const VKLFileEntryPtr& entry, const QString& name);
     std::optional<QModelIndex> dropTarget(const QPoint& point, const QMimeData* data,

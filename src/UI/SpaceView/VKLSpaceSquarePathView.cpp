@@ -8,6 +8,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
+#include "UI/Basic/ViewExtension.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -43,7 +44,8 @@ void VKLSpaceSquarePathView::buildControls()
 {
     m_favoriteButton = new VKLSpaceSquarePathFavoriteButton(this);
     m_favoriteOpacity = new QGraphicsOpacityEffect(m_favoriteButton);
-    m_favoriteOpacity->setOpacity(1.0);
+    // Shown only while the pointer is over the bar.
+    m_favoriteOpacity->setOpacity(0.0);
     m_favoriteButton->setGraphicsEffect(m_favoriteOpacity);
 
     m_segmentsView = new VKLPathSegmentsView(this);
@@ -108,8 +110,11 @@ void VKLSpaceSquarePathView::paintEvent(QPaintEvent*)
 
 // --- Bookmark button fade ------------------------------------------------------------------------
 
-void VKLSpaceSquarePathView::mouseEntered(QEnterEvent*)
+void VKLSpaceSquarePathView::mouseEntered(QEnterEvent* event)
 {
+    // A bar shown or rebuilt counts as entered without an event; the pointer decides then.
+    if (!event && !isMouseInside(*this))
+        return;
     fadeFavoriteButton(1.0, 200);
 }
 
@@ -192,8 +197,13 @@ bool VKLSpaceSquarePathView::handleCommand(int command)
     if (which == VKLPathTextField::Command::Return) {
         bool go = true;
         if (m_filteredPaths.isEmpty()) {
+            // A tag the tag list does not know may still be carried by files: its folder
+            // finds them.
+            const auto query =
+                VKLPathCompletion::parse(m_textField->text(), platform::realHomeDirectory());
             const QString path = expandingTildeInPath(m_textField->text());
-            go = platform::FileSystem::shared().itemExists(path);
+            go = query.isTags ? !query.tagQuery.trimmed().isEmpty()
+                              : platform::FileSystem::shared().itemExists(path);
         }
         m_textField->finish(go);
         return true;

@@ -13,6 +13,7 @@
 #include "Model/VKLSecurityScopedCache.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileThumbLoader.h"
@@ -22,6 +23,7 @@
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/Basic/VKLView.h"
+#include "UI/Basic/ViewExtension.h"
 #include "UI/File/VKLConflictDialogPresenter.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
@@ -49,7 +51,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,17 @@ void applySort(VKLFileEntry& entry, const VKLSortOptions& sort)
     entry.sortColumn = sort.column;
     entry.sortAscend = sort.ascend;
     entry.sortFoldersOnTop = sort.foldersOnTop;
+}
+
+// Why the folder cannot be listed, in the system's words: the listing was refused before it
+// was tried, so the reason is asked of the system now.
+QString deniedReason(const QString& folder)
+{
+    const QByteArray native = platform::encodeFileName(folder);
+    const int error = ::access(native.constData(), R_OK | X_OK) == 0 ? EACCES : errno;
+    return platform::FileError::fromErrno(
+               error, folder, platform::quotedAction("Could not list the folder “%1”", folder))
+        .description();
 }
 
 bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
@@ -147,6 +162,7 @@ VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool 
     m_hiddenVisible = hiddenVisible;
     setupViews();
     observeSettings();
+    qApp->installEventFilter(this);
     if (path) {
         report(QStringLiteral("nav push"));
         setRoot(SR::navigationEntry(*path, m_hiddenVisible, false));
@@ -156,6 +172,7 @@ VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool 
 
 VKLSpaceSquareView::~VKLSpaceSquareView()
 {
+    qApp->removeEventFilter(this);
     for (auto& [type, view] : m_contentViews)
         view->setDelegate(nullptr);
 }
@@ -277,10 +294,15 @@ void VKLSpaceSquareView::setIsActivated(bool activated)
 void VKLSpaceSquareView::setActivated(bool activated)
 {
     m_isActivated = activated;
+    applyLook(activated);
+}
+
+void VKLSpaceSquareView::applyLook(bool active)
+{
     updateBorder();
-    m_titleBar->setBackgroundColor(activated ? std::optional(palette().color(QPalette::Button))
-                                             : std::optional(QColor(Qt::transparent)));
-    setPathBackdrop(activated);
+    m_titleBar->setBackgroundColor(active ? std::optional(palette().color(QPalette::Button))
+                                          : std::optional(QColor(Qt::transparent)));
+    setPathBackdrop(active);
 }
 
 void VKLSpaceSquareView::updateBorder()
@@ -340,18 +362,28 @@ void VKLSpaceSquareView::keyPressEvent(QKeyEvent* event)
 
 bool VKLSpaceSquareView::event(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::BackButton) {
-            goBack();
-            return true;
-        }
-        if (mouse->button() == Qt::ForwardButton) {
-            goForward();
-            return true;
-        }
-    }
+    // The look's colours come from the palette, which a change of the appearance replaces.
+    if (event->type() == QEvent::PaletteChange && m_pathView)
+        applyLook(m_isActivated && m_messageView->isHidden());
     return QWidget::event(event);
+}
+
+// The mouse's back and forward buttons anywhere over the pane: the views take every press for
+// themselves, so the pane watches the presses before any widget sees them.
+bool VKLSpaceSquareView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+    auto* widget = static_cast<QWidget*>(watched);
+    if ((button != Qt::BackButton && button != Qt::ForwardButton) ||
+        (widget != this && !isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    if (button == Qt::BackButton)
+        goBack();
+    else
+        goForward();
+    return true;
 }
 
 bool VKLSpaceSquareView::handleKeyDown(const platform::KeyEvent& event)
@@ -434,6 +466,11 @@ void VKLSpaceSquareView::loadRoot()
             m_root->hideHiddenChildren();
     }
     m_root->setDelegate(m_entryDelegate);
+    // Restored history entries were made unprepared, and a folder shown before may be gone
+    // since: what exists is asked anew on every load (one stat; the listing stays on the
+    // worker).
+    if (!isTag(m_root))
+        m_root->prepare();
     m_history.push(m_root);
     syncHistoryControls();
     // The view lists the folder on its worker; its status reaches showPrepareError. The
@@ -589,19 +626,33 @@ void VKLSpaceSquareView::showPrepareError(VKLSpaceStatus status)
 {
     syncHistoryControls();
     const bool normal = status == VKLSpaceStatus::normal;
+    // Hiding the view that holds the keyboard would hand it to the next pane, which would make
+    // itself the active one: the pane keeps it while it shows the message.
+    QWidget* focused = QApplication::focusWidget();
+    if (!normal && focused && (focused == m_contentView || m_contentView->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
     m_contentView->setVisible(normal && m_viewType != Type::none);
+    // ... and hands it back once there is something to show.
+    if (normal && hasFocus())
+        m_contentView->focus();
     m_messageView->hide();
     // The folder is listed on a worker, so its state comes after loadRoot() synced the toolbar.
     if (m_delegate && m_isActivated)
         m_delegate->syncToolbar(this);
     if (normal) {
+        applyLook(m_isActivated);
+        folderLoaded(m_contentView->root());
         // After the view's own emptying of the selection, which follows this report.
         QTimer::singleShot(0, this, &VKLSpaceSquareView::applyPendingSelection);
         return;
     }
-    setActivated(false);
+    // The message takes the inactive look; the pane stays the window's active one.
+    applyLook(false);
     m_messageView->messageLabel()->setText(messageText(status));
     m_messageView->chooseButton()->setText(tr("Choose directory"));
+    // No panel grants what the folder's permissions refuse; another folder helps only where
+    // there is none to show.
+    m_messageView->chooseButton()->setVisible(status != VKLSpaceStatus::denied);
     m_messageView->show();
     m_messageView->raise();
 }
@@ -615,7 +666,8 @@ QString VKLSpaceSquareView::messageText(VKLSpaceStatus status) const
         const VKLFileEntryPtr& root = m_contentView->root();
         if (root && root->prepareError())
             return root->prepareError()->description();
-        return tr("Access has not granted, select the directory to open.");
+        return root ? deniedReason(root->listingFolder())
+                    : tr("Access has not granted, select the directory to open.");
     }
     default:
         return tr("Please choose your working directory.");
@@ -1071,6 +1123,11 @@ void VKLSpaceSquareView::showPathEntry(const VKLFileEntryPtr& entry)
     m_pathView->update(entry);
 }
 
+void VKLSpaceSquareView::folderLoaded(const VKLFileEntryPtr& folder)
+{
+    m_pathView->segmentsView()->childrenArrived(folder);
+}
+
 void VKLSpaceSquareView::goToTypedPath(const QString& typed)
 {
     report(QStringLiteral("path entered"));
@@ -1117,8 +1174,11 @@ void VKLSpaceSquareView::setPathSegmentsVisible(bool visible)
 
 void VKLSpaceSquareView::setPathBackdrop(bool active)
 {
-    m_pathView->setBackgroundColor(active ? colorFromHex(QStringLiteral("F1F3F4"))
-                                          : QColor(Qt::transparent));
+    // The light look keeps its soft grey; the dark one the palette's field colour, against
+    // which the palette's texts stay readable.
+    const QColor backdrop = isDarkAppearance(*this) ? palette().color(QPalette::Base)
+                                                    : colorFromHex(QStringLiteral("F1F3F4"));
+    m_pathView->setBackgroundColor(active ? backdrop : QColor(Qt::transparent));
 }
 
 void VKLSpaceSquareView::pathSegmentsNavigate(const QString& path)

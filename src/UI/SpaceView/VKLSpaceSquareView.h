@@ -145,6 +145,7 @@ public:
     bool handleKeyDown(const platform::KeyEvent& event) override;
     void activatePane() override;
     void showPathEntry(const VKLFileEntryPtr& entry) override;
+    void folderLoaded(const VKLFileEntryPtr& folder) override;
 
     // --- Path bar ------------------------------------------------------------------------------
     void pathSegmentsNavigate(const QString& path) override;
@@ -164,6 +165,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupViews();
@@ -185,6 +187,8 @@ private:
     QString messageText(VKLSpaceStatus status) const;
     void setupPathView();
     void setPathBackdrop(bool active);
+    // The active or inactive colours of the title bar, the path bar and the border.
+    void applyLook(bool active);
 
     VKLSpaceSquareViewDelegate* m_delegate = nullptr;
     VKLView* m_titleBar = nullptr;

@@ -15,7 +15,9 @@
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QIcon>
 #include <QImage>
 #include <QListView>
@@ -209,12 +211,21 @@ TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
     EXPECT_FALSE(crumbs->popup());
 }
 
-TEST_F(VKLSpaceSquarePathViewTest, HoverOpensByTheSetting)
+// The pointer moving over the buttons themselves, as a user moves it: the buttons pass the
+// moves on to the row.
+TEST_F(VKLSpaceSquarePathViewTest, HoverOverTheButtonsOpensByTheSetting)
 {
     const auto work = folder("Work/Inner");
     showActive();
     bar->update(work);
     auto* crumbs = bar->segmentsView();
+    auto* content = crumbs->contentView();
+    const auto hover = [&](QWidget* target) {
+        // From outside the bar, so every case starts with the pointer off the buttons.
+        QTest::mouseMove(&window, QPoint(10, 300));
+        QTest::mouseMove(target, target->rect().center());
+        QTest::mouseMove(target, target->rect().center() + QPoint(1, 0));
+    };
     struct Case {
         qlonglong mode;
         int tag;
@@ -228,7 +239,10 @@ TEST_F(VKLSpaceSquarePathViewTest, HoverOpensByTheSetting)
     for (const auto& c : cases) {
         crumbs->hidePop();
         VKLConf::addressSegmentAutoExpand().set(c.mode);
-        crumbs->segmentHovered(c.tag, c.isExpander);
+        QWidget* target = c.isExpander ? static_cast<QWidget*>(content->expandButtons[c.tag])
+                                       : content->segmentButtons[c.tag];
+        ASSERT_TRUE(target->isVisible());
+        hover(target);
         if (c.opens)
             EXPECT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == c.tag; }))
                 << c.mode << " " << c.tag;
@@ -238,8 +252,63 @@ TEST_F(VKLSpaceSquarePathViewTest, HoverOpensByTheSetting)
     }
     // With a pop-up open every mode moves it to the hovered control.
     VKLConf::addressSegmentAutoExpand().set(0);
-    crumbs->segmentHovered(1, false);
+    crumbs->hidePop();
+    QTest::mouseClick(content->expandButtons[0], Qt::LeftButton);
+    ASSERT_EQ(crumbs->expandingIndex(), 0);
+    QTest::mouseMove(content->segmentButtons[1], content->segmentButtons[1]->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == 1; }));
+}
+
+// The bookmark star shows only while the pointer is over the bar.
+TEST_F(VKLSpaceSquarePathViewTest, TheBookmarkStarShowsOnlyUnderThePointer)
+{
+    // The pointer is elsewhere when the bar first shows.
+    QCursor::setPos(QPoint(3000, 3000));
+    showActive();
+    bar->update(folder("Work"));
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(bar->favoriteButton()->graphicsEffect());
+    ASSERT_TRUE(effect);
+    QTest::qWait(300);
+    EXPECT_EQ(effect->opacity(), 0.0);
+    QTest::mouseMove(bar, QPoint(bar->width() - 40, bar->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 1.0; }));
+    QTest::mouseMove(&window, QPoint(10, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 0.0; }));
+}
+
+// Only the left button on the free area opens the path field.
+TEST_F(VKLSpaceSquarePathViewTest, OnlyALeftClickOnTheFreeAreaEditsThePath)
+{
+    showActive();
+    bar->update(folder("Work"));
+    auto* crumbs = bar->segmentsView();
+    const QPoint free(crumbs->width() - 5, crumbs->height() / 2);
+    ASSERT_FALSE(crumbs->contentView()->geometry().contains(free));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(crumbs, button, {}, free);
+        EXPECT_FALSE(bar->textField()->isVisible()) << int(button);
+    }
+    QTest::mouseClick(crumbs, Qt::LeftButton, {}, free);
+    EXPECT_TRUE(bar->textField()->isVisible());
+}
+
+// The roots list leaves out pinned cloud folders that do not exist here (the default pin
+// names one that only a cloud client makes), as the sidebar does.
+TEST_F(VKLSpaceSquarePathViewTest, TheRootsListHidesMissingPinnedCloudFolders)
+{
+    makeDir(home() + "/Cloud");
+    VKLConf::pinIcloudUrls().set({VKLConf::pinIcloudUrls().value().value(0),
+                                  QUrl::fromLocalFile(home() + "/Cloud/").toString()});
+    showActive();
+    bar->update(folder("Work"));
+    auto* crumbs = bar->segmentsView();
+    QTest::mouseClick(crumbs->contentView()->expandButtons[0], Qt::LeftButton);
+    ASSERT_TRUE(crumbs->popup());
+    QStringList paths;
+    for (const VKLPathSegment& row : crumbs->expandingSegments())
+        paths << row.path;
+    EXPECT_FALSE(paths.join(',').contains("com~apple~CloudDocs")) << paths.join(',').toStdString();
+    EXPECT_TRUE(paths.join(',').contains(home() + "/Cloud")) << paths.join(',').toStdString();
 }
 
 TEST_F(VKLSpaceSquarePathViewTest, CompletionListKeepsTheFocus)
@@ -284,6 +353,7 @@ TEST_F(VKLSpaceSquarePathViewTest, ReturnAndEscapeEndTheEditOnce)
          0},
         {"Return without candidates on nothing cancels", "/no/such/thing", false, Qt::Key_Return, 0,
          1},
+        {"Return on a tag the tag list lacks goes", "tag:Zeta", false, Qt::Key_Return, 1, 0},
         {"Escape cancels", "~/Do", true, Qt::Key_Escape, 0, 1},
     };
     showActive();

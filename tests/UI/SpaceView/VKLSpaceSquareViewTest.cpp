@@ -1,10 +1,13 @@
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 
+#include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLTarnixData.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Services/VKLFileThumbLoader.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
@@ -12,8 +15,14 @@
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentsContentView.h"
+#include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
@@ -22,11 +31,17 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -547,6 +562,307 @@ TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
     EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal);
     EXPECT_FALSE(pane->messageView()->isVisibleTo(pane.get()));
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// --- Coming back after a restart -----------------------------------------------------------------
+
+// The pane's record written to a workspace file and read back, as a restart does; the new pane
+// is restored from it.
+std::unique_ptr<VKLSpaceSquareView> restartedFrom(const VKLSpaceSquareView& before,
+                                                  VKLSpaceSquareViewDelegate& window,
+                                                  const QString& file)
+{
+    VKLTarnixData saved;
+    saved.panes[0] = before.currentSpaceData();
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(saved.encode()) < 0)
+        return nullptr;
+    out.close();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return nullptr;
+    QString error;
+    const std::optional<VKLTarnixData> read = VKLTarnixData::decode(in.readAll(), &error);
+    if (!read || !read->panes[0])
+        return nullptr;
+    auto pane = std::make_unique<VKLSpaceSquareView>(std::nullopt, false);
+    pane->setSquareDelegate(&window);
+    pane->resize(700, 400);
+    pane->restore(*read->panes[0]);
+    return pane;
+}
+
+TEST_F(VKLSpaceSquareViewTest, BackAndForwardIntoARestoredHistoryShowTheFolders)
+{
+    auto first = makePane(path("top"));
+    first->switchViewType(Type::list);
+    waitLoaded(*first);
+    first->go(path("top/a"));
+    waitLoaded(*first);
+    first->go(path("top/d"));
+    waitLoaded(*first);
+    auto pane = restartedFrom(*first, window, path("saved.tn"));
+    ASSERT_TRUE(pane);
+    pane->show();
+    waitLoaded(*pane);
+    for (const char* folder : {"top/a", "top"}) {
+        QTest::mouseClick(pane->backButton(), Qt::LeftButton);
+        waitLoaded(*pane);
+        EXPECT_EQ(pane->root()->path(), path(folder));
+        EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal) << folder;
+        EXPECT_FALSE(pane->messageView()->isVisible()) << folder;
+    }
+    QTest::mouseClick(pane->forwardButton(), Qt::LeftButton);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal);
+
+    // A folder shown before and deleted since is missing, not refused.
+    QTest::mouseClick(pane->forwardButton(), Qt::LeftButton);
+    waitLoaded(*pane);
+    ASSERT_TRUE(QDir(path("top/a")).removeRecursively());
+    QTest::mouseClick(pane->backButton(), Qt::LeftButton);
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->root()->path(), path("top/a"));
+    EXPECT_TRUE(pane->messageView()->isVisible());
+    EXPECT_EQ(pane->messageView()->messageLabel()->text(), "Directory not found.");
+}
+
+TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
+{
+    auto first = makePane(path("top"));
+    first->switchViewType(Type::list);
+    waitLoaded(*first);
+    first->contentView()->setExpandedPaths(QStringList{path("top/a/b")});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto expands = first->currentSpaceData()->expands.value_or(QStringList());
+        return expands.contains(path("top/a")) && expands.contains(path("top/a/b"));
+    }));
+    auto pane = restartedFrom(*first, window, path("saved.tn"));
+    ASSERT_TRUE(pane);
+    auto* list = qobject_cast<VKLSpaceListView*>(pane->contentView());
+    ASSERT_TRUE(list);
+    const auto expanded = [&](const QString& folder) {
+        const VKLFileEntryPtr entry = pane->root()->descendantForPath(folder);
+        return entry && list->outlineView()->isExpanded(list->model()->indexOf(*entry));
+    };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return expanded(path("top/a")) && expanded(path("top/a/b")); }));
+    // The next save keeps them.
+    auto again = restartedFrom(*pane, window, path("saved-again.tn"));
+    ASSERT_TRUE(again);
+    waitLoaded(*again);
+    const QStringList expands = again->currentSpaceData()->expands.value_or(QStringList());
+    EXPECT_TRUE(expands.contains(path("top/a/b"))) << expands.join(',').toStdString();
+}
+
+TEST_F(VKLSpaceSquareViewTest, ARestoredColumnPaneSelectsAndBuildsItsColumns)
+{
+    auto first = makePane(path("top"));
+    first->switchViewType(Type::columns);
+    waitLoaded(*first);
+    const VKLFileEntryPtr b = first->root()->loadChildrenToPath(path("top/a/b"));
+    ASSERT_TRUE(b);
+    first->contentView()->setSelectedItems({b});
+    auto pane = restartedFrom(*first, window, path("saved.tn"));
+    ASSERT_TRUE(pane);
+    pane->show();
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView());
+    ASSERT_TRUE(columns);
+    // Saved at once, before the folders were listed, the selection is not lost either.
+    EXPECT_EQ(pane->currentSpaceData()->selections, QStringList{path("top/a/b")});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto selection = columns->selectedItems();
+        return selection.size() == 1 && selection.front()->path() == path("top/a/b");
+    }));
+    QStringList folders;
+    for (auto* column : columns->findChildren<VKLSpaceColumnsEntryTableView*>())
+        if (column->isVisibleTo(columns) && column->entry())
+            folders << column->entry()->path();
+    EXPECT_EQ(folders, QStringList({path("top"), path("top/a"), path("top/a/b")}));
+}
+
+// --- Pane faults
+// -----------------------------------------------------------------------------------
+
+// A pane whose folder cannot be shown keeps the keyboard: the next pane does not take it and
+// make itself the active one. Go > Desktop goes to the desktop's own user folder.
+TEST_F(VKLSpaceSquareViewTest, ALoadErrorKeepsTheKeyboardInThePane)
+{
+    writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/user-dirs.dirs",
+              "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    TabCountingContainer container;
+    auto* layout = new QHBoxLayout(&container);
+    auto* square = makePane(path("top")).release();
+    layout->addWidget(square);
+    square->switchViewType(Type::list);
+    container.show();
+    container.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
+    waitLoaded(*square);
+    square->setIsActivated(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return square->isAncestorOf(QApplication::focusWidget()); }));
+    square->runCommand(VKLSpacePaneCommand::goDesktop);
+    waitLoaded(*square);
+    EXPECT_EQ(square->root()->path(), home() + "/Schreibtisch");
+    EXPECT_TRUE(square->messageView()->isVisible());
+    EXPECT_EQ(container.steps, 0);
+    EXPECT_TRUE(square->isActivated());
+    EXPECT_TRUE(square == QApplication::focusWidget() ||
+                square->isAncestorOf(QApplication::focusWidget()));
+    // Back in a folder that shows, the view takes the keyboard again.
+    square->goBack();
+    waitLoaded(*square);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return square->contentView()->isAncestorOf(QApplication::focusWidget()); }));
+}
+
+TEST_F(VKLSpaceSquareViewTest, AnUnreadableFolderShowsTheSystemsReason)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    makeDir(path("closed/inside"));
+    ASSERT_TRUE(QFile::setPermissions(path("closed"), QFile::WriteOwner));
+    auto pane = makePane(path("top"));
+    pane->switchViewType(Type::list);
+    pane->show();
+    waitLoaded(*pane);
+    pane->go(path("closed"));
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::denied);
+    const QString text = pane->messageView()->messageLabel()->text();
+    EXPECT_TRUE(text.contains("permission denied", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(pane->messageView()->chooseButton()->isVisible());
+    pane->go(path("missing"));
+    EXPECT_TRUE(pane->messageView()->chooseButton()->isVisible());
+    QFile::setPermissions(path("closed"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The mouse's back and forward buttons over the rows, not only over the pane's margins.
+TEST_F(VKLSpaceSquareViewTest, MouseBackAndForwardButtonsOverTheViews)
+{
+    auto pane = makePane(path("top"));
+    pane->show();
+    for (const Type type : {Type::list, Type::icons, Type::columns}) {
+        SCOPED_TRACE(int(type));
+        pane->switchViewType(type);
+        pane->go(path("top"));
+        waitLoaded(*pane);
+        pane->go(path("top/a"));
+        waitLoaded(*pane);
+        QAbstractItemView* items = pane->contentView()->findChild<QAbstractItemView*>();
+        ASSERT_TRUE(items);
+        QWidget* rows = items->viewport();
+        QTest::mouseClick(rows, Qt::BackButton, {}, QPoint(20, 10));
+        waitLoaded(*pane);
+        EXPECT_EQ(pane->root()->path(), path("top"));
+        items = pane->contentView()->findChild<QAbstractItemView*>();
+        QTest::mouseClick(items->viewport(), Qt::ForwardButton, {}, QPoint(20, 10));
+        waitLoaded(*pane);
+        EXPECT_EQ(pane->root()->path(), path("top/a"));
+    }
+}
+
+// A tag that files carry but the tag list does not know: typed, its folder opens.
+TEST_F(VKLSpaceSquareViewTest, ATypedTagOutsideTheTagListOpensItsFolder)
+{
+    auto pane = makePane(path("top"));
+    pane->switchViewType(Type::list);
+    pane->show();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    waitLoaded(*pane);
+    pane->setPathSegmentsVisible(false);
+    VKLPathTextField* field = pane->pathView()->textField();
+    field->clear();
+    QTest::keyClicks(field, "tag:Zeta");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pane->root()->path(), "tag:Zeta");
+    EXPECT_FALSE(pane->isPathEditing());
+}
+
+// In a narrow pane the column strip shows the active column: after the view type comes back
+// with a folder of its own, and when a rename opens in a column scrolled out of sight.
+TEST_F(VKLSpaceSquareViewTest, TheColumnStripScrollsToTheActiveColumn)
+{
+    auto pane = makePane(path("top"));
+    pane->resize(320, 300);
+    pane->switchViewType(Type::columns);
+    pane->show();
+    waitLoaded(*pane);
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView());
+    ASSERT_TRUE(columns);
+    QScrollBar* bar = columns->scrollView().horizontalScrollBar();
+    const VKLFileEntryPtr deep = pane->root()->loadChildrenToPath(path("top/a/b/c"));
+    ASSERT_TRUE(deep);
+    pane->contentView()->setSelectedItems({deep});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }));
+
+    // The user scrolled back to the start; the rename of the selection opens where it is seen.
+    bar->setValue(0);
+    QApplication::processEvents();
+    pane->renameSelection();
+    QWidget* viewport = columns->scrollView().viewport();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* field = columns->findChild<QLineEdit*>();
+        return field && field->isVisible() &&
+               viewport->rect().contains(field->mapTo(viewport, field->rect().center()));
+    }));
+    QTest::keyClick(columns->findChild<QLineEdit*>(), Qt::Key_Escape);
+
+    // Scrolled to the end, then the pane shows the selected folder as a list and back as
+    // columns: its one column is in view.
+    bar->setValue(bar->maximum());
+    pane->switchViewType(Type::list);
+    waitLoaded(*pane);
+    pane->switchViewType(Type::columns);
+    QApplication::processEvents();
+    VKLSpaceColumnsEntryTableView* first = nullptr;
+    for (auto* column : columns->findChildren<VKLSpaceColumnsEntryTableView*>())
+        if (column->entry() == pane->root())
+            first = column;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return bar->value() <= first->mapTo(columns->scrollView().widget(), QPoint(0, 0)).x();
+    }));
+}
+
+// The trailing expand button comes with the folder's children, after the row was built.
+TEST_F(VKLSpaceSquareViewTest, TheLastSegmentGetsItsExpandButtonWhenTheChildrenArrive)
+{
+    auto pane = makePane(std::nullopt);
+    pane->switchViewType(Type::list);
+    pane->show();
+    auto* crumbs = pane->pathView()->segmentsView();
+    for (const char* folder : {"top", "top/a"}) {
+        pane->go(path(folder));
+        waitLoaded(*pane);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return crumbs->contentView()->expandButtons.size() ==
+                   qsizetype(crumbs->segments().size()) + 1;
+        })) << folder;
+    }
+    pane->go(path("top/d")); // no subfolders: none
+    waitLoaded(*pane);
+    QApplication::processEvents();
+    EXPECT_EQ(crumbs->contentView()->expandButtons.size(), qsizetype(crumbs->segments().size()));
+}
+
+// The active path bar's backdrop follows the look, so its texts stay readable in the dark one.
+TEST_F(VKLSpaceSquareViewTest, TheActivePathBarBackdropFollowsTheLook)
+{
+    auto pane = makePane(path("top"));
+    pane->show();
+    pane->setActivated(true);
+    const QColor light = *pane->pathView()->backgroundColor();
+    EXPECT_EQ(light, QColor("#F1F3F4"));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(VKLAppearance::darkPalette());
+    QApplication::processEvents();
+    const QColor dark = *pane->pathView()->backgroundColor();
+    EXPECT_LT(dark.lightness(), 80);
+    EXPECT_GT(pane->palette().color(QPalette::WindowText).lightness() - dark.lightness(), 120);
+    QApplication::setPalette(before);
 }
 
 // A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.

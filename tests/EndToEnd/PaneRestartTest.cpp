@@ -1,0 +1,117 @@
+#include "Core/VKLConf.h"
+#include "Core/VKLTarnixData.h"
+#include "EndToEnd/EndToEndFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+const QString kDefault = QStringLiteral("Default");
+
+class PaneRestartTest : public EndToEndFixture {
+protected:
+    static QJsonObject pane(const QJsonObject& workspace, int index)
+    {
+        return workspace.value(QStringLiteral("vd%1").arg(index)).toObject();
+    }
+
+    static QStringList strings(const QJsonObject& record, const char* key)
+    {
+        QStringList values;
+        for (const QJsonValue& value : record.value(QLatin1String(key)).toArray())
+            values << value.toString();
+        return values;
+    }
+
+    // The workspace the program opens at its start: the first pane a list with an open folder
+    // and a history of two, the second a column browser with a selection two levels down.
+    void writeWorkspace()
+    {
+        VKLSpaceData list;
+        list.viewType = 2;
+        list.histories = {hist(), top()};
+        list.historyIndex = 1;
+        list.root = top();
+        list.expands = QStringList{inner()};
+        VKLSpaceData columns;
+        columns.viewType = 3;
+        columns.histories = {cols()};
+        columns.historyIndex = 0;
+        columns.root = cols();
+        columns.selections = QStringList{leaf()};
+        VKLSpaceData plain;
+        plain.histories = {home()};
+        plain.root = home();
+        VKLTarnixData data;
+        data.frame = QRectF(0, 0, 0, 0);
+        data.sidebarWidth = VKLConf::sidebarDefaultWidth;
+        data.layoutId = 0;
+        data.panes = {list, columns, plain, plain};
+        const QString file = workspaceFile(kDefault);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_GT(out.write(data.encode()), 0);
+    }
+
+    // What the window saves shows the open folder, the history and the column selection.
+    bool showsAllThree(const QString& window)
+    {
+        return waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
+            const QJsonObject first = pane(saved, 1);
+            const QJsonObject second = pane(saved, 2);
+            return strings(first, "expands").contains(inner()) &&
+                   strings(first, "histories") == QStringList({hist(), top()}) &&
+                   first.value(QStringLiteral("historyIndex")).toInt() == 1 &&
+                   strings(second, "selections") == QStringList{leaf()};
+        });
+    }
+
+    void quitFrom(const QString& window)
+    {
+        ASSERT_TRUE(press(window, {QStringLiteral("ctrl+q")}));
+        ASSERT_TRUE(waitForExit());
+    }
+
+    QString hist() const { return home() + QStringLiteral("/Hist"); }
+    QString top() const { return home() + QStringLiteral("/Top"); }
+    QString inner() const { return top() + QStringLiteral("/Inner"); }
+    QString cols() const { return home() + QStringLiteral("/Cols"); }
+    QString leaf() const { return cols() + QStringLiteral("/Sub/Leaf"); }
+};
+
+// A list with an open folder, a column selection and a history survive a quit and a new start;
+// then Back shows the folder before, with its rows.
+TEST_F(PaneRestartTest, PanesComeBackAsTheyWereAndGoBack)
+{
+    makeFile(QStringLiteral("Hist/earlier.txt"), "x");
+    makeFile(QStringLiteral("Top/Inner/Deep/file.txt"), "x");
+    makeFile(QStringLiteral("Top/top.txt"), "x");
+    makeFile(QStringLiteral("Cols/Sub/Leaf/leaf.txt"), "x");
+    writeWorkspace();
+    launch();
+    QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showsAllThree(window)) << "the first start lost the panes' state";
+    quitFrom(window);
+
+    launch();
+    window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(showsAllThree(window)) << "the panes did not come back as they were";
+
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+bracketleft")}));
+    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
+        return paneRoot(saved, 1) == hist() &&
+               pane(saved, 1).value(QStringLiteral("historyIndex")).toInt() == 0;
+    }));
+    // The folder's rows, not a message, take the pane.
+    EXPECT_FALSE(selectAllAndFindRow(window, 1).isEmpty()) << "Back shows no rows";
+    quitFrom(window);
+}
+
+} // namespace
