@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
+#include "Platform/Desktop/SymbolicIcon.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -38,7 +39,7 @@ const ActionInfo actionTable[] = {
     {Duplicate, "duplicate", QT_TRANSLATE_NOOP("VKLActionType", "Duplicate")},
     {EditTag, "edit_tag", QT_TRANSLATE_NOOP("VKLActionType", "Tags..."), T,
      "tag;tag-symbolic;bookmark-new-symbolic"},
-    {GetInfo, "getinfo", QT_TRANSLATE_NOOP("VKLActionType", "Get Info"), T,
+    {GetInfo, "getinfo", QT_TRANSLATE_NOOP("VKLActionType", "Properties"), T,
      "document-properties;document-properties-symbolic"},
     {MakeAlias, "make_alias", QT_TRANSLATE_NOOP("VKLActionType", "Make Alias")},
     {Trash, "trash", QT_TRANSLATE_NOOP("VKLActionType", "Move to Trash"), T,
@@ -66,7 +67,7 @@ const ActionInfo actionTable[] = {
     {Close, "close", QT_TRANSLATE_NOOP("VKLActionType", "Close")},
     {Paste, "paste", QT_TRANSLATE_NOOP("VKLActionType", "Paste")},
     {MoveCopied, "move_copied", QT_TRANSLATE_NOOP("VKLActionType", "Move Copied")},
-    {QuickLook, "quicklook", QT_TRANSLATE_NOOP("VKLActionType", "Quick Look"), T,
+    {QuickLook, "quicklook", QT_TRANSLATE_NOOP("VKLActionType", "Preview"), T,
      "view-preview;view-reveal-symbolic"},
     {InstantSlideShow, "instant_slideshow", QT_TRANSLATE_NOOP("VKLActionType", "Instant SlideShow"),
      T, "media-playback-start;media-playback-start-symbolic"},
@@ -78,7 +79,7 @@ const ActionInfo actionTable[] = {
      "emblem-shared;emblem-shared-symbolic"},
     {ShowInEnclosingFolder, "show_in_enclosing_folder",
      QT_TRANSLATE_NOOP("VKLActionType", "Show in Enclosing Folder")},
-    {ShowInFinder, "show_in_finder", QT_TRANSLATE_NOOP("VKLActionType", "Show in Finder")},
+    {ShowInFinder, "show_in_finder", QT_TRANSLATE_NOOP("VKLActionType", "Show in File Manager")},
     {ShowPackageContents, "show_package_contents",
      QT_TRANSLATE_NOOP("VKLActionType", "Show Package Contents")},
     {SortBy, "sort_by", QT_TRANSLATE_NOOP("VKLActionType", "Sort By")},
@@ -160,7 +161,7 @@ std::optional<QIcon> themeImage(QLatin1StringView names)
 {
     for (const auto name : QLatin1StringView(names).tokenize(QLatin1Char(';'))) {
         if (QIcon::hasThemeIcon(name.toString()))
-            return QIcon::fromTheme(name.toString());
+            return platform::followingPalette(QIcon::fromTheme(name.toString()));
     }
     return std::nullopt;
 }

@@ -34,6 +34,21 @@ std::optional<Qt::Key> qtKey(const QString& key)
     return std::nullopt;
 }
 
+// ⌘ is Ctrl, ⌥ Alt, ⌃ Meta, ⇧ Shift.
+Qt::KeyboardModifiers qtModifiers(quint64 modifier)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (modifier & Command)
+        modifiers |= Qt::ControlModifier;
+    if (modifier & Option)
+        modifiers |= Qt::AltModifier;
+    if (modifier & Control)
+        modifiers |= Qt::MetaModifier;
+    if (modifier & Shift)
+        modifiers |= Qt::ShiftModifier;
+    return modifiers;
+}
+
 } // namespace
 
 const QList<HotkeyRow>& hotkeyRows()
@@ -94,16 +109,21 @@ QKeySequence keySequence(const std::optional<VKLHotkey>& hotkey)
     const auto key = hotkey ? qtKey(hotkey->key) : std::nullopt;
     if (!key)
         return {};
-    Qt::KeyboardModifiers modifiers;
-    if (hotkey->modifier & Command)
-        modifiers |= Qt::ControlModifier;
-    if (hotkey->modifier & Option)
-        modifiers |= Qt::AltModifier;
-    if (hotkey->modifier & Control)
-        modifiers |= Qt::MetaModifier;
-    if (hotkey->modifier & Shift)
-        modifiers |= Qt::ShiftModifier;
-    return QKeySequence(QKeyCombination(modifiers, *key));
+    return QKeySequence(QKeyCombination(qtModifiers(hotkey->modifier), *key));
+}
+
+QString shortcutText(const std::optional<VKLHotkey>& hotkey)
+{
+    if (!hotkey || hotkey->key.isEmpty())
+        return {};
+    const QKeySequence sequence = keySequence(hotkey);
+    if (!sequence.isEmpty())
+        return sequence.toString(QKeySequence::NativeText);
+    // A key Qt has no name for keeps its own character after the modifiers' names.
+    QString modifiers = QKeySequence(QKeyCombination(qtModifiers(hotkey->modifier), Qt::Key_A))
+                            .toString(QKeySequence::NativeText);
+    modifiers.chop(1);
+    return modifiers + hotkey->key;
 }
 
 QList<Item> workspaceMenu(const QStringList& savedNames,

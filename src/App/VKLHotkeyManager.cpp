@@ -32,11 +32,14 @@ using enum VKLActionType;
 
 constexpr qint64 maxHotkeyFileSize = 1024 * 1024;
 
+// cmd is Ctrl, option Alt, ctrl the Super key, as everywhere. No default takes a key the
+// Linux desktops keep for themselves (VKLReservedKeys): none holds Super, and Ctrl+Alt stays off
+// the arrows, Delete, Backspace, T and L.
 const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
-    {ActivateWorkspaces, "ctrl+option+cmd+w"},
+    {ActivateWorkspaces, "option+cmd+w"},
     {NewWorkspace, "cmd+n"},
     {NewFolder, "shift+cmd+n"},
-    {NewFolderWithSelection, "ctrl+cmd+n"},
+    {NewFolderWithSelection, "option+cmd+n"},
     {Open, "cmd+o"},
     {OpenInTerminal, "cmd+t"},
     {OpenInEditor, "cmd+e"},
@@ -50,7 +53,7 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {QuickLook, "cmd+y"},
     {InstantSlideShow, "option+cmd+y"},
     {Trash, "cmd+⌫"},
-    {Remove, "option+cmd+⌫"},
+    {Remove, "shift+⌦"},
     {Undo, "cmd+z"},
     {Redo, "shift+cmd+z"},
     {Cut, "cmd+x"},
@@ -62,17 +65,17 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {asIconsView, "cmd+1"},
     {asListView, "cmd+2"},
     {asColumnsView, "cmd+3"},
-    {Sidebar, "ctrl+cmd+s"},
+    {Sidebar, "option+cmd+s"},
     {TabOverview, "shift+cmd+\\"},
     {TabBar, "shift+cmd+t"},
     {StatusBar, "cmd+/"},
-    {FullScreen, "ctrl+cmd+f"},
+    {FullScreen, "shift+cmd+f"},
     {GoBack, "cmd+["},
     {GoForward, "cmd+]"},
     {GoEnclosingFolder, "cmd+↑"},
     {GoDocuments, "shift+cmd+o"},
     {GoDesktop, "shift+cmd+d"},
-    {GoDownloads, "option+cmd+l"},
+    {GoDownloads, "shift+cmd+l"},
     {GoHome, "shift+cmd+h"},
     {GoiCloudDrive, "shift+cmd+i"},
     {GoApplications, "shift+cmd+a"},
@@ -82,13 +85,13 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {HiddenFiles, "shift+cmd+."},
     {ZoomIn, "cmd+="},
     {ZoomOut, "cmd+-"},
-    {SortByName, "ctrl+option+cmd+1"},
-    {SortByKind, "ctrl+option+cmd+2"},
-    {SortByDateLastOpened, "ctrl+option+cmd+3"},
-    {SortByDateAdded, "ctrl+option+cmd+4"},
-    {SortByDateModified, "ctrl+option+cmd+5"},
-    {SortBySize, "ctrl+option+cmd+6"},
-    {SortByTags, "ctrl+option+cmd+7"},
+    {SortByName, "option+cmd+1"},
+    {SortByKind, "option+cmd+2"},
+    {SortByDateLastOpened, "option+cmd+3"},
+    {SortByDateAdded, "option+cmd+4"},
+    {SortByDateModified, "option+cmd+5"},
+    {SortBySize, "option+cmd+6"},
+    {SortByTags, "option+cmd+7"},
 };
 
 // One custom hotkey per element; any element without both string members makes the whole

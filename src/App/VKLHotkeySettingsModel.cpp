@@ -1,5 +1,6 @@
 #include "VKLHotkeySettingsModel.h"
 
+#include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
 #include "Platform/Runtime/KeyEvent.h"
 
@@ -25,13 +26,26 @@ std::vector<VKLHotkeySettingsModel::Entry> actions(std::initializer_list<A> list
 std::vector<VKLHotkeySettingsModel::Group> menuGroups()
 {
     std::vector<VKLHotkeySettingsModel::Group> groups;
-    groups.push_back(
-        {tr("File Menu"),
-         actions({A::NewFolder,  A::Open,      A::OpenInTerminal,   A::OpenInEditor, A::Save,
-                  A::Print,      A::Close,     A::AirDrop,          A::MoveCopied,   A::Trash,
-                  A::Remove,     A::GetInfo,   A::FileHash,         A::Compress,     A::Duplicate,
-                  A::MakeAlias,  A::QuickLook, A::InstantSlideShow, A::Bookmark,     A::StartPath,
-                  A::HiddenFiles})});
+    groups.push_back({tr("File Menu"), actions({A::NewFolder,
+                                                A::Open,
+                                                A::OpenInTerminal,
+                                                A::OpenInEditor,
+                                                A::Save,
+                                                A::Print,
+                                                A::Close,
+                                                A::MoveCopied,
+                                                A::Trash,
+                                                A::Remove,
+                                                A::GetInfo,
+                                                A::FileHash,
+                                                A::Compress,
+                                                A::Duplicate,
+                                                A::MakeAlias,
+                                                A::QuickLook,
+                                                A::InstantSlideShow,
+                                                A::Bookmark,
+                                                A::StartPath,
+                                                A::HiddenFiles})});
     groups.push_back(
         {tr("Edit Menu"), actions({A::Undo, A::Redo, A::Cut, A::Copy, A::CopyPath, A::CopyFilename,
                                    A::Rename, A::Paste, A::SelectAll})});
@@ -141,7 +155,7 @@ std::optional<QString> VKLHotkeySettingsModel::revertText(const Entry& row) cons
     const auto defaultHotkey = VKLHotkeyManager::shared().defaultHotkey(*row.action);
     if (!defaultHotkey || row.hotkey() == defaultHotkey)
         return std::nullopt;
-    return defaultHotkey->displayString();
+    return VKLAppMenus::shortcutText(defaultHotkey);
 }
 
 void VKLHotkeySettingsModel::recordingEnded(const QModelIndex& index,
@@ -234,7 +248,7 @@ QVariant VKLHotkeySettingsModel::data(const QModelIndex& index, int role) const
     case HotkeyColumn: {
         const auto hotkey = row->hotkey();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return hotkey ? hotkey->displayString() : QString();
+            return VKLAppMenus::shortcutText(hotkey);
         if (role == ConflictRole)
             return hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey);
         if (role == Qt::ToolTipRole && hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey))

@@ -18,4 +18,8 @@ public:
     static const VKLOption<QString>& updateBaseUrl();       // "settings_update_base_url"
     static const VKLOption<QString>& feedbackChatGroup();   // "settings_feedback_chat_group"
     static const VKLOption<QString>& feedbackChannelLink(); // "settings_feedback_channel_link"
+
+    // Whether any way to send feedback is set (chat group, channel link or support mail):
+    // without one, nothing that leads to the feedback window is offered.
+    static bool hasFeedbackChannel();
 };

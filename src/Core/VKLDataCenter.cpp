@@ -100,11 +100,15 @@ void VKLDataCenter::start()
     checkUpdate();
 }
 
-void VKLDataCenter::replaceTemplate(const QString& name, const QString& sourcePath)
+void VKLDataCenter::replaceTemplate(const QString& name, const QString& chosenPath)
 {
     if (!isPlainFileName(name))
         return;
     auto& fileSystem = platform::FileSystem::shared();
+    // A chosen link gives the template its target's content: a copied link would break as soon
+    // as its target moves, and the template folder would hold a link instead of a file.
+    const QString sourcePath =
+        VKLNewFileTemplates::contentSource(chosenPath).value_or(chosenPath);
     const QString target = appendingPathComponent(m_newfileTemplatePath, name);
     const auto source = fileSystem.attributesOfItem(sourcePath);
     const auto existing = fileSystem.attributesOfItem(target);

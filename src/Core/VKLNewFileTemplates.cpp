@@ -9,12 +9,15 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -86,6 +89,18 @@ std::optional<QString> VKLNewFileTemplates::templateFilePath(const QString& name
     return appendingPathComponent(VKLDataCenter::shared().newfileTemplatePath(), name);
 }
 
+std::optional<QString> VKLNewFileTemplates::contentSource(const QString& path)
+{
+    const QByteArray native = platform::encodeFileName(path);
+    if (native.contains('\0'))
+        return std::nullopt;
+    std::unique_ptr<char, decltype(&::free)> resolved(::realpath(native.constData(), nullptr),
+                                                      &::free);
+    if (!resolved)
+        return std::nullopt;
+    return platform::decodeFileName(resolved.get());
+}
+
 std::optional<QString> VKLNewFileTemplates::makeFile(const QString& templateName,
                                                      const QString& folder, QString* error)
 {
@@ -95,8 +110,11 @@ std::optional<QString> VKLNewFileTemplates::makeFile(const QString& templateName
             *error = tr("“%1” is not a valid file name.").arg(name);
         return std::nullopt;
     }
+    // A template that is a link gives its target's content; a dangling one gives an empty file.
     std::optional<QString> templateFile = templateFilePath(templateName);
-    if (templateFile && !platform::FileSystem::shared().attributesOfItem(*templateFile))
+    if (templateFile && platform::FileSystem::shared().attributesOfItem(*templateFile))
+        templateFile = contentSource(*templateFile);
+    else
         templateFile.reset();
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
         const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, name));

@@ -32,6 +32,9 @@ public:
     // The template file of a name; none for a name that is not a plain file name, which can
     // have no file inside the templates folder.
     static std::optional<QString> templateFilePath(const QString& name);
+    // The file a template's content comes from: the path with its links resolved; none for a
+    // dangling link or a path that cannot be resolved.
+    static std::optional<QString> contentSource(const QString& path);
 
     // Makes a file from the template in the folder: the name with its date expression
     // expanded, numbered when taken, filled with the template file's bytes when there is one.

@@ -64,12 +64,12 @@ void VKLExternalAppSetting::chooseByHand(std::function<void(const QString& path)
     warning.text = tr("Warning");
     warning.informativeText =
         terminal
-            ? tr("Tarnix currently supports system Terminal and iTerm. Be sure to confirm before "
-                 "manually selecting the application location. If you select an unsupported "
-                 "terminal, the program may be abnormal!")
-            : tr("Tarnix currently supports VSCode, Atom, Sublime and MacVim Text editors. Be sure "
-                 "to confirm before manually selecting the application location. If you select "
-                 "an unsupported editor, the program may be abnormal!");
+            ? tr("Choose a terminal's desktop entry (a .desktop file) or its program. It is "
+                 "started in the folder to open; a terminal that neither starts in its working "
+                 "folder nor takes a folder option opens elsewhere.")
+            : tr("Choose an editor's desktop entry (a .desktop file) or its program. The files "
+                 "to open are handed to it as its desktop entry asks, or as arguments to the "
+                 "program.");
     warning.buttonTitle = tr("OK");
 
     platform::OpenPanelRequest request;

@@ -111,8 +111,9 @@ VKLMenuDescription VKLSidebarCommands::menu(const VKLTarnixSidebarEntryPtr& entr
         }
         menu.addSeparator();
         if (!entry->url.startsWith(QStringLiteral("tag:"))) {
-            menu.addCommand(localized("Get Info"), run(&VKLSidebarCommands::getInfo));
-            menu.addCommand(localized("Show in Finder"), run(&VKLSidebarCommands::showInFinder));
+            menu.addCommand(localized("Properties"), run(&VKLSidebarCommands::getInfo));
+            menu.addCommand(localized("Show in File Manager"),
+                            run(&VKLSidebarCommands::showInFinder));
         }
     }
     menu.addSeparator();

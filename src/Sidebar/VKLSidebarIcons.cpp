@@ -3,6 +3,7 @@
 #include "Core/VKLResources.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
+#include "Platform/Desktop/SymbolicIcon.h"
 
 #include <QHash>
 
@@ -46,7 +47,7 @@ QIcon iconFor(const QString& name)
     if (!theme.isEmpty()) {
         for (const QString& candidate : {theme + QStringLiteral("-symbolic"), theme}) {
             if (QIcon::hasThemeIcon(candidate))
-                return QIcon::fromTheme(candidate);
+                return platform::followingPalette(QIcon::fromTheme(candidate));
         }
     }
     loadTarnixResources();

@@ -96,9 +96,11 @@ bool handleKeyDown(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
 {
     if (target.windowHandleKeyDown(event))
         return true;
-    if (event.holds(Flag::Command | Flag::Option)) {
+    // Alt with an arrow moves to the next pane, with Shift as well it swaps the two: the
+    // desktops keep Ctrl+Alt and Super with the arrows for their workspaces.
+    if (event.holds(Flag::Option) && !event.holds(Flag::Command) && !event.holds(Flag::Control)) {
         if (const auto direction = directionOfArrow(event.keyCode)) {
-            target.focusPane(*direction, event.holds(Flag::Control));
+            target.focusPane(*direction, event.holds(Flag::Shift));
             return true;
         }
     }
@@ -109,7 +111,9 @@ bool handleKeyDown(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
     if (const auto action = target.hotkeyAction(event); action && target.performAction(*action))
         return true;
     // Services keys: desktop actions carry no key equivalents, so none is served here.
-    if (event.keyCode == Key::ForwardDelete && event.holds(Flag::Command | Flag::Option)) {
+    // Shift+Delete deletes at once, as in the other file managers of the desktop.
+    constexpr quint64 chordKeys = Flag::Shift | Flag::Control | Flag::Option | Flag::Command;
+    if (event.keyCode == Key::ForwardDelete && (event.modifierFlags & chordKeys) == Flag::Shift) {
         target.deleteImmediately();
         return true;
     }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 
 using Id = VKLSpaceViewColumnId;
 
@@ -58,9 +59,32 @@ std::vector<Id> VKLSpaceListColumns::shownColumns(const std::optional<QStringLis
     return shown;
 }
 
-double VKLSpaceListColumns::nameWidth(double viewWidth, double dataColumnsWidth)
+VKLSpaceListColumns::Widths VKLSpaceListColumns::fittedWidths(double viewWidth,
+                                                              const std::vector<double>& wantedData)
 {
-    return std::max(minimumNameWidth, viewWidth - dataColumnsWidth - 12);
+    // The room left beside the columns for the view's frame and the row's margin.
+    constexpr double margin = 12;
+    const double available = viewWidth - margin;
+    Widths widths{0, wantedData};
+    double dataTotal = 0;
+    double slack = 0;
+    for (const double wanted : wantedData) {
+        dataTotal += wanted;
+        slack += std::max(0.0, wanted - minimumDataWidth);
+    }
+    const double half = std::max(minimumNameWidth, viewWidth / 2);
+    const double missing = half - (available - dataTotal);
+    if (missing > 0 && slack > 0) {
+        const double share = std::min(1.0, missing / slack);
+        dataTotal = 0;
+        for (double& width : widths.data) {
+            if (width > minimumDataWidth)
+                width = std::floor(width - (width - minimumDataWidth) * share);
+            dataTotal += width;
+        }
+    }
+    widths.name = std::max(minimumNameWidth, available - dataTotal);
+    return widths;
 }
 
 std::vector<VKLSpaceListColumns::MenuItem>

@@ -27,6 +27,7 @@ public:
     };
 
     static constexpr double minimumNameWidth = 124;
+    static constexpr double minimumDataWidth = 56;
 
     VKLSpaceListColumns() = delete;
 
@@ -43,8 +44,16 @@ public:
     // The data columns to show, in order: ids that name no data column ("Name", "Date Last
     // Opened", unknown text) and repeated ones are skipped.
     static std::vector<VKLSpaceViewColumnId> shownColumns(const std::optional<QStringList>& own);
-    // The name column takes what the data columns leave of the view, at least the minimum.
-    static double nameWidth(double viewWidth, double dataColumnsWidth);
+    struct Widths {
+        double name = 0;
+        std::vector<double> data;
+    };
+    // The widths to show in a view of that width, the data columns wanting the given ones. The
+    // name column takes the stretch: it gets what the data columns leave, and to keep at least
+    // half the view the data columns give way first, each in proportion to what it has above
+    // its minimum. Only when they are all at their minimum does the name column go below half,
+    // never below its own minimum (the view then scrolls).
+    static Widths fittedWidths(double viewWidth, const std::vector<double>& wantedData);
 
     static std::vector<MenuItem> menu(const std::optional<QStringList>& own);
     // The pane's list after a click on the column item with that tag; none for a tag that

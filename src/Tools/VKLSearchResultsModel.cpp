@@ -4,6 +4,7 @@
 #include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QIcon>
 #include <QImage>
@@ -83,6 +84,7 @@ void VKLSearchResultsModel::clear()
         return;
     beginRemoveRows({}, 0, int(m_paths.size()) - 1);
     m_paths.clear();
+    m_isFolder.clear();
     endRemoveRows();
 }
 
@@ -105,10 +107,18 @@ QStringList VKLSearchResultsModel::paths(QList<int> rows) const
     return result;
 }
 
-// By the name's type only: a row shown reads nothing from the disk. Kept per type.
+// By the entry's kind: a folder (a link to one too) gets the folder icon, anything else the
+// icon of its name's type. The kind is read once, when the row is first drawn; icons are kept
+// per type.
 QIcon VKLSearchResultsModel::iconFor(const QString& path) const
 {
-    const QString type = lowercasedPathExtension(path).value_or(QString());
+    auto kind = m_isFolder.constFind(path);
+    if (kind == m_isFolder.cend()) {
+        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+        kind = m_isFolder.insert(path, facts && facts->type == platform::ItemType::directory);
+    }
+    const QString type = *kind ? QStringLiteral("inode/directory")
+                               : lowercasedPathExtension(path).value_or(QString());
     const auto cached = m_icons.constFind(type);
     if (cached != m_icons.cend())
         return *cached;

@@ -42,4 +42,5 @@ private:
 
     QStringList m_paths;
     mutable QHash<QString, QIcon> m_icons;
+    mutable QHash<QString, bool> m_isFolder;
 };

@@ -129,6 +129,12 @@ VKLToolbarItem* VKLToolbarItemFactory::make(const QString& identifier, VKLToolba
     if (identifier == ids::quickLauncher()) {
         auto* launchers = new VKLQuickLauncherToolbarItem(target.quickLaunchPanes());
         VKLToolbarItem* item = wrapped(identifier, launchers, launchers->label());
+        // Without a launcher the item shows nothing at all rather than a bare label.
+        const auto labelWhenFilled = [item, launchers] {
+            item->setLabel(launchers->isEmpty() ? QString() : launchers->label());
+        };
+        labelWhenFilled();
+        QObject::connect(launchers, &VKLQuickLauncherToolbarItem::reloaded, item, labelWhenFilled);
         auto* form = new QAction(launchers->label());
         form->setMenu(launchers->menu());
         item->setMenuForm(form);

@@ -60,19 +60,37 @@ TARNIX_TOOLBAR_IDENTIFIER(flexibleSpace, "toolbar.flexible_space")
 
 QStringList allowed()
 {
-    return {backForward(),   sidebar(),        viewTypes(),    actions(),
-            editTag(),       openInTerminal(), openInEditor(), quickLauncher(),
-            getInfo(),       fileHash(),       quickLook(),    instantSlideShow(),
-            share(),         shareAirDrop(),   trash(),        newFolder(),
-            newFile(),       hiddenFiles(),    taskStatus(),   search(),
-            pinTop(),        workspaceName(),  layouts(),      deleteCurrentWorkspace(),
-            flexibleSpace(), space()};
+    // No AirDrop: there is no such service on this desktop.
+    return {backForward(),
+            sidebar(),
+            viewTypes(),
+            actions(),
+            editTag(),
+            openInTerminal(),
+            openInEditor(),
+            quickLauncher(),
+            getInfo(),
+            fileHash(),
+            quickLook(),
+            instantSlideShow(),
+            share(),
+            trash(),
+            newFolder(),
+            newFile(),
+            hiddenFiles(),
+            taskStatus(),
+            search(),
+            pinTop(),
+            workspaceName(),
+            layouts(),
+            deleteCurrentWorkspace(),
+            flexibleSpace(),
+            space()};
 }
 
 QStringList defaults()
 {
-    QStringList list{space(), sidebar(),      viewTypes(), actions(),
-                     share(), shareAirDrop(), editTag(),   space()};
+    QStringList list{space(), sidebar(), viewTypes(), actions(), share(), editTag(), space()};
     if (!VKLConf::terminalApp().value().isEmpty())
         list << openInTerminal();
     if (!VKLConf::editorApp().value().isEmpty())
@@ -105,7 +123,7 @@ QString toolTip(const QString& identifier)
         {getInfo, "See information about the selected files and folders"},
         {fileHash, "Calculates the hash values of the selected files."},
         {shareAirDrop, "AirDrop lets you share instantly with people nearby."},
-        {quickLook, "Show items with Quick Look"},
+        {quickLook, "Preview the selected items"},
         {instantSlideShow, "Show items as an instant Slideshow"},
         {search, "Start searching files"},
         {openInEditor, "Open the selected items in editor"},

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 
+#include <QKeySequence>
 #include <algorithm>
 #include <array>
 
@@ -25,7 +26,9 @@ QString shortcutText(int row)
 {
     if (row < 0 || row >= maxVisibleRows)
         return {};
-    return QStringLiteral("⌘") + QString::number((row + 1) % 10);
+    const auto digit = Qt::Key(Qt::Key_0 + (row + 1) % 10);
+    return QKeySequence(QKeyCombination(Qt::ControlModifier, digit))
+        .toString(QKeySequence::NativeText);
 }
 
 KeyCommand keyCommand(const platform::KeyEvent& event)

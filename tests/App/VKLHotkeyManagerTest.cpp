@@ -56,13 +56,13 @@ TEST_F(VKLHotkeyManagerTest, WithoutAFileEveryDefaultAppliesAndNoFileIsMade)
     for (VKLActionType action : VKLAction::allActions())
         defaults += manager().defaultHotkey(action).has_value();
     EXPECT_EQ(defaults, 56);
-    EXPECT_EQ(manager().hotkey(SortByTags)->displayString(), QStringLiteral("⌥⌃⌘7"));
+    EXPECT_EQ(manager().hotkey(SortByTags)->displayString(), QStringLiteral("⌥⌘7"));
     EXPECT_EQ(manager().hotkey(HiddenFiles)->displayString(), QStringLiteral("⇧⌘."));
     EXPECT_FALSE(manager().hotkey(ZoomWindow).has_value());
     EXPECT_EQ(manager().action(press(QStringLiteral("c"), Command)), Copy);
     EXPECT_EQ(manager().action(press(QStringLiteral("."), Shift | Command)), HiddenFiles);
     EXPECT_EQ(manager().action(press({}, Command, platform::KeyCode::Delete)), Trash);
-    EXPECT_EQ(manager().action(press({}, Option | Command, platform::KeyCode::Delete)), Remove);
+    EXPECT_EQ(manager().action(press({}, Shift, platform::KeyCode::ForwardDelete)), Remove);
     EXPECT_EQ(manager().action(press({}, Command, platform::KeyCode::UpArrow)), GoEnclosingFolder);
     EXPECT_FALSE(QFile::exists(manager().configFile()));
 }
@@ -233,7 +233,7 @@ TEST_F(VKLHotkeyManagerShortcutsTest, LoadRegistersActivateWorkspacesAndTheSaved
     saveWorkspace("Play", std::nullopt);
     saveWorkspace("Odd", "cmd+space"); // no key: no shortcut, the text stays
     manager().load();
-    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌘W", "⌃1"}));
     EXPECT_EQ(manager().workspaceHotkey("Work")->displayString(), QStringLiteral("⌃1"));
     EXPECT_FALSE(manager().workspaceHotkey("Odd"));
     EXPECT_EQ(storedHotkey("Odd"), QStringLiteral("cmd+space"));
@@ -251,13 +251,13 @@ TEST_F(VKLHotkeyManagerShortcutsTest, ActivateWorkspacesOpensTheOnlyOneOrShowsTh
     int chooser = 0;
     manager().setWorkspaceChooser([&] { ++chooser; });
     manager().load();
-    monitor->press("⌥⌃⌘W");
+    monitor->press("⌥⌘W");
     EXPECT_EQ(shown(VKLConf::defaultSpaceName()), 1);
     saveWorkspace("Work", std::nullopt);
-    monitor->press("⌥⌃⌘W");
+    monitor->press("⌥⌘W");
     EXPECT_EQ(shown("Work"), 1);
     saveWorkspace("Play", std::nullopt);
-    monitor->press("⌥⌃⌘W");
+    monitor->press("⌥⌘W");
     EXPECT_EQ(chooser, 1);
 
     // A new hotkey replaces the registration at once; a reset brings the default back.
@@ -266,7 +266,7 @@ TEST_F(VKLHotkeyManagerShortcutsTest, ActivateWorkspacesOpensTheOnlyOneOrShowsTh
     manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
     EXPECT_EQ(monitor->hotkeys(), QStringList{"⌃⌘K"});
     manager().resetHotkey(VKLActionType::ActivateWorkspaces);
-    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌃⌘W"});
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌘W"});
     EXPECT_TRUE(manager().globalActivateWorkspaces()->isRegistered());
 }
 
@@ -278,7 +278,7 @@ TEST_F(VKLHotkeyManagerShortcutsTest, WorkspaceShortcutsAreReplacedMovedAndRemov
 
     // Re-registering replaces the old key; persisting writes the text into the file.
     EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃2", false));
-    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃2"}));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌘W", "⌃2"}));
     EXPECT_FALSE(storedHotkey("Work"));
     EXPECT_TRUE(manager().registerWorkspaceShortcut("Play", "⌃3", true));
     EXPECT_EQ(storedHotkey("Play"), QStringLiteral("⌃3"));
@@ -293,12 +293,12 @@ TEST_F(VKLHotkeyManagerShortcutsTest, WorkspaceShortcutsAreReplacedMovedAndRemov
     monitor->press("⌃3");
     EXPECT_EQ(shown("Games"), 1);
     center().deleteSpace("Work");
-    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃3"}));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌘W", "⌃3"}));
 
     // Reset-all keeps the activate-workspaces default and clears every workspace shortcut.
     manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
     manager().resetAllHotkeys();
-    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌃⌘W"});
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌘W"});
     EXPECT_FALSE(storedHotkey("Games"));
 }
 
@@ -315,10 +315,10 @@ TEST_F(VKLHotkeyManagerShortcutsTest, ARefusedKeyKeepsTheEarlierShortcut)
 
     // The same key again shares the grab and never loses the shortcut on the way.
     EXPECT_TRUE(manager().registerWorkspaceShortcut("Work", "⌃1", true));
-    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌘W", "⌃1"}));
 
     manager().setHotkey(VKLActionType::ActivateWorkspaces, VKLHotkey("ctrl+cmd+k"));
-    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌃⌘W", "⌃1"}));
+    EXPECT_EQ(monitor->hotkeys(), (QStringList{"⌥⌘W", "⌃1"}));
     EXPECT_TRUE(manager().globalActivateWorkspaces()->isRegistered());
 }
 

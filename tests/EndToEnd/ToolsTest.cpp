@@ -2,6 +2,7 @@
 #include "Extension/FileFacts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,6 +73,31 @@ TEST_F(ToolsTest, MakesAFileFromATemplate)
                                QStringLiteral("Down"), QStringLiteral("Return")}));
     const QString made = folder + QStringLiteral("/Letter.md");
     EXPECT_TRUE(waitUntil([&] { return contentOf(made) == "Dear reader,\n"; }));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    press(window, {QStringLiteral("Escape")});
+}
+
+// A template that is a link to a file kept elsewhere gives the new file that file's bytes: the
+// new file is a plain file, not another link.
+TEST_F(ToolsTest, MakesAFileFromATemplateThatIsALink)
+{
+    storeSettings({{QStringLiteral("settings_newfile_templates"),
+                    QStringList{QStringLiteral("untitled.txt"), QStringLiteral("Invoice.txt")}}});
+    makeFile(QStringLiteral("Templates/invoice-form.txt"), "Invoice no. ____\n");
+    const QString templates = home() + QStringLiteral("/.local/share/Tarnix/newfile.templates");
+    QDir().mkpath(templates);
+    ASSERT_TRUE(QFile::link(home() + QStringLiteral("/Templates/invoice-form.txt"),
+                            templates + QStringLiteral("/Invoice.txt")));
+    const QString folder = home() + QStringLiteral("/invoices");
+    QDir().mkpath(folder);
+    const QString window = startOn({folder});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(press(window, {QStringLiteral("alt+f"), QStringLiteral("Right"),
+                               QStringLiteral("Down"), QStringLiteral("Return")}));
+    const QString made = folder + QStringLiteral("/Invoice.txt");
+    EXPECT_TRUE(waitUntil([&] { return contentOf(made) == "Invoice no. ____\n"; }));
+    EXPECT_FALSE(QFileInfo(made).isSymLink());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     press(window, {QStringLiteral("Escape")});
 }

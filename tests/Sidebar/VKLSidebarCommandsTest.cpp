@@ -74,7 +74,7 @@ TEST_F(VKLSidebarCommandsTest, MenusPerKind)
     places.rebuildEntries();
     places.setStartPath(home() + "/Work");
 
-    const QStringList info = {"Get Info", "Show in Finder", "-", "Settings"};
+    const QStringList info = {"Properties", "Show in File Manager", "-", "Settings"};
     EXPECT_EQ(titles(commands->menu(entry(Type::bookmark, 0), Type::bookmark)),
               QStringList({"Edit Display Name", "Remove the Bookmark", "-"}) + info);
     EXPECT_EQ(titles(commands->menu(entry(Type::bookmark, 1), Type::bookmark)),
@@ -93,7 +93,7 @@ TEST_F(VKLSidebarCommandsTest, MenusPerKind)
     choose(commands->menu(entry(Type::bookmark, 0), Type::bookmark), "Edit Display Name");
     EXPECT_EQ(edited, QStringList({fileUrl(home() + "/Work")}));
     auto& desktop = installFake<RecordingSystemDesktop>();
-    choose(commands->menu(entry(Type::home, 0), Type::home), "Get Info");
+    choose(commands->menu(entry(Type::home, 0), Type::home), "Properties");
     ASSERT_EQ(desktop.propertiesShown.size(), 1u);
     EXPECT_EQ(desktop.propertiesShown[0].at(0).toLocalFile(), home());
 }

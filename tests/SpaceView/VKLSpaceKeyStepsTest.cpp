@@ -83,6 +83,7 @@ TEST_P(VKLSpaceKeyStepsTest, RunsTheFirstStepThatTakesTheKey)
 
 const quint64 cmd = Flag::Command;
 const quint64 cmdAlt = Flag::Command | Flag::Option;
+const quint64 alt = Flag::Option;
 auto selection(int n)
 {
     return [n](RecordingKeyTarget& t) { t.selected = n; };
@@ -92,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, VKLSpaceKeyStepsTest,
     ::testing::Values(
         KeyCase{"WindowFirst", Key::Return, 0, [](auto& t) { t.windowTakes = true; }, true, {}},
-        KeyCase{"PaneBelow", Key::DownArrow, cmdAlt, {}, true, {"focus3"}},
-        KeyCase{
-            "SwapWithControl", Key::LeftArrow, cmdAlt | Flag::Control, {}, true, {"focus0swap"}},
+        KeyCase{"PaneBelow", Key::DownArrow, alt, {}, true, {"focus3"}},
+        KeyCase{"SwapWithShift", Key::LeftArrow, alt | Flag::Shift, {}, true, {"focus0swap"}},
+        // Ctrl+Alt with an arrow switches the desktop's workspaces; it moves no pane here.
+        KeyCase{"CtrlAltArrowMovesNoPane", Key::DownArrow, cmdAlt, {}, true, {"open"}},
         KeyCase{"PaneSwitchWhileNotLoaded",
                 Key::UpArrow,
-                cmdAlt,
+                alt,
                 [](auto& t) { t.normal = false; },
                 true,
                 {"focus2"}},
@@ -163,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PlusWithoutCommand", Key::KeypadPlus, 0, {}, false, {"window2"}},
         KeyCase{"ForwardDeleteTrashes", Key::ForwardDelete, cmd, {}, true, {"trash"}},
         KeyCase{
-            "ForwardDeleteWithOptionDeletes", Key::ForwardDelete, cmdAlt, {}, true, {"deleteNow"}},
+            "ShiftForwardDeleteDeletes", Key::ForwardDelete, Flag::Shift, {}, true, {"deleteNow"}},
+        KeyCase{"CtrlAltForwardDeleteOnlyTrashes", Key::ForwardDelete, cmdAlt, {}, true, {"trash"}},
         KeyCase{
             "CommandRightGoesForward", Key::RightArrow, cmd | Flag::Shift, {}, true, {"forward"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -27,8 +27,35 @@ TEST_F(VKLSpaceListColumnsTest, ANewPaneFollowsTheDefault)
     const auto menu = VKLSpaceListColumns::menu(std::nullopt);
     ASSERT_EQ(menu.size(), 8u); // no separator, restore or save while following the default
     EXPECT_EQ(checkedTitles(menu), (QStringList{"Kind", "Size", "Date Modified"}));
-    EXPECT_EQ(VKLSpaceListColumns::nameWidth(600, 124 + 80 + 124), 260);
-    EXPECT_EQ(VKLSpaceListColumns::nameWidth(300, 124 + 80 + 124), 124);
+}
+
+// Date Modified, Size and Kind in panes from wide to narrow: the name column takes the
+// stretch, and keeps half the pane while the data columns can still give way.
+TEST_F(VKLSpaceListColumnsTest, TheNameColumnTakesTheStretchAndTheDataColumnsGiveWay)
+{
+    struct Case {
+        double view;
+        double name;
+        std::vector<double> data;
+    };
+    const std::vector<double> wanted{124, 80, 124};
+    const Case cases[] = {
+        {1200, 860, {124, 80, 124}}, // room for all: the name takes the rest
+        {600, 300, {107, 74, 107}},  // the data columns give up 40 between them
+        {400, 200, {64, 59, 64}},    // a quarter of a 1600 px screen
+        {300, 124, {56, 56, 56}},    // all at their minimum: the name keeps its own
+    };
+    for (const Case& c : cases) {
+        const auto fitted = VKLSpaceListColumns::fittedWidths(c.view, wanted);
+        EXPECT_GE(fitted.name, c.name) << c.view;
+        EXPECT_LE(fitted.name, c.name + 3) << c.view;
+        ASSERT_EQ(fitted.data.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(fitted.data[i], c.data[i], 1.0) << c.view << " column " << i;
+        if (c.view >= 400)
+            EXPECT_LE(fitted.name + fitted.data[0] + fitted.data[1] + fitted.data[2], c.view - 12)
+                << "no horizontal scrolling at " << c.view;
+    }
 }
 
 TEST_F(VKLSpaceListColumnsTest, TogglingMakesTheListThePanesOwn)

@@ -1,5 +1,7 @@
 #include "LogCapture.h"
 
+#include "WiringWarnings.h"
+
 #include <atomic>
 
 namespace tarnix::test {
@@ -24,6 +26,7 @@ LogCapture::~LogCapture()
 
 void LogCapture::handle(QtMsgType, const QMessageLogContext& context, const QString& text)
 {
+    failOnWiringWarning(text);
     LogCapture* capture = active.load();
     if (!capture)
         return;

@@ -1,6 +1,8 @@
 // Starts Qt (offscreen) before the tests run, with HOME and the XDG folders already moved into
-// a temporary folder, so not even start-up code can reach the real user's files.
+// a temporary folder, so not even start-up code can reach the real user's files. Qt's warnings
+// about wiring (a bad connection, an ambiguous shortcut, a misplaced layout) fail the test.
 #include "TarnixTest.h"
+#include "WiringWarnings.h"
 
 #include <QTemporaryDir>
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    tarnix::test::installWiringWatch();
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,11 +3,14 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
+#include "Platform/Desktop/FileIcons.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingWorkspaceOpener.h"
 #include "Support/TarnixTest.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +67,23 @@ TEST_F(VKLSearchQueryTest, FindsByNameAndStartsOverOnEveryText)
     query.startSearch("r", {path("s")});
     EXPECT_EQ(search(query, "re", {path("s")}),
               (QSet<QString>{"Annual Report.pdf", "Résumé.pdf", "repairt"}));
+}
+
+// A found folder is drawn as a folder, whatever its name says; a file by its name's type.
+TEST_F(VKLSearchQueryTest, FoundFoldersGetTheFolderIcon)
+{
+    makeDir(path("found/holiday.png"));
+    writeFile(path("found/beach.png"), "png");
+    VKLSearchResultsModel model;
+    model.append({path("found/holiday.png"), path("found/beach.png")});
+    const auto pixels = [&](int row) {
+        return model.index(row).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    };
+    const QImage folder = platform::FileIcons::image(
+        platform::FileIcons::iconNamesForType("inode/directory"), QSize(16, 16));
+    ASSERT_FALSE(folder.isNull());
+    EXPECT_EQ(pixels(0).convertToFormat(folder.format()), folder);
+    EXPECT_NE(pixels(1).convertToFormat(folder.format()), folder);
 }
 
 TEST_F(VKLSearchQueryTest, WorkspaceScopesFromTheOpenWindowOrTheFile)

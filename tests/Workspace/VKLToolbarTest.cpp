@@ -25,7 +25,7 @@ class VKLToolbarTest : public TarnixTest {};
 
 TEST_F(VKLToolbarTest, DefaultSetsFollowTheTerminalAndEditorSettings)
 {
-    const QString head = "toolbar.space sidebar viewtypes actions share share_airdrop edit_tag "
+    const QString head = "toolbar.space sidebar viewtypes actions share edit_tag "
                          "toolbar.space";
     const QString tail = "quick_launcher toolbar.space task_status toolbar.space search "
                          "toolbar.flexible_space workspace_name layouts";

@@ -152,9 +152,9 @@ TEST(VKLWorkspaceChooserRules, HeightAndShortcutTexts)
     EXPECT_EQ(Rules::listHeight(3), 92);
     EXPECT_EQ(Rules::listHeight(10), 260);
     EXPECT_EQ(Rules::listHeight(12), 260);
-    EXPECT_EQ(Rules::shortcutText(0), QStringLiteral("⌘1"));
-    EXPECT_EQ(Rules::shortcutText(8), QStringLiteral("⌘9"));
-    EXPECT_EQ(Rules::shortcutText(9), QStringLiteral("⌘0"));
+    EXPECT_EQ(Rules::shortcutText(0), QStringLiteral("Ctrl+1"));
+    EXPECT_EQ(Rules::shortcutText(8), QStringLiteral("Ctrl+9"));
+    EXPECT_EQ(Rules::shortcutText(9), QStringLiteral("Ctrl+0"));
     EXPECT_EQ(Rules::shortcutText(10), QString());
     EXPECT_EQ(Rules::shortcutText(-1), QString());
 }
@@ -212,7 +212,7 @@ TEST(VKLWorkspaceListModel, RefreshesAreRangedSoKeptRowsKeepTheirIndexes)
     EXPECT_EQ(e.row(), 3);
     // The chooser's shortcut follows the row's place.
     EXPECT_EQ(model.index(3).data(VKLWorkspaceListModel::ChooserShortcutRole).toString(),
-              QStringLiteral("⌘4"));
+              QStringLiteral("Ctrl+4"));
 
     // A changed row is reported as a change of that row.
     auto rows = rowsOf({"B", "C", "D", "E"});

@@ -77,6 +77,7 @@ void VKLQuickLauncherToolbarItem::reload()
     }
     updateControlSize(m_regular);
     m_buttons->show();
+    Q_EMIT reloaded();
 }
 
 void VKLQuickLauncherToolbarItem::updateControlSize(bool regular)

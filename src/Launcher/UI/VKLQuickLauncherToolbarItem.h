@@ -33,10 +33,15 @@ public:
 
     // Buttons and menu made anew from the launcher list.
     void reload();
+    // No launcher, so nothing to show (not even the label).
+    bool isEmpty() const { return !m_apps || m_apps->empty(); }
     // Regular or small buttons, as the toolbar's size mode says.
     void updateControlSize(bool regular);
     // Runs the launcher at that place of the list the buttons were made from.
     void launchAt(int index);
+
+Q_SIGNALS:
+    void reloaded();
 
 private:
     WeakDelegate<VKLActivePaneSource> m_panes;

@@ -176,6 +176,7 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
         if (VKLFeedbackWindowController::hasChannels())
             VKLFeedbackWindowController::show();
     });
+    m_feedback->setVisible(VKLFeedbackWindowController::hasChannels());
     m_quit = addCommand(tr("Quit"), [] { VKLShellHooks::shared().runQuit(); });
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::QuitRole);
@@ -286,6 +287,8 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
 
     QMenu* help = bar.addMenu(tr("&Help"));
     help->addAction(m_feedback);
+    // Its only item leads to the feedback window, which has nothing to show without a channel.
+    help->menuAction()->setVisible(VKLFeedbackWindowController::hasChannels());
 
     for (QMenu* menu : {file, edit, view, go, workspaces, window, help})
         watchMenu(*menu);
@@ -393,7 +396,7 @@ void VKLAppMenuBar::validate()
     m_newFile->setEnabled(pane != nullptr);
     m_emptyTrash->setEnabled(controller != nullptr);
     m_moveTab->setEnabled(host && host->isTabbed());
-    m_feedback->setEnabled(VKLFeedbackWindowController::hasChannels());
+    m_feedback->setVisible(VKLFeedbackWindowController::hasChannels());
 }
 
 void VKLAppMenuBar::perform(VKLActionType action)

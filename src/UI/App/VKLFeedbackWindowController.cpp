@@ -28,9 +28,7 @@ std::shared_ptr<VKLFeedbackWindowController>& sharedController()
 
 bool VKLFeedbackWindowController::hasChannels()
 {
-    return !VKLShellSettings::feedbackChatGroup().value().isEmpty() ||
-           !VKLShellSettings::feedbackChannelLink().value().isEmpty() ||
-           !VKLConf::supportEmail().value().isEmpty();
+    return VKLShellSettings::hasFeedbackChannel();
 }
 
 VKLFeedbackWindowController::VKLFeedbackWindowController()

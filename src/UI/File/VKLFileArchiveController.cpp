@@ -12,6 +12,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/ThreadHandOff.h"
 #include "Tools/VKLZipArchiver.h"
+#include "UI/Basic/VKLWindowController.h"
 #include "VKLMiddleElidedLabel.h"
 
 #include <QCoreApplication>
@@ -53,11 +54,21 @@ VKLFileArchiveController* VKLFileArchiveController::present(const QStringList& p
                                                             VKLFileArchiveDelegate* delegate,
                                                             QWidget* parent)
 {
-    auto* sheet = new VKLFileArchiveController(paths, parent ? parent->window() : nullptr);
+    QWidget* workspace = parent ? parent->window() : nullptr;
+    auto* sheet = new VKLFileArchiveController(paths, workspace);
     sheet->setDelegate(delegate);
     if (parent)
         sheet->setWindowModality(Qt::WindowModal);
-    sheet->show();
+    // Shown through a window controller: centred on its workspace window and dragged by its
+    // background, like the program's other small windows.
+    auto controller = std::make_shared<VKLWindowController>(sheet);
+    if (workspace) {
+        QRect frame = sheet->frameGeometry();
+        frame.moveCenter(workspace->frameGeometry().center());
+        sheet->move(frame.topLeft());
+        controller->setAlignCenter(false);
+    }
+    controller->showWindow();
     sheet->start();
     return sheet;
 }

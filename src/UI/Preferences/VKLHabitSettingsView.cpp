@@ -42,9 +42,6 @@ VKLHabitSettingsView::VKLHabitSettingsView(QWidget* parent)
                        N::zu_settings_app_status_bar_entry_changed);
     showWorkspaceHereButton = m_binder.check(tr("Show windows on the current desktop"),
                                              VKLConf::showWorkspaceWindowHere());
-    alwaysShowDockIconButton =
-        m_binder.check(tr("Always show the program's icon"), VKLConf::alwaysShowDockIcon(), {},
-                       [] { VKLShellHooks::shared().runUpdateActivationPolicy(); });
     layOut();
 }
 
@@ -67,7 +64,7 @@ void VKLHabitSettingsView::layOut()
     form->addRow(tr("New items go into:"), actionTargetButton);
     for (QCheckBox* box : {markCuttingFilesButton, keepHiddenVisibleButton, doubleClickBlankButton,
                            escDeselectButton, soundEffectButton, statusbarWorkspaceButton,
-                           statusbarAppButton, showWorkspaceHereButton, alwaysShowDockIconButton})
+                           statusbarAppButton, showWorkspaceHereButton})
         form->addRow(QString(), box);
 }
 

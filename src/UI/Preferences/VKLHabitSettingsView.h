@@ -29,7 +29,6 @@ public:
     QCheckBox* statusbarWorkspaceButton = nullptr;
     QCheckBox* statusbarAppButton = nullptr;
     QCheckBox* showWorkspaceHereButton = nullptr;
-    QCheckBox* alwaysShowDockIconButton = nullptr;
 
 private:
     QRadioButton* enterRadio(const QString& title, int value);

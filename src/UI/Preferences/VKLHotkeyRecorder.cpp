@@ -1,5 +1,6 @@
 #include "VKLHotkeyRecorder.h"
 
+#include "App/VKLAppMenus.h"
 #include "App/VKLHotkeySettingsModel.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
@@ -17,7 +18,7 @@ VKLHotkeyRecorder::VKLHotkeyRecorder(QWidget* parent)
 
 void VKLHotkeyRecorder::setHotkey(const std::optional<VKLHotkey>& hotkey)
 {
-    setText(hotkey ? hotkey->displayString() : QString());
+    setText(VKLAppMenus::shortcutText(hotkey));
 }
 
 bool VKLHotkeyRecorder::event(QEvent* event)

@@ -1,6 +1,7 @@
 #include "VKLOpenModeSettingsView.h"
 
 #include "App/VKLShellHooks.h"
+#include "App/VKLShellSettings.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLUtils.h"
@@ -72,6 +73,7 @@ VKLClickableBox* VKLOpenModeSettingsView::commandBox(QLabel*& label)
 
 void VKLOpenModeSettingsView::reload()
 {
+    helpButton->setVisible(VKLShellSettings::hasFeedbackChannel());
     reloadOpenToButton();
     folderDisplayButton->setCurrentIndex(
         folderDisplayButton->findData(VKLConf::openFolderDisplayMode().value()));

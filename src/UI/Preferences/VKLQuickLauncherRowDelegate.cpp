@@ -46,8 +46,8 @@ QList<DetailLine> detailLines(const QModelIndex& index)
 QSize VKLQuickLauncherRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const
 {
-    const int nameHeight = QFontMetrics(option.font).height();
-    const int lineHeight = QFontMetrics(smallFont(option.font)).height();
+    const int nameHeight = QFontMetrics(option.font).lineSpacing();
+    const int lineHeight = QFontMetrics(smallFont(option.font)).lineSpacing();
     const int text = nameHeight + lineHeight * static_cast<int>(detailLines(index).size());
     return QSize(iconSide + 2 * margin + gap, std::max(iconSide, text) + 2 * margin);
 }
@@ -78,7 +78,7 @@ void VKLQuickLauncherRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     QRect nameRect(text.left(), text.top(), text.width() - kindWidth - gap, nameMetrics.height());
     painter->setFont(option.font);
     painter->setPen(option.palette.color(textRole));
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                              nameRect.width()));
     painter->setFont(small);
@@ -92,16 +92,17 @@ void VKLQuickLauncherRowDelegate::paint(QPainter* painter, const QStyleOptionVie
         std::max(smallMetrics.horizontalAdvance(VKLQuickLauncherRowDelegate::tr("Files:")),
                  smallMetrics.horizontalAdvance(VKLQuickLauncherRowDelegate::tr("Arguments:"))) +
         gap;
-    int y = text.top() + nameMetrics.height();
+    int y = text.top() + nameMetrics.lineSpacing();
     for (const DetailLine& line : detailLines(index)) {
         const int left = line.indented ? text.left() + captionWidth : text.left();
         if (!line.caption.isEmpty())
             painter->drawText(QRect(text.left(), y, captionWidth, smallMetrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        // Not clipped to the line: an underscore may sit below the font's descent.
         const QRect lineRect(left, y, text.right() - left, smallMetrics.height());
-        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                           smallMetrics.elidedText(line.text, Qt::ElideMiddle, lineRect.width()));
-        y += smallMetrics.height();
+        y += smallMetrics.lineSpacing();
     }
     painter->restore();
 }

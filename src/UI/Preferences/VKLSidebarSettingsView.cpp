@@ -3,11 +3,13 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLUtils.h"
+#include "Platform/Desktop/OpenPanel.h"
+#include "UI/Basic/VKLSubTextItemDelegate.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,6 +64,8 @@ QListView* VKLSidebarSettingsView::table(VKLSidebarSettingsModel* model)
 {
     auto* view = new QListView(this);
     view->setModel(model);
+    // Two folders of one name tell apart by the path under the name.
+    view->setItemDelegate(new VKLSubTextItemDelegate(view, VKLSidebarSettingsModel::SubTextRole));
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setMinimumHeight(320);
     return view;
@@ -114,18 +118,17 @@ void VKLSidebarSettingsView::onLocationClicked()
 
 void VKLSidebarSettingsView::onAddBookmarkClicked()
 {
-    auto* dialog = new QFileDialog(window(), tr("Add"), VKLUtils::realHomeDirectory());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, tr("Add"));
-    dialog->open(this, SLOT(bookmarkFoldersChosen(QStringList)));
-}
-
-void VKLSidebarSettingsView::bookmarkFoldersChosen(const QStringList& folders)
-{
-    if (!folders.isEmpty())
-        m_bookmarks->addBookmarks(folders);
+    platform::OpenPanelRequest request;
+    request.prompt = tr("Add");
+    request.directory = VKLUtils::realHomeDirectory();
+    request.chooseFiles = false;
+    request.chooseFolders = true;
+    request.multipleSelection = true;
+    platform::OpenPanel::shared().open(
+        request, [page = QPointer(this)](const std::optional<QStringList>& folders) {
+            if (page && folders && !folders->isEmpty())
+                page->m_bookmarks->addBookmarks(*folders);
+        });
 }
 
 void VKLSidebarSettingsView::removeSelectedBookmarks()

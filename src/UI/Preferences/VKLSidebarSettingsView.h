@@ -37,9 +37,6 @@ public:
     QPushButton* addBookmarkButton = nullptr;
     QPushButton* removeBookmarkButton = nullptr;
 
-public Q_SLOTS:
-    void bookmarkFoldersChosen(const QStringList& folders);
-
 private:
     QListView* table(VKLSidebarSettingsModel* model);
     void onAddBookmarkClicked();

@@ -1,5 +1,6 @@
 #include "VKLTarnixSidebarItemDelegate.h"
 
+#include "Core/VKLAppearance.h"
 #include "Sidebar/VKLSidebarIcons.h"
 #include "Sidebar/VKLSidebarModel.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
-
-bool isDark(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
 
 } // namespace
 
@@ -67,8 +63,10 @@ void VKLTarnixSidebarItemDelegate::paintMarks(QPainter& painter, const QStyleOpt
     if (m_dropTarget.isValid() && m_dropTarget == index) {
         painter.fillRect(row, accent);
     } else if (index.data(VKLSidebarModel::IsCurrentRole).toBool()) {
-        painter.fillRect(row,
-                         isDark(option.palette) ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26));
+        // The look comes from the text colour: the list's background is transparent, so its
+        // Window colour says nothing about what the row is drawn on.
+        painter.fillRect(row, VKLAppearance::isDark(option.palette) ? QColor(255, 255, 255, 26)
+                                                                    : QColor(0, 0, 0, 26));
     }
     if (m_menuRow.isValid() && m_menuRow == index) {
         QPainterPath ring;

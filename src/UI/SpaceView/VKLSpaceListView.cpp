@@ -237,17 +237,33 @@ void VKLSpaceListView::saveColumnsAsDefault()
     VKLSpaceListColumns::saveAsDefault(*own);
 }
 
-// The name column takes the room the data columns leave, whenever the view's width changes:
-// a pane is made small and only later given its place in the window.
+// The name column takes the stretch and the data columns give way, whenever the view's width
+// changes: a pane is made small and only later given its place in the window. The data columns
+// are fitted from the widths they want (stored or first), so they grow back with the pane.
 void VKLSpaceListView::fitNameColumn()
 {
     QHeaderView* header = m_outline->header();
-    double dataColumns = 0;
+    const auto stored = VKLSpaceContent::columnWidths();
+    std::vector<int> sections;
+    std::vector<double> wanted;
     for (int section = 1; section < header->count(); ++section) {
-        if (!header->isSectionHidden(section))
-            dataColumns += header->sectionSize(section);
+        if (header->isSectionHidden(section))
+            continue;
+        const VKLSpaceViewColumnId id = VKLSpaceListModel::columnIds()[size_t(section)];
+        double width = VKLSpaceListColumns::column(id) ? VKLSpaceListColumns::column(id)->width
+                                                       : header->sectionSize(section);
+        if (stored && stored->contains(rawValue(id)))
+            width = stored->value(rawValue(id));
+        sections.push_back(section);
+        wanted.push_back(width);
     }
-    header->resizeSection(0, int(VKLSpaceListColumns::nameWidth(width(), dataColumns)));
+    const auto fitted = VKLSpaceListColumns::fittedWidths(width(), wanted);
+    const bool applying = m_applyingColumns;
+    m_applyingColumns = true;
+    for (size_t i = 0; i < sections.size(); ++i)
+        header->resizeSection(sections[i], int(fitted.data[i]));
+    header->resizeSection(0, int(fitted.name));
+    m_applyingColumns = applying;
 }
 
 void VKLSpaceListView::resizeEvent(QResizeEvent* event)
@@ -286,6 +302,7 @@ void VKLSpaceListView::applyWidths()
             m_outline->header()->resizeSection(section, int(it.value()));
     }
     m_applyingColumns = false;
+    fitNameColumn();
 }
 
 void VKLSpaceListView::headerSectionMoved()

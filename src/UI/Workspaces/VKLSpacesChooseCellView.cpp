@@ -22,7 +22,8 @@ void VKLSpacesChooseCellView::paint(QPainter* painter, const QStyleOptionViewIte
         painter->fillRect(row, fill);
     }
     const QString shortcut = index.data(VKLWorkspaceListModel::ChooserShortcutRole).toString();
-    const int shortcutWidth = option.fontMetrics.horizontalAdvance(QStringLiteral("⌘0"));
+    const int shortcutWidth =
+        option.fontMetrics.horizontalAdvance(VKLWorkspaceChooserRules::shortcutText(9));
     QColor secondary = option.palette.color(QPalette::WindowText);
     secondary.setAlphaF(0.5);
     const QRect label(row.right() - margin - shortcutWidth + 1, row.top(), shortcutWidth,

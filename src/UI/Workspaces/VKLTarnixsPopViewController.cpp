@@ -1,5 +1,6 @@
 #include "VKLTarnixsPopViewController.h"
 
+#include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
 #include "Core/VKLDataCenter.h"
 #include "Platform/Desktop/AlertPresenter.h"
@@ -124,7 +125,7 @@ VKLWorkspaceRowFacts VKLTarnixsPopViewController::rowFacts() const
     };
     facts.shortcutText = [](const QString& name) {
         const auto hotkey = VKLHotkeyManager::shared().workspaceHotkey(name);
-        return hotkey ? hotkey->displayString() : QString();
+        return VKLAppMenus::shortcutText(hotkey);
     };
     return facts;
 }

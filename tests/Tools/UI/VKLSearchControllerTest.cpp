@@ -115,7 +115,7 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     const auto menu = controller.resultsMenu();
     ASSERT_TRUE(menu);
     const QStringList titles = menuTitles(*menu);
-    for (const char* title : {"Open With>", "Get Info", "Quick Look", "Share>", "Services>"})
+    for (const char* title : {"Open With>", "Properties", "Preview", "Share>", "Services>"})
         EXPECT_TRUE(titles.contains(title)) << title << qPrintable(titles.join('|'));
     // Four Services go into a submenu after two separators in a row.
     EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{"-", "-", "Services>"}));
@@ -123,8 +123,8 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     EXPECT_EQ(menuTitles(openWith),
               (QStringList{"Viewer  (default)", "-", "Acrobat", "-", "Other..."}));
 
-    // Quick Look leaves the window open and previews the selection.
-    menu->item("Quick Look")->triggered();
+    // Preview leaves the window open and previews the selection.
+    menu->item("Preview")->triggered();
     auto& panel = VKLQuickLookPanelWindow::shared();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.shownPath(), path("s/Annual Report.pdf"));
@@ -138,9 +138,9 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     EXPECT_EQ(runner.detached[0].arguments, QStringList{path("s/Annual Report.pdf")});
     EXPECT_FALSE(controller.window()->isVisible());
 
-    // Get Info asks the desktop for the selected results' properties.
+    // Properties asks the desktop for the selected results' properties.
     auto& desktop = installFake<RecordingSystemDesktop>();
-    menu->item("Get Info")->triggered();
+    menu->item("Properties")->triggered();
     ASSERT_EQ(desktop.propertiesShown.size(), 1u);
     EXPECT_EQ(desktop.propertiesShown[0],
               QList<QUrl>{QUrl::fromLocalFile(path("s/Annual Report.pdf"))});

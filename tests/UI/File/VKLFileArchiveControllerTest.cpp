@@ -5,6 +5,7 @@
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/Basic/Screenshot.h"
+#include "UI/Basic/VKLWindowController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,30 @@ TEST_F(VKLFileArchiveControllerTest, ACloseRequestStopsTheArchiveAndClosesTheShe
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
     EXPECT_TRUE(m_alerts->messages.empty());
+}
+
+// The sheet opens over the middle of its workspace window, as a window the program keeps
+// track of (and so can be dragged by its background).
+TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
+{
+    writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
+    QWidget workspace;
+    workspace.setGeometry(300, 200, 900, 600);
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    auto* pane = new QWidget(&workspace);
+    QPointer<VKLFileArchiveController> sheet =
+        VKLFileArchiveController::present({path("docs/big.bin")}, &m_delegate, pane);
+    ASSERT_TRUE(sheet);
+    EXPECT_LE(
+        (sheet->frameGeometry().center() - workspace.frameGeometry().center()).manhattanLength(),
+        4);
+    bool kept = false;
+    for (const auto& controller : VKLWindowController::openWindowControllers())
+        kept = kept || controller->window() == sheet.data();
+    EXPECT_TRUE(kept);
+    sheet->onCancelClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
 }
 
 TEST_F(VKLFileArchiveControllerTest, NothingToWriteEndsWithoutAnAlert)

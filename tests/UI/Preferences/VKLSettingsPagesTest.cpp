@@ -120,8 +120,7 @@ TEST_F(VKLSettingsPagesTest, HabitPageShowsDefaultsWithoutWriting)
     EXPECT_EQ(page.actionTargetButton->currentData(), 1);
     for (QCheckBox* on :
          {page.markCuttingFilesButton, page.escDeselectButton, page.soundEffectButton,
-          page.statusbarWorkspaceButton, page.statusbarAppButton, page.showWorkspaceHereButton,
-          page.alwaysShowDockIconButton})
+          page.statusbarWorkspaceButton, page.statusbarAppButton, page.showWorkspaceHereButton})
         EXPECT_TRUE(on->isChecked()) << on->text().toStdString();
     EXPECT_FALSE(page.keepHiddenVisibleButton->isChecked());
     EXPECT_FALSE(page.doubleClickBlankButton->isChecked());
@@ -130,9 +129,7 @@ TEST_F(VKLSettingsPagesTest, HabitPageShowsDefaultsWithoutWriting)
 TEST_F(VKLSettingsPagesTest, HabitControlsStoreAndTriggerTheirFollowUps)
 {
     int reviews = 0;
-    int policies = 0;
     VKLShellHooks::shared().checkUpdateAndRequestReview = [&] { ++reviews; };
-    VKLShellHooks::shared().updateActivationPolicy = [&] { ++policies; };
     VKLConf::pressEnterKey().set(5);
     VKLHabitSettingsView page;
     page.reload();
@@ -157,9 +154,6 @@ TEST_F(VKLSettingsPagesTest, HabitControlsStoreAndTriggerTheirFollowUps)
     page.doubleClickBlankButton->click();
     EXPECT_EQ(platform::SettingsStore::shared().object(VKLConf::doubleClickBlankAction().key()),
               QVariant(qlonglong(1)));
-    page.alwaysShowDockIconButton->click();
-    EXPECT_FALSE(VKLConf::alwaysShowDockIcon().value());
-    EXPECT_EQ(policies, 1);
     choose(*page.actionTargetButton, 0);
     EXPECT_EQ(VKLConf::actionTarget().value(), 0);
 }
@@ -203,8 +197,11 @@ TEST_F(VKLSettingsPagesTest, NewFileMenuIsRebuiltWhenItOpens)
 
 } // namespace
 
+#include "Support/InstallFake.h"
+#include "Support/RecordingOpenPanel.h"
 #include "UI/Preferences/VKLSidebarSettingsView.h"
 
+#include <QListView>
 #include <QTabWidget>
 
 namespace {
@@ -233,6 +230,36 @@ TEST_F(VKLSettingsPagesTest, SidebarLocationsBoxAndInnerTabs)
     page.selectTab(1);
     EXPECT_EQ(page.tabView->currentIndex(), 1);
     EXPECT_FALSE(page.tabView->isTabVisible(2));
+}
+
+TEST_F(VKLSettingsPagesTest, PlusAddsTheChosenFoldersAsBookmarksWithTheirPaths)
+{
+    auto& panel = tarnix::test::installFake<tarnix::test::RecordingOpenPanel>();
+    makeDir(path("one/Work"));
+    makeDir(path("two/Work"));
+    VKLSidebarSettingsView page;
+    page.setup();
+    page.reload();
+    page.resize(532, 480);
+    page.show();
+    QTest::mouseClick(page.addBookmarkButton, Qt::LeftButton);
+    ASSERT_EQ(panel.requests.size(), 1u);
+    EXPECT_TRUE(panel.requests.front().chooseFolders);
+    EXPECT_FALSE(panel.requests.front().chooseFiles);
+    panel.answer(QStringList{path("one/Work"), path("two/Work")});
+    page.reload();
+
+    QAbstractItemModel* rows = page.bookmarkTableView->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    // Both rows read "Work"; the line under the name tells them apart.
+    const int lineHeight = page.bookmarkTableView->fontMetrics().height();
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = rows->index(row, 0);
+        EXPECT_EQ(index.data().toString(), QStringLiteral("Work"));
+        EXPECT_GE(page.bookmarkTableView->visualRect(index).height(), 2 * lineHeight - 2);
+    }
+    EXPECT_NE(rows->index(0, 0).data(VKLSidebarSettingsModel::SubTextRole),
+              rows->index(1, 0).data(VKLSidebarSettingsModel::SubTextRole));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "UI/Sidebar/VKLTarnixSidebarView.h"
 
+#include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
@@ -159,6 +160,42 @@ TEST_F(VKLTarnixSidebarViewTest, CancelStartPathThroughTheWindow)
     sidebar->menuDescription(start).item("Cancel Start Path")->triggered();
     EXPECT_FALSE(window.startPath);
     EXPECT_TRUE(sidebar->places().group(Type::startpath).entries.empty());
+}
+
+// The current row stands out from its neighbours in both looks: darker in the light one,
+// lighter in the dark one (the list itself is transparent over the window's colour).
+TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
+{
+    for (const bool dark : {false, true}) {
+        const QPalette palette =
+            dark ? VKLAppearance::darkPalette() : VKLAppearance::lightPalette();
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(220, 400);
+        VKLTarnixSidebarView* view = sidebar.get();
+        view->setParent(&window);
+        view->setGeometry(0, 0, 220, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* rows = view->outlineView()->viewport();
+        const QRect downloads = view->outlineView()->visualRect(rowOf(Type::home, 1));
+        QTest::mouseClick(rows, Qt::LeftButton, {}, downloads.center());
+        ASSERT_TRUE(rowOf(Type::home, 1).data(VKLSidebarModel::IsCurrentRole).toBool());
+        const QImage image = window.grab().toImage();
+        const QPoint origin = rows->mapTo(&window, QPoint());
+        const QRect other = view->outlineView()->visualRect(rowOf(Type::home));
+        // Right of the names, where only the row's own background shows.
+        const auto lightness = [&](const QRect& row) {
+            return image.pixelColor(origin + QPoint(row.right() - 4, row.center().y())).lightness();
+        };
+        const int difference = lightness(downloads) - lightness(other);
+        if (dark)
+            EXPECT_GE(difference, 8) << "dark look";
+        else
+            EXPECT_LE(difference, -8) << "light look";
+        view->setParent(nullptr);
+    }
 }
 
 // A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.

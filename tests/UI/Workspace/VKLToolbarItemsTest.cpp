@@ -1,4 +1,7 @@
 #include "Core/VKLConf.h"
+#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLQuickLauncherManager.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "Launcher/VKLActivePaneSource.h"
 #include "Model/VKLFileEntry.h"
 #include "Support/TarnixTest.h"
@@ -124,6 +127,25 @@ TEST_F(VKLToolbarItemsTest, StartingStatesFollowPaneWindowAndSettings)
         EXPECT_TRUE(button->isCheckable() && button->isChecked()) << id.toStdString();
         EXPECT_EQ(item->menuForm(), nullptr);
     }
+}
+
+// Without a launcher the Quick Launch item shows nothing, not even its name; the first
+// launcher brings the name back.
+TEST_F(VKLToolbarItemsTest, QuickLaunchShowsNothingWithoutALauncher)
+{
+    auto& launchers = VKLQuickLauncherManager::shared().appGroup().apps;
+    launchers.clear();
+    const auto item = make(ids::quickLauncher());
+    EXPECT_TRUE(item->label().isEmpty());
+    EXPECT_LE(item->sizeHint().width(), 8);
+    auto launcher = std::make_shared<VKLQuickLauncher>();
+    launcher->cmd = QStringLiteral("/opt/tool/run");
+    launcher->name = QStringLiteral("Tool");
+    launchers.push_back(launcher);
+    platform::NotificationCenter::defaultCenter().post(
+        VKLNotificationName::zu_quick_launchers_changed);
+    EXPECT_EQ(item->label(), "Quick Launch");
+    launchers.clear();
 }
 
 TEST_F(VKLToolbarItemsTest, ControlsAndMenuFormsReachTheTarget)

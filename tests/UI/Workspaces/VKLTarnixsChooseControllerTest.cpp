@@ -62,8 +62,8 @@ TEST_F(VKLTarnixsChooseControllerTest, TwelveWorkspacesShowTenRowsAndCommandDigi
             .data(VKLWorkspaceListModel::ChooserShortcutRole)
             .toString();
     };
-    EXPECT_EQ(shortcut(0), QStringLiteral("⌘1"));
-    EXPECT_EQ(shortcut(9), QStringLiteral("⌘0"));
+    EXPECT_EQ(shortcut(0), QStringLiteral("Ctrl+1"));
+    EXPECT_EQ(shortcut(9), QStringLiteral("Ctrl+0"));
     EXPECT_EQ(shortcut(10), QString());
 
     // Keys that do nothing: a digit without Command, Return, arrows.

@@ -149,7 +149,7 @@ TEST_F(VKLTarnixsPopViewControllerTest, DeletingRemovesEveryFileAndShortcutBefor
     EXPECT_EQ(leftAtEachClose, (QStringList{"none", "none"}));
     EXPECT_EQ(Controller::opened("A"), nullptr);
     EXPECT_EQ(Controller::opened("B"), nullptr);
-    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌃⌘W"});
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"⌥⌘W"});
     EXPECT_FALSE(monitor->press("⌃1"));
     QApplication::processEvents();
     // The windows closed without saving: nothing came back.
