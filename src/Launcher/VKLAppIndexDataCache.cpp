@@ -1,5 +1,9 @@
 #include "VKLAppIndexDataCache.h"
 
+#include "Platform/Files/AtomicFileWriter.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Files/FileSystem.h"
 #include "VKLCompactJsonReader.h"
 #include "VKLCompactJsonWriter.h"
 
@@ -286,4 +290,18 @@ std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArra
         return std::nullopt;
     cache.version = quint64(version);
     return cache;
+}
+
+bool VKLAppIndexDataCache::save(const QString& path) const
+{
+    try {
+        platform::FileSystem& files = platform::FileSystem::shared();
+        files.createDirectory(platform::parentFolder(path), true);
+        const auto writer = files.createWriter(path);
+        writer->write(encode());
+        writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
+    }
 }
