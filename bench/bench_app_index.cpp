@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +85,12 @@ qint64 readAll(const QString& folder)
     return total;
 }
 
+// As the program writes it.
 void writeCache(const QString& path, const std::vector<VKLAppIndexDataPtr>& apps)
 {
     VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
     cache.apps = apps;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(cache.encode()) < 0 || !file.commit())
+    if (!cache.save(path))
         std::exit(3);
 }
 

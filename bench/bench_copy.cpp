@@ -1,5 +1,6 @@
 // Copies a 1 GiB file and a tree of 10,000 small files with a file-operation task, and the same
-// data with `cp -a`, each best of three runs; prints both times and ours / cp as the last line.
+// data with `cp -a`, each best of three runs; prints the times and each half's ours / cp, and
+// the sum's ours / cp as the last line.
 #include "BenchSupport.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv)
     const Best smallFiles = measure(tree, output, 3);
     bench::printFigure("task: 10,000 small files", smallFiles.ours);
     bench::printFigure("cp -a: 10,000 small files", smallFiles.cp);
+    std::printf("%-40s %10.2f\n", "1 GiB file: task / cp -a", bigFile.ours / bigFile.cp);
+    std::printf("%-40s %10.2f\n", "10,000 small files: task / cp -a",
+                smallFiles.ours / smallFiles.cp);
     bench::printFigure("task: both", bigFile.ours + smallFiles.ours);
     bench::printFigure("cp -a: both", bigFile.cp + smallFiles.cp);
     bench::printRatio(bigFile.ours + smallFiles.ours, bigFile.cp + smallFiles.cp);

@@ -2,6 +2,8 @@
 // loader, then the view's root) to the first painted rows and to the fully sorted model, while
 // a 1 ms timer records the longest stall of the main thread; then paging down to the end, with
 // the longest page paint. The reference is a plain readdir + statx loop over the same folder.
+// Also printed: the resident memory each shown entry costs (100,000 files shown less an empty
+// folder shown).
 
 #include "BenchSupport.h"
 #include "Model/VKLEntryLoader.h"
@@ -11,6 +13,7 @@
 #include "UI/SpaceView/VKLSpaceListView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -18,6 +21,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +106,57 @@ Figures showFolder(const QString& folder, bool pageThrough)
     return figures;
 }
 
+// The resident memory of the process, in bytes, as the program itself leaves it.
+double residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE));
+}
+
+// A view left on the folder, loaded and painted; the caller keeps it (and its entries).
+struct Shown {
+    std::unique_ptr<VKLSpaceListView> view;
+    VKLFileEntryPtr root;
+};
+
+Shown showAndKeep(const QString& folder, int rows)
+{
+    Shown shown;
+    shown.view = std::make_unique<VKLSpaceListView>();
+    shown.view->resize(900, 700);
+    shown.view->show();
+    VKLEntryLoader loader;
+    shown.root = VKLFileEntry::make(folder, nullptr, false, false, true);
+    bool loaded = false;
+    loader.loadChildren(shown.root, false, [&](bool) {
+        shown.view->setRoot(shown.root, false);
+        loaded = true;
+    });
+    bench::waitUntil([&] { return loaded && shown.view->model()->rowCount() == rows; });
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents();
+    return shown;
+}
+
+// What the running program holds per entry shown: its resident memory with the big folder in
+// a view, less that with an empty folder in one (both views kept).
+double memoryPerEntry(const QString& emptyFolder, const QString& folder)
+{
+    const Shown empty = showAndKeep(emptyFolder, 0);
+    const double before = residentBytes();
+    const Shown full = showAndKeep(folder, kCount);
+    const double after = residentBytes();
+    return (after - before) / kCount;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +167,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = scratch.path() + "/big";
     bench::makeFolderOfFiles(folder, kCount);
+
+    // First, while the heap is fresh: what each shown entry costs the running program.
+    const QString emptyFolder = scratch.path() + "/empty";
+    QDir().mkpath(emptyFolder);
+    const double perEntry = memoryPerEntry(emptyFolder, folder);
 
     const double reference = bench::secondsOf([&] {
         if (bench::readdirAndStatx(folder) != size_t(kCount))
@@ -133,6 +194,7 @@ int main(int argc, char** argv)
     const Figures paged = showFolder(folder, true);
     std::printf("%-40s %10d\n", "pages painted to the end", paged.pages);
     bench::printFigure("longest page paint", paged.longestPage);
+    std::printf("%-40s %10.0f bytes\n", "memory per entry shown (RSS)", perEntry);
     bench::printRatio(best.sorted, reference);
     return 0;
 }

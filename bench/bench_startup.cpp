@@ -3,7 +3,8 @@
 // folders of 10,000 files). Times from startUp() to the first paint of a window and until all
 // eight panes hold their rows, with the longest stall of the main thread meanwhile. The
 // reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
-// pass over the eight folders.
+// pass over the eight folders. Also printed: the program itself (a process of its own, empty
+// home) from its start until it stays idle for 300 ms.
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -30,6 +34,60 @@ bool panesLoaded(const QString& name)
 {
     VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name);
     return window && bench::panesLoaded(*window, kCount);
+}
+
+// The CPU time the process and its threads have used so far, in clock ticks.
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the name (which may hold spaces) in its parentheses; utime and stime
+    // are the 14th and 15th of the whole line.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// The program itself, started with an empty home (offscreen): seconds from its start to the
+// last CPU use before it stays idle (no CPU time at all) for 300 ms.
+double secondsToIdle(const QString& base)
+{
+    const QString home = base + "/idle-home";
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(TARNIX_PROGRAM), {});
+    if (!program.waitForStarted())
+        return -1;
+    long long last = -1;
+    qint64 lastChange = 0;
+    while (clock.elapsed() < 20'000) {
+        const long long ticks = cpuTicks(program.processId());
+        if (ticks < 0)
+            break;
+        if (ticks != last) {
+            last = ticks;
+            lastChange = clock.elapsed();
+        } else if (clock.elapsed() - lastChange >= 300) {
+            break;
+        }
+        QThread::msleep(5);
+    }
+    program.terminate();
+    if (!program.waitForFinished(5000))
+        program.kill();
+    return lastChange / 1e3;
 }
 
 } // namespace
@@ -100,12 +158,14 @@ int main(int argc, char** argv)
     stalls.stop();
     app.removeEventFilter(&watch);
 
+    const double idle = secondsToIdle(scratch.path());
     const double reference = barePaint + listing;
     bench::printFigure("bare QMainWindow to first paint (reference)", barePaint);
     bench::printFigure("readdir + statx of 8 folders (reference)", listing);
     bench::printFigure("startUp to first paint", firstPaint);
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
+    bench::printFigure("program start to idle, empty home", idle);
     for (const QString& name : kWorkspaces) {
         if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name)) {
             window->setAutoSave(false);

@@ -1,11 +1,14 @@
 #include "VKLAppIndexDataCache.h"
 
-#include "Core/JsonFieldReader.h"
+#include "Platform/Files/AtomicFileWriter.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Files/FileSystem.h"
+#include "VKLCompactJsonReader.h"
 #include "VKLCompactJsonWriter.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <array>
 
 namespace {
 
@@ -13,23 +16,6 @@ void putOptional(VKLCompactJsonWriter& out, const char* key, const std::optional
 {
     if (value)
         out.string(key, *value);
-}
-
-// An object whose values are all strings.
-std::optional<QMap<QString, QString>> readStringMap(JsonFieldReader& reader, const char* key)
-{
-    const auto object = reader.object(QLatin1String(key), true);
-    if (!object)
-        return std::nullopt;
-    QMap<QString, QString> map;
-    for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
-        if (!it.value().isString()) {
-            reader.fail(QStringLiteral("“%1” holds a value that is not text").arg(key));
-            return std::nullopt;
-        }
-        map.insert(it.key(), it.value().toString());
-    }
-    return map;
 }
 
 QStringList withoutDuplicates(QStringList list)
@@ -51,26 +37,6 @@ void encodeService(VKLCompactJsonWriter& out, const VKLAppIndexServiceItem& serv
     out.strings("sfts", service.sendFileTypes);
     out.strings("sts", service.sendTypes);
     out.endObject();
-}
-
-std::optional<VKLAppIndexServiceItem> decodeService(const QJsonValue& value)
-{
-    if (!value.isObject())
-        return std::nullopt;
-    JsonFieldReader reader(value.toObject(), QStringLiteral("a service"));
-    VKLAppIndexServiceItem service;
-    service.id = reader.string(QStringLiteral("id"), true).value_or(QString());
-    service.keyEquivalent = reader.string(QStringLiteral("ke"));
-    service.keyEquivalents = readStringMap(reader, "kes").value_or(QMap<QString, QString>());
-    service.localName = reader.string(QStringLiteral("lnm"));
-    service.message = reader.string(QStringLiteral("msg"));
-    service.portName = reader.string(QStringLiteral("pnm"));
-    service.requiredContext = readStringMap(reader, "rctx").value_or(QMap<QString, QString>());
-    service.sendFileTypes = reader.strings(QStringLiteral("sfts"), true).value_or(QStringList());
-    service.sendTypes = reader.strings(QStringLiteral("sts"), true).value_or(QStringList());
-    if (!reader.ok())
-        return std::nullopt;
-    return service;
 }
 
 void encodeApp(VKLCompactJsonWriter& out, const VKLAppIndexData& app)
@@ -96,37 +62,151 @@ void encodeApp(VKLCompactJsonWriter& out, const VKLAppIndexData& app)
     out.endObject();
 }
 
-VKLAppIndexDataPtr decodeApp(const QJsonValue& value)
+// The members of one object, each read by `member(key)` (false for an unknown one, which is
+// skipped); a null member counts as absent. `required` (a bit per member, in the order of
+// `keys`) says which must be there.
+template <size_t N, class Member>
+bool readMembers(VKLCompactJsonReader& in, const std::array<const char*, N>& keys, quint32 required,
+                 Member member)
 {
-    if (!value.isObject())
-        return nullptr;
-    JsonFieldReader reader(value.toObject(), QStringLiteral("an application"));
-    VKLAppIndexData app;
-    app.filename = reader.string(QStringLiteral("fnm"), true).value_or(QString());
-    app.name = reader.string(QStringLiteral("nm"), true).value_or(QString());
-    app.localName = reader.string(QStringLiteral("lcnm"));
-    app.identifier = reader.string(QStringLiteral("id"), true).value_or(QString());
-    app.version = reader.string(QStringLiteral("v"), true).value_or(QString());
-    app.versionShort = reader.string(QStringLiteral("vs"));
-    app.exec = reader.string(QStringLiteral("exe"));
-    app.icon = reader.string(QStringLiteral("ico"));
-    app.exts =
-        withoutDuplicates(reader.strings(QStringLiteral("exts"), true).value_or(QStringList()));
-    app.utis =
-        withoutDuplicates(reader.strings(QStringLiteral("utis"), true).value_or(QStringList()));
-    const QJsonArray services = reader.array(QStringLiteral("servs"), true).value_or(QJsonArray());
-    app.ubiContainerIds = reader.strings(QStringLiteral("ubiids"), true).value_or(QStringList());
-    app.path = reader.string(QStringLiteral("path"), true).value_or(QString());
-    app.metaModifiedTime = reader.integer(QStringLiteral("mmtm"), true).value_or(0);
-    if (!reader.ok())
-        return nullptr;
-    for (const QJsonValue& service : services) {
-        auto decoded = decodeService(service);
-        if (!decoded)
-            return nullptr;
-        app.services.push_back(std::move(*decoded));
+    if (!in.beginObject())
+        return false;
+    quint32 seen = 0;
+    std::string key;
+    while (in.nextMember(key)) {
+        size_t index = 0;
+        while (index < N && key != keys[index])
+            ++index;
+        if (index == N || in.takeNull()) {
+            if (in.ok() && index == N && !in.skipValue())
+                return false;
+            if (index < N)
+                seen &= ~(quint32(1) << index);
+            continue;
+        }
+        if (!member(index))
+            return in.fail();
+        seen |= quint32(1) << index;
     }
+    return in.ok() && (seen & required) == required;
+}
+
+bool readOptional(VKLCompactJsonReader& in, std::optional<QString>& value)
+{
+    QString text;
+    if (!in.readString(text))
+        return false;
+    value = std::move(text);
+    return true;
+}
+
+std::optional<VKLAppIndexServiceItem> decodeService(VKLCompactJsonReader& in)
+{
+    static constexpr std::array<const char*, 9> keys{"id",  "ke",   "kes",  "lnm", "msg",
+                                                     "pnm", "rctx", "sfts", "sts"};
+    // id, kes, rctx, sfts and sts must be there.
+    constexpr quint32 required = 1 | 4 | 64 | 128 | 256;
+    VKLAppIndexServiceItem service;
+    const bool read = readMembers(in, keys, required, [&](size_t index) {
+        switch (index) {
+        case 0:
+            return in.readString(service.id);
+        case 1:
+            return readOptional(in, service.keyEquivalent);
+        case 2:
+            return in.readStringMap(service.keyEquivalents);
+        case 3:
+            return readOptional(in, service.localName);
+        case 4:
+            return readOptional(in, service.message);
+        case 5:
+            return readOptional(in, service.portName);
+        case 6:
+            return in.readStringMap(service.requiredContext);
+        case 7:
+            return in.readStrings(service.sendFileTypes);
+        default:
+            return in.readStrings(service.sendTypes);
+        }
+    });
+    if (!read)
+        return std::nullopt;
+    return service;
+}
+
+bool readServices(VKLCompactJsonReader& in, std::vector<VKLAppIndexServiceItem>& services)
+{
+    services.clear();
+    if (!in.beginArray())
+        return false;
+    while (in.nextElement()) {
+        auto service = decodeService(in);
+        if (!service)
+            return in.fail();
+        services.push_back(std::move(*service));
+    }
+    return in.ok();
+}
+
+VKLAppIndexDataPtr decodeApp(VKLCompactJsonReader& in)
+{
+    static constexpr std::array<const char*, 14> keys{"fnm",   "nm",     "lcnm", "id",   "v",
+                                                      "vs",    "exe",    "ico",  "exts", "utis",
+                                                      "servs", "ubiids", "path", "mmtm"};
+    // All but lcnm, vs, exe and ico must be there.
+    constexpr quint32 required = 0x3FFF & ~(4u | 32u | 64u | 128u);
+    VKLAppIndexData app;
+    const bool read = readMembers(in, keys, required, [&](size_t index) {
+        switch (index) {
+        case 0:
+            return in.readString(app.filename);
+        case 1:
+            return in.readString(app.name);
+        case 2:
+            return readOptional(in, app.localName);
+        case 3:
+            return in.readString(app.identifier);
+        case 4:
+            return in.readString(app.version);
+        case 5:
+            return readOptional(in, app.versionShort);
+        case 6:
+            return readOptional(in, app.exec);
+        case 7:
+            return readOptional(in, app.icon);
+        case 8:
+            return in.readStrings(app.exts);
+        case 9:
+            return in.readStrings(app.utis);
+        case 10:
+            return readServices(in, app.services);
+        case 11:
+            return in.readStrings(app.ubiContainerIds);
+        case 12:
+            return in.readString(app.path);
+        default:
+            return in.readInteger(app.metaModifiedTime);
+        }
+    });
+    if (!read)
+        return nullptr;
+    app.exts = withoutDuplicates(std::move(app.exts));
+    app.utis = withoutDuplicates(std::move(app.utis));
     return VKLAppIndexData::make(std::move(app));
+}
+
+bool readApps(VKLCompactJsonReader& in, std::vector<VKLAppIndexDataPtr>& apps)
+{
+    apps.clear();
+    if (!in.beginArray())
+        return false;
+    while (in.nextElement()) {
+        auto app = decodeApp(in);
+        if (!app)
+            return in.fail();
+        apps.push_back(std::move(app));
+    }
+    return in.ok();
 }
 
 } // namespace
@@ -187,24 +267,41 @@ QByteArray VKLAppIndexDataCache::content() const
 
 std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArray& data)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    JsonFieldReader reader(document.object(), QStringLiteral("the application index"));
+    // Read member by member: the index loads at start-up, and a document tree of thousands of
+    // records would cost more than reading their desktop entries.
+    VKLCompactJsonReader in(data);
+    static constexpr std::array<const char*, 4> keys{"v", "utm", "lc", "apps"};
     VKLAppIndexDataCache cache;
-    const auto version = reader.integer(QStringLiteral("v"), true);
-    cache.updateTime = reader.integer(QStringLiteral("utm"), true).value_or(0);
-    cache.locale = reader.string(QStringLiteral("lc"));
-    const QJsonArray apps = reader.array(QStringLiteral("apps"), true).value_or(QJsonArray());
-    if (!reader.ok() || !version || *version < 0)
+    qint64 version = -1;
+    std::optional<QString> locale;
+    const bool read = readMembers(in, keys, 1 | 2 | 8, [&](size_t index) {
+        switch (index) {
+        case 0:
+            return in.readInteger(version);
+        case 1:
+            return in.readInteger(cache.updateTime);
+        case 2:
+            return readOptional(in, cache.locale);
+        default:
+            return readApps(in, cache.apps);
+        }
+    });
+    if (!read || !in.atEnd() || version < 0)
         return std::nullopt;
-    cache.version = quint64(*version);
-    for (const QJsonValue& value : apps) {
-        auto app = decodeApp(value);
-        if (!app)
-            return std::nullopt;
-        cache.apps.push_back(std::move(app));
-    }
+    cache.version = quint64(version);
     return cache;
+}
+
+bool VKLAppIndexDataCache::save(const QString& path) const
+{
+    try {
+        platform::FileSystem& files = platform::FileSystem::shared();
+        files.createDirectory(platform::parentFolder(path), true);
+        const auto writer = files.createWriter(path);
+        writer->write(encode());
+        writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
+    }
 }

@@ -16,9 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <mutex>
 
 // Shared with the lookups installed in the lower layers, which may outlive the manager.
@@ -70,7 +67,7 @@ void VKLAppManager::load()
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
-        m_written = {decoded->version, decoded->locale, decoded->apps, decoded->content()};
+        m_written = {decoded->version, decoded->locale, decoded->apps, std::nullopt};
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr,
                 nullptr);
     }
@@ -155,13 +152,16 @@ void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
     if (cache.version == m_written.version && cache.locale == m_written.locale &&
         cache.apps == m_written.apps)
         return;
-    QByteArray content = cache.content();
-    if (content != m_written.content) {
-        QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
-        QSaveFile file(m_cachePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(cache.encode()) < 0 || !file.commit())
-            return;
+    if (!m_written.content) {
+        VKLAppIndexDataCache written;
+        written.version = m_written.version;
+        written.locale = m_written.locale;
+        written.apps = m_written.apps;
+        m_written.content = written.content();
     }
+    QByteArray content = cache.content();
+    if (content != *m_written.content && !cache.save(m_cachePath))
+        return;
     m_written = {cache.version, cache.locale, cache.apps, std::move(content)};
 }
 

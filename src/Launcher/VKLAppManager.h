@@ -104,7 +104,8 @@ private:
         quint64 version = 0;
         std::optional<QString> locale;
         std::vector<VKLAppIndexDataPtr> apps;
-        QByteArray content;        // VKLAppIndexDataCache::content()
+        // VKLAppIndexDataCache::content(); made when first compared, not when the file loads
+        std::optional<QByteArray> content;
     } m_written;                   // what the cache file holds
     QObject m_context;             // drops a late result once the manager is gone
     platform::SerialQueue m_queue; // last: joined before the rest goes

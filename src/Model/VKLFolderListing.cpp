@@ -45,14 +45,19 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
         const char* name = found->d_name;
         if (isDotOrDotDot(name))
             continue;
-        if (!hiddenVisible && (name[0] == '.' || m_hiddenNames.contains(QByteArray(name))))
+        const size_t length = std::strlen(name);
+        // Most folders have no ".hidden": no name is looked up (nor copied) then.
+        if (!hiddenVisible &&
+            (name[0] == '.' ||
+             (!m_hiddenNames.isEmpty() &&
+              m_hiddenNames.contains(QByteArray::fromRawData(name, qsizetype(length))))))
             continue;
         // What our copies and archives write in flight is no item of the folder yet.
         if (platform::OwnTemporaries::isOwnTemporary(folder, name))
             continue;
         m_offsets.push_back(quint32(m_names.size()));
         m_types.push_back(found->d_type);
-        m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
+        m_names.insert(m_names.end(), name, name + length + 1);
     }
     if (errno != 0) {
         const int error = errno;

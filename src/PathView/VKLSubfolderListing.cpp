@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFolderListing.h"
+#include "Model/VKLParallelSlices.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/ThreadHandOff.h"
@@ -10,9 +11,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
+
+constexpr qsizetype kKeysPerThread = 4096;
 
 bool isPackageName(const QString& name)
 {
@@ -50,14 +54,16 @@ VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hidden
         result.error = std::make_shared<const platform::FileError>(error);
         return result;
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(names.size()));
-    for (const QString& name : names)
-        keys.push_back(platform::localizedStandardSortKey(name));
+    // Collation keys cost a few microseconds each: a big folder makes them side by side.
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(names.size()));
+    VKLParallelSlices::run(names.size(), kKeysPerThread, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            keys[size_t(i)] = platform::localizedStandardSortKey(names[i]);
+    });
     std::vector<qsizetype> order(size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+        return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0;
     });
     const QString base = withoutTrailingSlash(folder);
     result.paths.reserve(names.size());

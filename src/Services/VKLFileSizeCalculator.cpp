@@ -4,15 +4,22 @@
 #include "Core/VKLConf.h"
 #include "Model/VKLBusyCheckSources.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
-#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 platform::SharedInstance<VKLFileSizeCalculator> g_shared;
+
+// The most threads one measurement walks with.
+constexpr size_t kWalkThreads = 4;
 
 bool sameTarget(const std::weak_ptr<VKLSizeTextTarget>& a,
                 const std::weak_ptr<VKLSizeTextTarget>& b)
@@ -123,23 +130,59 @@ std::optional<quint64> VKLFileSizeCalculator::folderSize(const VKLFileSizeCalcOp
     const auto children = walker.list(operation.path);
     if (!children)
         return std::nullopt;
-    quint64 total = 0;
+    quint64 files = 0;
+    std::vector<QString> folders;
     for (const VKLFolderSizeWalker::Child& child : *children) {
-        if (child.isDirectory) {
-            const auto sum = childSize(walker, platform::childPath(operation.path, platform::decodeFileName(child.name)));
-            if (!sum)
-                return std::nullopt;
-            total += *sum;
-        } else if (child.isRegularFile) {
-            total += child.size;
-        }
+        if (child.isDirectory)
+            folders.push_back(
+                platform::childPath(operation.path, platform::decodeFileName(child.name)));
+        else if (child.isRegularFile)
+            files += child.size;
     }
+    const auto below = foldersSize(walker, folders);
+    if (!below)
+        return std::nullopt;
+    const quint64 total = files + *below;
     // A walk for a target that moved on is not kept: its result could be stale by now.
     if (!operation.isCurrent())
         return std::nullopt;
     if (children->size() > cacheThreshold)
         setCachedSize(operation.url, total);
     return total;
+}
+
+std::optional<quint64> VKLFileSizeCalculator::foldersSize(const VKLFolderSizeWalker& walker,
+                                                          const std::vector<QString>& folders)
+{
+    // The child folders are walked side by side, each by the next free thread: the time goes
+    // to one status call per file, which several threads make at once.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::atomic<quint64> total{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < folders.size() && !failed; i = next++) {
+            if (const auto size = childSize(walker, folders[i]))
+                total += *size;
+            else
+                failed = true;
+        }
+    };
+    const size_t threads = std::min<size_t>(
+        {kWalkThreads, std::max(1u, std::thread::hardware_concurrency()), folders.size()});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the others do it
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed)
+        return std::nullopt;
+    return total.load();
 }
 
 std::optional<quint64> VKLFileSizeCalculator::childSize(const VKLFolderSizeWalker& walker,

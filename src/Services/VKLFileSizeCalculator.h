@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // The single background calculator of folder sizes. A folder's size is the sum of the byte
 // counts of all regular files below it (links are never followed, hard links count each time,
@@ -52,6 +53,9 @@ private:
     void calculateFolderSize();
     std::optional<quint64> folderSize(const VKLFileSizeCalcOperation& operation);
     std::optional<quint64> childSize(const VKLFolderSizeWalker& walker, const QString& path);
+    // The sum of childSize over the folders, walked on several threads; none when one fails.
+    std::optional<quint64> foldersSize(const VKLFolderSizeWalker& walker,
+                                       const std::vector<QString>& folders);
     void deliver(const Operation& operation, quint64 size);
     void schedule();
 

@@ -10,8 +10,16 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr qsizetype kRowsFreedAside = 10'000;
+
+} // namespace
 
 int VKLSearchResultsModel::rowCount(const QModelIndex& parent) const
 {
@@ -83,9 +91,12 @@ void VKLSearchResultsModel::clear()
     if (m_paths.isEmpty())
         return;
     beginRemoveRows({}, 0, int(m_paths.size()) - 1);
-    m_paths.clear();
+    QStringList gone = std::exchange(m_paths, {});
     m_isFolder.clear();
     endRemoveRows();
+    // Tens of thousands of paths are freed on a worker, not while the next search starts.
+    if (gone.size() >= kRowsFreedAside)
+        QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 std::optional<QString> VKLSearchResultsModel::path(int row) const

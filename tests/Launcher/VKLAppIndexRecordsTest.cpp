@@ -189,3 +189,60 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     EXPECT_FALSE(VKLAppIndexDataCache::decode(bytes.left(bytes.size() / 2)).has_value());
     EXPECT_FALSE(VKLAppIndexDataCache::decode(QByteArray()).has_value());
 }
+
+// The cache is read member by member straight from its bytes; it must take any JSON a reader
+// of the document would, and refuse the same.
+TEST_F(VKLAppIndexRecordsTest, CacheDecodingReadsAnyJsonAndRefusesWhatIsNot)
+{
+    const QByteArray service =
+        R"({"id":"v.desktop/e","kes":{},"rctx":{"NSTextContent":"FilePath"},"sfts":[],"sts":[]})";
+    const auto document = [&](const QByteArray& appMembers, const QByteArray& top = {}) {
+        return R"({"v":4,"utm":1700000000)" + top + R"(,"apps":[{"fnm":"v.desktop","nm":"V",)" +
+               R"("id":"v.desktop","v":"","exts":[],"utis":["text/plain"],"servs":[)" + service +
+               R"(],"ubiids":[],"path":"/v.desktop","mmtm":5)" + appMembers + "}]}";
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"as written", document(""), true},
+        {"white space everywhere", " {\n \"v\" : 4 , \"utm\" : 1 , \"apps\" : [ ] }\n\t", true},
+        {"unknown members of every kind skipped",
+         document(R"(,"new":{"a":[1,2.5e3,true,false,null,{"b":"\"}"}]})", R"(,"x":[[]])"), true},
+        {"null optional member", document(R"(,"lcnm":null)"), true},
+        {"null required member", document(R"(,"mmtm":null)"), false},
+        {"escaped member name", R"({"v":4,"\u0075tm":1,"apps":[]})", true},
+        {"escapes and a surrogate pair",
+         document(R"(,"lcnm":"a\"\\\/\b\f\n\r\t\u00e4\ud83d\ude00")"), true},
+        {"whole number written with an exponent", document(R"(,"mmtm":5e2)"), true},
+        {"fraction where an integer belongs", document(R"(,"mmtm":5.5)"), false},
+        {"text where a list belongs", document(R"(,"utis":"text/plain")"), false},
+        {"number where text belongs", R"({"v":4,"utm":1,"lc":7,"apps":[]})", false},
+        {"negative version", R"({"v":-1,"utm":1,"apps":[]})", false},
+        {"missing list of applications", R"({"v":4,"utm":1})", false},
+        {"something after the document", R"({"v":4,"utm":1,"apps":[]} x)", false},
+        {"missing comma", R"({"v":4 "utm":1,"apps":[]})", false},
+        {"trailing comma", R"({"v":4,"utm":1,"apps":[],})", false},
+        {"bare control character in text", document(",\"lcnm\":\"a\x01\""), false},
+        {"broken UTF-8 in text", document(",\"lcnm\":\"a\xC3(\""), false},
+        {"unknown escape", document(R"(,"lcnm":"\q")"), false},
+        {"cut short", document("").chopped(3), false},
+        {"not an object", "[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = VKLAppIndexDataCache::decode(c.bytes);
+        EXPECT_EQ(decoded.has_value(), c.decodes);
+        // The document's own reader agrees on what is JSON at all.
+        if (c.decodes)
+            EXPECT_FALSE(QJsonDocument::fromJson(c.bytes).isNull());
+    }
+    const auto escaped =
+        VKLAppIndexDataCache::decode(document(R"(,"lcnm":"a\"\\\/\b\f\n\r\t\u00e4\ud83d\ude00")"));
+    ASSERT_TRUE(escaped && escaped->apps.size() == 1);
+    EXPECT_EQ(escaped->apps[0]->localName,
+              QString::fromUtf8("a\"\\/\b\f\n\r\t\xC3\xA4\xF0\x9F\x98\x80"));
+    EXPECT_EQ(escaped->apps[0]->services[0].requiredContext.value("NSTextContent"), "FilePath");
+    EXPECT_EQ(escaped->apps[0]->metaModifiedTime, 5);
+}

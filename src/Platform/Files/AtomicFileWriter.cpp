@@ -57,6 +57,7 @@ void AtomicFileWriter::write(const char* data, qint64 size)
     if (error)
         fail(error, quotedAction("Could not write “%1”", m_target));
     m_offset += size;
+    m_writtenEnd = std::max(m_writtenEnd, m_offset);
 }
 
 namespace {
@@ -82,9 +83,16 @@ qint64 AtomicFileWriter::copyFrom(FileReader& reader, qint64 maxSize)
     if (const int error = m_fileSystem.injectedFault(FileSystem::Step::write, m_target))
         fail(error, quotedAction("Could not write “%1”", m_target));
 
-    const int source = reader.descriptor();
     const qint64 start = m_offset;
     const qint64 end = m_offset + maxSize;
+    if (!reader.holesPossible()) {
+        // Every byte is data: as many as the file had when opened, one kernel copy for a small
+        // file, without asking where data and holes lie.
+        const qint64 length = std::clamp<qint64>(qint64(reader.attributes().size), m_offset, end);
+        copyData(reader, length - m_offset);
+        return m_offset - start;
+    }
+    const int source = reader.descriptor();
     while (m_offset < end) {
         const off_t data = ::lseek(source, m_offset, SEEK_DATA);
         if (data < 0 && errno == ENXIO) {
@@ -121,6 +129,7 @@ qint64 AtomicFileWriter::copyData(FileReader& reader, qint64 length)
         if (got > 0) {
             copied += got;
             m_offset += got;
+            m_writtenEnd = std::max(m_writtenEnd, m_offset);
             continue;
         }
         if (got == 0)
@@ -147,6 +156,7 @@ qint64 AtomicFileWriter::copyData(FileReader& reader, qint64 length)
     if (const int writeError = posix::writeAllAt(m_fd.get(), m_buffer.constData(), got, m_offset))
         fail(writeError, quotedAction("Could not write “%1”", m_target));
     m_offset += got;
+    m_writtenEnd = std::max(m_writtenEnd, m_offset);
     return copied + got;
 }
 
@@ -163,9 +173,8 @@ void AtomicFileWriter::finishWriting(const std::optional<FileAttributes>& attrib
 {
     ensureOpen();
     // A hole at the end of a sparse copy wrote no byte that would give the file its length.
-    struct stat facts {};
-    if (::fstat(m_fd.get(), &facts) != 0 ||
-        (facts.st_size < m_offset && ::ftruncate(m_fd.get(), m_offset) != 0))
+    // The file is new and only this writer writes it, so its length is what was written.
+    if (m_writtenEnd < m_offset && ::ftruncate(m_fd.get(), m_offset) != 0)
         fail(errno, quotedAction("Could not write “%1”", m_target));
     setAttributes(attributes);
     if (const int error = m_fd.closeChecked())

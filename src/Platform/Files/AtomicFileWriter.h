@@ -72,8 +72,9 @@ private:
     posix::UniqueFd m_fd;
     bool m_open = true;
     bool m_kernelCopy = true;
-    qint64 m_offset = 0; // where the next byte goes, in both files
-    QByteArray m_buffer; // for copies the kernel cannot make
+    qint64 m_offset = 0;     // where the next byte goes, in both files
+    qint64 m_writtenEnd = 0; // the end of the last byte written (before a trailing hole)
+    QByteArray m_buffer;     // for copies the kernel cannot make
 };
 
 } // namespace platform

@@ -65,14 +65,20 @@ QString decodeFileName(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
-        const int length = validSequenceLength(p, end);
-        if (length == 0) {
+        // The longest run of valid sequences is decoded in one go.
+        const unsigned char* run = p;
+        while (p < end) {
+            const int length = validSequenceLength(p, end);
+            if (length == 0)
+                break;
+            p += length;
+        }
+        if (p > run)
+            result.append(QString::fromUtf8(reinterpret_cast<const char*>(run), p - run));
+        if (p < end) {
             result.append(QChar(char16_t(kEscapeBase + *p)));
             ++p;
-            continue;
         }
-        result.append(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
-        p += length;
     }
     return result;
 }

@@ -11,11 +11,12 @@
 namespace platform {
 
 FileReader::FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd,
-                       const FileAttributes& attributes)
+                       const FileAttributes& attributes, bool holesPossible)
     : m_fileSystem(fileSystem)
     , m_path(std::move(path))
     , m_fd(std::move(fd))
     , m_attributes(attributes)
+    , m_holesPossible(holesPossible)
 {}
 
 QByteArray FileReader::read(qint64 maxSize)

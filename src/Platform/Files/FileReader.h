@@ -16,8 +16,9 @@ class FileSystem;
 // unless the file ends, and a failure throws FileError naming the path.
 class FileReader {
 public:
+    // `holesPossible`: the file takes fewer blocks than its length, so it may be sparse.
     FileReader(const FileSystem& fileSystem, QString path, posix::UniqueFd fd,
-               const FileAttributes& attributes);
+               const FileAttributes& attributes, bool holesPossible = true);
 
     const QString& path() const { return m_path; }
     // The file's attributes when it was opened.
@@ -26,12 +27,15 @@ public:
     QByteArray read(qint64 maxSize);
     // The open file, for a writer that lets the kernel copy from it (AtomicFileWriter).
     int descriptor() const { return m_fd.get(); }
+    // Whether the file may have holes; when not, a copy need not look for them.
+    bool holesPossible() const { return m_holesPossible; }
 
 private:
     const FileSystem& m_fileSystem;
     QString m_path;
     posix::UniqueFd m_fd;
     FileAttributes m_attributes;
+    bool m_holesPossible = true;
 };
 
 // The whole of a small file of ours or of the desktop's (settings, workspaces, key files).

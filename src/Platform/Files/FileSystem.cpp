@@ -501,7 +501,11 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
     if (!S_ISREG(facts.st_mode))
         throw FileError(FileErrorCode::other, 0, path,
                         quotedAction("Could not read “%1”: it is not a regular file.", path));
-    return std::make_unique<FileReader>(*this, path, std::move(fd), attributesFrom(facts));
+    // A file with a block for every byte has no holes (one with fewer may be compressed, or
+    // keep its data inline, and is looked at closer while copied).
+    const bool holesPossible = qint64(facts.st_blocks) * 512 < qint64(facts.st_size);
+    return std::make_unique<FileReader>(*this, path, std::move(fd), attributesFrom(facts),
+                                        holesPossible);
 }
 
 std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const

@@ -101,6 +101,7 @@ void MetadataQuery::startWalk()
 {
     cancelWalk();
     m_recheckedDuringWalk.clear();
+    m_walkAddsOnly = m_gathering && m_results.isEmpty();
     const quint64 generation = m_generation;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     const MetadataPredicate predicate = *m_predicate;
@@ -115,12 +116,13 @@ void MetadataQuery::startWalk()
         });
     };
     std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post,
-                 stays = m_staysOnFileSystem] {
+                 stays = m_staysOnFileSystem, addsOnly = m_walkAddsOnly] {
         MetadataWalker walker(predicate, *cancel, [&](QStringList batch) {
             if (!*cancel)
                 post([batch](MetadataQuery& query) { query.addBatch(batch); });
         });
         walker.setStaysOnFileSystem(stays);
+        walker.setKeepsFound(!addsOnly);
         walker.checkKnown(known);
         walker.flush();
         // A name alone needs no tags read: the faster walk serves it.
@@ -166,7 +168,9 @@ void MetadataQuery::finishWalk(quint64 generation, const WalkResult& result)
         TagIndex::shared().updateAll(result.tagged, result.untaggedKnown);
     const bool first = m_gathering;
     const QStringList before = m_results;
-    replaceResults(result.found);
+    // A walk that started from no results brought every match in its batches already.
+    if (!m_walkAddsOnly)
+        replaceResults(result.found);
     const QStringList rechecked(m_recheckedDuringWalk.begin(), m_recheckedDuringWalk.end());
     m_recheckedDuringWalk.clear();
     m_gathering = false;

@@ -90,6 +90,8 @@ private:
     bool m_staysOnFileSystem = false;
     bool m_started = false;
     bool m_gathering = false;
+    // The running walk began with no results: its batches hold everything it finds.
+    bool m_walkAddsOnly = false;
     quint64 m_generation = 0;
     // Set while a walk runs; the walk holds it too and stops when it turns true.
     std::shared_ptr<std::atomic_bool> m_cancel;

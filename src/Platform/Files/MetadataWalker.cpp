@@ -295,8 +295,10 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
         if (hits.isEmpty())
             return;
         const std::lock_guard lock(mutex);
-        for (const QString& hit : std::as_const(hits))
-            found.insert(hit);
+        if (m_keepsFound) {
+            for (const QString& hit : std::as_const(hits))
+                found.insert(hit);
+        }
         if (!m_cancel)
             m_deliver(std::exchange(hits, {}));
         hits.clear();
@@ -373,13 +375,7 @@ void MetadataWalker::listInParallel(const PendingFolder& folder, QStringList& hi
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         const size_t length = std::strlen(name);
-        QByteArray child = folder.native;
-        child.append('/');
-        child.append(name, qsizetype(length));
-        if (m_remoteMounts.contains(child))
-            continue;
-        if (!pattern || pattern->matchesNative(name, length))
-            hits.append(decodeFileName(child));
+        const bool hit = !pattern || pattern->matchesNative(name, length);
         bool isFolder = item->d_type == DT_DIR;
         if (item->d_type == DT_UNKNOWN) {
             struct stat childFacts {};
@@ -387,7 +383,20 @@ void MetadataWalker::listInParallel(const PendingFolder& folder, QStringList& hi
                        S_ISDIR(childFacts.st_mode);
         }
         // Hidden folders hold caches and program state, not the user's files.
-        if (isFolder && name[0] != '.' && folder.depth < kMaxDepth)
+        const bool walked = isFolder && name[0] != '.' && folder.depth < kMaxDepth;
+        // Most names are neither: their paths are never made.
+        if (!hit && !walked)
+            continue;
+        QByteArray child;
+        child.reserve(folder.native.size() + 1 + qsizetype(length));
+        child.append(folder.native);
+        child.append('/');
+        child.append(name, qsizetype(length));
+        if (!m_remoteMounts.isEmpty() && m_remoteMounts.contains(child))
+            continue;
+        if (hit)
+            hits.append(decodeFileName(child));
+        if (walked)
             children.push_back({std::move(child), facts.st_dev, folder.depth + 1});
     }
     ::closedir(listing);

@@ -64,6 +64,9 @@ public:
     // Never enters another file system below a scope (a search of whole volumes walks each
     // volume by itself).
     void setStaysOnFileSystem(bool stays) { m_staysOnFileSystem = stays; }
+    // Whether walkScopesInParallel gathers its matches in `found` too (the batches have them
+    // all; a first walk needs no second copy).
+    void setKeepsFound(bool keeps) { m_keepsFound = keeps; }
     void walkScope(const QString& scope);
     // For a name alone: the scopes walked at once on a pool of its own (one thread per core,
     // sharing one stack of folders), names matched on their bytes and decoded only for a hit.
@@ -97,6 +100,7 @@ private:
     // stop the walk for good).
     QSet<QByteArray> m_remoteMounts;
     bool m_staysOnFileSystem = false;
+    bool m_keepsFound = true;
 };
 
 } // namespace platform

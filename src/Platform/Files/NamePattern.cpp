@@ -87,31 +87,13 @@ NamePattern::NamePattern(const QString& pattern)
     flush();
 }
 
-bool NamePattern::matches(const QString& name) const
-{
-    return matchesFolded(fold(name));
-}
-
-bool NamePattern::matchesNative(const char* bytes, size_t length) const
-{
-    thread_local std::u32string text;
-    text.clear();
-    for (size_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80)
-            return matches(decodeFileName(QByteArray(bytes, qsizetype(length))));
-        text.push_back(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
-    }
-    return matchesFolded(text);
-}
-
-bool NamePattern::matchesFolded(const std::u32string& text) const
+template <class CharAt> bool NamePattern::walk(size_t length, CharAt at) const
 {
     // The usual wildcard walk: on a mismatch, go back to the last star and let it take one
     // character more.
     size_t p = 0, t = 0, star = std::u32string::npos, resume = 0;
-    while (t < text.size()) {
-        if (p < m_pattern.size() && (m_pattern[p] == kAnyOne || m_pattern[p] == text[t])) {
+    while (t < length) {
+        if (p < m_pattern.size() && (m_pattern[p] == kAnyOne || m_pattern[p] == at(t))) {
             ++p;
             ++t;
         } else if (p < m_pattern.size() && m_pattern[p] == kAnyRun) {
@@ -127,6 +109,30 @@ bool NamePattern::matchesFolded(const std::u32string& text) const
     while (p < m_pattern.size() && m_pattern[p] == kAnyRun)
         ++p;
     return p == m_pattern.size();
+}
+
+bool NamePattern::matches(const QString& name) const
+{
+    return matchesFolded(fold(name));
+}
+
+bool NamePattern::matchesNative(const char* bytes, size_t length) const
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] >= 0x80)
+            return matches(decodeFileName(QByteArray::fromRawData(bytes, qsizetype(length))));
+    }
+    // An ASCII name folds to its lower case: the bytes are compared as they are read.
+    return walk(length, [text](size_t i) {
+        const unsigned char byte = text[i];
+        return char32_t(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+    });
+}
+
+bool NamePattern::matchesFolded(const std::u32string& text) const
+{
+    return walk(text.size(), [&text](size_t i) { return text[i]; });
 }
 
 } // namespace platform

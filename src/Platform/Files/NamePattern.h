@@ -24,6 +24,8 @@ public:
 
 private:
     bool matchesFolded(const std::u32string& text) const;
+    // The wildcard walk over a folded text of `length` characters that `at` hands out.
+    template <class CharAt> bool walk(size_t length, CharAt at) const;
 
     std::u32string m_pattern;
 };

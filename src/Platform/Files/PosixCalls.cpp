@@ -199,10 +199,19 @@ bool holdsNoAttributes(int error)
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Reads a variable-length answer (a list of names, a value) by asking for its size first;
-// repeated when it grew in between. 0 or errno.
+// Reads a variable-length answer (a list of names, a value): one call into a buffer that
+// nearly always suffices, else by asking for its size first, repeated when it grew in between.
+// 0 or errno.
 template <typename Read> int readSized(const Read& read, QByteArray& into)
 {
+    char small[1024];
+    const ssize_t first = read(small, sizeof small);
+    if (first >= 0) {
+        into = QByteArray(small, qsizetype(first));
+        return 0;
+    }
+    if (errno != ERANGE)
+        return errno;
     for (;;) {
         const ssize_t size = read(nullptr, 0);
         if (size < 0)

@@ -139,6 +139,10 @@ TEST_F(FileSystemCopyTest, SparseFilesKeepTheirHolesAndEveryByte)
         {"data at both ends", big + 17, {{0, 4096}, {big + 17 - 100, 100}}},
         {"data across a chunk border", big, {{4 * kMiB - 10, 20}, {8 * kMiB - 1, 2}}},
         {"ends on a chunk border", 8 * kMiB, {{100, 100}}},
+        // Files without holes are copied by their length as opened, with no look for holes.
+        {"no holes, two whole chunks", 8 * kMiB, {{0, 8 * kMiB}}},
+        {"no holes, small", 5000, {{0, 5000}}},
+        {"empty", 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,6 +94,25 @@ TEST_F(MetadataQueryTest, GathersByTagOrNameOutsideHiddenFoldersAndWithoutFollow
               (QSet<QString>{home() + "/docs/a.txt", home() + "/docs/b.TXT"}));
 }
 
+// A name query started again after a stop begins from the results it had: what went meanwhile
+// goes, what came is added.
+TEST_F(MetadataQueryTest, ANameQueryStartedAgainDropsWhatWentMeanwhile)
+{
+    writeFile(home() + "/docs/first.txt");
+    writeFile(home() + "/docs/second.txt");
+    MetadataQuery query;
+    query.setRefreshInterval(0);
+    gather(query, {QStringLiteral("*.txt"), std::nullopt});
+    EXPECT_EQ(setOf(query.results()),
+              (QSet<QString>{home() + "/docs/first.txt", home() + "/docs/second.txt"}));
+    query.stopQuery();
+    ASSERT_TRUE(QFile::remove(home() + "/docs/first.txt"));
+    writeFile(home() + "/docs/third.txt");
+    gather(query, {QStringLiteral("*.txt"), std::nullopt});
+    EXPECT_EQ(setOf(query.results()),
+              (QSet<QString>{home() + "/docs/second.txt", home() + "/docs/third.txt"}));
+}
+
 TEST_F(MetadataQueryTest, IndexedPathsAreFoundWhereTheWalkDoesNotGo)
 {
     makeFixture();

@@ -32,8 +32,12 @@ TEST(NamePatternTest, WildcardsCaseAndDiacritics)
         {"*.c", "ac", false},    // a dot is a dot
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NamePattern(QString::fromUtf8(c.pattern)).matches(c.name), c.matches)
-            << c.pattern << " / " << c.name.toStdString();
+        const NamePattern pattern(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(pattern.matches(c.name), c.matches) << c.pattern << " / " << c.name.toStdString();
+        // A walk matches the name's bytes as the file system gives them: the same answer.
+        const QByteArray native = platform::encodeFileName(c.name);
+        EXPECT_EQ(pattern.matchesNative(native.constData(), size_t(native.size())), c.matches)
+            << c.pattern << " / " << c.name.toStdString() << " (bytes)";
     }
 }
 
@@ -43,4 +47,7 @@ TEST(NamePatternTest, NamesThatAreNotUtf8StillMatchTheirOwnBytes)
     EXPECT_TRUE(NamePattern("*notes*").matches(name));
     EXPECT_TRUE(NamePattern("caf?-*").matches(name));
     EXPECT_FALSE(NamePattern("cafe*").matches(name));
+    const QByteArray native("caf\xE9-Notes");
+    EXPECT_TRUE(NamePattern("caf?-*").matchesNative(native.constData(), size_t(native.size())));
+    EXPECT_FALSE(NamePattern("cafe*").matchesNative(native.constData(), size_t(native.size())));
 }

@@ -1,0 +1,384 @@
+#include "VKLCompactJsonReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The length of the valid UTF-8 sequence at `p` (2 to 4 bytes; `p` is not ASCII), or 0.
+int utf8SequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char b = *p;
+    int length = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0)
+        length = 2, min = 0x80, cp = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0)
+        length = 3, min = 0x800, cp = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0)
+        length = 4, min = 0x10000, cp = b & 0x07;
+    else
+        return 0;
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+VKLCompactJsonReader::VKLCompactJsonReader(const QByteArray& data)
+    : m_at(data.constData())
+    , m_end(data.constData() + data.size())
+{}
+
+bool VKLCompactJsonReader::fail()
+{
+    m_ok = false;
+    return false;
+}
+
+char VKLCompactJsonReader::peek()
+{
+    while (m_at != m_end && isSpace(*m_at))
+        ++m_at;
+    return m_at != m_end ? *m_at : '\0';
+}
+
+bool VKLCompactJsonReader::expect(char c)
+{
+    if (!m_ok || peek() != c)
+        return fail();
+    ++m_at;
+    return true;
+}
+
+bool VKLCompactJsonReader::atEnd()
+{
+    return m_ok && peek() == '\0' && m_at == m_end;
+}
+
+bool VKLCompactJsonReader::beginObject()
+{
+    m_first = true;
+    return expect('{');
+}
+
+bool VKLCompactJsonReader::memberFollows()
+{
+    if (!m_ok)
+        return false;
+    if (peek() == '}') {
+        ++m_at;
+        m_first = false;
+        return false;
+    }
+    if (!m_first && !expect(','))
+        return false;
+    m_first = false;
+    return true;
+}
+
+bool VKLCompactJsonReader::nextMember(std::string& key)
+{
+    if (!memberFollows())
+        return false;
+    if (peek() != '"')
+        return fail();
+    // Member names are short and plain: compared as their bytes. One with an escape or a byte
+    // outside printable ASCII is read as text.
+    const char* start = m_at + 1;
+    const char* p = start;
+    while (p != m_end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
+           static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (p != m_end && *p == '"') {
+        key.assign(start, size_t(p - start));
+        m_at = p + 1;
+    } else {
+        QString name;
+        if (!readString(name))
+            return false;
+        key = name.toStdString();
+    }
+    return expect(':');
+}
+
+bool VKLCompactJsonReader::beginArray()
+{
+    m_first = true;
+    return expect('[');
+}
+
+bool VKLCompactJsonReader::nextElement()
+{
+    if (!m_ok)
+        return false;
+    if (peek() == ']') {
+        ++m_at;
+        m_first = false;
+        return false;
+    }
+    if (!m_first && !expect(','))
+        return false;
+    m_first = false;
+    return true;
+}
+
+bool VKLCompactJsonReader::takeNull()
+{
+    if (!m_ok || peek() != 'n')
+        return false;
+    return readLiteral("null");
+}
+
+bool VKLCompactJsonReader::readLiteral(const char* word)
+{
+    const size_t length = std::strlen(word);
+    if (size_t(m_end - m_at) < length || std::memcmp(m_at, word, length) != 0)
+        return fail();
+    m_at += length;
+    return true;
+}
+
+bool VKLCompactJsonReader::readEscape(QString& into)
+{
+    // m_at is just past the backslash.
+    if (m_at == m_end)
+        return fail();
+    const char c = *m_at++;
+    switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+        into.append(QLatin1Char(c));
+        return true;
+    case 'b':
+        into.append(u'\b');
+        return true;
+    case 'f':
+        into.append(u'\f');
+        return true;
+    case 'n':
+        into.append(u'\n');
+        return true;
+    case 'r':
+        into.append(u'\r');
+        return true;
+    case 't':
+        into.append(u'\t');
+        return true;
+    case 'u': {
+        if (m_end - m_at < 4)
+            return fail();
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(m_at[i]);
+            if (digit < 0)
+                return fail();
+            unit = unit * 16 + digit;
+        }
+        m_at += 4;
+        // Surrogates come as two escapes; each is one UTF-16 unit, as they join in the text.
+        into.append(QChar(char16_t(unit)));
+        return true;
+    }
+    default:
+        return fail();
+    }
+}
+
+bool VKLCompactJsonReader::readString(QString& value)
+{
+    if (!expect('"'))
+        return false;
+    value.clear();
+    bool ascii = true;
+    const char* run = m_at;
+    const auto flushRun = [&](const char* to) {
+        if (to == run)
+            return;
+        if (ascii)
+            value.append(QLatin1StringView(run, to - run));
+        else
+            value.append(QString::fromUtf8(run, to - run));
+    };
+    while (m_at != m_end) {
+        const auto byte = static_cast<unsigned char>(*m_at);
+        if (byte == '"') {
+            if (value.isEmpty() && ascii)
+                value = QString::fromLatin1(run, m_at - run);
+            else
+                flushRun(m_at);
+            ++m_at;
+            return true;
+        }
+        if (byte == '\\') {
+            flushRun(m_at);
+            ++m_at;
+            if (!readEscape(value))
+                return false;
+            run = m_at;
+            ascii = true;
+            continue;
+        }
+        if (byte < 0x20)
+            return fail();
+        if (byte < 0x80) {
+            ++m_at;
+            continue;
+        }
+        const int length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_at),
+                                              reinterpret_cast<const unsigned char*>(m_end));
+        if (length == 0)
+            return fail();
+        ascii = false;
+        m_at += length;
+    }
+    return fail();
+}
+
+bool VKLCompactJsonReader::readNumber(double& value)
+{
+    if (!m_ok)
+        return false;
+    peek();
+    const char* start = m_at;
+    // JSON's form: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    const char* p = start;
+    const auto digits = [&] {
+        const char* first = p;
+        while (p != m_end && *p >= '0' && *p <= '9')
+            ++p;
+        return p != first;
+    };
+    if (p != m_end && *p == '-')
+        ++p;
+    if (p != m_end && *p == '0')
+        ++p;
+    else if (!digits())
+        return fail();
+    if (p != m_end && *p == '.') {
+        ++p;
+        if (!digits())
+            return fail();
+    }
+    if (p != m_end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != m_end && (*p == '+' || *p == '-'))
+            ++p;
+        if (!digits())
+            return fail();
+    }
+    const auto [end, error] = std::from_chars(start, p, value);
+    // A number past the range of a double is no value this file holds.
+    if (end != p || error != std::errc())
+        return fail();
+    m_at = p;
+    return true;
+}
+
+bool VKLCompactJsonReader::readInteger(qint64& value)
+{
+    double number = 0;
+    if (!readNumber(number))
+        return false;
+    // 2^63 is the first double past the range.
+    if (!std::isfinite(number) || std::trunc(number) != number || number < -9223372036854775808.0 ||
+        number >= 9223372036854775808.0)
+        return fail();
+    value = qint64(number);
+    return true;
+}
+
+bool VKLCompactJsonReader::readStrings(QStringList& values)
+{
+    values.clear();
+    if (!beginArray())
+        return false;
+    while (nextElement()) {
+        QString value;
+        if (!readString(value))
+            return false;
+        values.append(std::move(value));
+    }
+    return m_ok;
+}
+
+bool VKLCompactJsonReader::readStringMap(QMap<QString, QString>& map)
+{
+    map.clear();
+    if (!beginObject())
+        return false;
+    while (memberFollows()) {
+        QString key;
+        QString value;
+        if (!readString(key) || !expect(':') || !readString(value))
+            return false;
+        map.insert(key, value);
+    }
+    return m_ok;
+}
+
+bool VKLCompactJsonReader::skipValue(int depth)
+{
+    // Deeper nesting than any file of ours has is refused rather than recursed into.
+    if (depth > 64)
+        return fail();
+    switch (peek()) {
+    case '{': {
+        beginObject();
+        std::string key;
+        while (nextMember(key)) {
+            if (!skipValue(depth + 1))
+                return false;
+        }
+        return m_ok;
+    }
+    case '[':
+        beginArray();
+        while (nextElement()) {
+            if (!skipValue(depth + 1))
+                return false;
+        }
+        return m_ok;
+    case '"': {
+        QString ignored;
+        return readString(ignored);
+    }
+    case 't':
+        return readLiteral("true");
+    case 'f':
+        return readLiteral("false");
+    case 'n':
+        return readLiteral("null");
+    default: {
+        double ignored = 0;
+        return readNumber(ignored);
+    }
+    }
+}
