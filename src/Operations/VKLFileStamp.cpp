@@ -16,7 +16,7 @@ qint64 nanoseconds(const timespec& time)
 }
 
 // The birth time of the item (a link not followed) where statx reports one, else zero.
-qint64 birthNanoseconds(const QString& path, quint64 inode)
+qint64 birthTimeOf(const QString& path, quint64 inode)
 {
     struct statx facts {};
     if (::statx(AT_FDCWD, platform::encodeFileName(path).constData(), AT_SYMLINK_NOFOLLOW,
@@ -45,7 +45,7 @@ std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
     if (!facts)
         return std::nullopt;
     VKLFileStamp stamp = fromAttributes(*facts);
-    stamp.birthNanoseconds = birthNanoseconds(path, facts->inode);
+    stamp.birthNanoseconds = birthTimeOf(path, facts->inode);
     return stamp;
 }
 
