@@ -35,12 +35,10 @@ std::optional<QString> typeOf(const VKLFileEntry& entry)
         return QStringLiteral("inode/symlink");
     if (entry.isFolder())
         return QStringLiteral("inode/directory");
-    if (!entry.isPlaceholder()) {
-        const QList<QMimeType> byName = QMimeDatabase().mimeTypesForFileName(entry.name);
-        if (byName.size() == 1)
-            return byName.first().name();
-    }
-    return typeIdentifier(entry.path());
+    const QList<QMimeType> byName = QMimeDatabase().mimeTypesForFileName(entry.name);
+    if (byName.size() == 1)
+        return byName.first().name();
+    return typeIdentifier(entry.path()); // also a cloud placeholder's type, by its inner name
 }
 
 } // namespace

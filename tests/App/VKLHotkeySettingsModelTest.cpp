@@ -99,6 +99,12 @@ TEST_F(VKLHotkeySettingsModelTest, ConflictsAreMarkedNotRefused)
     const QModelIndex copy = row("Edit Menu", title(A::Copy));
     m_model.recordingEnded(copy, VKLHotkey("cmd+x"));
     EXPECT_EQ(VKLHotkeyManager::shared().hotkey(A::Copy), VKLHotkey("cmd+x"));
+    // Cut's default gives way while Copy holds its key: one holder, nothing to mark.
+    EXPECT_EQ(cut.data().toString(), "");
+    EXPECT_FALSE(conflicting(cut));
+    EXPECT_FALSE(conflicting(copy));
+    // Two of the user's own hotkeys on one key are marked.
+    m_model.recordingEnded(cut, VKLHotkey("cmd+x"));
     EXPECT_TRUE(conflicting(cut));
     EXPECT_TRUE(conflicting(copy));
 
