@@ -6,8 +6,10 @@
 #include "SpaceView/VKLSpaceNewItems.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <functional>
 
 using namespace tarnix::test;
 

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
+#include <optional>
 
 namespace {
 
