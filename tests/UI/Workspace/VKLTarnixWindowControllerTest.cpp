@@ -26,6 +26,7 @@
 #include "UI/VKLToolbarItem.h"
 #include "UI/VKLWorkspaceNameToolbarItem.h"
 #include "UI/VKLWorkspaceStatusItem.h"
+#include "Workspace/VKLToolbarArrangement.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWindowPlacement.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
@@ -374,6 +375,9 @@ std::vector<VKLPopover*> shownPopovers(QWidget& window)
 // under the button.
 TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderItself)
 {
+    // Short enough that no item goes into the overflow menu.
+    VKLToolbarArrangement::save(
+        {VKLToolbarIdentifiers::editTag(), VKLToolbarIdentifiers::taskStatus()});
     auto controller = open("Tags");
     controller->openPanes({{path("a"), std::nullopt, false}}, false);
     VKLSpaceSquareView* pane = content(*controller).activePane();
@@ -406,6 +410,8 @@ TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderIt
 // list must not close it only for the click to open a new one.
 TEST_F(VKLTarnixWindowControllerTest, TheTaskStatusButtonOpensAndClosesItsList)
 {
+    VKLToolbarArrangement::save(
+        {VKLToolbarIdentifiers::editTag(), VKLToolbarIdentifiers::taskStatus()});
     auto controller = open("Tasks");
     auto* status = controller->toolbar()->item(VKLToolbarIdentifiers::taskStatus());
     ASSERT_TRUE(status);
