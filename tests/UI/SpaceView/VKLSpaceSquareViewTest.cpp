@@ -601,6 +601,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
 {
     auto first = makePane(path("top"));
     first->switchViewType(Type::list);
+    first->show();
     waitLoaded(*first);
     first->contentView()->setExpandedPaths(QStringList{path("top/a/b")});
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -609,6 +610,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
     }));
     auto pane = restartedFrom(*first, window, path("saved.tn"));
     ASSERT_TRUE(pane);
+    pane->show();
     auto* list = qobject_cast<VKLSpaceListView*>(pane->contentView());
     ASSERT_TRUE(list);
     const auto expanded = [&](const QString& folder) {
@@ -620,6 +622,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
     // The next save keeps them.
     auto again = restartedFrom(*pane, window, path("saved-again.tn"));
     ASSERT_TRUE(again);
+    again->show();
     waitLoaded(*again);
     const QStringList expands = again->currentSpaceData()->expands.value_or(QStringList());
     EXPECT_TRUE(expands.contains(path("top/a/b"))) << expands.join(',').toStdString();
@@ -648,6 +651,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredColumnPaneSelectsAndBuildsItsColumns)
     for (auto* column : columns->findChildren<VKLSpaceColumnsEntryTableView*>())
         if (column->isVisibleTo(columns) && column->entry())
             folders << column->entry()->path();
+    folders.sort();
     EXPECT_EQ(folders, QStringList({path("top"), path("top/a"), path("top/a/b")}));
 }
 
