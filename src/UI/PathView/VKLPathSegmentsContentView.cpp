@@ -5,7 +5,6 @@
 #include "VKLPathSegmentButton.h"
 #include "VKLPathSegmentsContentViewDelegate.h"
 
-#include <QChildEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
@@ -130,18 +129,28 @@ void VKLPathSegmentsContentView::mouseExited(QEvent*)
         m_delegate->segmentsMouseExited();
 }
 
-// A pointer moving over a button reaches the row only when the button tracks it too: Qt drops
-// moves a widget does not track, and the buttons leave unpressed moves to their parent.
-void VKLPathSegmentsContentView::childEvent(QChildEvent* event)
+// Qt drops the moves of a widget that does not track the pointer, and a button takes them for
+// itself: the row watches each of its controls.
+void VKLPathSegmentsContentView::watchHover(QWidget& control)
 {
-    VKLView::childEvent(event);
-    if (event->added() && event->child()->isWidgetType())
-        static_cast<QWidget*>(event->child())->setMouseTracking(true);
+    control.setMouseTracking(true);
+    control.installEventFilter(this);
+}
+
+bool VKLPathSegmentsContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+        reportHover(static_cast<QWidget*>(watched));
+    return VKLView::eventFilter(watched, event);
 }
 
 void VKLPathSegmentsContentView::mouseMoveEvent(QMouseEvent* event)
 {
-    QWidget* hit = childAt(event->position().toPoint());
+    reportHover(childAt(event->position().toPoint()));
+}
+
+void VKLPathSegmentsContentView::reportHover(QWidget* hit)
+{
     while (hit && hit->parentWidget() != this)
         hit = hit->parentWidget();
     const int tag = tagOf(hit);

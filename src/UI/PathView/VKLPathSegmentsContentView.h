@@ -37,6 +37,8 @@ public:
     // A row widget's tag (its index), -1 for anything else.
     static int tagOf(const QWidget* widget);
     static void setTag(QWidget& widget, int tag);
+    // A control of the row: the pointer moving over it is reported as over the row.
+    void watchHover(QWidget& control);
 
     // How many leading segments are hidden; set by layoutSegments() only.
     int collapsedCount() const { return m_collapsedCount; }
@@ -49,10 +51,12 @@ protected:
     Tracking trackingOptions() const override { return Tracking::EnteredExitedAndMoved; }
     void mouseExited(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setCollapsedCount(int count);
+    // Tells the delegate which control (a tag of 0 or more) the pointer is over.
+    void reportHover(QWidget* hit);
     // The widths of the shown segments, shrunk towards their minimums when the row is too wide.
     std::vector<int> segmentWidths(int collapsed) const;
 

@@ -116,6 +116,7 @@ void VKLPathSegmentsView::reloadSegments()
         label->setPalette(palette);
         label->setFont(VKLConf::pathFont());
         VKLPathSegmentsContentView::setTag(*label, 0);
+        m_contentView->watchHover(*label);
         m_contentView->chooseLabel = label;
     }
     layoutRow();
@@ -139,6 +140,7 @@ VKLPathExpandButton* VKLPathSegmentsView::addExpandButton(int tag)
 {
     auto* button = new VKLPathExpandButton(m_contentView);
     VKLPathSegmentsContentView::setTag(*button, tag);
+    m_contentView->watchHover(*button);
     connect(button, &QPushButton::clicked, this, [this, button] { onExpandButtonClicked(button); });
     m_contentView->expandButtons.append(button);
     return button;
@@ -148,6 +150,7 @@ void VKLPathSegmentsView::addSegmentButton(int index)
 {
     auto* button = new VKLPathSegmentButton(m_segments[size_t(index)].name, m_contentView);
     VKLPathSegmentsContentView::setTag(*button, index);
+    m_contentView->watchHover(*button);
     connect(button, &QPushButton::clicked, this, [this, index] { navigateToSegment(index); });
     m_contentView->segmentButtons.append(button);
     if (index == 0)

@@ -281,6 +281,7 @@ TEST_F(VKLSpaceSquarePathViewTest, OnlyALeftClickOnTheFreeAreaEditsThePath)
 {
     showActive();
     bar->update(folder("Work"));
+    pane->setPathSegmentsVisible(true);
     auto* crumbs = bar->segmentsView();
     const QPoint free(crumbs->width() - 5, crumbs->height() / 2);
     ASSERT_FALSE(crumbs->contentView()->geometry().contains(free));

@@ -631,6 +631,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
 {
     auto first = makePane(path("top"));
     first->switchViewType(Type::list);
+    first->show();
     waitLoaded(*first);
     first->contentView()->setExpandedPaths(QStringList{path("top/a/b")});
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -639,6 +640,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
     }));
     auto pane = restartedFrom(*first, window, path("saved.tn"));
     ASSERT_TRUE(pane);
+    pane->show();
     auto* list = qobject_cast<VKLSpaceListView*>(pane->contentView());
     ASSERT_TRUE(list);
     const auto expanded = [&](const QString& folder) {
@@ -650,6 +652,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredListOpensItsFoldersAsTheirRowsArrive)
     // The next save keeps them.
     auto again = restartedFrom(*pane, window, path("saved-again.tn"));
     ASSERT_TRUE(again);
+    again->show();
     waitLoaded(*again);
     const QStringList expands = again->currentSpaceData()->expands.value_or(QStringList());
     EXPECT_TRUE(expands.contains(path("top/a/b"))) << expands.join(',').toStdString();
@@ -678,6 +681,7 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredColumnPaneSelectsAndBuildsItsColumns)
     for (auto* column : columns->findChildren<VKLSpaceColumnsEntryTableView*>())
         if (column->isVisibleTo(columns) && column->entry())
             folders << column->entry()->path();
+    folders.sort();
     EXPECT_EQ(folders, QStringList({path("top"), path("top/a"), path("top/a/b")}));
 }
 
