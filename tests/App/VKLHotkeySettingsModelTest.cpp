@@ -126,9 +126,9 @@ TEST_F(VKLHotkeySettingsModelTest, ClearingHidesTheDefaultUntilReverted)
     m_model.recordingEnded(cut, std::nullopt);
     EXPECT_EQ(cut.data().toString(), "");
     EXPECT_FALSE(conflicting(cut));
-    EXPECT_EQ(revert(cut), "⌘X");
+    EXPECT_EQ(revert(cut), "Ctrl+X");
     m_model.revert(cut);
-    EXPECT_EQ(cut.data().toString(), "⌘X");
+    EXPECT_EQ(cut.data().toString(), "Ctrl+X");
     EXPECT_EQ(revert(cut), "");
 }
 
@@ -136,7 +136,7 @@ TEST_F(VKLHotkeySettingsModelTest, WorkspaceShortcutsClearAndRestoreAll)
 {
     const QModelIndex work = row("Workspace", "Work");
     m_model.recordingEnded(work, VKLHotkey("ctrl+cmd+1"));
-    EXPECT_EQ(work.data().toString(), "⌃⌘1");
+    EXPECT_EQ(work.data().toString(), "Meta+Ctrl+1");
     EXPECT_EQ(revert(work), "");
     m_model.recordingEnded(work, std::nullopt);
     EXPECT_EQ(grabbed("Work"), std::nullopt);

@@ -42,6 +42,9 @@ TEST(WiringWatch, TellsWiringWarningsFromOtherWarnings)
          "layout",
          true},
         {"QFile::open: File not found", false},
+        {"QObject::connect: No such signal "
+         "QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)",
+         false},
         {"could not read the trash info file", false},
     };
     for (const Case& c : cases)

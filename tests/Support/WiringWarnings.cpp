@@ -21,6 +21,10 @@ void watchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 bool isWiringWarning(const QString& text)
 {
+    // Qt's own tray icon asks every platform for a signal only the X11 one has; nothing of
+    // ours is wired there.
+    if (text.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged")))
+        return false;
     static const QStringList markers = {
         QStringLiteral("QObject::connect:"),
         QStringLiteral("QObject::disconnect:"),

@@ -26,7 +26,7 @@ TEST_F(VKLHotkeySettingsViewTest, RecorderTakesOneKeyWithCommandOrControl)
     ASSERT_EQ(recorded.size(), 1);
     EXPECT_EQ(recorded.takeFirst().front().value<std::optional<VKLHotkey>>()->displayString(),
               "⇧⌘K");
-    EXPECT_EQ(recorder.text(), "⇧⌘K");
+    EXPECT_EQ(recorder.text(), "Ctrl+Shift+K"); // as the menus write it; stored as "⇧⌘K"
     QTest::keyClick(&recorder, Qt::Key_Backspace);
     ASSERT_EQ(recorded.size(), 1);
     EXPECT_FALSE(recorded.takeFirst().front().value<std::optional<VKLHotkey>>());

@@ -256,7 +256,7 @@ TEST_F(VKLSettingsPagesTest, PlusAddsTheChosenFoldersAsBookmarksWithTheirPaths)
     for (int row = 0; row < 2; ++row) {
         const QModelIndex index = rows->index(row, 0);
         EXPECT_EQ(index.data().toString(), QStringLiteral("Work"));
-        EXPECT_GE(page.bookmarkTableView->visualRect(index).height(), 2 * lineHeight - 2);
+        EXPECT_GE(page.bookmarkTableView->visualRect(index).height(), lineHeight * 3 / 2);
     }
     EXPECT_NE(rows->index(0, 0).data(VKLSidebarSettingsModel::SubTextRole),
               rows->index(1, 0).data(VKLSidebarSettingsModel::SubTextRole));

@@ -175,13 +175,18 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
         window.resize(220, 400);
         VKLTarnixSidebarView* view = sidebar.get();
         view->setParent(&window);
+        // The fixture owns the sidebar: it leaves the window before the window goes.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(
+            view, [](QWidget* widget) { widget->setParent(nullptr); });
         view->setGeometry(0, 0, 220, 400);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWidget* rows = view->outlineView()->viewport();
         const QRect downloads = view->outlineView()->visualRect(rowOf(Type::home, 1));
         QTest::mouseClick(rows, Qt::LeftButton, {}, downloads.center());
-        ASSERT_TRUE(rowOf(Type::home, 1).data(VKLSidebarModel::IsCurrentRole).toBool());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return rowOf(Type::home, 1).data(VKLSidebarModel::IsCurrentRole).toBool(); }));
+        rows->repaint();
         const QImage image = window.grab().toImage();
         const QPoint origin = rows->mapTo(&window, QPoint());
         const QRect other = view->outlineView()->visualRect(rowOf(Type::home));
@@ -194,7 +199,6 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
             EXPECT_GE(difference, 8) << "dark look";
         else
             EXPECT_LE(difference, -8) << "light look";
-        view->setParent(nullptr);
     }
 }
 

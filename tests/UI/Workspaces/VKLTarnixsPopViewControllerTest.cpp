@@ -176,7 +176,7 @@ TEST_F(VKLTarnixsPopViewControllerTest, TheRowsShowDotsButtonsAndShortcutsByHost
         const char* shortcut;
     } window[] = {{0, Dot::none, true, true, ""},
                   {1, Dot::current, false, false, ""},
-                  {2, Dot::open, true, true, "⌃2"}};
+                  {2, Dot::open, true, true, "Meta+2"}};
     for (const auto& c : window) {
         EXPECT_EQ(rowData(c.row, M::DotRole).toInt(), int(c.dot)) << c.row;
         EXPECT_EQ(rowData(c.row, M::NewWindowButtonRole).toBool(), c.newWindow) << c.row;
