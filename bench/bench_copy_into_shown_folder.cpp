@@ -125,7 +125,9 @@ int main(int argc, char** argv)
     Run without;
     Run with;
     // The two kinds take turns in changing order, so neither always follows the other.
-    for (int round = 0; round < 6; ++round) {
+    // A second argument "once" runs each kind once (for a profiler).
+    const int rounds = argc > 2 && QByteArray(argv[2]) == "once" ? 2 : 6;
+    for (int round = 0; round < rounds; ++round) {
         bench::emptyFolder(target);
         const bool views = (round % 2 == 0) == (round / 2 % 2 == 0);
         const Run run = copy(source, target, count, views);

@@ -67,24 +67,27 @@ std::optional<double> VKLSpaceListOutlineView::pagingTop(int keyCode, double top
 
 void VKLSpaceListOutlineView::setModel(QAbstractItemModel* model)
 {
-    if (QAbstractItemModel* old = this->model())
-        disconnect(old, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& connection : m_typeSelectConnections)
+        disconnect(connection);
+    m_typeSelectConnections.clear();
     QTreeView::setModel(model);
     m_typeSelect.rowsChanged();
     if (!model)
         return;
     const auto changed = [this] { m_typeSelect.rowsChanged(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
-    connect(model, &QAbstractItemModel::modelReset, this, changed);
-    // Pictures and facts arriving for painted rows leave the names as they were.
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                    m_typeSelect.rowsChanged();
-            });
+    m_typeSelectConnections = {
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed),
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
+        connect(model, &QAbstractItemModel::rowsMoved, this, changed),
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed),
+        connect(model, &QAbstractItemModel::modelReset, this, changed),
+        // Pictures and facts arriving for painted rows leave the names as they were.
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                    if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                        m_typeSelect.rowsChanged();
+                }),
+    };
 }
 
 void VKLSpaceListOutlineView::keyboardSearch(const QString& search)

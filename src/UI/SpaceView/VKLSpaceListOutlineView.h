@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 struct KeyEvent;
@@ -93,6 +94,7 @@ private:
     // The press was on a selected row among others.
     bool m_pressAmongOthers = false;
     VKLTypeSelect m_typeSelect;
+    std::vector<QMetaObject::Connection> m_typeSelectConnections;
     QPersistentModelIndex m_typeLevel;
     quint64 m_keyTimestamp = 0;
     QElapsedTimer m_keyClock;
