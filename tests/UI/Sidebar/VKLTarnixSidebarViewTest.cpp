@@ -174,6 +174,10 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
         // The look is the program's palette, as the appearance setting applies it.
         QApplication::setPalette(dark ? VKLAppearance::darkPalette()
                                       : VKLAppearance::lightPalette());
+        // A sidebar made under the look, as at the program's start.
+        tester.reset();
+        sidebar = std::make_unique<VKLTarnixSidebarView>();
+        sidebar->setup();
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(220, 400);
