@@ -178,6 +178,7 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
         tester.reset();
         sidebar = std::make_unique<VKLTarnixSidebarView>();
         sidebar->setup();
+        sidebar->setDelegate(&window);
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(220, 400);
