@@ -1,6 +1,5 @@
 #include "VKLTarnixSidebarItemDelegate.h"
 
-#include "Core/VKLAppearance.h"
 #include "Sidebar/VKLSidebarIcons.h"
 #include "Sidebar/VKLSidebarModel.h"
 
@@ -63,10 +62,10 @@ void VKLTarnixSidebarItemDelegate::paintMarks(QPainter& painter, const QStyleOpt
     if (m_dropTarget.isValid() && m_dropTarget == index) {
         painter.fillRect(row, accent);
     } else if (index.data(VKLSidebarModel::IsCurrentRole).toBool()) {
-        // The look comes from the text colour: the list's background is transparent, so its
-        // Window colour says nothing about what the row is drawn on.
-        painter.fillRect(row, VKLAppearance::isDark(option.palette) ? QColor(255, 255, 255, 26)
-                                                                    : QColor(0, 0, 0, 26));
+        // The look comes from the text colour: the list's background is transparent, so no
+        // background colour of the palette says what the row is drawn on.
+        const bool dark = option.palette.color(QPalette::WindowText).lightness() > 128;
+        painter.fillRect(row, dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26));
     }
     if (m_menuRow.isValid() && m_menuRow == index) {
         QPainterPath ring;

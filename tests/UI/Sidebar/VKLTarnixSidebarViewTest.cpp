@@ -20,6 +20,7 @@
 #include "UI/Sidebar/VKLTarnixSidebarViewDelegate.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSplitter>
 
@@ -166,11 +167,19 @@ TEST_F(VKLTarnixSidebarViewTest, CancelStartPathThroughTheWindow)
 // lighter in the dark one (the list itself is transparent over the window's colour).
 TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
 {
+    const QPalette before = QApplication::palette();
+    const std::unique_ptr<const QPalette, void (*)(const QPalette*)> restore(
+        &before, [](const QPalette* look) { QApplication::setPalette(*look); });
     for (const bool dark : {false, true}) {
-        const QPalette palette =
-            dark ? VKLAppearance::darkPalette() : VKLAppearance::lightPalette();
+        // The look is the program's palette, as the appearance setting applies it.
+        QApplication::setPalette(dark ? VKLAppearance::darkPalette()
+                                      : VKLAppearance::lightPalette());
+        // A sidebar made under the look, as at the program's start.
+        tester.reset();
+        sidebar = std::make_unique<VKLTarnixSidebarView>();
+        sidebar->setup();
+        sidebar->setDelegate(&window);
         QWidget window;
-        window.setPalette(palette);
         window.setAutoFillBackground(true);
         window.resize(220, 400);
         VKLTarnixSidebarView* view = sidebar.get();
