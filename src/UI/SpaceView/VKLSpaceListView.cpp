@@ -4,6 +4,8 @@
 #include "Core/VKLDraggingInfo.h"
 #include "Core/VKLUtils.h"
 #include "Model/VKLSecurityScopedCache.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/WallClock.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLFileProgressObserver.h"
@@ -27,6 +29,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 bool isExpandableRow(const VKLFileEntry& entry)
@@ -77,6 +81,9 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     });
     connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
+    // The bar counts visible rows: an opened folder's rows come in after it expanded.
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { refreshStatusBar(); });
+    connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, [this] { refreshStatusBar(); });
     connect(m_outline, &QTreeView::expanded, this, [this] { refreshStatusBar(); });
     connect(m_outline, &QTreeView::collapsed, this, [this] { refreshStatusBar(); });
 
@@ -749,10 +756,18 @@ void VKLSpaceListView::folderRefused(const VKLFileEntry& folder, const QModelInd
 {
     if (index.isValid())
         m_outline->collapse(index);
-    const auto& error = folder.prepareError();
+    if (const auto& error = folder.prepareError()) {
+        VKLSpaceAlerts::showFailure(error->description());
+        return;
+    }
+    // Refused before any listing (the permissions said no): one access check names the reason.
+    const QString path = folder.listingFolder();
+    const int code =
+        ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0 ? EACCES : errno;
     VKLSpaceAlerts::showFailure(
-        error ? error->description()
-              : tr("The folder “%1” cannot be read.").arg(folder.localName()));
+        platform::FileError::fromErrno(
+            code, path, platform::quotedAction("Could not list the folder “%1”", path))
+            .description());
 }
 
 std::optional<QStringList> VKLSpaceListView::expandedPaths() const

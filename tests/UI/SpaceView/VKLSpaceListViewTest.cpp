@@ -335,6 +335,13 @@ protected:
     {
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(name));
     }
+    QString labelTexts() const
+    {
+        QStringList texts;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            texts << QString("%1:%2").arg(label->isVisible()).arg(label->text());
+        return texts.join(" | ") + " want " + view->statusText(1, 6);
+    }
     bool statusShows(const QString& text) const
     {
         for (QLabel* label : view->findChildren<QLabel*>()) {
@@ -354,7 +361,8 @@ TEST_F(VKLSpaceListShownTest, TheStatusBarCountsTheVisibleRowsAndEverySelection)
     QTest::keyClick(view->outlineView(), Qt::Key_Plus);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return view->model()->rowCount(view->model()->indexOf(*child("d"))) == 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statusShows(view->statusText(1, 6)); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusShows(view->statusText(1, 6)); }, 3000))
+        << labelTexts().toStdString();
     view->setSelectedItems({child("a.txt"), child("b.txt")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return statusShows(view->statusText(2, 6)); }, 3000));
 }
