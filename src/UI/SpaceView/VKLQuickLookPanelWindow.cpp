@@ -208,23 +208,22 @@ bool VKLQuickLookPanelWindow::enterFullScreen()
     return true;
 }
 
-// With several items the arrow keys step through them instead of moving the view's selection.
-bool VKLQuickLookPanelWindow::stepsOnKey(const QKeyEvent& event)
+// With several items the arrow keys step through them instead of moving the view's selection:
+// -1 or 1 for such a key, 0 for any other.
+int VKLQuickLookPanelWindow::stepOfKey(const QKeyEvent& event) const
 {
     if (!m_source || m_source->previewItemCount() < 2 ||
         (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
+        return 0;
     switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        step(-1);
-        return true;
+        return -1;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        step(1);
-        return true;
+        return 1;
     default:
-        return false;
+        return 0;
     }
 }
 
@@ -236,15 +235,17 @@ void VKLQuickLookPanelWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    if (stepsOnKey(*event))
+    if (const int by = stepOfKey(*event)) {
+        step(by);
         return;
+    }
     if (m_source)
         m_source->previewKeyEvent(VKLKeyEventAdapter::keyEvent(*event), true);
 }
 
 void VKLQuickLookPanelWindow::keyReleaseEvent(QKeyEvent* event)
 {
-    if (m_source)
+    if (m_source && !stepOfKey(*event))
         m_source->previewKeyEvent(VKLKeyEventAdapter::keyEvent(*event), false);
     event->accept();
 }

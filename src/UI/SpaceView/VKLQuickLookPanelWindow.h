@@ -64,7 +64,7 @@ private:
     QWidget* makeContent(const QString& path);
     void showItem();
     QWidget* makeStepBar();
-    bool stepsOnKey(const QKeyEvent& event);
+    int stepOfKey(const QKeyEvent& event) const;
 
     VKLQuickLookSource* m_source = nullptr;
     QMetaObject::Connection m_sourceChanged;

@@ -117,7 +117,7 @@ TEST_F(VKLQuickLookPanelWindowTest, StepsThroughSeveralItemsByArrowsAndTheCounts
     EXPECT_EQ(count->text(), QStringLiteral("3 of 3"));
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("c.txt (3 of 3)"));
     QTest::keyClick(&panel, Qt::Key_J);
-    EXPECT_EQ(source.keys, QStringList{"down j"});
+    EXPECT_EQ(source.keys, (QStringList{"down j", "up j"}));
 
     // A new selection starts at its first item.
     source.paths = {path("d.txt"), path("e.txt")};

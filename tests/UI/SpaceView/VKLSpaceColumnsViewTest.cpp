@@ -296,12 +296,20 @@ protected:
             .visualRect(column->model().index(column->model().rowOf(entry(relative).get())))
             .center();
     }
-    // Brings the drag in over the point; answers whether it was accepted.
+    // Brings the drag in over the point; answers whether it may drop there, as the move Qt
+    // sends after the arrival says (an arrival is always taken). A refused drag leaves.
     bool hover(const QMimeData& data, const QPoint& at)
     {
-        QDragEnterEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(column->tableView().viewport(), &event);
-        return event.isAccepted();
+        QWidget* viewport = column->tableView().viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        if (enter.isAccepted() && move.isAccepted())
+            return true;
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+        return false;
     }
     // Qt hands a drop only to the widget that accepted the drag's arrival.
     bool drop(const QMimeData& data, const QPoint& at)

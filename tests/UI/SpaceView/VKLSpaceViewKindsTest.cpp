@@ -2,6 +2,7 @@
 // (arrival, moves and the drop sent to the viewport), and the preview panel following the
 // selection.
 
+#include "SpaceView/VKLColumnEntryModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -245,8 +246,9 @@ TEST_F(VKLSpaceViewKindsTest, HeldKeysChooseBetweenMovingAndCopying)
         for (const Case& c : cases) {
             const auto [enter, move] = hover(*file, "d", "d", c.keys, c.offered);
             EXPECT_EQ(move.accepted, c.expected.has_value()) << nameOf(kind) << " " << c.name;
-            if (c.expected)
+            if (c.expected) {
                 EXPECT_EQ(move.action, *c.expected) << nameOf(kind) << " " << c.name;
+            }
             leave();
         }
     }
