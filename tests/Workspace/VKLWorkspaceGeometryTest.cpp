@@ -129,7 +129,7 @@ TEST(VKLWindowPlacementTest, FramesFitInsideTheAvailableArea)
         {{100, 100, 800, 600}, {100, 100, 800, 600}}, // inside already
         {{100, 5, 800, 600}, {100, 30, 800, 600}},    // title bar above the area
         {{0, 0, 1280, 960}, {0, 30, 1000, 960}},      // full-screen default size
-        {{600, 700, 800, 600}, {200, 370, 800, 600}}, // past the right and bottom edges
+        {{600, 700, 800, 600}, {200, 400, 800, 600}}, // past the right and bottom edges
         {{-50, 40, 2000, 2000}, {0, 30, 1000, 970}},  // bigger than the area
     };
     for (const auto& c : cases)

@@ -457,7 +457,7 @@ TEST_F(VKLSpaceListClickTest, AClickInAMultipleSelectionSelectsThatRowAsTheNewAn
     EXPECT_EQ(selected(), "file-04");
     // No name editor opens on a row that was one of several.
     QTest::qWait(QApplication::doubleClickInterval() + 200);
-    EXPECT_NE(outline->state(), QAbstractItemView::EditingState);
+    EXPECT_FALSE(outline->editingRow().isValid());
     click("file-06", Qt::ShiftModifier);
     EXPECT_EQ(selected(), "file-04,file-05,file-06");
 }
