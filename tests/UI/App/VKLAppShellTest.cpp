@@ -340,8 +340,9 @@ TEST_F(VKLAppShellTest, StatusIconMenusAndClick)
     EXPECT_EQ(texts(*item.menu()), (QStringList{"Work", "-", "New Workspace", "-", "Quit"}));
     item.menu()->actions()[0]->trigger();
     EXPECT_TRUE(opened("Work"));
+    // With nothing running, the quit comes on the next turn of the loop.
     item.menu()->actions().constLast()->trigger();
-    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
 
     // A click shows the workspace list without a host window, a second one closes it.
     delegate.statusItemClicked(QPoint(10, 10));
