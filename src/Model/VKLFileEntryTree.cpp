@@ -105,8 +105,13 @@ VKLFileEntryPtr VKLFileEntry::loadChildrenToPath(const QString& path, Failure* f
             *failure = loadFailure(*prepareError());
         return nullptr;
     }
-    // A copy: a load below may not change this level, but a caller's callback could.
-    const std::vector<VKLFileEntryPtr> children = m_children;
+    // A copy: a load below may not change this level, but a caller's callback could. The
+    // folder that really holds the path goes before a link that leads to it, so the path's
+    // own entry is the one loaded, whatever order the folder listed them in.
+    std::vector<VKLFileEntryPtr> children = m_children;
+    std::stable_partition(children.begin(), children.end(), [&](const VKLFileEntryPtr& child) {
+        return isInDirectory(path, child->path(), true);
+    });
     for (const VKLFileEntryPtr& child : children) {
         if (child->matchesPath(path))
             return child;

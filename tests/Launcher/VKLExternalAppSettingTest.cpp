@@ -76,7 +76,7 @@ TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothin
     terminal.chooseByHand(record);
     ASSERT_EQ(m_alerts->messages.size(), 1u);
     EXPECT_EQ(m_alerts->messages[0].text, "Warning");
-    EXPECT_TRUE(m_alerts->messages[0].informativeText.contains("unsupported terminal"));
+    EXPECT_TRUE(m_alerts->messages[0].informativeText.contains("terminal's desktop entry"));
     ASSERT_EQ(m_panel->requests.size(), 1u);
     const platform::OpenPanelRequest& request = m_panel->requests[0];
     EXPECT_EQ(request.message, "Select the \"Open in Terminal\" app");
@@ -93,7 +93,7 @@ TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothin
     // Whatever is picked is taken: nothing checks that it is a program.
     writeFile(path("apps/notes.txt"));
     VKLExternalAppSetting(Kind::editor).chooseByHand(record);
-    EXPECT_TRUE(m_alerts->messages[1].informativeText.contains("unsupported editor"));
+    EXPECT_TRUE(m_alerts->messages[1].informativeText.contains("editor's desktop entry"));
     EXPECT_EQ(m_panel->requests[1].message, "Select the \"Open in Editor\" app");
     m_panel->answer(QStringList{path("apps/notes.txt")});
     EXPECT_EQ(chosen, QStringList{path("apps/notes.txt")});

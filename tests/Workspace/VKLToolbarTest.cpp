@@ -45,7 +45,7 @@ TEST_F(VKLToolbarTest, DefaultSetsFollowTheTerminalAndEditorSettings)
         const QString expected = (head + ' ' + c.middle + ' ' + tail).simplified();
         EXPECT_EQ(names(ids::defaults()).join(' '), expected);
     }
-    EXPECT_EQ(ids::allowed().size(), 26);
+    EXPECT_EQ(ids::allowed().size(), 25); // every item but AirDrop
     EXPECT_EQ(ids::allowed().last(), ids::space());
 }
 

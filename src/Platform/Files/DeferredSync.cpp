@@ -65,8 +65,8 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
 {
     const QFileInfo info(path);
     const QByteArray target = posix::encodePath(path);
-    const QByteArray stem =
-        posix::encodePath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.');
+    // Short whatever the file's name, so a name of the longest length can still be replaced.
+    const QByteArray stem = posix::encodePath(info.absolutePath() + QStringLiteral("/.tarnix-"));
     // Made as a new file would be (0666 less the umask), unless the old one says otherwise.
     QByteArray temporary;
     posix::UniqueFd fd;

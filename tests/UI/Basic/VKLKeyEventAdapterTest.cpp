@@ -104,7 +104,7 @@ TEST_F(VKLKeyEventAdapterHotkeyTest, ShiftedKeysMatchTheirHotkeys)
     EXPECT_EQ(action(Qt::Key_Greater, ShiftKey | Ctrl, ">"), VKLActionType::HiddenFiles);
     EXPECT_EQ(action(Qt::Key_Equal, Ctrl, "="), VKLActionType::ZoomIn);
     EXPECT_EQ(action(Qt::Key_Z, ShiftKey | Ctrl, "Z"), VKLActionType::Redo);
-    EXPECT_EQ(action(Qt::Key_7, Meta | Alt | Ctrl, "7"), VKLActionType::SortByTags);
+    EXPECT_EQ(action(Qt::Key_7, Alt | Ctrl, "7"), VKLActionType::SortByTags);
     EXPECT_FALSE(action(Qt::Key_Greater, ShiftKey, ">").has_value());
 }
 

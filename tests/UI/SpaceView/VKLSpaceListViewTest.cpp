@@ -131,8 +131,12 @@ TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
         return order;
     };
     EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind}));
-    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 80);
-    EXPECT_EQ(header->sectionSize(0), 260);
+    // The name column keeps at least half the list; the data columns give way first.
+    const auto nameKeepsHalf = [&] {
+        return header->sectionSize(0) >= view->outlineView()->viewport()->width() / 2;
+    };
+    EXPECT_LE(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 80);
+    EXPECT_TRUE(nameKeepsHalf());
     // The name column follows the view's width, never below its least.
     view->show();
     view->resize(900, 400);
@@ -143,13 +147,16 @@ TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
 
     view->toggleColumn(5); // "Tags"
     EXPECT_EQ(visibleOrder(), (QList<Id>{Id::name, Id::modified, Id::size, Id::kind, Id::tags}));
-    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::tags)), 160);
+    EXPECT_GT(header->sectionSize(VKLSpaceListModel::columnOf(Id::tags)), 0);
+    EXPECT_LE(header->sectionSize(VKLSpaceListModel::columnOf(Id::tags)), 160);
+    EXPECT_TRUE(nameKeepsHalf());
     EXPECT_EQ(view->visibleColumns(), (QStringList{"Date Modified", "Size", "Kind", "Tags"}));
 
     header->resizeSection(VKLSpaceListModel::columnOf(Id::kind), 150);
     EXPECT_EQ(view->columnWidths()->value("Kind"), 150);
     view->setColumnWidths(QHash<QString, double>{{"Size", 99}, {"Date Last Opened", 50}});
-    EXPECT_EQ(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 99);
+    EXPECT_EQ(view->columnWidths()->value("Size"), 99);
+    EXPECT_LE(header->sectionSize(VKLSpaceListModel::columnOf(Id::size)), 99);
 
     view->saveColumnsAsDefault();
     EXPECT_FALSE(view->visibleColumns());

@@ -413,8 +413,7 @@ TEST_F(VKLSpaceSquareViewTest, ActionsGoToTheWindowFirstAndKeysSwitchPanes)
     pane->pressTouchBarItem("com.tessalwick.tarnix.as_list_view");
     EXPECT_EQ(pane->viewType(), Type::list);
 
-    EXPECT_TRUE(
-        pane->handleKeyDown(key(Key::DownArrow, Flag::Command | Flag::Option | Flag::Control)));
+    EXPECT_TRUE(pane->handleKeyDown(key(Key::DownArrow, Flag::Option | Flag::Shift)));
     EXPECT_EQ(window.focused, QStringList{"3swap"});
     EXPECT_FALSE(pane->validate(VKLSpacePaneCommand::goBack).enabled);
     EXPECT_EQ(pane->validate(VKLSpacePaneCommand::viewAsList).checked, true);

@@ -477,8 +477,9 @@ TEST_F(VKLTarnixWindowControllerTest, PinningTogglesTheButtonAndTheRecord)
 TEST_F(VKLTarnixWindowControllerTest, WindowsOpenInsideTheScreensAvailableArea)
 {
     const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+    // A widget's geometry may sit inside the few pixels of frame the platform draws around it.
     const auto inside = [&](const QRectF& frame) {
-        return available.contains(frame) &&
+        return available.adjusted(-4, -4, 4, 4).contains(frame) &&
                frame.width() >= VKLWindowPlacement::minimumUsableSize.width();
     };
     // A saved frame whose title bar lay above the screen.
