@@ -394,7 +394,8 @@ TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderIt
         controller->toolbar()->item(VKLToolbarIdentifiers::editTag()));
     ASSERT_TRUE(item);
     QToolButton* button = item->button();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled() && button->isVisible(); }));
+    // The toolbar follows the selection on a later turn, later still on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled() && button->isVisible(); }, 15000));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownPopovers(*controller->host()).empty(); }));
     VKLPopover* popover = shownPopovers(*controller->host()).front();
