@@ -1,5 +1,7 @@
 #include "VKLCompactJsonReader.h"
 
+#include "Platform/Files/Utf8Sequence.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,33 +22,6 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// The length of the valid UTF-8 sequence at `p` (2 to 4 bytes; `p` is not ASCII), or 0.
-int utf8SequenceLength(const unsigned char* p, const unsigned char* end)
-{
-    const unsigned char b = *p;
-    int length = 0;
-    char32_t min = 0;
-    char32_t cp = 0;
-    if ((b & 0xE0) == 0xC0)
-        length = 2, min = 0x80, cp = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0)
-        length = 3, min = 0x800, cp = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0)
-        length = 4, min = 0x10000, cp = b & 0x07;
-    else
-        return 0;
-    if (end - p < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 } // namespace
@@ -252,8 +227,9 @@ bool VKLCompactJsonReader::readString(QString& value)
             ++m_at;
             continue;
         }
-        const int length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_at),
-                                              reinterpret_cast<const unsigned char*>(m_end));
+        const int length =
+            platform::utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_at),
+                                         reinterpret_cast<const unsigned char*>(m_end));
         if (length == 0)
             return fail();
         ascii = false;

@@ -1,5 +1,7 @@
 #include "FileName.h"
 
+#include "Utf8Sequence.h"
+
 #include <cstring>
 
 namespace platform {
@@ -11,38 +13,6 @@ constexpr char16_t kEscapeBase = 0xDC00;
 bool isEscape(char16_t c)
 {
     return c >= 0xDC80 && c <= 0xDCFF;
-}
-
-// Length of the valid UTF-8 sequence that starts at `p` (1 to 4), or 0 when the bytes there
-// are not one (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF or cut
-// off by the end).
-int validSequenceLength(const unsigned char* p, const unsigned char* end)
-{
-    const unsigned char b = *p;
-    if (b < 0x80)
-        return 1;
-    int length = 0;
-    char32_t min = 0;
-    char32_t cp = 0;
-    if ((b & 0xE0) == 0xC0) {
-        length = 2, min = 0x80, cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3, min = 0x800, cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4, min = 0x10000, cp = b & 0x07;
-    } else {
-        return 0;
-    }
-    if (end - p < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 bool isPlainAscii(const QByteArray& bytes)
@@ -68,7 +38,7 @@ QString decodeFileName(const QByteArray& bytes)
         // The longest run of valid sequences is decoded in one go.
         const unsigned char* run = p;
         while (p < end) {
-            const int length = validSequenceLength(p, end);
+            const int length = utf8SequenceLength(p, end);
             if (length == 0)
                 break;
             p += length;
@@ -129,6 +99,35 @@ QString pathFromFileUrl(const QUrl& url)
 {
     const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
     return decodeFileName(QByteArray::fromPercentEncoding(encoded));
+}
+
+int utf8SequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char b = *p;
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
 }
 
 } // namespace platform
