@@ -48,6 +48,22 @@ protected:
                         .hasMatch())
             << qPrintable(lines[2]);
     }
+
+    // Each of these paths lies inside a Trash: trashing it is refused and the Trash keeps
+    // exactly what it held.
+    void expectRefusedAsAlreadyTrashed(Trash& trash, const QStringList& insides)
+    {
+        const QStringList files = namesIn(homeTrash() + "/files");
+        const QStringList infos = namesIn(homeTrash() + "/info");
+        for (const QString& inside : insides) {
+            SCOPED_TRACE(qPrintable(inside));
+            const FileError error = errorOf([&] { trash.trashItem(inside); });
+            EXPECT_TRUE(error.description().contains("already in the Trash"))
+                << qPrintable(error.description());
+        }
+        EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
+        EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    }
 };
 
 TEST_F(TrashTest, ItemsOfTheHomeVolumeGoToTheHomeTrashAndComeBack)
@@ -191,17 +207,8 @@ TEST_F(TrashTest, AnItemAlreadyInTheTrashIsRefused)
     Trash trash(fs());
     writeFile(path("x/inner"), "x");
     const QString trashed = trash.trashItem(path("x"));
-    const QStringList files = namesIn(homeTrash() + "/files");
-    const QStringList infos = namesIn(homeTrash() + "/info");
-    for (const QString& inside :
-         {trashed, trashed + "/inner", homeTrash() + "/info/x.trashinfo", homeTrash()}) {
-        SCOPED_TRACE(qPrintable(inside));
-        const FileError error = errorOf([&] { trash.trashItem(inside); });
-        EXPECT_TRUE(error.description().contains("already in the Trash"))
-            << qPrintable(error.description());
-    }
-    EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
-    EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    expectRefusedAsAlreadyTrashed(
+        trash, {trashed, trashed + "/inner", homeTrash() + "/info/x.trashinfo", homeTrash()});
     EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
 }
 
@@ -215,17 +222,8 @@ TEST_F(TrashTest, AnItemReachedThroughALinkIntoATrashIsRefused)
     ASSERT_TRUE(QFile::link(homeTrash() + "/files", path("to-files")));
     ASSERT_TRUE(QFile::link(trashed, path("to-x")));
     ASSERT_TRUE(QFile::link(volumeTrash + "/files", path("to-volume")));
-    const QStringList files = namesIn(homeTrash() + "/files");
-    const QStringList infos = namesIn(homeTrash() + "/info");
-    for (const QString& inside :
-         {path("to-files/x"), path("to-files/x/inner"), path("to-x/inner"), path("to-volume/y")}) {
-        SCOPED_TRACE(qPrintable(inside));
-        const FileError error = errorOf([&] { trash.trashItem(inside); });
-        EXPECT_TRUE(error.description().contains("already in the Trash"))
-            << qPrintable(error.description());
-    }
-    EXPECT_EQ(namesIn(homeTrash() + "/files"), files);
-    EXPECT_EQ(namesIn(homeTrash() + "/info"), infos);
+    expectRefusedAsAlreadyTrashed(trash, {path("to-files/x"), path("to-files/x/inner"),
+                                          path("to-x/inner"), path("to-volume/y")});
     EXPECT_EQ(contentsOf(trashed + "/inner"), "x");
     EXPECT_EQ(contentsOf(volumeTrash + "/files/y"), "y");
 
