@@ -347,6 +347,9 @@ void VKLTarnixWindowController::showWindow()
     m_host->selectPage(*this);
     if (firstVisible()) {
         setFirstVisible(false);
+        // The panes asked for the keyboard before they were in this window, which forgot it.
+        if (VKLSpaceSquareView* pane = activeSquare())
+            pane->focusContent();
         if (alignCenter() && m_host->screen()) {
             QRect frame = m_host->frameGeometry();
             frame.moveCenter(m_host->screen()->availableGeometry().center());

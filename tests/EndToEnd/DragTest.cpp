@@ -46,8 +46,9 @@ protected:
         return moved && released;
     }
 
-    // Starts on a folder holding "a-folder" (listed first) and "b.txt"; answers the window and
-    // the centres of the two rows, the selection cleared again.
+    // Starts on a folder holding "a-folder" and "b.txt", folders on top so that the folder is
+    // listed first whatever the clock gave the two (the default order is newest first);
+    // answers the window and the centres of the two rows, the selection cleared again.
     struct Rows {
         QString window;
         QPoint folder;
@@ -55,6 +56,7 @@ protected:
     };
     Rows startOnFolderAndFile(const QString& name)
     {
+        storeSettings({{QStringLiteral("settings_default_sort_folders_ontop"), true}});
         makeFile(name + QStringLiteral("/a-folder/inner.txt"), "inner\n");
         makeFile(name + QStringLiteral("/b.txt"), "b\n");
         const QString window = startOn({home() + "/" + name});
@@ -71,9 +73,7 @@ protected:
 
 // A file dragged in the list onto the folder above it moves into that folder, though the drag
 // came into the list over a file's row.
-// Disabled: under Xvfb this case does not yet reach its end; whether the fault lies in the
-// program or in how the case drives it is still open.
-TEST_F(DragTest, DISABLED_DragsAFileOntoTheFolderBesideItInTheList)
+TEST_F(DragTest, DragsAFileOntoTheFolderBesideItInTheList)
 {
     const Rows rows = startOnFolderAndFile(QStringLiteral("sibling"));
     ASSERT_FALSE(rows.window.isEmpty());
@@ -84,9 +84,7 @@ TEST_F(DragTest, DISABLED_DragsAFileOntoTheFolderBesideItInTheList)
 }
 
 // Ctrl held while dragging on one volume copies instead of moving.
-// Disabled: under Xvfb this case does not yet reach its end; whether the fault lies in the
-// program or in how the case drives it is still open.
-TEST_F(DragTest, DISABLED_CtrlDragCopies)
+TEST_F(DragTest, CtrlDragCopies)
 {
     const Rows rows = startOnFolderAndFile(QStringLiteral("copying"));
     ASSERT_FALSE(rows.window.isEmpty());
@@ -119,10 +117,11 @@ TEST_F(DragTest, DropsOntoTheIconsView)
 
 // Space opens the preview on the selected file, Down in the preview moves the list's selection
 // and the preview follows it, and Space closes it again.
-// Disabled: under Xvfb this case does not yet reach its end; whether the fault lies in the
-// program or in how the case drives it is still open.
-TEST_F(DragTest, DISABLED_ThePreviewFollowsDownAndSpaceClosesIt)
+TEST_F(DragTest, ThePreviewFollowsDownAndSpaceClosesIt)
 {
+    // By name, a.txt first: the default order, newest first, depends on the clock here.
+    storeSettings({{QStringLiteral("settings_default_sort_column"), QStringLiteral("Name")},
+                   {QStringLiteral("settings_default_sort_ascend"), true}});
     makeFile(QStringLiteral("look/a.txt"), "a\n");
     makeFile(QStringLiteral("look/b.txt"), "b\n");
     const QString window = startOn({home() + QStringLiteral("/look")});

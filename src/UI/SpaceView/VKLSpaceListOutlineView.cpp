@@ -20,6 +20,8 @@ constexpr int kHome = 115;
 constexpr int kPageUp = 116;
 constexpr int kEnd = 119;
 constexpr int kPageDown = 121;
+// Room around the icon and the name in a dragged row's picture.
+constexpr int kDragNameMargin = 24;
 } // namespace
 
 VKLSpaceListOutlineView::VKLSpaceListOutlineView(QWidget* parent)
@@ -251,12 +253,62 @@ void VKLSpaceListOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void VKLSpaceListOutlineView::startDrag(Qt::DropActions supportedActions)
 {
+    QModelIndexList names;
+    for (const QModelIndex& row : selectionModel()->selectedRows(0)) {
+        if (model()->flags(row) & Qt::ItemIsDragEnabled)
+            names.append(row);
+    }
+    QMimeData* data = names.isEmpty() ? nullptr : model()->mimeData(names);
+    if (!data)
+        return;
     if (dragDrop.dragStarted)
         dragDrop.dragStarted();
-    QTreeView::startDrag(supportedActions);
+    // The picture under the pointer shows the names only: whole rows, as Qt draws them, are
+    // wider than a pane and hide the folder they are dragged onto. The files themselves are
+    // moved by the drop's target, never by removing rows here.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    QPoint hotSpot;
+    drag->setPixmap(namesPixmap(names, &hotSpot));
+    drag->setHotSpot(hotSpot);
+    drag->exec(supportedActions, defaultDropAction());
     // QDrag::exec has returned: the drag is over, whatever became of it.
     if (dragDrop.dragEnded)
         dragDrop.dragEnded();
+}
+
+QPixmap VKLSpaceListOutlineView::namesPixmap(const QModelIndexList& names, QPoint* hotSpot)
+{
+    QRect bounds;
+    std::vector<std::pair<QModelIndex, QRect>> shown;
+    for (const QModelIndex& name : names) {
+        // As wide as the icon and the name need, not the whole column.
+        QRect cell = visualRect(name).intersected(viewport()->rect());
+        const int wanted = iconSize().width() +
+                           fontMetrics().horizontalAdvance(name.data(Qt::DisplayRole).toString()) +
+                           kDragNameMargin;
+        cell.setWidth(std::min(cell.width(), wanted));
+        if (cell.isEmpty())
+            continue;
+        shown.emplace_back(name, cell);
+        bounds |= cell;
+    }
+    if (bounds.isEmpty())
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(bounds.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    for (const auto& [name, cell] : shown) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = cell.translated(-bounds.topLeft());
+        option.state |= QStyle::State_Selected;
+        itemDelegateForIndex(name)->paint(&painter, option, name);
+    }
+    *hotSpot = m_pressPosition - bounds.topLeft();
+    return pixmap;
 }
 
 bool VKLSpaceListOutlineView::judgeDrop(QDropEvent* event)

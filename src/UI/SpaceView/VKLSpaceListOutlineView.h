@@ -84,6 +84,8 @@ private:
     // The steps before Qt's own key handling; true when one took the key.
     bool handleKey(const platform::KeyEvent& key);
     bool judgeDrop(QDropEvent* event);
+    // The dragged names as the rows show them; `hotSpot`: the press point in that picture.
+    QPixmap namesPixmap(const QModelIndexList& names, QPoint* hotSpot);
     // Whether rows other than `row` are selected.
     bool othersSelected(const QModelIndex& row) const;
     void setDropRow(const QPersistentModelIndex& row, bool wholeList);

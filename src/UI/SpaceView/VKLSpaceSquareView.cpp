@@ -283,7 +283,7 @@ void VKLSpaceSquareView::setIsActivated(bool activated)
             if (m_contentView->isAncestorOf(QApplication::focusWidget()))
                 m_contentView->clearFocus();
         } else {
-            QTimer::singleShot(0, this, [this] { m_contentView->focus(); });
+            QTimer::singleShot(0, this, [this] { focusContent(); });
             if (m_delegate)
                 m_delegate->activate(this, true);
         }
@@ -479,7 +479,7 @@ void VKLSpaceSquareView::loadRoot()
     // no rows when the listing came in (it reaches only the placeholder).
     if (m_viewType != Type::none)
         m_contentView->setRoot(m_root, true);
-    m_contentView->focus();
+    focusContent();
     showPathEntry(m_contentView->displayedFolder() ? m_contentView->displayedFolder() : m_root);
     updateFavoriteState();
     if (m_delegate)
@@ -627,13 +627,14 @@ void VKLSpaceSquareView::showPrepareError(VKLSpaceStatus status)
     syncHistoryControls();
     const bool normal = status == VKLSpaceStatus::normal;
     // Hiding the view that holds the keyboard would hand it to the next pane, which would make
-    // itself the active one: the pane keeps it while it shows the message.
-    QWidget* focused = QApplication::focusWidget();
+    // itself the active one: the pane keeps it while it shows the message. The window's own
+    // record of it counts too, for a window not yet in front.
+    const QWidget* focused = window()->focusWidget();
     if (!normal && focused && (focused == m_contentView || m_contentView->isAncestorOf(focused)))
         setFocus(Qt::OtherFocusReason);
     m_contentView->setVisible(normal && m_viewType != Type::none);
     // ... and hands it back once there is something to show.
-    if (normal && hasFocus())
+    if (normal && window()->focusWidget() == this)
         m_contentView->focus();
     m_messageView->hide();
     // The folder is listed on a worker, so its state comes after loadRoot() synced the toolbar.
@@ -809,7 +810,19 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     m_contentView->setVisibleColumns(columns);
     m_contentView->setColumnWidths(widths);
     m_contentView->setSelectedItems(selection);
-    m_contentView->focus();
+    focusContent();
+}
+
+void VKLSpaceSquareView::focusContent()
+{
+    // A window coming forward gives the keyboard to the widget that last asked for it, or, when
+    // that one is hidden, to the next in the chain: the next pane's list, which would then make
+    // itself the active pane. While the view is hidden (its folder still loading, or a message
+    // in its place) the pane holds the keyboard; showPrepareError hands it on.
+    if (m_contentView->isHidden())
+        setFocus(Qt::OtherFocusReason);
+    else
+        m_contentView->focus();
 }
 
 // --- Saved state -----------------------------------------------------------------------------

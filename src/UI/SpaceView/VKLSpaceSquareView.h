@@ -86,6 +86,8 @@ public:
     void releaseRoot();
     // Shows whatever the root now is and records it in the history.
     void loadRoot();
+    // Gives the keyboard to the content view, or to the pane while the view is hidden.
+    void focusContent();
     void goBack();
     void goForward();
     void goEnclosingFolder();

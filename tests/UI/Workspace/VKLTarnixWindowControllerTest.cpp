@@ -167,6 +167,27 @@ TEST_F(VKLTarnixWindowControllerTest, CollectedRecordLoadsBackTheSameWindow)
     EXPECT_EQ(roots(*again).mid(0, 2), (QStringList{path("b"), path("c")}));
 }
 
+// The first pane shows no list yet (here a message, as while its folder loads) when the window
+// comes forward: the keyboard stays with it and it stays the active pane, where Qt would hand
+// the window's keyboard to the next pane's list, which would make itself the active one.
+TEST_F(VKLTarnixWindowControllerTest, AWindowComingForwardKeepsTheActivePaneWhoseListIsHidden)
+{
+    VKLTarnixData data;
+    data.layoutId = 1;
+    data.panes[0] = paneAt(path("missing"));
+    data.panes[1] = paneAt(path("b"));
+    save("Forward", data);
+    auto controller = open("Forward");
+    auto& view = content(*controller);
+    VKLSpaceSquareView* first = view.squares().front();
+    ASSERT_EQ(view.activePane(), first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->host()));
+    QTest::qWait(50);
+    EXPECT_EQ(view.activePane(), first);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && (focused == first || first->isAncestorOf(focused)));
+}
+
 TEST_F(VKLTarnixWindowControllerTest, SwitchingLayoutsKeepsTheActivePaneVisible)
 {
     VKLTarnixData data;
@@ -373,9 +394,7 @@ std::vector<VKLPopover*> shownPopovers(QWidget& window)
 
 // Tags… from the toolbar opens the tag editor at once, no context menu needed first, and
 // under the button.
-// Disabled: in a full parallel run the toolbar at times does not follow a selection the
-// program makes; the cause is open.
-TEST_F(VKLTarnixWindowControllerTest, DISABLED_TheToolbarsTagsButtonOpensTheEditorUnderItself)
+TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderItself)
 {
     // Short enough that no item goes into the overflow menu.
     VKLToolbarArrangement::save(
