@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
 #include "Platform/Desktop/SymbolicIcon.h"
+#include "Platform/Files/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -248,6 +249,13 @@ std::optional<QIcon> image(VKLActionType action)
         return applicationImage(VKLConf::terminalApp().value());
     }
     return std::nullopt;
+}
+
+bool isOffered(VKLActionType action)
+{
+    if (action == VKLActionType::GoiCloudDrive)
+        return platform::FileSystem::shared().itemExists(VKLConf::iCloudDrivePath());
+    return true;
 }
 
 const std::vector<VKLActionType>& contextMenuAllActions()

@@ -18,8 +18,10 @@ QString tr(const char* text)
 std::vector<VKLHotkeySettingsModel::Entry> actions(std::initializer_list<A> list)
 {
     std::vector<VKLHotkeySettingsModel::Entry> entries;
-    for (A action : list)
-        entries.push_back({action, std::nullopt, {}});
+    for (A action : list) {
+        if (VKLAction::isOffered(action))
+            entries.push_back({action, std::nullopt, {}});
+    }
     return entries;
 }
 

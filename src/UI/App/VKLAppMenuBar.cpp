@@ -203,6 +203,8 @@ QAction* VKLAppMenuBar::addRow(VKLActionType action)
     auto* item =
         new QAction(VKLAction::title(action).value_or(VKLAction::identifier(action)), this);
     connect(item, &QAction::triggered, this, [this, action] { perform(action); });
+    // Hidden, its key does nothing either.
+    item->setVisible(VKLAction::isOffered(action));
     m_actions[action] = item;
     return item;
 }
@@ -362,6 +364,7 @@ void VKLAppMenuBar::validate()
     VKLTabHostWindow* host = controller ? controller->host() : nullptr;
     VKLSpaceSquareView* pane = activePane(controller);
     for (const auto& [command, item] : m_actions) {
+        item->setVisible(VKLAction::isOffered(command));
         if (const auto it = paneCommands().find(command); it != paneCommands().end()) {
             const VKLSpaceMenuItemState state =
                 pane ? pane->validate(it->second) : VKLSpaceMenuItemState{false, {}};

@@ -206,7 +206,10 @@ void VKLTarnixSidebarView::showSidebarSettings(std::optional<int> innerTab)
 void VKLTarnixSidebarView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    m_outline->followPalette();
     // Images and tag dots are fetched again for the new colours.
-    if (event->type() == QEvent::PaletteChange && m_setupped)
+    if (m_setupped)
         rebuildEntries();
 }

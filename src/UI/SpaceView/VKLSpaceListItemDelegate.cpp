@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 constexpr const char* kOpenedText = "tarnixOpenedText";
@@ -45,9 +46,14 @@ void VKLSpaceListItemDelegate::setFontSize(double points)
     m_fontSize = points > 0 ? points : 12;
 }
 
-QSize VKLSpaceListItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize VKLSpaceListItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                         const QModelIndex&) const
 {
-    return QSize(80, int(m_rowHeight));
+    // A text size too large for the preset's row would cut the descenders (an underscore) off.
+    QFont font = option.font;
+    font.setPointSizeF(m_fontSize);
+    const int line = int(std::ceil(QFontMetricsF(font).height())) + 1;
+    return QSize(80, std::max(int(m_rowHeight), line));
 }
 
 QRect VKLSpaceListItemDelegate::nameRect(const QRect& cell) const

@@ -13,6 +13,7 @@
 #include "Model/VKLSecurityScopedCache.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Desktop/SymbolicIcon.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
@@ -108,13 +109,14 @@ bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
 }
 
 // The desktop's icon under the first of the names its theme carries (some themes carry only
-// the "-symbolic" forms, a bare X session none at all), else the fallback.
+// the "-symbolic" forms, a bare X session none at all), else the fallback. A symbolic glyph is
+// drawn in the look's text colour: the theme draws it dark whatever the look.
 QIcon themedIcon(std::initializer_list<const char*> names, const QIcon& fallback)
 {
     for (const char* name : names) {
         const QIcon icon = QIcon::fromTheme(QLatin1String(name));
         if (!icon.isNull())
-            return icon;
+            return platform::followingPalette(icon);
     }
     return fallback;
 }

@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTest>
 #include <csignal>
 
 namespace {
@@ -199,6 +200,33 @@ TEST_F(VKLAppShellTest, WorkspaceCommandsActOnlyOnAnOpenCurrentWindow)
     VKLWorkspaceCommands::deleteCurrentWorkspace();
     EXPECT_FALSE(VKLDataCenter::shared().spaceNames().contains("W"));
     EXPECT_FALSE(opened("W"));
+}
+
+// Go > iCloud Drive shows only where the cloud client's folder exists (it has nowhere to go
+// otherwise); the menu looks again each time it opens.
+TEST_F(VKLAppShellTest, TheCloudDriveItemShowsOnlyWhereItsFolderExists)
+{
+    save({"Work"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLWorkspaceCommands::openWorkspace("Work");
+    QMenu* go = menuNamed(*Controller::opened("Work")->host()->menuBar(), "Go");
+    ASSERT_NE(go, nullptr);
+    QAction* cloud = delegate.menus()->action(GoiCloudDrive);
+    ASSERT_TRUE(go->actions().contains(cloud));
+    // Whether the opened menu shows the item.
+    const auto shown = [&] {
+        go->popup(QPoint(10, 10));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(go));
+        const bool drawn = !go->actionGeometry(cloud).isEmpty();
+        go->hide();
+        return drawn;
+    };
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(cloud->isVisible()); // nor does its key act
+    EXPECT_FALSE(go->actionGeometry(delegate.menus()->action(GoHome)).isEmpty());
+    makeDir(VKLConf::iCloudDrivePath());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)

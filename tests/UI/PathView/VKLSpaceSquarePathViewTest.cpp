@@ -212,13 +212,14 @@ TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
 }
 
 // The pointer moving over the buttons themselves, as a user moves it: the row watches its
-// buttons. The offscreen platform delivers these synthetic moves to no button, so this runs
-// only where a real X server does (hover under Xvfb opens the roots pop-up).
-TEST_F(VKLSpaceSquarePathViewTest, DISABLED_HoverOverTheButtonsOpensByTheSetting)
+// buttons.
+TEST_F(VKLSpaceSquarePathViewTest, HoverOverTheButtonsOpensByTheSetting)
 {
     const auto work = folder("Work/Inner");
     showActive();
     bar->update(work);
+    // As the pane does: the breadcrumb shows, the field (which lies over it) is hidden.
+    pane->setPathSegmentsVisible(true);
     auto* crumbs = bar->segmentsView();
     auto* content = crumbs->contentView();
     // Moves as the window system reports them to the window.

@@ -2,6 +2,7 @@
 
 #include "App/VKLHotkeyManager.h"
 #include "App/VKLHotkeySettingsModel.h"
+#include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLHotkeyRecorder.h"
@@ -46,6 +47,31 @@ TEST_F(VKLHotkeySettingsViewTest, PageShowsExpandedGroupsAndRestoresAll)
     VKLHotkeyManager::shared().setHotkey(VKLActionType::Cut, VKLHotkey("cmd+k"));
     page.restoreDefaultsButton->click();
     EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
+}
+
+// The Go menu's rows leave out iCloud Drive where its folder does not exist, as the menu does.
+TEST_F(VKLHotkeySettingsViewTest, TheCloudDriveRowShowsOnlyWhereItsFolderExists)
+{
+    VKLHotkeySettingsView page;
+    const auto goRows = [&] {
+        page.reload();
+        auto* model = page.model();
+        QStringList rows;
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex group = model->index(g, 0);
+            if (group.data().toString() != "Go Menu")
+                continue;
+            for (int r = 0; r < model->rowCount(group); ++r)
+                rows << model->index(r, 0, group).data().toString();
+        }
+        return rows;
+    };
+    QStringList rows = goRows();
+    EXPECT_TRUE(rows.contains("Home")) << rows.join(',').toStdString();
+    EXPECT_FALSE(rows.contains("iCloud Drive")) << rows.join(',').toStdString();
+    makeDir(VKLConf::iCloudDrivePath());
+    rows = goRows();
+    EXPECT_TRUE(rows.contains("iCloud Drive")) << rows.join(',').toStdString();
 }
 
 } // namespace

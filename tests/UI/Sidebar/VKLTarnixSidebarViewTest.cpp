@@ -21,7 +21,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 
 namespace {
@@ -208,6 +211,75 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
             EXPECT_GE(difference, 8) << "dark look";
         else
             EXPECT_LE(difference, -8) << "light look";
+    }
+}
+
+// A look chosen while the program runs reaches the shown sidebar at once: its names and its
+// symbolic icons (which the theme draws dark) are drawn in the new look's text colour.
+TEST_F(VKLTarnixSidebarViewTest, AChangeOfLookRedrawsTheRowsInItsColours)
+{
+    const QPalette before = QApplication::palette();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setPalette(before);
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(searchPaths);
+    });
+    const QString icons = path("icons/looks/16x16/places");
+    makeDir(icons);
+    writeFile(path("icons/looks/index.theme"),
+              "[Icon Theme]\nName=looks\nDirectories=16x16/places\n\n"
+              "[16x16/places]\nSize=16\nType=Fixed\n");
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(QColor(0x2e, 0x34, 0x36));
+    ASSERT_TRUE(glyph.save(icons + "/folder-download-symbolic.png"));
+    QIcon::setThemeSearchPaths({path("icons")});
+    QIcon::setThemeName("looks");
+    QApplication::setPalette(VKLAppearance::lightPalette());
+    // A sidebar made under the look, as at the program's start.
+    tester.reset();
+    sidebar = std::make_unique<VKLTarnixSidebarView>();
+    sidebar->setup();
+    QWidget shown;
+    shown.setAutoFillBackground(true);
+    shown.resize(220, 400);
+    VKLTarnixSidebarView* view = sidebar.get();
+    view->setParent(&shown);
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(
+        view, [](QWidget* widget) { widget->setParent(nullptr); });
+    view->setGeometry(0, 0, 220, 400);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    // The darkest and lightest pixels of the Downloads row's icon or name, as drawn on screen.
+    const auto extremes = [&](bool icon) {
+        QWidget* rows = view->outlineView()->viewport();
+        const QImage image = shown.grab().toImage();
+        const QRect row = view->outlineView()->visualRect(rowOf(Type::home, 1));
+        const QPoint origin = rows->mapTo(&shown, QPoint());
+        const int left = icon ? row.left() : row.left() + 32;
+        const int right = icon ? row.left() + 30 : row.left() + 100;
+        int least = 255;
+        int most = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = left; x <= right; ++x) {
+                const int lightness = image.pixelColor(origin + QPoint(x, y)).lightness();
+                least = std::min(least, lightness);
+                most = std::max(most, lightness);
+            }
+        }
+        return std::pair(least, most);
+    };
+    for (const bool dark : {false, true, false}) {
+        QApplication::setPalette(dark ? VKLAppearance::darkPalette()
+                                      : VKLAppearance::lightPalette());
+        QApplication::processEvents();
+        for (const bool icon : {false, true}) {
+            if (dark)
+                EXPECT_GT(extremes(icon).second, 180) << "dark look, icon " << icon;
+            else
+                EXPECT_LT(extremes(icon).first, 90) << "light look, icon " << icon;
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -168,6 +169,8 @@ TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
 
 TEST_F(VKLSpaceListViewTest, SizePresetsClampAndSetTheRowHeight)
 {
+    // A text size the smaller preset's row holds (a larger one makes the row taller).
+    VKLConf::filenameFontsize().set(9.0);
     view->setLod(5);
     EXPECT_EQ(view->lod(), 1);
     EXPECT_EQ(view->outlineView()->visualRect(view->model()->index(0, 0)).height(), 34);
@@ -358,6 +361,47 @@ protected:
         return false;
     }
 };
+
+// A name of underscores shows them whole at every text size: the row leaves the text room for
+// what hangs below the line, as much ink as the text has drawn on its own.
+TEST_F(VKLSpaceListShownTest, UnderscoresInNamesShowWhole)
+{
+    writeFile(path("root/___"), "x");
+    // The ink of an area: how much darker than white its pixels are, summed.
+    const auto ink = [](const QImage& image, const QRect& area) {
+        int sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += 255 - image.pixelColor(x, y).lightness();
+        }
+        return sum;
+    };
+    for (const double points : {12.0, 18.0}) {
+        VKLConf::filenameFontsize().set(points);
+        VKLFileEntryPtr fresh = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+        fresh->sortChildren(Id::name, true, false);
+        view->setRoot(fresh, true);
+        view->setLod(0);
+        QApplication::processEvents();
+        const QModelIndex row = view->model()->indexOf(*fresh->childNamed("___"));
+        ASSERT_TRUE(row.isValid());
+        QRect cell = view->outlineView()->visualRect(row);
+        cell.setLeft(cell.left() + 22); // past the icon
+        const QImage shown = viewport()->grab().toImage();
+        // The same text drawn on its own, unclipped.
+        QFont font = view->outlineView()->font();
+        font.setPointSizeF(points);
+        QImage alone(200, 100, QImage::Format_ARGB32);
+        alone.fill(Qt::white);
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(10, 50), "___");
+        painter.end();
+        EXPECT_GE(ink(shown, cell), ink(alone, alone.rect()) * 8 / 10) << points << " pt";
+        EXPECT_GE(cell.height(), QFontMetrics(font).height()) << points << " pt";
+    }
+}
 
 // The bar counts the rows the user sees, an open folder's children included, and follows a
 // selection the program makes as well as the user's.

@@ -35,10 +35,12 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -239,6 +241,61 @@ TEST_F(VKLSpaceSquareViewTest, TitleBarButtonsShowAnImageWhateverTheIconTheme)
         EXPECT_GT(drawnPixels(button->icon()), 0) << button->toolTip().toStdString();
         EXPECT_TRUE(button->isVisibleTo(pane.get()));
     }
+}
+
+// The theme draws its symbolic glyphs dark; the pane's actions button draws its glyph in the
+// look's text colour, so it reads on the dark title bar too.
+TEST_F(VKLSpaceSquareViewTest, TheActionsGlyphFollowsTheLook)
+{
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setPalette(before);
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(searchPaths);
+    });
+    const QString folder = path("icons/looks/16x16/actions");
+    makeDir(folder);
+    writeFile(path("icons/looks/index.theme"),
+              "[Icon Theme]\nName=looks\nDirectories=16x16/actions\n\n"
+              "[16x16/actions]\nSize=16\nType=Fixed\n");
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    for (int y = 2; y < 14; ++y)
+        glyph.setPixelColor(8, y, QColor(0x2e, 0x34, 0x36));
+    ASSERT_TRUE(glyph.save(folder + "/view-more-symbolic.png"));
+    QIcon::setThemeSearchPaths({path("icons")});
+    QIcon::setThemeName("looks");
+    // The lightest pixel of the button as drawn on screen.
+    const auto lightest = [](QWidget& button) {
+        const QImage image = button.grab().toImage();
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, image.pixelColor(x, y).lightness());
+        }
+        return most;
+    };
+    const auto darkest = [](QWidget& button) {
+        const QImage image = button.grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, image.pixelColor(x, y).lightness());
+        }
+        return least;
+    };
+
+    QApplication::setPalette(VKLAppearance::darkPalette());
+    auto pane = makePane(path("top"));
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    EXPECT_GT(lightest(*pane->actionButton()), 180);
+    // A change of look while it shows.
+    QApplication::setPalette(VKLAppearance::lightPalette());
+    QApplication::processEvents();
+    EXPECT_LT(darkest(*pane->actionButton()), 80);
 }
 
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
