@@ -4,7 +4,8 @@
 // eight panes hold their rows, with the longest stall of the main thread meanwhile. The
 // reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
-// home) from its start until it stays idle for 300 ms.
+// home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
+// same run where it is installed (skipped, saying so, where it is not).
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -36,24 +38,27 @@ bool panesLoaded(const QString& name)
     return window && bench::panesLoaded(*window, kCount);
 }
 
-// The CPU time the process and its threads have used so far, in clock ticks.
+// The CPU time the process and its threads have used so far, in clock ticks; -1 once it has
+// ended (a process that ended is no idle one).
 long long cpuTicks(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray line = stat.readAll();
-    // The fields after the name (which may hold spaces) in its parentheses; utime and stime
-    // are the 14th and 15th of the whole line.
+    // The fields after the name (which may hold spaces) in its parentheses: the state first;
+    // utime and stime are the 14th and 15th of the whole line.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    if (fields.size() <= 12 || fields[0] == "Z" || fields[0] == "X")
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
 }
 
-// The program itself, started with an empty home (offscreen): seconds from its start to the
-// last CPU use before it stays idle (no CPU time at all) for 300 ms.
-double secondsToIdle(const QString& base)
+// A program started with an empty home of its own (offscreen): seconds from its start to the
+// last CPU use before it stays idle (no CPU time at all) for 300 ms; negative when it could not
+// be started, ended on its own or never settled within 20 s. `quiet` drops what it prints.
+double secondsToIdle(const QString& program, const QString& home, const QString& bus, bool quiet)
 {
-    const QString home = base + "/idle-home";
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
@@ -61,34 +66,71 @@ double secondsToIdle(const QString& base)
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
     environment.insert("XDG_CACHE_HOME", home + "/.cache");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
+    if (!bus.isEmpty())
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (quiet)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    program.start(QStringLiteral(TARNIX_PROGRAM), {});
-    if (!program.waitForStarted())
+    process.start(program, {});
+    if (!process.waitForStarted())
         return -1;
     long long last = -1;
     qint64 lastChange = 0;
-    while (clock.elapsed() < 20'000) {
-        const long long ticks = cpuTicks(program.processId());
+    bool settled = false;
+    while (!settled && clock.elapsed() < 20'000) {
+        const long long ticks = cpuTicks(process.processId());
         if (ticks < 0)
             break;
         if (ticks != last) {
             last = ticks;
             lastChange = clock.elapsed();
-        } else if (clock.elapsed() - lastChange >= 300) {
-            break;
+        } else {
+            settled = clock.elapsed() - lastChange >= 300;
         }
         QThread::msleep(5);
     }
-    program.terminate();
-    if (!program.waitForFinished(5000))
-        program.kill();
-    return lastChange / 1e3;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return settled ? lastChange / 1e3 : -1;
 }
+
+// A session bus of the benchmark's own for both programs: a file manager that finds none may
+// take itself for a second instance and quit at once. Ended with the object.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.setStandardErrorFile(QProcess::nullDevice());
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+    // Empty when no bus could be started.
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
 
 } // namespace
 
@@ -158,14 +200,31 @@ int main(int argc, char** argv)
     stalls.stop();
     app.removeEventFilter(&watch);
 
-    const double idle = secondsToIdle(scratch.path());
+    const PrivateBus bus;
+    const double idle = secondsToIdle(QStringLiteral(TARNIX_PROGRAM), scratch.path() + "/idle-home",
+                                      bus.address(), false);
+    const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
+    const double referenceIdle =
+        pcmanfm.isEmpty()
+            ? -1
+            : secondsToIdle(pcmanfm, scratch.path() + "/pcmanfm-home", bus.address(), true);
     const double reference = barePaint + listing;
     bench::printFigure("bare QMainWindow to first paint (reference)", barePaint);
     bench::printFigure("readdir + statx of 8 folders (reference)", listing);
     bench::printFigure("startUp to first paint", firstPaint);
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
-    bench::printFigure("program start to idle, empty home", idle);
+    if (idle >= 0)
+        bench::printFigure("program start to idle, empty home", idle);
+    else
+        std::printf("program start to idle: did not start or settle\n");
+    if (referenceIdle >= 0)
+        bench::printFigure("pcmanfm-qt start to idle, empty home", referenceIdle);
+    else
+        std::printf("pcmanfm-qt start to idle: skipped (%s)\n",
+                    pcmanfm.isEmpty() ? "not installed" : "did not start or settle");
+    if (idle >= 0 && referenceIdle > 0)
+        std::printf("start to idle / pcmanfm-qt: %.2f\n", idle / referenceIdle);
     for (const QString& name : kWorkspaces) {
         if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name)) {
             window->setAutoSave(false);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +23,16 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// Past the run of printable ASCII without quote or backslash that starts at `p`: a string
+// that ends there needs no decoding.
+const char* plainEnd(const char* p, const char* end)
+{
+    while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
+           static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -87,10 +98,7 @@ bool VKLCompactJsonReader::nextMember(std::string& key)
     // Member names are short and plain: compared as their bytes. One with an escape or a byte
     // outside printable ASCII is read as text.
     const char* start = m_at + 1;
-    const char* p = start;
-    while (p != m_end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
-           static_cast<unsigned char>(*p) < 0x80)
-        ++p;
+    const char* p = plainEnd(start, m_end);
     if (p != m_end && *p == '"') {
         key.assign(start, size_t(p - start));
         m_at = p + 1;
@@ -291,18 +299,55 @@ bool VKLCompactJsonReader::readInteger(qint64& value)
     return true;
 }
 
+bool VKLCompactJsonReader::readSharedString(QString& value)
+{
+    if (!m_ok || peek() != '"')
+        return fail();
+    // Plain ASCII up to the closing quote is looked up by its bytes; anything else is read
+    // as any string.
+    const char* start = m_at + 1;
+    const char* p = plainEnd(start, m_end);
+    if (p == m_end || *p != '"')
+        return readString(value);
+    const QByteArrayView bytes(start, p - start);
+    m_at = p + 1;
+    const auto known = m_strings.constFind(bytes);
+    if (known != m_strings.constEnd()) {
+        value = *known;
+        return true;
+    }
+    value = QString::fromLatin1(bytes);
+    m_strings.insert(bytes, value);
+    return true;
+}
+
 bool VKLCompactJsonReader::readStrings(QStringList& values)
 {
     values.clear();
-    if (!beginArray())
-        return false;
+    if (!m_ok || peek() != '[')
+        return fail();
+    const char* start = m_at;
+    beginArray();
+    m_items.clear();
     while (nextElement()) {
         QString value;
-        if (!readString(value))
+        if (!readSharedString(value))
             return false;
-        values.append(std::move(value));
+        m_items.push_back(std::move(value));
     }
-    return m_ok;
+    if (!m_ok)
+        return false;
+    const QByteArrayView bytes(start, m_at - start);
+    const auto known = m_lists.constFind(bytes);
+    if (known != m_lists.constEnd()) {
+        values = *known;
+    } else {
+        values = QStringList(std::make_move_iterator(m_items.begin()),
+                             std::make_move_iterator(m_items.end()));
+        m_lists.insert(bytes, values);
+    }
+    m_items.clear();
+    return true;
 }
 
 bool VKLCompactJsonReader::readStringMap(QMap<QString, QString>& map)
@@ -313,7 +358,7 @@ bool VKLCompactJsonReader::readStringMap(QMap<QString, QString>& map)
     while (memberFollows()) {
         QString key;
         QString value;
-        if (!readString(key) || !expect(':') || !readString(value))
+        if (!readSharedString(key) || !expect(':') || !readSharedString(value))
             return false;
         map.insert(key, value);
     }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 // Reads JSON straight from its bytes, member by member, into the caller's own records: loading
 // thousands of index records this way is several times faster than building a QJsonDocument
 // first. Any JSON is read (members in any order, whitespace, escapes, unknown members skipped);
 // the first thing that is not JSON, or not of the type asked for, stops it for good (ok() turns
-// false and every later call fails).
+// false and every later call fails). The strings of lists and maps, and whole lists, that come
+// again (the same types in many records) share one copy, so they cost no allocation after the
+// first; the reader keeps views of the data, which must outlive it.
 class VKLCompactJsonReader {
 public:
     explicit VKLCompactJsonReader(const QByteArray& data);
@@ -47,10 +52,15 @@ private:
     bool readLiteral(const char* word);
     bool readNumber(double& value);
     bool readEscape(QString& into);
+    // A string of a list or a map: one met before with the same bytes is shared.
+    bool readSharedString(QString& value);
 
     const char* m_at;
     const char* m_end;
     bool m_ok = true;
     // After beginObject/beginArray: no comma before the first member or element.
     bool m_first = false;
+    QHash<QByteArrayView, QString> m_strings;   // by their bytes, quotes left out
+    QHash<QByteArrayView, QStringList> m_lists; // by their bytes, brackets included
+    std::vector<QString> m_items;               // a list's items while it is read
 };

@@ -53,24 +53,27 @@ void VKLCompactJsonWriter::separate(const char* key)
 
 void VKLCompactJsonWriter::quoted(const QString& text)
 {
-    m_data.append('"');
-    // Most text is ASCII without anything to escape: copied as it stands.
-    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    // Most text is ASCII without anything to escape: copied as it stands, straight into room
+    // made at the end (constData() never copies, as utf16() may for a literal).
+    const char16_t* begin = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = begin + text.size();
     const char16_t* plain = begin;
     while (plain != end && *plain < 0x80 && !needsEscape(*plain))
         ++plain;
     if (plain == end) {
         const qsizetype at = m_data.size();
-        m_data.resize(at + text.size());
+        m_data.resize(at + text.size() + 2);
         char* out = m_data.data() + at;
+        *out++ = '"';
         for (const char16_t* c = begin; c != end; ++c)
             *out++ = char(*c);
-    } else {
-        // UTF-8 bytes of non-ASCII characters are all 0x80 or above: none needs escaping.
-        for (const char c : text.toUtf8())
-            appendEscaped(m_data, static_cast<unsigned char>(c));
+        *out = '"';
+        return;
     }
+    m_data.append('"');
+    // UTF-8 bytes of non-ASCII characters are all 0x80 or above: none needs escaping.
+    for (const char c : text.toUtf8())
+        appendEscaped(m_data, static_cast<unsigned char>(c));
     m_data.append('"');
 }
 

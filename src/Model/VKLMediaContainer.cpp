@@ -3,8 +3,8 @@
 #include "Platform/Files/FileName.h"
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +16,66 @@ extern "C" {
 }
 
 namespace {
+
+// libavformat is opened on the first read, not linked: with its codecs it brings a hundred
+// libraries whose loading and relocation made up much of the program's start, for facts only
+// some folders ever ask for. The version the headers name keeps the structures' layout.
+#define TARNIX_AV_NAME(library, major) #library ".so." #major
+#define TARNIX_AV_SONAME(library, major) TARNIX_AV_NAME(library, major)
+
+struct AvCalls {
+    decltype(&::av_malloc) malloc = nullptr;
+    decltype(&::av_free) free = nullptr;
+    decltype(&::av_freep) freep = nullptr;
+    decltype(&::av_log_set_level) setLogLevel = nullptr;
+    decltype(&::avio_alloc_context) allocIo = nullptr;
+    decltype(&::avio_context_free) freeIo = nullptr;
+    decltype(&::avformat_alloc_context) allocFormat = nullptr;
+    decltype(&::avformat_open_input) openInput = nullptr;
+    decltype(&::avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&::avformat_close_input) closeInput = nullptr;
+
+    bool complete() const
+    {
+        return malloc && free && freep && setLogLevel && allocIo && freeIo && allocFormat &&
+               openInput && findStreamInfo && closeInput;
+    }
+};
+
+template <class Function> void resolve(void* library, const char* name, Function& into)
+{
+    into = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// Null when the library is missing: the files then have no media facts, as damaged ones.
+const AvCalls* avCalls()
+{
+    static const AvCalls* const calls = []() -> const AvCalls* {
+        // Never closed: the library lives as long as the program.
+        void* library = ::dlopen(TARNIX_AV_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR),
+                                 RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static AvCalls found;
+        // The libavutil calls come through libavformat, which depends on it.
+        resolve(library, "av_malloc", found.malloc);
+        resolve(library, "av_free", found.free);
+        resolve(library, "av_freep", found.freep);
+        resolve(library, "av_log_set_level", found.setLogLevel);
+        resolve(library, "avio_alloc_context", found.allocIo);
+        resolve(library, "avio_context_free", found.freeIo);
+        resolve(library, "avformat_alloc_context", found.allocFormat);
+        resolve(library, "avformat_open_input", found.openInput);
+        resolve(library, "avformat_find_stream_info", found.findStreamInfo);
+        resolve(library, "avformat_close_input", found.closeInput);
+        if (!found.complete())
+            return nullptr;
+        // A damaged file is an ordinary case here, not worth a line on standard error.
+        found.setLogLevel(AV_LOG_QUIET);
+        return &found;
+    }();
+    return calls;
+}
 
 constexpr int kBufferSize = 64 * 1024;
 constexpr int64_t kProbeBytes = 1 << 20;
@@ -52,17 +112,18 @@ int64_t seekTo(void* opaque, int64_t offset, int whence)
 // The demuxer and its input, released together.
 class Demuxer {
 public:
-    explicit Demuxer(Source& source)
+    Demuxer(const AvCalls& av, Source& source)
+        : m_av(av)
     {
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+        auto* buffer = static_cast<unsigned char*>(av.malloc(kBufferSize));
         if (!buffer)
             return;
-        m_io = avio_alloc_context(buffer, kBufferSize, 0, &source, readPacket, nullptr, seekTo);
+        m_io = av.allocIo(buffer, kBufferSize, 0, &source, readPacket, nullptr, seekTo);
         if (!m_io) {
-            av_free(buffer);
+            av.free(buffer);
             return;
         }
-        m_format = avformat_alloc_context();
+        m_format = av.allocFormat();
         if (!m_format)
             return;
         m_format->pb = m_io;
@@ -70,16 +131,16 @@ public:
         m_format->probesize = kProbeBytes;
         m_format->max_analyze_duration = kAnalyzeMicroseconds;
         // On failure the context is freed by avformat_open_input itself.
-        if (avformat_open_input(&m_format, "", nullptr, nullptr) < 0)
+        if (av.openInput(&m_format, "", nullptr, nullptr) < 0)
             m_format = nullptr;
     }
     ~Demuxer()
     {
         if (m_format)
-            avformat_close_input(&m_format);
+            m_av.closeInput(&m_format);
         if (m_io) {
-            av_freep(&m_io->buffer);
-            avio_context_free(&m_io);
+            m_av.freep(&m_io->buffer);
+            m_av.freeIo(&m_io);
         }
     }
     Demuxer(const Demuxer&) = delete;
@@ -88,6 +149,7 @@ public:
     AVFormatContext* format() const { return m_format; }
 
 private:
+    const AvCalls& m_av;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_format = nullptr;
 };
@@ -126,9 +188,9 @@ std::optional<QSize> videoSizeOf(const AVFormatContext& format)
 
 std::optional<VKLMediaContainer> VKLMediaContainer::read(const QString& path)
 {
-    static std::once_flag quiet;
-    // A damaged file is an ordinary case here, not worth a line on standard error.
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    const AvCalls* av = avCalls();
+    if (!av)
+        return std::nullopt;
     const QByteArray native = platform::encodeFileName(path);
     if (native.isEmpty() || native.contains('\0'))
         return std::nullopt;
@@ -140,9 +202,9 @@ std::optional<VKLMediaContainer> VKLMediaContainer::read(const QString& path)
     std::optional<VKLMediaContainer> result;
     if (::fstat(source.fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
         source.size = int64_t(facts.st_size);
-        const Demuxer demuxer(source);
+        const Demuxer demuxer(*av, source);
         if (AVFormatContext* format = demuxer.format()) {
-            avformat_find_stream_info(format, nullptr);
+            av->findStreamInfo(format, nullptr);
             result = VKLMediaContainer{durationOf(*format), videoSizeOf(*format)};
         }
     }

@@ -65,12 +65,19 @@ VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hidden
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0;
     });
+    // A listed name holds no slash: each path is the folder's prefix and the name, made in
+    // one allocation (tens of thousands of them for a big folder).
     const QString base = withoutTrailingSlash(folder);
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
     result.paths.reserve(names.size());
     result.names.reserve(names.size());
     for (const qsizetype index : order) {
-        result.names.append(names[index]);
-        result.paths.append(appendingPathComponent(base, names[index]));
+        const QString& name = names[index];
+        QString path;
+        path.reserve(prefix.size() + name.size());
+        path.append(prefix).append(name);
+        result.names.append(name);
+        result.paths.append(std::move(path));
     }
     return result;
 }

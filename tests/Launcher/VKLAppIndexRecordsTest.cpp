@@ -246,3 +246,38 @@ TEST_F(VKLAppIndexRecordsTest, CacheDecodingReadsAnyJsonAndRefusesWhatIsNot)
     EXPECT_EQ(escaped->apps[0]->services[0].requiredContext.value("NSTextContent"), "FilePath");
     EXPECT_EQ(escaped->apps[0]->metaModifiedTime, 5);
 }
+
+// Lists and their strings that come again share what was read first: each record must still
+// get its own values, escaped and non-ASCII items included, and a list that only begins like
+// another must not be taken for it.
+TEST_F(VKLAppIndexRecordsTest, RepeatedListsDecodeToTheirOwnValues)
+{
+    const auto app = [](const QByteArray& path, const QByteArray& utis) {
+        return R"({"fnm":"v.desktop","nm":"V","id":"v.desktop","v":"","exts":["a\"b","é"],)"
+               R"("utis":)" +
+               utis + R"(,"servs":[{"id":"v/e","kes":{"de":"é"},"rctx":{},"sfts":)" + utis +
+               R"(,"sts":["text/plain"]}],"ubiids":[],"path":")" + path + R"(","mmtm":5})";
+    };
+    const QByteArray bytes = R"({"v":4,"utm":1,"apps":[)" +
+                             app("/a.desktop", R"(["text/plain","image/png"])") + "," +
+                             app("/b.desktop", R"(["text/plain","image/png"])") + "," +
+                             app("/c.desktop", R"(["text/plain"])") + "]}";
+    const auto decoded = VKLAppIndexDataCache::decode(bytes);
+    ASSERT_TRUE(decoded && decoded->apps.size() == 3);
+    const QStringList both{"text/plain", "image/png"};
+    for (const VKLAppIndexDataPtr& record : decoded->apps) {
+        SCOPED_TRACE(record->path.toStdString());
+        const QStringList expected =
+            record->path == "/c.desktop" ? QStringList{"text/plain"} : both;
+        EXPECT_EQ(record->utis, expected);
+        EXPECT_EQ(record->services[0].sendFileTypes, expected);
+        EXPECT_EQ(record->services[0].sendTypes, QStringList{"text/plain"});
+        EXPECT_EQ(record->exts, (QStringList{"a\"b", QString::fromUtf8("é")}));
+        EXPECT_EQ(record->services[0].keyEquivalents.value("de"), QString::fromUtf8("é"));
+    }
+    // A copy changed later leaves the records alone.
+    QStringList changed = decoded->apps[0]->utis;
+    changed[0] = QStringLiteral("text/html");
+    EXPECT_EQ(decoded->apps[1]->utis, both);
+    EXPECT_EQ(decoded->apps[0]->utis, both);
+}

@@ -213,6 +213,9 @@ bool XdgKeyFile::boolean(const QString& groupName, const QString& key, bool fall
 
 QString XdgKeyFile::unescape(const QString& raw)
 {
+    // Nearly every value has no escape: it is handed on as it is, sharing its text.
+    if (!raw.contains(QLatin1Char('\\')))
+        return raw;
     QString result;
     result.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
