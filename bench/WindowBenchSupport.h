@@ -2,6 +2,9 @@
 
 // What the benchmarks of workspace windows share; they link the widgets.
 
+#include "BenchSupport.h"
+#include "Model/VKLEntryLoader.h"
+#include "Model/VKLFileEntry.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
@@ -10,8 +13,10 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QSize>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace bench {
 
@@ -35,6 +40,26 @@ inline bool panesLoaded(VKLTarnixWindowController& window, int rows)
         auto* list = dynamic_cast<VKLSpaceListView*>(pane->contentView());
         return list && list->model()->rowCount() == rows;
     });
+}
+
+// A list view shown on `folder`, sorted by name, once the entry loader has put its `rows` rows
+// in place; the caller keeps the view (and with it the entries).
+inline std::unique_ptr<VKLSpaceListView> showFolderInList(const QString& folder, int rows,
+                                                          QSize size = QSize(900, 700))
+{
+    auto view = std::make_unique<VKLSpaceListView>();
+    view->resize(size);
+    view->show();
+    const VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, false, false, true);
+    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    VKLEntryLoader loader;
+    bool loaded = false;
+    loader.loadChildren(root, false, [&](bool) {
+        view->setRoot(root, false);
+        loaded = true;
+    });
+    waitUntil([&] { return loaded && view->model()->rowCount() == rows; });
+    return view;
 }
 
 } // namespace bench

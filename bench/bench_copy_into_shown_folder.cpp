@@ -6,14 +6,11 @@
 
 #include "BenchSupport.h"
 #include "Core/VKLNotificationNames.h"
-#include "Model/VKLEntryLoader.h"
-#include "Model/VKLFileEntry.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
-#include "UI/SpaceView/VKLSpaceListView.h"
+#include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,24 +36,6 @@ void writeFiles(const QString& folder, int count)
     }
 }
 
-// A pane's list on a folder, its rows loaded.
-std::unique_ptr<VKLSpaceListView> listOf(const QString& folder, int rows)
-{
-    auto view = std::make_unique<VKLSpaceListView>();
-    view->resize(700, 600);
-    view->show();
-    const VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, false, false, true);
-    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
-    VKLEntryLoader loader;
-    bool loaded = false;
-    loader.loadChildren(root, false, [&](bool) {
-        view->setRoot(root, false);
-        loaded = true;
-    });
-    bench::waitUntil([&] { return loaded && view->model()->rowCount() == rows; });
-    return view;
-}
-
 int selectedRows(VKLSpaceListView& view)
 {
     return int(view.outlineView()->selectionModel()->selectedRows().size());
@@ -75,9 +54,9 @@ Run copy(const QString& source, const QString& target, int count, bool withViews
     std::unique_ptr<VKLSpaceListView> sourceList;
     std::unique_ptr<VKLSpaceListView> targetList;
     if (withViews) {
-        sourceList = listOf(source, count);
+        sourceList = bench::showFolderInList(source, count, QSize(700, 600));
         sourceList->outlineView()->selectAll();
-        targetList = listOf(target, 0);
+        targetList = bench::showFolderInList(target, 0, QSize(700, 600));
     }
     VKLFileOperationTask::Items items;
     for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name))

@@ -11,6 +11,7 @@
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
+#include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,17 +129,8 @@ struct Shown {
 Shown showAndKeep(const QString& folder, int rows)
 {
     Shown shown;
-    shown.view = std::make_unique<VKLSpaceListView>();
-    shown.view->resize(900, 700);
-    shown.view->show();
-    VKLEntryLoader loader;
-    shown.root = VKLFileEntry::make(folder, nullptr, false, false, true);
-    bool loaded = false;
-    loader.loadChildren(shown.root, false, [&](bool) {
-        shown.view->setRoot(shown.root, false);
-        loaded = true;
-    });
-    bench::waitUntil([&] { return loaded && shown.view->model()->rowCount() == rows; });
+    shown.view = bench::showFolderInList(folder, rows);
+    shown.root = shown.view->root();
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)

@@ -82,39 +82,6 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
     }
 }
 
-void VKLNodeTreeApplier::applyFolder(const VKLNodeFolderRead& read, const QSet<QString>& changed)
-{
-    const VKLFileEntryPtr folder = lookup(read.folder);
-    if (folder && folder->expanded && read.listed) {
-        QSet<QString> listed;
-        std::vector<const VKLNodeReadItem*> fresh;
-        std::vector<VKLFileEntryPtr> refreshed;
-        for (const VKLNodeReadItem& item : read.items) {
-            const QString name = item.created ? item.created->name : QString();
-            listed.insert(name);
-            const VKLFileEntryPtr existing = folder->childNamed(name);
-            if (!existing) {
-                fresh.push_back(&item);
-            } else if (changed.contains(item.path)) {
-                refresh(existing, item);
-                refreshed.push_back(existing);
-            }
-        }
-        std::vector<VKLFileEntryPtr> gone;
-        for (const VKLFileEntryPtr& child : folder->children()) {
-            if (!listed.contains(child->name))
-                gone.push_back(child);
-        }
-        removeEntries(gone);
-        if (const auto added = insert(folder, fresh); !added.empty())
-            showAdded(added);
-        if (!refreshed.empty())
-            m_content.refreshEntries(refreshed);
-        m_content.refreshStatusBar();
-    }
-    m_content.refreshFolderInfo(read.folder);
-}
-
 bool VKLNodeTreeApplier::removePaths(const QSet<QString>& paths)
 {
     std::vector<VKLFileEntryPtr> found;

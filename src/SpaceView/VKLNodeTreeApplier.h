@@ -22,9 +22,6 @@ public:
     // selection 0.3 s later.
     void apply(const QSet<QString>& removals, const std::vector<VKLNodeReadItem>& ensures,
                bool selectEnsured);
-    // A folder read in one pass in place of its pending operations: the children no longer
-    // listed leave, new names come in, and the children named by `changed` take their facts.
-    void applyFolder(const VKLNodeFolderRead& read, const QSet<QString>& changed);
 
 private:
     struct Added {

@@ -104,9 +104,7 @@ void VKLSpaceChangeObserver::connectWatcher()
                          [this](const QString& path) { collectWatchedChange(treePath(path)); }));
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::moved, context,
                                              [this](const QString& from, const QString& to) {
-                                                 // In order with the changes before it.
-                                                 flushWatchedChanges();
-                                                 queueMove(treePath(from), treePath(to));
+                                                 collectWatchedMove(treePath(from), treePath(to));
                                              }));
     // Events were lost: only reading everything again brings the tree back in step.
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::reloadNeeded,
@@ -120,6 +118,7 @@ void VKLSpaceChangeObserver::detach()
     m_attached = false;
     m_watchedChanges.clear();
     m_watchedChangeSet.clear();
+    m_heldMove.reset();
     m_tokens.clear();
     for (const QMetaObject::Connection& connection : m_connections)
         QObject::disconnect(connection);
@@ -216,6 +215,11 @@ void VKLSpaceChangeObserver::collectWatchedChange(const QString& path)
         return;
     m_watchedChangeSet.insert(path);
     m_watchedChanges.append(path);
+    queueFlush();
+}
+
+void VKLSpaceChangeObserver::queueFlush()
+{
     if (m_flushQueued)
         return;
     m_flushQueued = true;
@@ -223,9 +227,35 @@ void VKLSpaceChangeObserver::collectWatchedChange(const QString& path)
         m_content.context(), [this] { flushWatchedChanges(); }, Qt::QueuedConnection);
 }
 
+// An exchange (a finished copy swapped in over its placeholder) comes as a move and right
+// behind it the same move backwards: the item at each name changed, no entry changes its name.
+// So a move waits for the watcher's next report before it counts as a rename.
+void VKLSpaceChangeObserver::collectWatchedMove(const QString& from, const QString& to)
+{
+    if (m_heldMove && m_watchedChanges.isEmpty() && m_heldMove->first == to &&
+        m_heldMove->second == from) {
+        m_heldMove.reset();
+        std::vector<VKLNodeOperation> operations;
+        for (const QString& path : {from, to}) {
+            if (const auto operation = operationFor(path))
+                operations.push_back(*operation);
+        }
+        if (!operations.empty())
+            m_content.appendNodeOperations(operations);
+        return;
+    }
+    // In order with the changes before it.
+    flushWatchedChanges();
+    m_heldMove = std::pair(from, to);
+    queueFlush();
+}
+
 void VKLSpaceChangeObserver::flushWatchedChanges()
 {
     m_flushQueued = false;
+    // A held move came before every change collected.
+    if (const auto move = std::exchange(m_heldMove, std::nullopt); move && m_attached)
+        queueMove(move->first, move->second);
     const QStringList paths = std::exchange(m_watchedChanges, {});
     m_watchedChangeSet.clear();
     if (!m_attached)
@@ -244,8 +274,7 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
     const VKLFileEntryPtr& root = m_content.root();
     if (!root)
         return;
-    // An exchange (a finished write swapped in over its placeholder) comes as two moves and
-    // leaves an item at both names: whatever the disk holds at the source comes back in.
+    // An item made again at the source before this was handled comes back in.
     const bool sourceRemains = platform::FileSystem::shared().itemExists(from);
     if (isInDirectory(from, root->path(), true) &&
         isSamePath(VKLFileEntry::parentFolderOf(from), VKLFileEntry::parentFolderOf(to)) &&

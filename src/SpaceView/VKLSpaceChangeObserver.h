@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,6 +66,8 @@ private:
     // The watcher's changes of one turn of the event loop, each path once, become node
     // operations together: a copy of thousands of files reports each of them several times.
     void collectWatchedChange(const QString& path);
+    void collectWatchedMove(const QString& from, const QString& to);
+    void queueFlush();
     void flushWatchedChanges();
 
     VKLSpaceContent& m_content;
@@ -78,5 +81,7 @@ private:
     QSet<QString> m_unwatchable;
     QStringList m_watchedChanges;
     QSet<QString> m_watchedChangeSet;
+    // The watcher's last move (from, to), until its next report shows it was no exchange.
+    std::optional<std::pair<QString, QString>> m_heldMove;
     bool m_flushQueued = false;
 };

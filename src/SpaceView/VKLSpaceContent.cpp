@@ -600,7 +600,18 @@ void VKLSpaceContent::scheduleNodeOperations()
         return;
     VKLNodeOperationQueue::Take taken = m_pending->take();
     if (taken.folder) {
-        startFolderRead(*taken.folder, taken.operations);
+        // Thousands of changes in one folder (a copy into it): each path read once, and the
+        // disk says whether it is there. Reading the whole folder instead would cost as much as
+        // the folder is big on every tick of a long copy.
+        QStringList paths;
+        QSet<QString> seen;
+        for (const VKLNodeOperation& operation : taken.operations) {
+            if (!seen.contains(operation.path)) {
+                seen.insert(operation.path);
+                paths.append(operation.path);
+            }
+        }
+        applyDiskState(paths);
         return;
     }
     const VKLNodeOperationBatch batch = VKLNodeOperationBatch::merge(taken.operations);
@@ -686,37 +697,6 @@ void VKLSpaceContent::loadChildrenInTurn(const VKLFileEntryPtr& folder,
     if (dynamic_cast<VKLTagEntry*>(folder.get()))
         return loadChildrenThen(folder, std::move(done));
     loader().loadChildren(folder, false, std::move(done));
-}
-
-void VKLSpaceContent::startFolderRead(const QString& folder,
-                                      const std::vector<VKLNodeOperation>& operations)
-{
-    const VKLFileEntryPtr entry = m_root ? m_root->findEntryForPath(folder) : nullptr;
-    if (!entry || !entry->expanded) {
-        // Nothing of that folder is in the tree, so none of its operations changes anything.
-        refreshFolderInfo(folder);
-        return;
-    }
-    QSet<QString> changed;
-    for (const VKLNodeOperation& operation : operations) {
-        if (operation.type == VKLNodeOperationType::ensure)
-            changed.insert(operation.path);
-    }
-    ++m_batchesInFlight;
-    const QString listingFolder = entry->listingFolder();
-    const bool hiddenVisible = m_root->hiddenVisible();
-    const VKLSortOptions sort = entry->sortOptions();
-    QObject* context = m_context.get();
-    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
-    nodeQueue().async(
-        [this, context, folder, listingFolder, hiddenVisible, sort, cancelled, changed] {
-            auto read = std::make_shared<VKLNodeFolderRead>(VKLNodeTreeReader::readFolder(
-                listingFolder, folder, hiddenVisible, sort, cancelled.get()));
-            platform::runOnMainThread(context, [this, read, changed] {
-                --m_batchesInFlight;
-                VKLNodeTreeApplier(*this).applyFolder(*read, changed);
-            });
-        });
 }
 
 void VKLSpaceContent::removeEntryForPath(const QString& path)

@@ -212,7 +212,6 @@ private:
     void readPathsThen(const QStringList& paths, ReadItemsDone done);
     void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures, bool selectEnsured,
                     std::function<void()> applied = {});
-    void startFolderRead(const QString& folder, const std::vector<VKLNodeOperation>& operations);
     platform::SerialQueue& nodeQueue();
     static FreeSpaceMeasure freeSpaceMeasure();
     VKLEntryLoader& loader();

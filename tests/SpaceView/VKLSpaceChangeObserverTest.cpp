@@ -1,4 +1,5 @@
 #include "Core/VKLNotificationNames.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -76,6 +77,23 @@ TEST_F(VKLSpaceChangeObserverTest, ARenameOverAnotherItemDropsThatItemsEntry)
     ASSERT_TRUE(waitForNames("c,d"));
     EXPECT_EQ(root->childNamed("c"), a);
     EXPECT_TRUE(view.calls.contains("removeRow r:1"));
+}
+
+// As a copy ends: the written file is swapped in over the placeholder of its name and the
+// placeholder, now under the written file's name, is removed. The row stays (with its
+// selection); only its facts change.
+TEST_F(VKLSpaceChangeObserverTest, AnExchangeKeepsTheEntryOfEachName)
+{
+    const VKLFileEntryPtr a = root->childNamed("a");
+    writeFile(path("r/written"), "copied");
+    ASSERT_TRUE(waitForNames("a,c,d,written"));
+    platform::FileSystem::shared().exchangeItems(path("r/written"), path("r/a"));
+    ASSERT_TRUE(QFile::remove(path("r/written")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return names() == "a,c,d" && root->childNamed("a")->size == 6; }, 5000))
+        << names().toStdString();
+    EXPECT_EQ(root->childNamed("a"), a);
+    EXPECT_EQ(a->name, "a");
 }
 
 TEST_F(VKLSpaceChangeObserverTest, MovesFollowBothWatchedFoldersAndHalvesOutside)
