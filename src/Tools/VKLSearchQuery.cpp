@@ -84,7 +84,7 @@ void VKLSearchQuery::takeNewResults()
         return;
     const QStringList& results = m_query->results();
     if (m_taken < results.size()) {
-        m_model.append(results.mid(m_taken));
+        m_model.append(results.mid(m_taken), m_query->folderResults());
         m_taken = results.size();
     }
 }

@@ -4,7 +4,6 @@
 #include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
-#include "Platform/Files/FileSystem.h"
 
 #include <QIcon>
 #include <QImage>
@@ -42,7 +41,7 @@ QVariant VKLSearchResultsModel::data(const QModelIndex& index, int role) const
     case FolderRole:
         return folderText(path);
     case Qt::DecorationRole:
-        return iconFor(path);
+        return iconFor(path, m_isFolder[index.row()]);
     default:
         return {};
     }
@@ -76,13 +75,15 @@ Qt::DropActions VKLSearchResultsModel::supportedDragActions() const
     return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 }
 
-void VKLSearchResultsModel::append(const QStringList& paths)
+void VKLSearchResultsModel::append(const QStringList& paths, const QSet<QString>& folders)
 {
     if (paths.isEmpty())
         return;
     const int first = int(m_paths.size());
     beginInsertRows({}, first, first + int(paths.size()) - 1);
     m_paths.append(paths);
+    for (const QString& path : paths)
+        m_isFolder.append(folders.contains(path));
     endInsertRows();
 }
 
@@ -92,7 +93,7 @@ void VKLSearchResultsModel::clear()
         return;
     beginRemoveRows({}, 0, int(m_paths.size()) - 1);
     QStringList gone = std::exchange(m_paths, {});
-    m_isFolder.clear();
+    m_isFolder = {};
     endRemoveRows();
     // Tens of thousands of paths are freed on a worker, not while the next search starts.
     if (gone.size() >= kRowsFreedAside)
@@ -119,17 +120,11 @@ QStringList VKLSearchResultsModel::paths(QList<int> rows) const
 }
 
 // By the entry's kind: a folder (a link to one too) gets the folder icon, anything else the
-// icon of its name's type. The kind is read once, when the row is first drawn; icons are kept
-// per type.
-QIcon VKLSearchResultsModel::iconFor(const QString& path) const
+// icon of its name's type. Icons are kept per type.
+QIcon VKLSearchResultsModel::iconFor(const QString& path, bool isFolder) const
 {
-    auto kind = m_isFolder.constFind(path);
-    if (kind == m_isFolder.cend()) {
-        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
-        kind = m_isFolder.insert(path, facts && facts->type == platform::ItemType::directory);
-    }
-    const QString type = *kind ? QStringLiteral("inode/directory")
-                               : lowercasedPathExtension(path).value_or(QString());
+    const QString type = isFolder ? QStringLiteral("inode/directory")
+                                  : lowercasedPathExtension(path).value_or(QString());
     const auto cached = m_icons.constFind(type);
     if (cached != m_icons.cend())
         return *cached;

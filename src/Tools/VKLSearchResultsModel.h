@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QIcon>
+#include <QList>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -27,7 +29,9 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
-    void append(const QStringList& paths);
+    // The paths found; those in `folders` are folders (or links to them), as the walk saw them:
+    // the rows never ask the disk.
+    void append(const QStringList& paths, const QSet<QString>& folders);
     void clear();
     // The path of a row; none outside the rows.
     std::optional<QString> path(int row) const;
@@ -38,9 +42,9 @@ public:
     static QString folderText(const QString& path);
 
 private:
-    QIcon iconFor(const QString& path) const;
+    QIcon iconFor(const QString& path, bool isFolder) const;
 
     QStringList m_paths;
+    QList<bool> m_isFolder; // by row
     mutable QHash<QString, QIcon> m_icons;
-    mutable QHash<QString, bool> m_isFolder;
 };

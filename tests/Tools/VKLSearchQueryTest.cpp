@@ -9,8 +9,11 @@
 #include "Support/TarnixTest.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,22 +72,53 @@ TEST_F(VKLSearchQueryTest, FindsByNameAndStartsOverOnEveryText)
               (QSet<QString>{"Annual Report.pdf", "Résumé.pdf", "repairt"}));
 }
 
-// A found folder is drawn as a folder, whatever its name says; a file by its name's type.
-TEST_F(VKLSearchQueryTest, FoundFoldersGetTheFolderIcon)
+// A found folder (or a link to one) is drawn as a folder, whatever its name says; a file by its
+// name's type. The kind comes with the hit from the walk: the rows never ask the disk, so they
+// draw the same once the items are gone.
+TEST_F(VKLSearchQueryTest, FoundFoldersGetTheFolderIconFromTheWalk)
 {
     makeDir(path("found/holiday.png"));
     writeFile(path("found/beach.png"), "png");
-    VKLSearchResultsModel model;
-    model.append({path("found/holiday.png"), path("found/beach.png")});
-    const auto pixels = [&](int row) {
-        return model.index(row).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
-    };
+    ASSERT_TRUE(QFile::link(path("found/holiday.png"), path("found/linked.png")));
+    // A theme of two icons: a folder and a plain file.
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(searchPaths);
+    });
+    makeDir(path("icons/kinds/16x16/any"));
+    writeFile(path("icons/kinds/index.theme"), "[Icon Theme]\nName=kinds\nDirectories=16x16/any\n\n"
+                                               "[16x16/any]\nSize=16\nType=Fixed\n");
+    for (const auto& [name, colour] :
+         {std::pair("folder", Qt::red), std::pair("text-x-generic", Qt::blue)}) {
+        QImage glyph(16, 16, QImage::Format_ARGB32);
+        glyph.fill(colour);
+        ASSERT_TRUE(glyph.save(path("icons/kinds/16x16/any/") + name + ".png"));
+    }
+    QIcon::setThemeSearchPaths({path("icons")});
+    QIcon::setThemeName("kinds");
     const QImage folder = platform::FileIcons::image(
         platform::FileIcons::iconNamesForType("inode/directory"), QSize(16, 16));
-    if (folder.isNull())
-        GTEST_SKIP() << "no icon theme with a folder icon here";
-    EXPECT_EQ(pixels(0).convertToFormat(folder.format()), folder);
-    EXPECT_NE(pixels(1).convertToFormat(folder.format()), folder);
+    ASSERT_FALSE(folder.isNull());
+    VKLSearchQuery query;
+    ASSERT_EQ(search(query, ".png", {path("found")}),
+              (QSet<QString>{"holiday.png", "beach.png", "linked.png"}));
+    QDir(path("found")).removeRecursively();
+    const VKLSearchResultsModel& model = *query.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString name = model.index(row).data().toString();
+        const QImage pixels = model.index(row)
+                                  .data(Qt::DecorationRole)
+                                  .value<QIcon>()
+                                  .pixmap(16, 16)
+                                  .toImage()
+                                  .convertToFormat(folder.format());
+        if (name == "beach.png")
+            EXPECT_NE(pixels, folder);
+        else
+            EXPECT_EQ(pixels, folder) << name.toStdString();
+    }
 }
 
 TEST_F(VKLSearchQueryTest, WorkspaceScopesFromTheOpenWindowOrTheFile)

@@ -117,7 +117,7 @@ void MetadataQuery::startWalk()
     };
     std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post,
                  stays = m_staysOnFileSystem, addsOnly = m_walkAddsOnly] {
-        MetadataWalker walker(predicate, *cancel, [&](QStringList batch) {
+        MetadataWalker walker(predicate, *cancel, [&](MetadataHits batch) {
             if (!*cancel)
                 post([batch](MetadataQuery& query) { query.addBatch(batch); });
         });
@@ -135,21 +135,23 @@ void MetadataQuery::startWalk()
         walker.flush();
         if (*cancel)
             return;
-        WalkResult result{std::move(walker.found), std::move(walker.tagged),
-                          std::move(walker.untaggedKnown)};
+        WalkResult result{std::move(walker.found), std::move(walker.foundFolders),
+                          std::move(walker.tagged), std::move(walker.untaggedKnown)};
         post([result = std::move(result)](MetadataQuery& query) {
             query.finishWalk(query.m_generation, result);
         });
     }).detach();
 }
 
-void MetadataQuery::addBatch(const QStringList& batch)
+void MetadataQuery::addBatch(const MetadataHits& batch)
 {
     bool added = false;
-    for (const QString& path : batch) {
+    for (const QString& path : batch.paths) {
         if (!m_resultSet.contains(path)) {
             m_resultSet.insert(path);
             m_results.append(path);
+            if (batch.folders.contains(path))
+                m_folderResults.insert(path);
             added = true;
         }
     }
@@ -170,7 +172,7 @@ void MetadataQuery::finishWalk(quint64 generation, const WalkResult& result)
     const QStringList before = m_results;
     // A walk that started from no results brought every match in its batches already.
     if (!m_walkAddsOnly)
-        replaceResults(result.found);
+        replaceResults(result.found, result.foundFolders);
     const QStringList rechecked(m_recheckedDuringWalk.begin(), m_recheckedDuringWalk.end());
     m_recheckedDuringWalk.clear();
     m_gathering = false;
@@ -188,8 +190,9 @@ void MetadataQuery::finishWalk(quint64 generation, const WalkResult& result)
         Q_EMIT didUpdate();
 }
 
-void MetadataQuery::replaceResults(const QSet<QString>& found)
+void MetadataQuery::replaceResults(const QSet<QString>& found, const QSet<QString>& folders)
 {
+    m_folderResults = folders;
     QStringList kept;
     for (const QString& path : std::as_const(m_results)) {
         if (found.contains(path))
@@ -225,10 +228,13 @@ void MetadataQuery::recheck(const QStringList& paths)
         if (match && !m_resultSet.contains(path)) {
             m_resultSet.insert(path);
             m_results.append(path);
+            if (leadsToFolder(native, facts.st_mode))
+                m_folderResults.insert(path);
             changed = true;
         } else if (!match && m_resultSet.contains(path)) {
             m_resultSet.remove(path);
             m_results.removeOne(path);
+            m_folderResults.remove(path);
             changed = true;
         }
     }

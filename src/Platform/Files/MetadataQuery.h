@@ -48,6 +48,8 @@ public:
 
     // The paths found, in the order they were found.
     const QStringList& results() const { return m_results; }
+    // The folders among them (links to folders too), as the walk saw them.
+    const QSet<QString>& folderResults() const { return m_folderResults; }
     // Reads the paths again now (after the program changed their tags, moved or removed them)
     // and updates the results.
     void recheck(const QStringList& paths);
@@ -68,15 +70,16 @@ Q_SIGNALS:
 private:
     struct WalkResult {
         QSet<QString> found;
+        QSet<QString> foundFolders;
         QSet<QString> tagged;
         QSet<QString> untaggedKnown;
     };
 
     void startWalk();
     void finishWalk(quint64 generation, const WalkResult& result);
-    void addBatch(const QStringList& batch);
+    void addBatch(const MetadataHits& batch);
     void cancelWalk();
-    void replaceResults(const QSet<QString>& found);
+    void replaceResults(const QSet<QString>& found, const QSet<QString>& folders);
     QStringList effectiveScopes() const;
     bool inScope(const QString& path) const;
     bool walking() const { return m_cancel != nullptr; }
@@ -85,6 +88,7 @@ private:
     QStringList m_scopes;
     QStringList m_results;
     QSet<QString> m_resultSet;
+    QSet<QString> m_folderResults;
     // Paths rechecked while a walk ran: the walk's view of them may be older.
     QSet<QString> m_recheckedDuringWalk;
     bool m_staysOnFileSystem = false;

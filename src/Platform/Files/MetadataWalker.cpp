@@ -132,7 +132,26 @@ std::optional<QByteArray> readTagsAttribute(const QByteArray& native)
     return std::nullopt;
 }
 
+// Whether a listed item is a folder, a link to one counting: the listing's type says for most
+// items; links, and file systems whose listings give no type, are asked on the walking thread.
+bool isFolderItem(int folderFd, const char* name, unsigned char type)
+{
+    if (type == DT_DIR)
+        return true;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return false;
+    struct stat facts {};
+    return ::fstatat(folderFd, name, &facts, 0) == 0 && S_ISDIR(facts.st_mode);
+}
+
 } // namespace
+
+void MetadataHits::add(const QString& path, bool isFolder)
+{
+    paths.append(path);
+    if (isFolder)
+        folders.insert(path);
+}
 
 MetadataMatcher::MetadataMatcher(MetadataPredicate predicate)
     : m_predicate(std::move(predicate))
@@ -163,8 +182,15 @@ QString lastNameOf(const QString& path)
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1).toString();
 }
 
+bool leadsToFolder(const QByteArray& native, mode_t mode)
+{
+    struct stat target {};
+    return S_ISDIR(mode) ||
+           (S_ISLNK(mode) && ::stat(native.constData(), &target) == 0 && S_ISDIR(target.st_mode));
+}
+
 MetadataWalker::MetadataWalker(MetadataPredicate predicate, const std::atomic_bool& cancel,
-                               std::function<void(QStringList)> deliver,
+                               std::function<void(MetadataHits)> deliver,
                                const QByteArray& mountTable)
     : m_matcher(std::move(predicate))
     , m_cancel(cancel)
@@ -188,7 +214,8 @@ void MetadataWalker::checkKnown(const QStringList& paths)
             untaggedKnown.insert(path);
             continue;
         }
-        consider(native, path, lastNameOf(path));
+        if (isNewMatch(native, path, lastNameOf(path)))
+            addHit(path, leadsToFolder(native, facts.st_mode));
         if (!tagged.contains(path))
             untaggedKnown.insert(path);
     }
@@ -215,7 +242,7 @@ void MetadataWalker::flush()
         m_deliver(std::exchange(m_batch, {}));
 }
 
-void MetadataWalker::consider(const QByteArray& native, const QString& path, const QString& name)
+bool MetadataWalker::isNewMatch(const QByteArray& native, const QString& path, const QString& name)
 {
     QStringList tags;
     if (m_matcher.readsTags()) {
@@ -223,11 +250,16 @@ void MetadataWalker::consider(const QByteArray& native, const QString& path, con
         if (!tags.isEmpty())
             tagged.insert(path);
     }
-    if (found.contains(path) || !m_matcher.matches(name, tags))
-        return;
+    return !found.contains(path) && m_matcher.matches(name, tags);
+}
+
+void MetadataWalker::addHit(const QString& path, bool isFolder)
+{
     found.insert(path);
-    m_batch.append(path);
-    if (m_batch.size() >= kBatchSize)
+    if (isFolder)
+        foundFolders.insert(path);
+    m_batch.add(path, isFolder);
+    if (m_batch.paths.size() >= kBatchSize)
         flush();
 }
 
@@ -252,7 +284,9 @@ void MetadataWalker::walkFolder(int fd, const QByteArray& native, dev_t device, 
         const QByteArray childNative = native + '/' + rawName;
         if (m_remoteMounts.contains(childNative))
             continue;
-        consider(childNative, decodeFileName(childNative), decodeFileName(rawName));
+        const QString childPath = decodeFileName(childNative);
+        if (isNewMatch(childNative, childPath, decodeFileName(rawName)))
+            addHit(childPath, isFolderItem(::dirfd(folder), item->d_name, item->d_type));
         bool isFolder = item->d_type == DT_DIR;
         if (item->d_type == DT_UNKNOWN) {
             struct stat facts {};
@@ -291,20 +325,21 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
         if (::stat(native.constData(), &facts) == 0 && S_ISDIR(facts.st_mode))
             stack.push_back({native == "/" ? QByteArray() : native, facts.st_dev, 0});
     }
-    auto deliver = [&](QStringList& hits) {
+    auto deliver = [&](MetadataHits& hits) {
         if (hits.isEmpty())
             return;
         const std::lock_guard lock(mutex);
         if (m_keepsFound) {
-            for (const QString& hit : std::as_const(hits))
+            for (const QString& hit : std::as_const(hits.paths))
                 found.insert(hit);
+            foundFolders.unite(hits.folders);
         }
         if (!m_cancel)
             m_deliver(std::exchange(hits, {}));
-        hits.clear();
+        hits = {};
     };
     auto work = [&] {
-        QStringList hits;
+        MetadataHits hits;
         std::vector<PendingFolder> children;
         for (;;) {
             PendingFolder folder;
@@ -326,7 +361,7 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
                 --busy;
             }
             wake.notify_all();
-            if (hits.size() >= kBatchSize)
+            if (hits.paths.size() >= kBatchSize)
                 deliver(hits);
         }
         wake.notify_all();
@@ -343,7 +378,7 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
 
 // One folder of a parallel walk: its matching names into `hits`, its folders to walk into
 // `children`.
-void MetadataWalker::listInParallel(const PendingFolder& folder, QStringList& hits,
+void MetadataWalker::listInParallel(const PendingFolder& folder, MetadataHits& hits,
                                     std::vector<PendingFolder>& children) const
 {
     const QByteArray path = folder.native.isEmpty() ? QByteArray("/") : folder.native;
@@ -395,7 +430,8 @@ void MetadataWalker::listInParallel(const PendingFolder& folder, QStringList& hi
         if (!m_remoteMounts.isEmpty() && m_remoteMounts.contains(child))
             continue;
         if (hit)
-            hits.append(decodeFileName(child));
+            hits.add(decodeFileName(child),
+                     isFolder || isFolderItem(::dirfd(listing), name, item->d_type));
         if (walked)
             children.push_back({std::move(child), facts.st_dev, folder.depth + 1});
     }

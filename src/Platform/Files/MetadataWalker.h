@@ -43,6 +43,18 @@ private:
 QStringList tagsOfNativePath(const QByteArray& native);
 // The last component of a path.
 QString lastNameOf(const QString& path);
+// Whether an item whose own type (lstat's) is `mode` is a folder or a link to one.
+bool leadsToFolder(const QByteArray& native, mode_t mode);
+
+// Matches as a walk delivers them: the paths in the order found, and which of them are folders
+// (a link to a folder counts), known from the listing, so no reader stats them again.
+struct MetadataHits {
+    QStringList paths;
+    QSet<QString> folders;
+
+    bool isEmpty() const { return paths.isEmpty(); }
+    void add(const QString& path, bool isFolder);
+};
 
 // One walk of a query's folders, on a worker thread. Links are not followed; pseudo file
 // systems, hidden folders, and network or FUSE mounts below a scope (which may hang or cost
@@ -51,7 +63,7 @@ class MetadataWalker {
 public:
     // `mountTable` is the text of the kernel's mount table, where the remote mounts are found.
     MetadataWalker(MetadataPredicate predicate, const std::atomic_bool& cancel,
-                   std::function<void(QStringList)> deliver,
+                   std::function<void(MetadataHits)> deliver,
                    const QByteArray& mountTable = MountTable::read());
 
     // Tests only: called on the walking thread as each folder is entered.
@@ -74,28 +86,31 @@ public:
     void walkScopesInParallel(const QStringList& scopes);
     void flush();
 
-    // Everything matched.
+    // Everything matched, and the folders among it.
     QSet<QString> found;
+    QSet<QString> foundFolders;
     // Items found carrying any tag, and indexed paths found without tags or gone: what the
     // tag index learns from the walk. Untagged items are never collected.
     QSet<QString> tagged;
     QSet<QString> untaggedKnown;
 
 private:
-    void consider(const QByteArray& native, const QString& path, const QString& name);
+    // Whether the item is a new match; its tags are learned on the way.
+    bool isNewMatch(const QByteArray& native, const QString& path, const QString& name);
+    void addHit(const QString& path, bool isFolder);
     void walkFolder(int fd, const QByteArray& native, dev_t device, int depth);
     struct PendingFolder {
         QByteArray native;
         dev_t device = 0; // of the folder it lies in (its own for a scope)
         int depth = 0;
     };
-    void listInParallel(const PendingFolder& folder, QStringList& hits,
+    void listInParallel(const PendingFolder& folder, MetadataHits& hits,
                         std::vector<PendingFolder>& children) const;
 
     MetadataMatcher m_matcher;
     const std::atomic_bool& m_cancel;
-    std::function<void(QStringList)> m_deliver;
-    QStringList m_batch;
+    std::function<void(MetadataHits)> m_deliver;
+    MetadataHits m_batch;
     // Network and FUSE mount points, never entered (not even stat'ed: a hung server would
     // stop the walk for good).
     QSet<QByteArray> m_remoteMounts;

@@ -300,15 +300,15 @@ TEST_F(MetadataQueryTest, TheWalkStaysOutOfRemoteMountsAndRemembersOnlyTaggedIte
     const std::atomic_bool cancel{false};
     QStringList delivered;
     MetadataWalker walker(
-        {"*.txt", std::nullopt}, cancel, [&](const QStringList& batch) { delivered += batch; },
-        mountTable);
+        {"*.txt", std::nullopt}, cancel,
+        [&](const platform::MetadataHits& batch) { delivered += batch.paths; }, mountTable);
     walker.walkScope(home());
     walker.flush();
     EXPECT_EQ(setOf(delivered), (QSet<QString>{home() + "/top.txt", home() + "/local/x.txt"}));
     EXPECT_EQ(walker.found, setOf(delivered));
 
     MetadataWalker tags(
-        {std::nullopt, "Red"}, cancel, [](const QStringList&) {}, mountTable);
+        {std::nullopt, "Red"}, cancel, [](const platform::MetadataHits&) {}, mountTable);
     tags.checkKnown({home() + "/gone.txt"});
     tags.walkScope(home());
     EXPECT_TRUE(tags.tagged.isEmpty());
