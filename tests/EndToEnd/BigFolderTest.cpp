@@ -59,13 +59,16 @@ TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected
         return selected.size() == kCount && selected.front().startsWith(to + '/');
     })) << selected.size()
         << " rows in the target";
-    // The source's selection is read after a click on the blank end of its path bar, which
-    // makes the pane active and selects nothing.
+    // The source's selection is read after a Ctrl+click on one of its rows, which makes the
+    // pane active and leaves every other row as it was.
     const QRect source = paneFrame(window, 1);
-    ASSERT_TRUE(xdo().click(window, source.right() - 40, source.top() + 14));
+    ASSERT_TRUE(xdo().run({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
+    const bool clicked =
+        xdo().click(window, source.center().x(), source.top() + source.height() / 2);
+    ASSERT_TRUE(xdo().run({QStringLiteral("keyup"), QStringLiteral("ctrl")}) && clicked);
     EXPECT_TRUE(waitUntil([&] {
         selected = copiedSelection(window);
-        return selected.size() == kCount && selected.front().startsWith(from + '/');
+        return selected.size() == kCount - 1 && selected.front().startsWith(from + '/');
     })) << selected.size()
         << " selected in the source";
 }
