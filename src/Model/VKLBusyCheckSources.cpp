@@ -13,6 +13,7 @@ void VKLBusyCheckSources::setSource(Source source)
     auto installed = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
     std::lock_guard lock(m_mutex);
     m_source.swap(installed);
+    m_recent.reset();
 }
 
 VKLBusyCheckSources::RunningItems VKLBusyCheckSources::runningItems() const
@@ -23,6 +24,22 @@ VKLBusyCheckSources::RunningItems VKLBusyCheckSources::runningItems() const
         source = m_source;
     }
     return source ? (*source)() : RunningItems{};
+}
+
+std::shared_ptr<const VKLBusyCheckSources::RunningItems>
+VKLBusyCheckSources::recentRunningItems() const
+{
+    constexpr qint64 maxAgeMs = 100;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_recent && m_recentAge.isValid() && m_recentAge.elapsed() < maxAgeMs)
+            return m_recent;
+    }
+    auto taken = std::make_shared<const RunningItems>(runningItems());
+    std::lock_guard lock(m_mutex);
+    m_recent = taken;
+    m_recentAge.start();
+    return taken;
 }
 
 VKLRunningItems::VKLRunningItems(std::initializer_list<VKLRunningItem> items)

@@ -2,6 +2,7 @@
 
 #include "VKLFileAttributes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -55,10 +56,16 @@ public:
     // The unfinished items of every running task, task by task in the order the tasks were
     // added: one snapshot, taken once for a whole folder load or check.
     RunningItems runningItems() const;
+    // The same snapshot, taken again only once the last one is 100 ms old (or the source
+    // changed): for what only shows facts, such as the size text of a row being copied into,
+    // asked for by every paint of every row while thousands of items run. Main thread.
+    std::shared_ptr<const RunningItems> recentRunningItems() const;
 
 private:
     mutable std::mutex m_mutex;
     std::shared_ptr<const Source> m_source;
+    mutable std::shared_ptr<const RunningItems> m_recent;
+    mutable QElapsedTimer m_recentAge;
 };
 
 // The copy that produces exactly `path`: the first of `items` whose destination it is.

@@ -209,8 +209,10 @@ void showSize(const std::shared_ptr<VKLSizeTextTarget>& target, const VKLFileEnt
 {
     // Whatever the target showed before, a result still on its way for it is stale now.
     target->setSizeKey(std::nullopt);
-    const auto running = VKLBusyCheckSources::shared().runningItems();
-    if (const auto copying = runningCopyAt(entry->path(), running)) {
+    // Every paint of a row asks again: a snapshot of thousands of running items is not taken
+    // for each.
+    const auto running = VKLBusyCheckSources::shared().recentRunningItems();
+    if (const auto copying = runningCopyAt(entry->path(), *running)) {
         entry->size = copying->size;
         target->setSizeText(fileSizeText(copying->size));
         return;

@@ -1,33 +1,30 @@
 #include "EndToEnd/EndToEndFixture.h"
 
 #include <QDir>
-#include <QJsonArray>
+#include <QUrl>
 
 namespace {
 
-const QString kDefault = QStringLiteral("Default");
-
 class BigFolderTest : public EndToEndFixture {
 protected:
-    // The paths pane `pane` has selected, as the window saves them on Ctrl-S.
-    static QStringList savedSelection(const QJsonObject& workspace, int pane)
+    // What the active pane of `window` has selected, as Ctrl+C puts it on the clipboard (a list
+    // pane keeps no selection in its saved workspace).
+    QStringList copiedSelection(const QString& window)
     {
+        if (!press(window, {QStringLiteral("ctrl+c")}))
+            return {};
         QStringList paths;
-        const QJsonArray selections = workspace.value(QStringLiteral("vd%1").arg(pane))
-                                          .toObject()
-                                          .value(QStringLiteral("selections"))
-                                          .toArray();
-        for (const QJsonValue& value : selections)
-            paths.append(value.toString());
+        const QStringList lines =
+            clipboardText(QStringLiteral("text/uri-list")).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            paths.append(QUrl(line.trimmed()).toLocalFile());
         return paths;
     }
 };
 
 // Thousands of files copied from one pane into the folder the next pane shows all arrive with
 // their contents, and the source pane keeps every one of them selected meanwhile.
-// Disabled: under Xvfb this case does not yet reach its end; whether the fault lies in the
-// program or in how the case drives it is still open.
-TEST_F(BigFolderTest, DISABLED_ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected)
+TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected)
 {
     constexpr int kCount = 3000;
     const QString from = makeFolderOfFiles(QStringLiteral("from"), kCount);
@@ -53,19 +50,31 @@ TEST_F(BigFolderTest, DISABLED_ACopyIntoAShownFolderArrivesWholeAndTheSourceStay
         return true;
     };
     EXPECT_TRUE(waitUntil(allArrived, 180000)) << QDir(to).entryList(QDir::Files).size();
-    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault,
-                                      [&](const QJsonObject& workspace) {
-                                          return savedSelection(workspace, 1).size() == kCount &&
-                                                 savedSelection(workspace, 2).size() == kCount;
-                                      }))
-        << savedSelection(readWorkspace(kDefault), 1).size() << " selected in the source, "
-        << savedSelection(readWorkspace(kDefault), 2).size() << " in the target";
+    // Every copy is a row of the target pane (still the active one): Ctrl+A, Ctrl+C there
+    // replaces the source's names on the clipboard with the target's.
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+a")}));
+    QStringList selected;
+    EXPECT_TRUE(waitUntil([&] {
+        selected = copiedSelection(window);
+        return selected.size() == kCount && selected.front().startsWith(to + '/');
+    })) << selected.size()
+        << " rows in the target";
+    // The source's selection is read after a Ctrl+click on one of its rows, which makes the
+    // pane active and leaves every other row as it was.
+    const QRect source = paneFrame(window, 1);
+    ASSERT_TRUE(xdo().run({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
+    const bool clicked =
+        xdo().click(window, source.center().x(), source.top() + source.height() / 2);
+    ASSERT_TRUE(xdo().run({QStringLiteral("keyup"), QStringLiteral("ctrl")}) && clicked);
+    EXPECT_TRUE(waitUntil([&] {
+        selected = copiedSelection(window);
+        return selected.size() == kCount - 1 && selected.front().startsWith(from + '/');
+    })) << selected.size()
+        << " selected in the source";
 }
 
 // In a folder of 20,000 files, a name typed at a typist's pace selects its file.
-// Disabled: under Xvfb this case does not yet reach its end; whether the fault lies in the
-// program or in how the case drives it is still open.
-TEST_F(BigFolderTest, DISABLED_TypingANameSelectsItsFileAmongTwentyThousand)
+TEST_F(BigFolderTest, TypingANameSelectsItsFileAmongTwentyThousand)
 {
     const QString folder = makeFolderOfFiles(QStringLiteral("big"), 20000);
     const QString window = startOn({folder});
@@ -73,9 +82,10 @@ TEST_F(BigFolderTest, DISABLED_TypingANameSelectsItsFileAmongTwentyThousand)
     ASSERT_TRUE(clickPane(window, 1));
     ASSERT_TRUE(waitForSteadyScreen());
     ASSERT_TRUE(type(window, QStringLiteral("file-19999"), 150));
-    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& workspace) {
-        return savedSelection(workspace, 1) == QStringList{folder + "/file-19999.txt"};
-    })) << savedSelection(readWorkspace(kDefault), 1).join(',').toStdString();
+    QStringList selected;
+    EXPECT_TRUE(waitUntil([&] {
+        return (selected = copiedSelection(window)) == QStringList{folder + "/file-19999.txt"};
+    })) << selected.join(',').toStdString();
 }
 
 } // namespace

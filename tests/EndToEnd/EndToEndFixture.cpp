@@ -195,14 +195,17 @@ std::optional<QVariant> EndToEndFixture::storedSetting(const QString& key) const
     return platform::SettingsStore(settingsFile()).object(key);
 }
 
-QString EndToEndFixture::clipboardText() const
+QString EndToEndFixture::clipboardText(const QString& type) const
 {
     QProcess xclip;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display.display());
     xclip.setProcessEnvironment(environment);
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    QStringList arguments{QStringLiteral("-o"), QStringLiteral("-selection"),
+                          QStringLiteral("clipboard")};
+    if (!type.isEmpty())
+        arguments << QStringLiteral("-t") << type;
+    xclip.start(QStringLiteral("xclip"), arguments);
     if (!xclip.waitForFinished(5000)) {
         xclip.kill();
         xclip.waitForFinished(1000);

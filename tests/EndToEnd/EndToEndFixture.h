@@ -53,8 +53,8 @@ protected:
     void storeSettings(const QVariantMap& values) const;
     // A stored value of that file as the program's settings store reads it; none when unset.
     std::optional<QVariant> storedSetting(const QString& key) const;
-    // The text on the X clipboard; empty when there is none.
-    QString clipboardText() const;
+    // The text on the X clipboard (of `type`, or plain text); empty when there is none.
+    QString clipboardText(const QString& type = {}) const;
     // Writes a file at `relative` under home() and answers its path.
     QString makeFile(const QString& relative, const QByteArray& content);
     static QByteArray contentOf(const QString& file);
