@@ -41,7 +41,7 @@ std::vector<VKLPathSegment> takeRows(VKLSubfolderListing& listing)
     rows.reserve(size_t(listing.paths.size()));
     for (qsizetype i = 0; i < listing.paths.size(); ++i)
         rows.push_back(
-            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, std::nullopt});
+            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, nullptr});
     listing.paths.clear();
     listing.names.clear();
     return rows;
