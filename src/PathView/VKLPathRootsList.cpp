@@ -12,7 +12,7 @@ const QString tagPrefix = QStringLiteral("tag:");
 
 VKLPathSegment tagSegment(const QString& tagPath, bool favorite, bool isStartPath)
 {
-    return {tagPath.mid(tagPrefix.size()), tagPath, favorite, isStartPath, std::nullopt};
+    return {tagPath.mid(tagPrefix.size()), tagPath, favorite, isStartPath, nullptr};
 }
 
 void appendGroup(std::vector<VKLPathSegment>& list, const std::vector<VKLPathSegment>& group)
@@ -29,7 +29,7 @@ std::vector<VKLPathSegment> pointSegments(const std::vector<VKLEntryPoint>& poin
 {
     std::vector<VKLPathSegment> group;
     for (const VKLEntryPoint& point : points) {
-        group.push_back({point.name, point.root, false, false, std::nullopt});
+        group.push_back({point.name, point.root, false, false, nullptr});
         names.insert(point.root, point.name);
     }
     return group;
@@ -46,7 +46,7 @@ std::vector<VKLPathSegment> pinnedSegments(const VKLPathRootsInput& input,
         VKLPathSegment segment = VKLPathSegment::forFolder(*path);
         for (const VKLiCloudLibrary& library : input.libraries) {
             if (library.urlstr == string) {
-                segment.library = library;
+                segment.library = std::make_shared<const VKLiCloudLibrary>(library);
                 break;
             }
         }
@@ -89,7 +89,7 @@ std::vector<VKLPathSegment> buildPathRootsList(const VKLPathRootsInput& input)
     const int hidden = std::clamp(input.collapsedCount, 0, int(input.segments.size()));
     for (int i = 0; i < hidden; ++i) {
         const VKLPathSegment& segment = input.segments[size_t(i)];
-        list.insert(list.begin(), {segment.name, segment.path, false, false, std::nullopt});
+        list.insert(list.begin(), {segment.name, segment.path, false, false, nullptr});
     }
     if (input.startPath) {
         const QString& start = *input.startPath;

@@ -3,6 +3,7 @@
 #include "Model/VKLiCloudLibrary.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 // One entry of the breadcrumb or of a pop-up list: a folder, a tag ("tag:" and its name), or a
@@ -12,7 +13,8 @@ struct VKLPathSegment {
     QString path;
     bool favorite = false;
     bool isStartPath = false;
-    std::optional<VKLiCloudLibrary> library;
+    // Held apart: a big folder's pop-up has tens of thousands of rows and none of them has one.
+    std::shared_ptr<const VKLiCloudLibrary> library;
 
     static VKLPathSegment separator() { return {}; }
     bool isSeparator() const { return name.isEmpty() && path.isEmpty(); }

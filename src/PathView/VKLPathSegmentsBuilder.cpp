@@ -34,7 +34,8 @@ VKLPathSegmentsBuilder::librarySegment(const VKLPathShown& shown) const
         const auto path = VKLPathSegment::folderPathOfUrl(library.urlstr);
         if (!path)
             return std::nullopt;
-        return VKLPathSegment{library.name, *path, false, false, library};
+        return VKLPathSegment{library.name, *path, false, false,
+                              std::make_shared<const VKLiCloudLibrary>(library)};
     }
     return std::nullopt;
 }
@@ -46,13 +47,13 @@ VKLPathSegmentsBuilder::build(const std::optional<VKLPathShown>& shown) const
         return {};
     auto root = librarySegment(*shown);
     if (shown->tagName)
-        return {VKLPathSegment{*shown->tagName, shown->path, false, false, std::nullopt}};
+        return {VKLPathSegment{*shown->tagName, shown->path, false, false, nullptr}};
     const QString& path = shown->resolvedPath;
     if (!root) {
         const auto point = m_entryPoints ? m_entryPoints(path) : std::nullopt;
         if (!point)
             return {};
-        root = VKLPathSegment{point->name, point->root, false, false, std::nullopt};
+        root = VKLPathSegment{point->name, point->root, false, false, nullptr};
     }
     std::vector<VKLPathSegment> segments{*root};
     QString base = root->path.endsWith(u'/') ? root->path : root->path + u'/';

@@ -34,6 +34,19 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
+// Moves the paths and names into rows, leaving both lists empty.
+std::vector<VKLPathSegment> takeRows(VKLSubfolderListing& listing)
+{
+    std::vector<VKLPathSegment> rows;
+    rows.reserve(size_t(listing.paths.size()));
+    for (qsizetype i = 0; i < listing.paths.size(); ++i)
+        rows.push_back(
+            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, nullptr});
+    listing.paths.clear();
+    listing.names.clear();
+    return rows;
+}
+
 } // namespace
 
 VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hiddenVisible)
@@ -84,11 +97,13 @@ VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hidden
 
 void VKLSubfolderListing::readAsync(const QString& folder, bool hiddenVisible,
                                     const QObject* context,
-                                    std::function<void(VKLSubfolderListing)> done)
+                                    std::function<void(VKLSubfolderListing)> done, Form form)
 {
     QPointer<const QObject> guard(context);
-    platform::runOnWorkerPool([folder, hiddenVisible, guard, done = std::move(done)] {
+    platform::runOnWorkerPool([folder, hiddenVisible, guard, form, done = std::move(done)] {
         auto result = std::make_shared<VKLSubfolderListing>(read(folder, hiddenVisible));
+        if (form == Form::rows)
+            result->rows = takeRows(*result);
         platform::runOnMainThread([guard, result, done] {
             if (guard)
                 done(std::move(*result));

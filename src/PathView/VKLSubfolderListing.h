@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Platform/Files/FileError.h"
+#include "VKLPathSegment.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The subfolders of one folder as the path bar offers them: one readdir pass, the type readdir
 // gives first (one lstat only where it gives none), packages left out by their extension, hidden
@@ -16,12 +18,17 @@ struct VKLSubfolderListing {
     QString folder;
     QStringList paths; // in order, without a trailing "/"
     QStringList names;
+    // The same folders as a pop-up's rows, in place of paths and names when asked for.
+    std::vector<VKLPathSegment> rows;
     // Why the folder could not be listed; no paths then.
     std::shared_ptr<const platform::FileError> error;
 
     static VKLSubfolderListing read(const QString& folder, bool hiddenVisible);
+    enum class Form { pathsAndNames, rows };
     // Reads on a worker and hands the result to `done` on the main thread, unless `context`
-    // is gone by then.
+    // is gone by then. Rows are made on the worker too: for a big folder, allocating and
+    // filling them is what held the main thread up.
     static void readAsync(const QString& folder, bool hiddenVisible, const QObject* context,
-                          std::function<void(VKLSubfolderListing)> done);
+                          std::function<void(VKLSubfolderListing)> done,
+                          Form form = Form::pathsAndNames);
 };

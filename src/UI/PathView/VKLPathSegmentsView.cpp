@@ -277,14 +277,15 @@ void VKLPathSegmentsView::showFolderPop(int tag)
     const quint64 request = m_popRequest;
     const VKLFileEntryPtr shown = m_entry;
     const bool hiddenVisible = m_entry && m_entry->hiddenVisible();
-    VKLSubfolderListing::readAsync(m_segments[size_t(tag - 1)].path, hiddenVisible, this,
-                                   [this, tag, request, shown](VKLSubfolderListing listing) {
-                                       // Only while the breadcrumb still shows that entry and
-                                       // nothing newer was asked for.
-                                       if (request != m_popRequest || shown != m_entry)
-                                           return;
-                                       folderListed(tag, std::move(listing));
-                                   });
+    VKLSubfolderListing::readAsync(
+        m_segments[size_t(tag - 1)].path, hiddenVisible, this,
+        [this, tag, request, shown](VKLSubfolderListing listing) {
+            // Only while the breadcrumb still shows that entry and nothing newer was asked for.
+            if (request != m_popRequest || shown != m_entry)
+                return;
+            folderListed(tag, std::move(listing));
+        },
+        VKLSubfolderListing::Form::rows);
 }
 
 void VKLPathSegmentsView::folderListed(int tag, VKLSubfolderListing listing)
@@ -294,12 +295,7 @@ void VKLPathSegmentsView::folderListed(int tag, VKLSubfolderListing listing)
         makeToast(*this, listing.error->description());
         return;
     }
-    std::vector<VKLPathSegment> rows;
-    rows.reserve(size_t(listing.paths.size()));
-    for (qsizetype i = 0; i < listing.paths.size(); ++i)
-        rows.push_back(
-            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, std::nullopt});
-    showPop(std::move(rows), tag);
+    showPop(std::move(listing.rows), tag);
 }
 
 std::vector<VKLPathSegment> VKLPathSegmentsView::rootsList() const
