@@ -74,11 +74,11 @@ bool VKLCompactJsonReader::beginObject()
     return expect('{');
 }
 
-bool VKLCompactJsonReader::memberFollows()
+bool VKLCompactJsonReader::itemFollows(char closing)
 {
     if (!m_ok)
         return false;
-    if (peek() == '}') {
+    if (peek() == closing) {
         ++m_at;
         m_first = false;
         return false;
@@ -91,7 +91,7 @@ bool VKLCompactJsonReader::memberFollows()
 
 bool VKLCompactJsonReader::nextMember(std::string& key)
 {
-    if (!memberFollows())
+    if (!itemFollows('}'))
         return false;
     if (peek() != '"')
         return fail();
@@ -119,17 +119,7 @@ bool VKLCompactJsonReader::beginArray()
 
 bool VKLCompactJsonReader::nextElement()
 {
-    if (!m_ok)
-        return false;
-    if (peek() == ']') {
-        ++m_at;
-        m_first = false;
-        return false;
-    }
-    if (!m_first && !expect(','))
-        return false;
-    m_first = false;
-    return true;
+    return itemFollows(']');
 }
 
 bool VKLCompactJsonReader::takeNull()
@@ -355,7 +345,7 @@ bool VKLCompactJsonReader::readStringMap(QMap<QString, QString>& map)
     map.clear();
     if (!beginObject())
         return false;
-    while (memberFollows()) {
+    while (itemFollows('}')) {
         QString key;
         QString value;
         if (!readSharedString(key) || !expect(':') || !readSharedString(value))

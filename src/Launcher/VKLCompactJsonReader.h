@@ -46,8 +46,8 @@ public:
 
 private:
     char peek();
-    // Before a member: false at the closing brace (taken), else past the comma.
-    bool memberFollows();
+    // Before a member or an element: false at `closing` (taken), else past the comma.
+    bool itemFollows(char closing);
     bool expect(char c);
     bool readLiteral(const char* word);
     bool readNumber(double& value);
