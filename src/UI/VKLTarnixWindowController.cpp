@@ -42,7 +42,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -357,14 +356,18 @@ void VKLTarnixWindowController::showWindow()
         }
         if (m_enterFullScreen)
             QMetaObject::invokeMethod(m_host, &QWidget::showFullScreen, Qt::QueuedConnection);
-        // The status item follows a moment after the window appears, with pane 0 active.
-        QTimer::singleShot(200, this, [this] {
-            if (m_cleanedUp)
-                return;
-            if (!m_viewController->squares().empty() && !m_viewController->activePane())
-                m_viewController->squares().front()->setIsActivated(true);
-            updateStatusItem();
-        });
+        // The status item and pane 0's activation follow once the window's first events are
+        // handled (a pane focused meanwhile stays active); nothing waits on a clock for them.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_cleanedUp)
+                    return;
+                if (!m_viewController->squares().empty() && !m_viewController->activePane())
+                    m_viewController->squares().front()->setIsActivated(true);
+                updateStatusItem();
+            },
+            Qt::QueuedConnection);
     }
     bringForward(*m_host);
     VKLWindowController::showWindow();
