@@ -4,9 +4,13 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLWorkspaceOpener.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBatchInterval = 100;
+// Rows handed to the model in one turn of the event loop: a few milliseconds of work.
+constexpr qsizetype kRowsPerTurn = 4000;
 
 } // namespace
 
@@ -16,6 +20,9 @@ VKLSearchQuery::VKLSearchQuery(QObject* parent)
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setInterval(kBatchInterval);
     connect(&m_batchTimer, &QTimer::timeout, this, &VKLSearchQuery::takeNewResults);
+    m_turnTimer.setSingleShot(true);
+    m_turnTimer.setInterval(0);
+    connect(&m_turnTimer, &QTimer::timeout, this, &VKLSearchQuery::takeNewResults);
 }
 
 std::optional<QString> VKLSearchQuery::namePattern(const QString& text)
@@ -56,8 +63,10 @@ void VKLSearchQuery::startSearch(const QString& text, const QStringList& scopes)
     // The old query goes first; its walk, if still running, delivers nothing more.
     m_query.reset();
     m_batchTimer.stop();
+    m_turnTimer.stop();
     m_model.clear();
     m_taken = 0;
+    m_queryFinished = false;
     const auto pattern = namePattern(text);
     if (!pattern) {
         setGathering(false);
@@ -67,7 +76,7 @@ void VKLSearchQuery::startSearch(const QString& text, const QStringList& scopes)
     m_query->setRefreshInterval(0);
     m_query->setStaysOnFileSystem(true);
     connect(m_query.get(), &platform::MetadataQuery::gatheringProgress, this, [this] {
-        if (!m_batchTimer.isActive())
+        if (!m_batchTimer.isActive() && !m_turnTimer.isActive())
             m_batchTimer.start();
     });
     connect(m_query.get(), &platform::MetadataQuery::didFinishGathering, this,
@@ -83,18 +92,25 @@ void VKLSearchQuery::takeNewResults()
     if (!m_query)
         return;
     const QStringList& results = m_query->results();
+    const qsizetype count = std::min(results.size() - m_taken, kRowsPerTurn);
+    if (count > 0) {
+        m_model.append(results.mid(m_taken, count), m_query->folderResults());
+        m_taken += count;
+    }
     if (m_taken < results.size()) {
-        m_model.append(results.mid(m_taken), m_query->folderResults());
-        m_taken = results.size();
+        m_batchTimer.stop();
+        m_turnTimer.start();
+    } else if (m_queryFinished) {
+        m_query->stopQuery();
+        setGathering(false);
     }
 }
 
 void VKLSearchQuery::finishGathering()
 {
     m_batchTimer.stop();
+    m_queryFinished = true;
     takeNewResults();
-    m_query->stopQuery();
-    setGathering(false);
 }
 
 void VKLSearchQuery::setGathering(bool gathering)

@@ -11,8 +11,10 @@
 // Finds files and folders by name for the search window, over the whole computer (every local
 // volume, each walked by itself) or over folders. Each search empties the rows at once and
 // starts a fresh query; found paths are appended in batches, about every 100 ms, until the
-// gathering ends, when the query stops (later changes on disk are not followed). A search
-// started while another gathers drops the other's late results. Main thread.
+// gathering ends, when the query stops (later changes on disk are not followed). A batch takes
+// a few thousand rows; what is left goes in the next turns of the event loop, so a flood of
+// hits never holds up the window, and the search counts as gathering until every hit is a row.
+// A search started while another gathers drops the other's late results. Main thread.
 class VKLSearchQuery : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +47,10 @@ private:
     std::unique_ptr<platform::MetadataQuery> m_query;
     VKLSearchResultsModel m_model;
     QTimer m_batchTimer;
+    // Takes the rows left over by the last batch in the next turn of the event loop.
+    QTimer m_turnTimer;
     qsizetype m_taken = 0;
+    // The query has finished gathering; the search ends once its rows are all taken.
+    bool m_queryFinished = false;
     bool m_gathering = false;
 };

@@ -82,8 +82,13 @@ void VKLSearchResultsModel::append(const QStringList& paths, const QSet<QString>
     const int first = int(m_paths.size());
     beginInsertRows({}, first, first + int(paths.size()) - 1);
     m_paths.append(paths);
-    for (const QString& path : paths)
-        m_isFolder.append(folders.contains(path));
+    // Most searches find few folders: with none, no path is hashed.
+    if (folders.isEmpty()) {
+        m_isFolder.resize(m_paths.size(), false);
+    } else {
+        for (const QString& path : paths)
+            m_isFolder.append(folders.contains(path));
+    }
     endInsertRows();
 }
 

@@ -72,6 +72,33 @@ TEST_F(VKLSearchQueryTest, FindsByNameAndStartsOverOnEveryText)
               (QSet<QString>{"Annual Report.pdf", "Résumé.pdf", "repairt"}));
 }
 
+// More hits than the rows taken in one turn of the event loop, from scopes that overlap (one
+// lies in the other): every hit becomes one row, and the search ends only once all are rows.
+TEST_F(VKLSearchQueryTest, ManyHitsFromOverlappingScopesAllAppearOnce)
+{
+    constexpr int kPerFolder = 5000;
+    for (const char* folder : {"many/a", "many/b"}) {
+        makeDir(path(folder));
+        for (int index = 0; index < kPerFolder; ++index)
+            writeFile(path(QStringLiteral("%1/hit %2").arg(folder).arg(index)));
+    }
+    VKLSearchQuery query;
+    QAbstractItemModelTester tester(query.model());
+    int rowsWhenDone = -1;
+    QObject::connect(&query, &VKLSearchQuery::gatheringChanged, [&](bool gathering) {
+        if (!gathering)
+            rowsWhenDone = query.model()->rowCount();
+    });
+    search(query, "hit", {path("many"), path("many/a")});
+    const VKLSearchResultsModel& model = *query.model();
+    EXPECT_EQ(rowsWhenDone, 2 * kPerFolder);
+    QSet<QString> paths;
+    for (int row = 0; row < model.rowCount(); ++row)
+        paths.insert(*model.path(row));
+    EXPECT_EQ(paths.size(), 2 * kPerFolder);
+    EXPECT_EQ(model.rowCount(), 2 * kPerFolder);
+}
+
 // A found folder (or a link to one) is drawn as a folder, whatever its name says; a file by its
 // name's type. The kind comes with the hit from the walk: the rows never ask the disk, so they
 // draw the same once the items are gone.

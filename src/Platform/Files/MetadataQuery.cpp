@@ -23,6 +23,19 @@ bool liesWithin(const QString& path, const QString& scope)
     return path == scope || path.startsWith(prefix);
 }
 
+// The hits of a batch not delivered before; `delivered` learns them.
+MetadataHits withoutRepeats(MetadataHits batch, QSet<QString>& delivered)
+{
+    MetadataHits fresh;
+    for (const QString& path : std::as_const(batch.paths)) {
+        if (!delivered.contains(path)) {
+            delivered.insert(path);
+            fresh.add(path, batch.folders.contains(path));
+        }
+    }
+    return fresh;
+}
+
 } // namespace
 
 MetadataQuery::MetadataQuery(QObject* parent)
@@ -102,6 +115,10 @@ void MetadataQuery::startWalk()
     cancelWalk();
     m_recheckedDuringWalk.clear();
     m_walkAddsOnly = m_gathering && m_results.isEmpty();
+    if (m_walkAddsOnly) {
+        m_resultSet.clear();
+        m_resultSetMade = false;
+    }
     const quint64 generation = m_generation;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     const MetadataPredicate predicate = *m_predicate;
@@ -117,9 +134,15 @@ void MetadataQuery::startWalk()
     };
     std::thread([cancel = m_cancel, predicate, scopes = effectiveScopes(), known, post,
                  stays = m_staysOnFileSystem, addsOnly = m_walkAddsOnly] {
+        // One scope walked without following links never yields a path twice; scopes may
+        // overlap, so the paths of several are sifted here, off the main thread.
+        QSet<QString> delivered;
+        const bool mayRepeat = scopes.size() > 1;
         MetadataWalker walker(predicate, *cancel, [&](MetadataHits batch) {
-            if (!*cancel)
-                post([batch](MetadataQuery& query) { query.addBatch(batch); });
+            if (mayRepeat)
+                batch = withoutRepeats(std::move(batch), delivered);
+            if (!*cancel && !batch.isEmpty())
+                post([batch = std::move(batch)](MetadataQuery& query) { query.addBatch(batch); });
         });
         walker.setStaysOnFileSystem(stays);
         walker.setKeepsFound(!addsOnly);
@@ -146,13 +169,21 @@ void MetadataQuery::startWalk()
 void MetadataQuery::addBatch(const MetadataHits& batch)
 {
     bool added = false;
-    for (const QString& path : batch.paths) {
-        if (!m_resultSet.contains(path)) {
-            m_resultSet.insert(path);
-            m_results.append(path);
-            if (batch.folders.contains(path))
-                m_folderResults.insert(path);
-            added = true;
+    if (!m_resultSetMade) {
+        // Nothing but this walk's batches has added results yet: the batch is all new.
+        m_results.append(batch.paths);
+        m_folderResults.unite(batch.folders);
+        added = !batch.isEmpty();
+    } else {
+        QSet<QString>& known = resultSet();
+        for (const QString& path : batch.paths) {
+            if (!known.contains(path)) {
+                known.insert(path);
+                m_results.append(path);
+                if (batch.folders.contains(path))
+                    m_folderResults.insert(path);
+                added = true;
+            }
         }
     }
     if (m_gathering)
@@ -198,12 +229,23 @@ void MetadataQuery::replaceResults(const QSet<QString>& found, const QSet<QStrin
         if (found.contains(path))
             kept.append(path);
     }
+    const QSet<QString>& known = resultSet();
     for (const QString& path : found) {
-        if (!m_resultSet.contains(path))
+        if (!known.contains(path))
             kept.append(path);
     }
     m_results = std::move(kept);
     m_resultSet = found;
+    m_resultSetMade = true;
+}
+
+QSet<QString>& MetadataQuery::resultSet()
+{
+    if (!m_resultSetMade) {
+        m_resultSet = QSet<QString>(m_results.begin(), m_results.end());
+        m_resultSetMade = true;
+    }
+    return m_resultSet;
 }
 
 void MetadataQuery::recheck(const QStringList& paths)
@@ -213,6 +255,7 @@ void MetadataQuery::recheck(const QStringList& paths)
     if (walking())
         m_recheckedDuringWalk.unite(QSet<QString>(paths.begin(), paths.end()));
     const MetadataMatcher matcher(*m_predicate);
+    QSet<QString>& known = resultSet();
     bool changed = false;
     for (const QString& path : paths) {
         const QByteArray native = encodeFileName(path);
@@ -225,14 +268,14 @@ void MetadataQuery::recheck(const QStringList& paths)
             exists && eligible &&
             matcher.matches(lastNameOf(path),
                             matcher.readsTags() ? tagsOfNativePath(native) : QStringList());
-        if (match && !m_resultSet.contains(path)) {
-            m_resultSet.insert(path);
+        if (match && !known.contains(path)) {
+            known.insert(path);
             m_results.append(path);
             if (leadsToFolder(native, facts.st_mode))
                 m_folderResults.insert(path);
             changed = true;
-        } else if (!match && m_resultSet.contains(path)) {
-            m_resultSet.remove(path);
+        } else if (!match && known.contains(path)) {
+            known.remove(path);
             m_results.removeOne(path);
             m_folderResults.remove(path);
             changed = true;

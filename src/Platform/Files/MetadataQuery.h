@@ -80,6 +80,8 @@ private:
     void addBatch(const MetadataHits& batch);
     void cancelWalk();
     void replaceResults(const QSet<QString>& found, const QSet<QString>& folders);
+    // The results as a set, made from the list when first needed.
+    QSet<QString>& resultSet();
     QStringList effectiveScopes() const;
     bool inScope(const QString& path) const;
     bool walking() const { return m_cancel != nullptr; }
@@ -87,7 +89,10 @@ private:
     std::optional<MetadataPredicate> m_predicate;
     QStringList m_scopes;
     QStringList m_results;
+    // Left unmade while a first walk only appends (its worker drops repeats), so a batch costs
+    // the main thread no hashing; made once something asks whether a path is among the results.
     QSet<QString> m_resultSet;
+    bool m_resultSetMade = true;
     QSet<QString> m_folderResults;
     // Paths rechecked while a walk ran: the walk's view of them may be older.
     QSet<QString> m_recheckedDuringWalk;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -311,6 +312,23 @@ void MetadataWalker::walkFolder(int fd, const QByteArray& native, dev_t device, 
     ::closedir(folder);
 }
 
+namespace {
+
+// The calling thread's scheduling priority (its nice value).
+int threadPriority()
+{
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, ::gettid());
+    return errno == 0 ? nice : 0;
+}
+
+void setThreadPriority(int nice)
+{
+    ::setpriority(PRIO_PROCESS, ::gettid(), nice);
+}
+
+} // namespace
+
 void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
 {
     std::mutex mutex;
@@ -338,7 +356,12 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
             m_deliver(std::exchange(hits, {}));
         hits = {};
     };
+    // The walk's own threads run a little below the program's priority (a thread cannot raise
+    // it back without privileges, so the caller only waits): with the other cores busy
+    // walking, the main thread still gets its turn soon enough to draw and take the hits.
+    const int walkPriority = std::min(threadPriority() + 5, 19);
     auto work = [&] {
+        setThreadPriority(walkPriority);
         MetadataHits hits;
         std::vector<PendingFolder> children;
         for (;;) {
@@ -367,11 +390,11 @@ void MetadataWalker::walkScopesInParallel(const QStringList& scopes)
         wake.notify_all();
         deliver(hits);
     };
-    const int count = std::max(1, int(std::thread::hardware_concurrency()));
+    // One core is left to the main thread, which takes the hits as they come.
+    const int count = std::max(1, int(std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> pool;
-    for (int i = 1; i < count; ++i)
+    for (int i = 0; i < count; ++i)
         pool.emplace_back(work);
-    work();
     for (std::thread& thread : pool)
         thread.join();
 }

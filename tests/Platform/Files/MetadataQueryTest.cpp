@@ -225,6 +225,28 @@ TEST_F(MetadataQueryTest, ResultsArriveWhileTheWalkRunsAndIndexedPathsCountOutsi
     EXPECT_FALSE(query.results().contains(path("outside/p.txt")));
 }
 
+// A name query's first walk appends its batches as they come; a path the program rechecks
+// while the walk runs, and which the walk then finds as well, is a result once.
+TEST_F(MetadataQueryTest, APathRecheckedWhileTheFirstWalkRunsIsAResultOnce)
+{
+    writeFile(home() + "/early/n1.txt");
+    writeFile(home() + "/later/n2.txt");
+    HeldWalks held("/later");
+    MetadataQuery query;
+    QSignalSpy finished(&query, &MetadataQuery::didFinishGathering);
+    query.setPredicate(MetadataPredicate{"n*.txt", std::nullopt});
+    query.setSearchScopes({home()});
+    ASSERT_TRUE(query.startQuery());
+    ASSERT_TRUE(held.gate().waitUntilReached());
+    query.recheck({home() + "/later/n2.txt"});
+    EXPECT_EQ(query.results().count(home() + "/later/n2.txt"), 1);
+    held.gate().open();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(query.results().size(), 2);
+    EXPECT_EQ(setOf(query.results()),
+              (QSet<QString>{home() + "/early/n1.txt", home() + "/later/n2.txt"}));
+}
+
 // A walk stuck in a hung file system must never hold up the main thread.
 TEST_F(MetadataQueryTest, StoppingOrDroppingAQueryNeverWaitsForItsWalk)
 {
