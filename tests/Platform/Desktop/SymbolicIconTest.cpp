@@ -1,11 +1,13 @@
 #include "Platform/Desktop/SymbolicIcon.h"
 
 #include "Support/TarnixTest.h"
+#include "Support/TestIconTheme.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <memory>
 
 namespace {
 
@@ -15,27 +17,15 @@ protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        m_searchPaths = QIcon::themeSearchPaths();
-        m_theme = QIcon::themeName();
-        m_palette = QGuiApplication::palette();
-        const QString folder = path("icons/looks/16x16/actions");
-        makeDir(folder);
-        writeFile(path("icons/looks/index.theme"),
-                  "[Icon Theme]\nName=looks\nDirectories=16x16/actions\n\n"
-                  "[16x16/actions]\nSize=16\nType=Fixed\n");
-        QImage glyph(16, 16, QImage::Format_ARGB32);
-        glyph.fill(QColor(0x2e, 0x34, 0x36));
-        ASSERT_TRUE(glyph.save(folder + "/go-next-symbolic.png"));
-        ASSERT_TRUE(glyph.save(folder + "/go-next.png"));
-        QIcon::setThemeSearchPaths({path("icons")});
-        QIcon::setThemeName("looks");
+        m_theme = std::make_unique<tarnix::test::TestIconTheme>(
+            path("icons"), "actions", QStringList{"go-next-symbolic", "go-next"},
+            tarnix::test::TestIconTheme::darkGlyph());
+        ASSERT_TRUE(m_theme->isReady());
     }
 
     void TearDown() override
     {
-        QGuiApplication::setPalette(m_palette);
-        QIcon::setThemeName(m_theme);
-        QIcon::setThemeSearchPaths(m_searchPaths);
+        m_theme.reset();
         TarnixTest::TearDown();
     }
 
@@ -44,9 +34,7 @@ protected:
         return icon.pixmap(QSize(16, 16), mode).toImage().pixelColor(8, 8).lightness();
     }
 
-    QStringList m_searchPaths;
-    QString m_theme;
-    QPalette m_palette;
+    std::unique_ptr<tarnix::test::TestIconTheme> m_theme;
 };
 
 TEST_F(SymbolicIconTest, SymbolicGlyphsTakeTheTextColourOfTheLookInForce)

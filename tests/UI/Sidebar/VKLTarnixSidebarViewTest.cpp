@@ -12,6 +12,7 @@
 #include "Sidebar/VKLSidebarPlaces.h"
 #include "SpaceView/VKLMenuDescription.h"
 #include "Support/TarnixTest.h"
+#include "Support/TestIconTheme.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/Sidebar/VKLEditBookmarkViewController.h"
@@ -24,7 +25,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSplitter>
 
 namespace {
@@ -218,24 +218,9 @@ TEST_F(VKLTarnixSidebarViewTest, TheCurrentRowStandsOutInBothLooks)
 // symbolic icons (which the theme draws dark) are drawn in the new look's text colour.
 TEST_F(VKLTarnixSidebarViewTest, AChangeOfLookRedrawsTheRowsInItsColours)
 {
-    const QPalette before = QApplication::palette();
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString theme = QIcon::themeName();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setPalette(before);
-        QIcon::setThemeName(theme);
-        QIcon::setThemeSearchPaths(searchPaths);
-    });
-    const QString icons = path("icons/looks/16x16/places");
-    makeDir(icons);
-    writeFile(path("icons/looks/index.theme"),
-              "[Icon Theme]\nName=looks\nDirectories=16x16/places\n\n"
-              "[16x16/places]\nSize=16\nType=Fixed\n");
-    QImage glyph(16, 16, QImage::Format_ARGB32);
-    glyph.fill(QColor(0x2e, 0x34, 0x36));
-    ASSERT_TRUE(glyph.save(icons + "/folder-download-symbolic.png"));
-    QIcon::setThemeSearchPaths({path("icons")});
-    QIcon::setThemeName("looks");
+    const tarnix::test::TestIconTheme theme(path("icons"), "places", {"folder-download-symbolic"},
+                                            tarnix::test::TestIconTheme::darkGlyph());
+    ASSERT_TRUE(theme.isReady());
     QApplication::setPalette(VKLAppearance::lightPalette());
     // A sidebar made under the look, as at the program's start.
     tester.reset();

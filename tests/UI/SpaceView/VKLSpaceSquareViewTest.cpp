@@ -12,6 +12,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
 #include "Support/TarnixTest.h"
+#include "Support/TestIconTheme.h"
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/PathView/VKLPathCompletionList.h"
@@ -40,7 +41,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -247,55 +247,36 @@ TEST_F(VKLSpaceSquareViewTest, TitleBarButtonsShowAnImageWhateverTheIconTheme)
 // look's text colour, so it reads on the dark title bar too.
 TEST_F(VKLSpaceSquareViewTest, TheActionsGlyphFollowsTheLook)
 {
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString theme = QIcon::themeName();
-    const QPalette before = QApplication::palette();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setPalette(before);
-        QIcon::setThemeName(theme);
-        QIcon::setThemeSearchPaths(searchPaths);
-    });
-    const QString folder = path("icons/looks/16x16/actions");
-    makeDir(folder);
-    writeFile(path("icons/looks/index.theme"),
-              "[Icon Theme]\nName=looks\nDirectories=16x16/actions\n\n"
-              "[16x16/actions]\nSize=16\nType=Fixed\n");
     QImage glyph(16, 16, QImage::Format_ARGB32);
     glyph.fill(Qt::transparent);
     for (int y = 2; y < 14; ++y)
         glyph.setPixelColor(8, y, QColor(0x2e, 0x34, 0x36));
-    ASSERT_TRUE(glyph.save(folder + "/view-more-symbolic.png"));
-    QIcon::setThemeSearchPaths({path("icons")});
-    QIcon::setThemeName("looks");
-    // The lightest pixel of the button as drawn on screen.
-    const auto lightest = [](QWidget& button) {
-        const QImage image = button.grab().toImage();
-        int most = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                most = std::max(most, image.pixelColor(x, y).lightness());
-        }
-        return most;
-    };
-    const auto darkest = [](QWidget& button) {
+    const tarnix::test::TestIconTheme theme(path("icons"), "actions", {"view-more-symbolic"},
+                                            glyph);
+    ASSERT_TRUE(theme.isReady());
+    // The lightest and darkest pixels of the button as drawn on screen.
+    const auto extremes = [](QWidget& button) {
         const QImage image = button.grab().toImage();
         int least = 255;
+        int most = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = 0; x < image.width(); ++x) {
                 least = std::min(least, image.pixelColor(x, y).lightness());
+                most = std::max(most, image.pixelColor(x, y).lightness());
+            }
         }
-        return least;
+        return std::pair(least, most);
     };
 
     QApplication::setPalette(VKLAppearance::darkPalette());
     auto pane = makePane(path("top"));
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-    EXPECT_GT(lightest(*pane->actionButton()), 180);
+    EXPECT_GT(extremes(*pane->actionButton()).second, 180);
     // A change of look while it shows.
     QApplication::setPalette(VKLAppearance::lightPalette());
     QApplication::processEvents();
-    EXPECT_LT(darkest(*pane->actionButton()), 80);
+    EXPECT_LT(extremes(*pane->actionButton()).first, 80);
 }
 
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
