@@ -463,6 +463,18 @@ class TabCountingContainer : public QWidget {
 public:
     int steps = 0;
 
+    // The pane as a list, alone in this window, which is shown and asked to be active.
+    VKLSpaceSquareView* showAlone(std::unique_ptr<VKLSpaceSquareView> pane)
+    {
+        auto* layout = new QHBoxLayout(this);
+        VKLSpaceSquareView* square = pane.release();
+        layout->addWidget(square);
+        square->switchViewType(Type::list);
+        show();
+        activateWindow();
+        return square;
+    }
+
 protected:
     bool focusNextPrevChild(bool) override
     {
@@ -476,12 +488,7 @@ protected:
 TEST_F(VKLSpaceSquareViewTest, SwitchingTheViewTypeKeepsTheKeyboardInThePane)
 {
     TabCountingContainer container;
-    auto* layout = new QHBoxLayout(&container);
-    auto* square = makePane(path("top")).release();
-    layout->addWidget(square);
-    square->switchViewType(Type::list);
-    container.show();
-    container.activateWindow();
+    VKLSpaceSquareView* square = container.showAlone(makePane(path("top")));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
     waitLoaded(*square);
     for (const Type type : {Type::icons, Type::columns, Type::list}) {
@@ -733,12 +740,7 @@ TEST_F(VKLSpaceSquareViewTest, ALoadErrorKeepsTheKeyboardInThePane)
                   "/user-dirs.dirs",
               "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     TabCountingContainer container;
-    auto* layout = new QHBoxLayout(&container);
-    auto* square = makePane(path("top")).release();
-    layout->addWidget(square);
-    square->switchViewType(Type::list);
-    container.show();
-    container.activateWindow();
+    VKLSpaceSquareView* square = container.showAlone(makePane(path("top")));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
     waitLoaded(*square);
     square->setIsActivated(true);
