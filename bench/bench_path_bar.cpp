@@ -6,7 +6,6 @@
 #include "Model/VKLFileEntry.h"
 #include "PathView/VKLPathSegmentPopModel.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/Collation.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathExpandButton.h"
 #include "UI/PathView/VKLPathSegmentPopup.h"
@@ -18,6 +17,7 @@
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -65,10 +65,14 @@ size_t readdirAndSort(const QString& folder)
         names.append(platform::decodeFileName(QByteArray(entry->d_name)));
     }
     ::closedir(dir);
+    // A plain sort by the same order, one key per name.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(platform::localizedStandardSortKey(names[i]), i);
+        keys.emplace_back(collator.sortKey(names[i]), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     return keys.size();

@@ -1,10 +1,17 @@
 #include "VKLEntryLoader.h"
 
+#include "Platform/Runtime/HeapTrim.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLEntryChangeListener.h"
 #include "VKLEntryReload.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderReader.h"
+
+namespace {
+
+constexpr size_t kBigFolder = 10000;
+
+} // namespace
 
 VKLEntryLoader::VKLEntryLoader(const QString& queueName, QObject* parent)
     : QObject(parent)
@@ -53,9 +60,15 @@ void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bo
     const std::weak_ptr<VKLFileEntry> weak = entry;
     submit([this, folder, hiddenVisible,
             sort] { return VKLFolderReader::read(folder, hiddenVisible, sort, &m_cancelled); },
-           [weak, answer, listener](VKLFolderContents contents) {
+           [this, weak, answer, listener](VKLFolderContents contents) {
+               const size_t count = contents.entries.size();
                if (const auto target = weak.lock())
                    answer(target->attachChildren(std::move(contents), listener.lock().get()));
+               // A big folder's load leaves the threads' temporaries (statx buffers, sort
+               // keys) as holes between its entries in every thread's heap; the views have
+               // taken their rows by now.
+               if (count >= kBigFolder)
+                   m_queue.async(platform::returnFreedMemory);
            });
 }
 

@@ -2,10 +2,10 @@
 
 #include "Extension/PathString.h"
 #include "Platform/Runtime/Collation.h"
+#include "VKLCollationKeyTable.h"
 #include "VKLFileEntry.h"
 #include "VKLParallelSlices.h"
 
-#include <QCollatorSortKey>
 #include <algorithm>
 #include <numeric>
 
@@ -52,15 +52,14 @@ template <class Less> void stableSortIndices(std::vector<size_t>& order, Less le
     }
 }
 
-// Sorts the group by one key per entry, stably. `compare` gives <0, 0 or >0 for two keys;
-// ascending puts an entry first when it is negative, descending when it is positive.
-template <class Key, class Compare>
-void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend, Compare compare)
+// Sorts the group stably by `compare`, which gives <0, 0 or >0 for the entries at two
+// indices; ascending puts an entry first when it is negative, descending when it is positive.
+template <class Compare> void sortByIndices(Entries& group, bool ascend, Compare compare)
 {
     std::vector<size_t> order(group.size());
     std::iota(order.begin(), order.end(), size_t{0});
     stableSortIndices(order, [&](size_t a, size_t b) {
-        const int result = compare(keys[a], keys[b]);
+        const int result = compare(a, b);
         return ascend ? result < 0 : result > 0;
     });
     Entries sorted;
@@ -68,6 +67,13 @@ void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend, Compa
     for (size_t index : order)
         sorted.push_back(std::move(group[index]));
     group = std::move(sorted);
+}
+
+// The same by one key per entry.
+template <class Key, class Compare>
+void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend, Compare compare)
+{
+    sortByIndices(group, ascend, [&](size_t a, size_t b) { return compare(keys[a], keys[b]); });
 }
 
 template <class Number> int compareNumbers(Number a, Number b)
@@ -84,52 +90,38 @@ template <class Key, class Read> std::vector<Key> keysOf(const Entries& group, R
     return keys;
 }
 
-// Collation keys cost a few microseconds each, so a big folder computes them side by side.
-using CollationKey = std::optional<QCollatorSortKey>;
-constexpr qsizetype kKeysPerThread = 4096;
-
-template <class Text> std::vector<CollationKey> collationKeys(const Entries& group, Text text)
+template <class Text> VKLCollationKeyTable collationKeys(const Entries& group, Text text)
 {
-    std::vector<CollationKey> keys(group.size());
-    VKLParallelSlices::run(
-        qsizetype(group.size()), kKeysPerThread, [&](qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i) {
-                keys[size_t(i)] = platform::localizedStandardSortKey(text(*group[size_t(i)]));
-            }
-        });
-    return keys;
+    return VKLCollationKeyTable(qsizetype(group.size()),
+                                [&](qsizetype i) { return text(*group[size_t(i)]); });
 }
 
-std::vector<CollationKey> nameKeys(const Entries& group)
+VKLCollationKeyTable nameKeys(const Entries& group)
 {
     return collationKeys(group, [](const VKLFileEntry& entry) { return entry.localName(); });
 }
 
-int compareCollation(const CollationKey& a, const CollationKey& b)
+void sortByCollation(Entries& group, const VKLCollationKeyTable& keys, bool ascend)
 {
-    return a->compare(*b);
+    sortByIndices(group, ascend,
+                  [&](size_t a, size_t b) { return keys.compare(qsizetype(a), qsizetype(b)); });
 }
 
 void sortByName(Entries& group, bool ascend)
 {
-    sortByKeys(group, nameKeys(group), ascend, compareCollation);
+    sortByCollation(group, nameKeys(group), ascend);
 }
-
-struct KindKey {
-    QString extension;
-    CollationKey name;
-};
 
 void sortByKind(Entries& group, bool ascend)
 {
-    const std::vector<CollationKey> names = nameKeys(group);
-    std::vector<KindKey> keys;
-    keys.reserve(group.size());
-    for (size_t i = 0; i < group.size(); ++i)
-        keys.push_back({lowercasedPathExtension(group[i]->name).value_or(QString()), names[i]});
-    sortByKeys(group, keys, ascend, [](const KindKey& a, const KindKey& b) {
-        const int byExtension = platform::caseInsensitiveCompare(a.extension, b.extension);
-        return byExtension != 0 ? byExtension : compareCollation(a.name, b.name);
+    const VKLCollationKeyTable names = nameKeys(group);
+    std::vector<QString> extensions;
+    extensions.reserve(group.size());
+    for (const VKLFileEntryPtr& entry : group)
+        extensions.push_back(lowercasedPathExtension(entry->name).value_or(QString()));
+    sortByIndices(group, ascend, [&](size_t a, size_t b) {
+        const int byExtension = platform::caseInsensitiveCompare(extensions[a], extensions[b]);
+        return byExtension != 0 ? byExtension : names.compare(qsizetype(a), qsizetype(b));
     });
 }
 
@@ -161,10 +153,12 @@ void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
 
 void sortByTags(Entries& group, bool ascend)
 {
-    const auto keys = collationKeys(group, [](const VKLFileEntry& entry) {
-        return entry.tags ? entry.tags->join(u',') : QString();
-    });
-    sortByKeys(group, keys, ascend, compareCollation);
+    sortByCollation(group,
+                    collationKeys(group,
+                                  [](const VKLFileEntry& entry) {
+                                      return entry.tags ? entry.tags->join(u',') : QString();
+                                  }),
+                    ascend);
 }
 
 void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qint64 now)

@@ -94,7 +94,10 @@ VKLFileEntry::VKLFileEntry(Key, const QString& path, const QString& name, bool h
     setPath(path, sharedFolder);
 }
 
-VKLFileEntry::~VKLFileEntry() = default;
+VKLFileEntry::~VKLFileEntry()
+{
+    delete m_monitor.load();
+}
 
 void VKLFileEntry::initialize(bool loadChildren, bool prepare)
 {
@@ -429,7 +432,7 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         return true;
     if (!attributes.exists) {
         isExists = false;
-        m_guard.set(std::nullopt);
+        setGuard(std::nullopt);
         return false;
     }
     // A folder that changed may hold another number of items.
@@ -446,7 +449,7 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
     size = copy ? copy->size : attributes.size;
     if (attributes.isImmutable && !copy)
         m_isLocked = true;
-    m_guard.set(attributes.modificationTime);
+    setGuard(attributes.modificationTime);
     return true;
 }
 
@@ -473,7 +476,7 @@ void VKLFileEntry::applyExtraAttributes(const VKLExtraFileAttributes& extra)
     if (extra.skipped)
         return;
     // A failed read counts as read until the modification time changes.
-    m_extraGuard = m_guard;
+    m_extraRead = true;
     if (!extra.described)
         return;
     if (extra.totalFileSize)
@@ -583,8 +586,25 @@ VKLFileEntry::Extras& VKLFileEntry::ensureExtras()
 
 std::recursive_mutex& VKLFileEntry::monitor() const
 {
-    std::call_once(m_monitorMade, [this] { m_monitor = std::make_unique<std::recursive_mutex>(); });
-    return *m_monitor;
+    if (std::recursive_mutex* made = m_monitor.load(std::memory_order_acquire))
+        return *made;
+    // Two threads may make one at once: the first to store it wins, the other's goes.
+    auto made = std::make_unique<std::recursive_mutex>();
+    std::recursive_mutex* expected = nullptr;
+    if (m_monitor.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;
+}
+
+void VKLFileEntry::setGuard(const std::optional<timespec>& time)
+{
+    const std::optional<timespec> old = m_guard.value();
+    const bool same = old.has_value() == time.has_value() &&
+                      (!old || (old->tv_sec == time->tv_sec && old->tv_nsec == time->tv_nsec));
+    // Extra attributes read at another modification time are stale.
+    if (!same)
+        m_extraRead = false;
+    m_guard.set(time);
 }
 
 const VKLFileEntryPtr& VKLFileEntry::link() const

@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FileError.h"
+#include "VKLEntryTags.h"
 #include "VKLFileAttributes.h"
 #include "VKLFileEntryDelegate.h"
 #include "VKLFileUbiquitousState.h"
@@ -17,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -238,7 +240,10 @@ public:
     std::optional<qint64> creationMsecs() const { return msecsOrNone(m_creationMsecs); }
     std::optional<qint64> addedMsecs() const;
     std::optional<timespec> loadedModifiedTime() const { return m_guard.value(); }
-    std::optional<timespec> loadedExtraModifiedTime() const { return m_extraGuard.value(); }
+    std::optional<timespec> loadedExtraModifiedTime() const
+    {
+        return m_extraRead ? m_guard.value() : std::nullopt;
+    }
 
     // Told when the children were replaced by a tag's query; held weakly.
     std::shared_ptr<VKLFileEntryDelegate> delegate() const;
@@ -267,7 +272,7 @@ public:
     std::recursive_mutex& monitor() const;
 
     QString name;
-    std::optional<QStringList> tags;
+    VKLEntryTags tags;
     quint64 size = 0;
     VKLSpaceViewColumnId sortColumn;
     // Nothing is kept in a cloud here: stays false, and the state stays synced.
@@ -321,6 +326,8 @@ protected:
     void setLocalName(std::optional<QString> localName);
     void setAddedDate(std::optional<QDateTime> date);
     std::vector<VKLFileEntryPtr>& folderChildrenCache();
+    // Sets the modification time the entry was read at.
+    void setGuard(const std::optional<timespec>& time);
 
     QString m_pathPrefix;
     std::weak_ptr<VKLFileEntry> m_parent;
@@ -330,7 +337,6 @@ protected:
     qint64 m_accessMsecs = kNoDate;
     qint64 m_creationMsecs = kNoDate;
     Guard m_guard;
-    Guard m_extraGuard;
     std::unique_ptr<Extras> m_extras;
     bool m_wholePath = false; // the prefix holds the whole path (one not ending in the name)
     bool m_isLocked = false;
@@ -339,8 +345,9 @@ protected:
     bool m_listedHidden = false; // named in the folder's ".hidden" file
     bool m_preparedFolderChildren = false;
     bool m_hiddenVisible = false;
+    // The extra attributes were read at the modification time the guard holds.
+    bool m_extraRead = false;
 
 private:
-    mutable std::once_flag m_monitorMade;
-    mutable std::unique_ptr<std::recursive_mutex> m_monitor;
+    mutable std::atomic<std::recursive_mutex*> m_monitor = nullptr;
 };

@@ -2,9 +2,8 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
+#include "Model/VKLCollationKeyTable.h"
 #include "Model/VKLFolderListing.h"
-#include "Model/VKLParallelSlices.h"
-#include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/ThreadHandOff.h"
 
@@ -15,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr qsizetype kKeysPerThread = 4096;
 
 bool isPackageName(const QString& name)
 {
@@ -67,17 +64,11 @@ VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hidden
         result.error = std::make_shared<const platform::FileError>(error);
         return result;
     }
-    // Collation keys cost a few microseconds each: a big folder makes them side by side.
-    std::vector<std::optional<QCollatorSortKey>> keys(size_t(names.size()));
-    VKLParallelSlices::run(names.size(), kKeysPerThread, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            keys[size_t(i)] = platform::localizedStandardSortKey(names[i]);
-    });
+    const VKLCollationKeyTable keys(names.size(), [&](qsizetype i) { return names[i]; });
     std::vector<qsizetype> order(size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys.compare(a, b) < 0; });
     // A listed name holds no slash: each path is the folder's prefix and the name, made in
     // one allocation (tens of thousands of them for a big folder).
     const QString base = withoutTrailingSlash(folder);

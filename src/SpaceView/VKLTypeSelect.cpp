@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Collation.h"
 
 #include <algorithm>
+#include <numeric>
 
 QString VKLTypeSelect::type(const QString& text, quint64 timestampMs, int intervalMs)
 {
@@ -16,21 +17,24 @@ QString VKLTypeSelect::type(const QString& text, quint64 timestampMs, int interv
 std::optional<int> VKLTypeSelect::rowFor(const QString& search, int count,
                                          const std::function<QString(int row)>& nameAt)
 {
-    if (!m_sorted || int(m_sorted->size()) != count) {
-        m_sorted.emplace();
-        m_sorted->reserve(size_t(count));
+    if (!m_keys || m_keys->size() != count) {
+        m_keys.emplace();
+        m_keys->reserve(count);
         for (int row = 0; row < count; ++row)
-            m_sorted->emplace_back(platform::localizedStandardSortKey(nameAt(row)), row);
-        std::stable_sort(m_sorted->begin(), m_sorted->end(),
-                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+            m_keys->append(nameAt(row));
+        m_order.resize(size_t(count));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+            return platform::compareCollationKeys((*m_keys)[a], (*m_keys)[b]) < 0;
+        });
     }
-    if (m_sorted->empty())
+    if (m_order.empty())
         return std::nullopt;
-    const QCollatorSortKey key = platform::localizedStandardSortKey(search);
-    const auto found = std::lower_bound(m_sorted->begin(), m_sorted->end(), key,
-                                        [](const auto& item, const QCollatorSortKey& wanted) {
-                                            return item.first.compare(wanted) < 0;
-                                        });
+    const std::string key = platform::localizedStandardSortKey(search);
+    const auto found = std::lower_bound(
+        m_order.begin(), m_order.end(), key, [this](int row, const std::string& wanted) {
+            return platform::compareCollationKeys((*m_keys)[row], wanted) < 0;
+        });
     // Past every name: the last one, as the nearest.
-    return found == m_sorted->end() ? m_sorted->back().second : found->second;
+    return found == m_order.end() ? m_order.back() : *found;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QCollatorSortKey>
+#include "Platform/Runtime/Collation.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // Type-to-select over one level of rows. Keys typed within the keyboard interval of the one
@@ -22,10 +22,12 @@ public:
                               const std::function<QString(int row)>& nameAt);
 
     // The rows changed: their names are read again at the next search.
-    void rowsChanged() { m_sorted.reset(); }
+    void rowsChanged() { m_keys.reset(); }
 
 private:
     QString m_text;
     std::optional<quint64> m_lastKey;
-    std::optional<std::vector<std::pair<QCollatorSortKey, int>>> m_sorted;
+    // The names' keys by row, and the rows in the keys' order.
+    std::optional<platform::CollationKeys> m_keys;
+    std::vector<int> m_order;
 };

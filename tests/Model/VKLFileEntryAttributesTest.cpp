@@ -84,8 +84,9 @@ TEST_F(VKLFileEntryAttributesTest, AttributesAreReadAgainOnlyWhenTheModification
     ASSERT_TRUE(setTimes(path("file"), 1'600'000'000, 1));
     EXPECT_TRUE(entry->prepare());
     EXPECT_EQ(entry->size, 6u);
-    EXPECT_EQ(entry->loadedExtraModifiedTime()->tv_nsec, 0);
+    EXPECT_FALSE(entry->loadedExtraModifiedTime()) << "read at another time: to be read again";
     entry->prepareExtra();
+    ASSERT_TRUE(entry->loadedExtraModifiedTime());
     EXPECT_EQ(entry->loadedExtraModifiedTime()->tv_nsec, 1);
 }
 
