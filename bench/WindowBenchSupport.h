@@ -42,23 +42,31 @@ inline bool panesLoaded(VKLTarnixWindowController& window, int rows)
     });
 }
 
-// A list view shown on `folder`, sorted by name, once the entry loader has put its `rows` rows
-// in place; the caller keeps the view (and with it the entries).
+// Opens `folder`, sorted by name, in a list view as a pane does, once the entry loader has
+// put its `rows` rows in place; answers the folder's entry (the view holds it too).
+inline VKLFileEntryPtr openFolderInList(VKLSpaceListView& view, const QString& folder, int rows)
+{
+    const VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, false, false, true);
+    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    VKLEntryLoader loader;
+    bool loaded = false;
+    loader.loadChildren(root, false, [&](bool) {
+        view.setRoot(root, false);
+        loaded = true;
+    });
+    waitUntil([&] { return loaded && view.model()->rowCount() == rows; });
+    return root;
+}
+
+// A list view shown on `folder` (see openFolderInList); the caller keeps the view (and with
+// it the entries).
 inline std::unique_ptr<VKLSpaceListView> showFolderInList(const QString& folder, int rows,
                                                           QSize size = QSize(900, 700))
 {
     auto view = std::make_unique<VKLSpaceListView>();
     view->resize(size);
     view->show();
-    const VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, false, false, true);
-    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
-    VKLEntryLoader loader;
-    bool loaded = false;
-    loader.loadChildren(root, false, [&](bool) {
-        view->setRoot(root, false);
-        loaded = true;
-    });
-    waitUntil([&] { return loaded && view->model()->rowCount() == rows; });
+    openFolderInList(*view, folder, rows);
     return view;
 }
 

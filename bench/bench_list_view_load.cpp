@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "Model/VKLEntryLoader.h"
 #include "Model/VKLFileEntry.h"
+#include "Platform/Runtime/Collation.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
@@ -120,31 +121,28 @@ double residentBytes()
     return double(resident) * double(::sysconf(_SC_PAGESIZE));
 }
 
-// A view left on the folder, loaded and painted; the caller keeps it (and its entries).
-struct Shown {
-    std::unique_ptr<VKLSpaceListView> view;
-    VKLFileEntryPtr root;
-};
-
-Shown showAndKeep(const QString& folder, int rows)
+// Lets the view paint and the loader's last work (the heap trim after a big load) run.
+void settle()
 {
-    Shown shown;
-    shown.view = bench::showFolderInList(folder, rows);
-    shown.root = shown.view->root();
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)
         QApplication::processEvents();
-    return shown;
 }
 
 // What the running program holds per entry shown: its resident memory with the big folder in
-// a view, less that with an empty folder in one (both views kept).
+// a view, less that with an empty folder in the same view (a pane opening the big folder), so
+// the window's own buffers count in both.
 double memoryPerEntry(const QString& emptyFolder, const QString& folder)
 {
-    const Shown empty = showAndKeep(emptyFolder, 0);
+    // The program has compared names before any folder opens (its sidebar, its menus): the
+    // collation library's pages are no entry's.
+    platform::localizedStandardCompare(u"file2", u"file10");
+    const auto view = bench::showFolderInList(emptyFolder, 0);
+    settle();
     const double before = residentBytes();
-    const Shown full = showAndKeep(folder, kCount);
+    const VKLFileEntryPtr root = bench::openFolderInList(*view, folder, kCount);
+    settle();
     const double after = residentBytes();
     return (after - before) / kCount;
 }
