@@ -5,7 +5,8 @@
 // reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
 // home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
-// same run where it is installed (skipped, saying so, where it is not).
+// same run where it is installed (skipped, saying so, where it is not): the median of five
+// starts of each, taken in turns.
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
@@ -25,11 +26,13 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kCount = 10'000;
 constexpr int kPanes = 4;
+constexpr int kIdleStarts = 5;
 const QStringList kWorkspaces{QStringLiteral("One"), QStringLiteral("Two")};
 
 bool panesLoaded(const QString& name)
@@ -101,6 +104,16 @@ double secondsToIdle(const QString& program, const QString& home, const QString&
         process.waitForFinished(5000);
     }
     return settled ? lastChange / 1e3 : -1;
+}
+
+// The median of the starts' figures; negative when any start failed (a crash is no idle).
+double medianOrFailure(std::vector<double> figures)
+{
+    if (figures.empty() ||
+        std::any_of(figures.begin(), figures.end(), [](double figure) { return figure < 0; }))
+        return -1;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
 }
 
 // A session bus of the benchmark's own for both programs: a file manager that finds none may
@@ -201,13 +214,21 @@ int main(int argc, char** argv)
     app.removeEventFilter(&watch);
 
     const PrivateBus bus;
-    const double idle = secondsToIdle(QStringLiteral(TARNIX_PROGRAM), scratch.path() + "/idle-home",
-                                      bus.address(), false);
     const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
-    const double referenceIdle =
-        pcmanfm.isEmpty()
-            ? -1
-            : secondsToIdle(pcmanfm, scratch.path() + "/pcmanfm-home", bus.address(), true);
+    // Several starts of each, taken in turns so both meet the same load; each from an empty
+    // home of its own. Only the first of ours says what it prints.
+    std::vector<double> idles;
+    std::vector<double> referenceIdles;
+    for (int i = 0; i < kIdleStarts; ++i) {
+        const QString run = QString::number(i);
+        idles.push_back(secondsToIdle(QStringLiteral(TARNIX_PROGRAM),
+                                      scratch.path() + "/idle-home-" + run, bus.address(), i > 0));
+        if (!pcmanfm.isEmpty())
+            referenceIdles.push_back(secondsToIdle(pcmanfm, scratch.path() + "/pcmanfm-home-" + run,
+                                                   bus.address(), true));
+    }
+    const double idle = medianOrFailure(idles);
+    const double referenceIdle = pcmanfm.isEmpty() ? -1 : medianOrFailure(referenceIdles);
     const double reference = barePaint + listing;
     bench::printFigure("bare QMainWindow to first paint (reference)", barePaint);
     bench::printFigure("readdir + statx of 8 folders (reference)", listing);
@@ -215,11 +236,11 @@ int main(int argc, char** argv)
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
     if (idle >= 0)
-        bench::printFigure("program start to idle, empty home", idle);
+        bench::printFigure("program start to idle, empty home (median of 5)", idle);
     else
         std::printf("program start to idle: did not start or settle\n");
     if (referenceIdle >= 0)
-        bench::printFigure("pcmanfm-qt start to idle, empty home", referenceIdle);
+        bench::printFigure("pcmanfm-qt start to idle, empty home (median of 5)", referenceIdle);
     else
         std::printf("pcmanfm-qt start to idle: skipped (%s)\n",
                     pcmanfm.isEmpty() ? "not installed" : "did not start or settle");

@@ -247,6 +247,8 @@ void VKLSpaceContent::reloadRootThen(std::function<void()> done)
     }
     const VKLFileEntryPtr root = m_root;
     loader().reload(root, [this, root, done = std::move(done)] {
+        // Folders gone from the tree are watched no longer.
+        m_observer->syncWatches();
         if (m_root == root)
             done();
     });
@@ -305,6 +307,11 @@ void VKLSpaceContent::setDragging(bool dragging)
     m_dragging = dragging;
     if (!m_editingFilename && !m_dragging && dirtyData)
         reloadEntries();
+}
+
+void VKLSpaceContent::folderLoaded()
+{
+    m_observer->syncWatches();
 }
 
 void VKLSpaceContent::refreshIfNeeded()
@@ -571,15 +578,37 @@ QString VKLSpaceContent::statusText() const
 
 // --- Node operations -----------------------------------------------------------------------
 
+VKLSpaceContent::DirtyMark& VKLSpaceContent::DirtyMark::operator=(bool dirty)
+{
+    m_dirty = dirty;
+    if (dirty)
+        m_content.startDrainCycle();
+    return *this;
+}
+
 void VKLSpaceContent::startDrainCycle()
 {
-    if (m_drainTimer)
-        return;
-    m_drainTimer = std::make_unique<QTimer>();
-    m_drainTimer->setInterval(drainIntervalMs);
-    QObject::connect(m_drainTimer.get(), &QTimer::timeout, m_context.get(),
-                     [this] { refreshIfNeeded(); });
-    m_drainTimer->start();
+    if (!m_drainTimer) {
+        m_drainTimer = std::make_unique<QTimer>();
+        m_drainTimer->setInterval(drainIntervalMs);
+        QObject::connect(m_drainTimer.get(), &QTimer::timeout, m_context.get(),
+                         [this] { drainTick(); });
+    }
+    if (!m_drainTimer->isActive())
+        m_drainTimer->start();
+}
+
+void VKLSpaceContent::drainTick()
+{
+    refreshIfNeeded();
+    // A timer that fired for nothing would keep an idle program waking five times a second.
+    if (m_pending->isEmpty() && m_batchesInFlight == 0 && !dirtyData)
+        m_drainTimer->stop();
+}
+
+bool VKLSpaceContent::drainCycleRunning() const
+{
+    return m_drainTimer && m_drainTimer->isActive();
 }
 
 void VKLSpaceContent::appendNodeOperations(const std::vector<VKLNodeOperation>& operations)
@@ -688,7 +717,7 @@ void VKLSpaceContent::loadChildrenThen(const VKLFileEntryPtr& folder,
     }
     if (folder->expanded)
         return done(true);
-    loader().loadChildren(folder, false, std::move(done));
+    loader().loadChildren(folder, false, watchingThen(std::move(done)));
 }
 
 void VKLSpaceContent::loadChildrenInTurn(const VKLFileEntryPtr& folder,
@@ -696,7 +725,16 @@ void VKLSpaceContent::loadChildrenInTurn(const VKLFileEntryPtr& folder,
 {
     if (dynamic_cast<VKLTagEntry*>(folder.get()))
         return loadChildrenThen(folder, std::move(done));
-    loader().loadChildren(folder, false, std::move(done));
+    loader().loadChildren(folder, false, watchingThen(std::move(done)));
+}
+
+std::function<void(bool)> VKLSpaceContent::watchingThen(std::function<void(bool)> done)
+{
+    return [this, done = std::move(done)](bool loaded) {
+        m_observer->syncWatches();
+        if (done)
+            done(loaded);
+    };
 }
 
 void VKLSpaceContent::removeEntryForPath(const QString& path)

@@ -98,9 +98,15 @@ public:
     void setEditingFilename(bool editing);
     bool dragging() const { return m_dragging; }
     void setDragging(bool dragging);
-    // One pass of the drain cycle (every 0.2 s once started): the next batch of node operations,
-    // then a held-back reload when nothing is busy.
+    // One pass of the drain cycle (every 0.2 s while something is held back): the watches
+    // follow the loaded folders, the next batch of node operations goes, then a held-back
+    // reload when nothing is busy. The cycle rests once nothing waits; node operations and a
+    // dirty mark wake it.
     void refreshIfNeeded();
+    // A folder of the tree was loaded by a view's own model: it is watched from now on (the
+    // content's own loads watch theirs themselves).
+    void folderLoaded();
+    bool drainCycleRunning() const;
 
     virtual void settingsShowItemBriefInfoChanged();
     virtual void settingsCalculateAllSizesChanged();
@@ -192,7 +198,22 @@ public:
     VKLFileEntryPtr menuSelectTarget;
     std::optional<std::vector<VKLFileEntryPtr>> selectionAfterOperation;
     bool editingAfterOperation = false;
-    bool dirtyData = false;
+    // A reload held back while a name is edited or a drag runs; marking it wakes the drain
+    // cycle.
+    class DirtyMark {
+    public:
+        explicit DirtyMark(VKLSpaceContent& content)
+            : m_content(content)
+        {}
+        DirtyMark(const DirtyMark&) = delete;
+        DirtyMark& operator=(bool dirty);
+        operator bool() const { return m_dirty; }
+
+    private:
+        VKLSpaceContent& m_content;
+        bool m_dirty = false;
+    };
+    DirtyMark dirtyData{*this};
     // Asks the conflict questions of the tasks this view starts: the window's presenter.
     std::weak_ptr<VKLFileOperationConflictPresenter> controller;
     // The answers to the tasks this view starts (copy, move, duplicate, trash).
@@ -207,6 +228,9 @@ private:
     void finishSetRoot(VKLSpaceStatus status);
     void reloadRootThen(std::function<void()> done);
     void startDrainCycle();
+    void drainTick();
+    // `done` after a load, once what came in is watched.
+    std::function<void(bool)> watchingThen(std::function<void(bool)> done);
     using ReadItemsDone = std::function<void(std::vector<VKLNodeReadItem>& items)>;
     // Reads the paths on the node queue and hands the items to `done` on the main thread.
     void readPathsThen(const QStringList& paths, ReadItemsDone done);

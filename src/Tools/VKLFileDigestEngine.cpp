@@ -6,8 +6,10 @@
 #include "VKLCrc32.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
@@ -16,8 +18,55 @@
 
 namespace {
 
+// libcrypto is opened on the first digest, not linked: it was loaded and relocated at every
+// start of the program (it is one of the largest libraries it used) for a command few runs use.
+#define TARNIX_CRYPTO_CALLS(CALL)                                                                  \
+    CALL(EVP_DigestFinal_ex)                                                                       \
+    CALL(EVP_DigestInit_ex)                                                                        \
+    CALL(EVP_DigestUpdate)                                                                         \
+    CALL(EVP_MD_CTX_free)                                                                          \
+    CALL(EVP_MD_CTX_new)                                                                           \
+    CALL(EVP_md5)                                                                                  \
+    CALL(EVP_sha1)                                                                                 \
+    CALL(EVP_sha224)                                                                               \
+    CALL(EVP_sha256)                                                                               \
+    CALL(EVP_sha384)                                                                               \
+    CALL(EVP_sha512)
+
+struct CryptoCalls {
+#define TARNIX_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
+    TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_MEMBER)
+#undef TARNIX_CRYPTO_MEMBER
+};
+
+// Null when the library is missing: the digests then fail with a message saying so.
+const CryptoCalls* cryptoCalls()
+{
+    static const CryptoCalls* const calls = []() -> const CryptoCalls* {
+        // Never closed: the library lives as long as the program.
+        void* library = ::dlopen(TARNIX_LIBCRYPTO_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static CryptoCalls found;
+        bool complete = true;
+#define TARNIX_CRYPTO_RESOLVE(name)                                                                \
+    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name));                  \
+    complete = complete && found.name;
+        TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_RESOLVE)
+#undef TARNIX_CRYPTO_RESOLVE
+        return complete ? &found : nullptr;
+    }();
+    return calls;
+}
+
+// The calls once computeFileDigests() found the library.
+const CryptoCalls& cryptoLibrary()
+{
+    return *cryptoCalls();
+}
+
 struct ContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { cryptoLibrary().EVP_MD_CTX_free(context); }
 };
 using Context = std::unique_ptr<EVP_MD_CTX, ContextFree>;
 
@@ -25,17 +74,17 @@ const EVP_MD* algorithmOf(VKLFileHashType type)
 {
     switch (type) {
     case VKLFileHashType::md5:
-        return EVP_md5();
+        return cryptoLibrary().EVP_md5();
     case VKLFileHashType::sha128:
-        return EVP_sha1();
+        return cryptoLibrary().EVP_sha1();
     case VKLFileHashType::sha256:
-        return EVP_sha256();
+        return cryptoLibrary().EVP_sha256();
     case VKLFileHashType::sha224:
-        return EVP_sha224();
+        return cryptoLibrary().EVP_sha224();
     case VKLFileHashType::sha384:
-        return EVP_sha384();
+        return cryptoLibrary().EVP_sha384();
     case VKLFileHashType::sha512:
-        return EVP_sha512();
+        return cryptoLibrary().EVP_sha512();
     case VKLFileHashType::crc32:
         break;
     }
@@ -52,8 +101,9 @@ public:
                 m_crc = 0;
                 continue;
             }
-            Context context(EVP_MD_CTX_new());
-            if (context && EVP_DigestInit_ex(context.get(), algorithmOf(type), nullptr) == 1)
+            Context context(cryptoLibrary().EVP_MD_CTX_new());
+            if (context &&
+                cryptoLibrary().EVP_DigestInit_ex(context.get(), algorithmOf(type), nullptr) == 1)
                 m_contexts.push_back({type, std::move(context)});
         }
     }
@@ -61,7 +111,7 @@ public:
     void update(const char* bytes, size_t length)
     {
         for (auto& [type, context] : m_contexts)
-            EVP_DigestUpdate(context.get(), bytes, length);
+            cryptoLibrary().EVP_DigestUpdate(context.get(), bytes, length);
         if (m_crc)
             m_crc = crc32(bytes, length, *m_crc);
     }
@@ -72,7 +122,7 @@ public:
         for (auto& [type, context] : m_contexts) {
             std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
             unsigned int length = 0;
-            if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) == 1)
+            if (cryptoLibrary().EVP_DigestFinal_ex(context.get(), digest.data(), &length) == 1)
                 results[type] = QByteArray(reinterpret_cast<const char*>(digest.data()), length);
         }
         if (m_crc) {
@@ -108,6 +158,13 @@ QString errorText(int errnoValue, const char* action, const QString& path)
 {
     return platform::FileError::fromErrno(errnoValue, path, platform::quotedAction(action, path))
         .description();
+}
+
+QString missingLibraryText()
+{
+    return QCoreApplication::translate("VKLFileDigestEngine",
+                                       "The digests cannot be computed: the crypto library "
+                                       "(libcrypto) is missing.");
 }
 
 QString notRegularText(const QString& path)
@@ -147,6 +204,11 @@ void VKLFileDigestEngine::computeFileDigests(const QString& path, const VKLFileH
         qCWarning(lcTools).noquote() << "Cannot open file:" << message;
         delegate.hashDidFinish(path, message, std::nullopt);
     };
+    const bool onlyCrc = std::all_of(types.begin(), types.end(), [](VKLFileHashType type) {
+        return type == VKLFileHashType::crc32;
+    });
+    if (!onlyCrc && !cryptoCalls())
+        return fail(missingLibraryText());
     const QByteArray native = platform::encodeFileName(path);
     struct stat facts {};
     // Asked before opening: opening a pipe or a device may block or act on the device.

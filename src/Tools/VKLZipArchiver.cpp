@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
@@ -22,6 +23,62 @@
 #include <zip.h>
 
 namespace {
+
+// libzip is opened on the first archive, not linked: it and the crypto library it brings were
+// loaded and relocated at every start of the program for a command few runs use.
+#define TARNIX_ZIP_CALLS(CALL)                                                                     \
+    CALL(zip_close)                                                                                \
+    CALL(zip_dir_add)                                                                              \
+    CALL(zip_discard)                                                                              \
+    CALL(zip_error_fini)                                                                           \
+    CALL(zip_error_init)                                                                           \
+    CALL(zip_error_set)                                                                            \
+    CALL(zip_error_to_data)                                                                        \
+    CALL(zip_file_add)                                                                             \
+    CALL(zip_file_set_external_attributes)                                                         \
+    CALL(zip_file_set_mtime)                                                                       \
+    CALL(zip_get_num_entries)                                                                      \
+    CALL(zip_open)                                                                                 \
+    CALL(zip_register_cancel_callback_with_state)                                                  \
+    CALL(zip_set_file_compression)                                                                 \
+    CALL(zip_source_buffer)                                                                        \
+    CALL(zip_source_free)                                                                          \
+    CALL(zip_source_function)                                                                      \
+    CALL(zip_source_make_command_bitmap)                                                           \
+    CALL(zip_stat_init)                                                                            \
+    CALL(zip_strerror)
+
+struct ZipCalls {
+#define TARNIX_ZIP_MEMBER(name) decltype(&::name) name = nullptr;
+    TARNIX_ZIP_CALLS(TARNIX_ZIP_MEMBER)
+#undef TARNIX_ZIP_MEMBER
+};
+
+// Null when the library is missing: archiving then fails with its usual message.
+const ZipCalls* zipCalls()
+{
+    static const ZipCalls* const calls = []() -> const ZipCalls* {
+        // Never closed: the library lives as long as the program.
+        void* library = ::dlopen(TARNIX_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static ZipCalls found;
+        bool complete = true;
+#define TARNIX_ZIP_RESOLVE(name)                                                                   \
+    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name));                  \
+    complete = complete && found.name;
+        TARNIX_ZIP_CALLS(TARNIX_ZIP_RESOLVE)
+#undef TARNIX_ZIP_RESOLVE
+        return complete ? &found : nullptr;
+    }();
+    return calls;
+}
+
+// The calls once write() or verify() found the library.
+const ZipCalls& zipLibrary()
+{
+    return *zipCalls();
+}
 
 constexpr int kDeflateLevel = 6;
 
@@ -54,7 +111,7 @@ struct FileSource {
 
     zip_int64_t fail(int zipError, int systemError)
     {
-        zip_error_set(&error, zipError, systemError);
+        zipLibrary().zip_error_set(&error, zipError, systemError);
         return -1;
     }
 
@@ -87,7 +144,7 @@ struct FileSource {
     zip_int64_t stat(void* data)
     {
         auto* facts = static_cast<zip_stat_t*>(data);
-        zip_stat_init(facts);
+        zipLibrary().zip_stat_init(facts);
         facts->valid = ZIP_STAT_MTIME;
         facts->mtime = time_t(mtime);
         return sizeof(zip_stat_t);
@@ -115,16 +172,16 @@ struct FileSource {
         case ZIP_SOURCE_STAT:
             return self->stat(data);
         case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&self->error, data, length);
+            return zipLibrary().zip_error_to_data(&self->error, data, length);
         case ZIP_SOURCE_FREE:
             self->close();
-            zip_error_fini(&self->error);
+            zipLibrary().zip_error_fini(&self->error);
             delete self;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zipLibrary().zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             return self->fail(ZIP_ER_OPNOTSUPP, 0);
         }
@@ -138,7 +195,7 @@ int cancelCallback(zip_t*, void* state)
 
 QString zipErrorText(zip_t* archive)
 {
-    return QString::fromLocal8Bit(zip_strerror(archive));
+    return QString::fromLocal8Bit(zipLibrary().zip_strerror(archive));
 }
 
 // The item at the path is still the one we reserved (libzip renames its own file over it).
@@ -311,22 +368,25 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
     const QByteArray native = platform::encodeFileName(archivePath);
     // libzip's file beside the archive is ours until the archive is closed or dropped.
     const ArchiveInFlight inFlight(archivePath);
+    if (!zipCalls())
+        return {Outcome::failed, createFailedText()};
     int zipError = 0;
-    zip_t* archive = zip_open(native.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+    zip_t* archive =
+        zipLibrary().zip_open(native.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
     if (!archive)
         return {Outcome::failed, createFailedText()};
-    zip_register_cancel_callback_with_state(archive, cancelCallback, nullptr, &m_stop);
+    zipLibrary().zip_register_cancel_callback_with_state(archive, cancelCallback, nullptr, &m_stop);
     auto setFacts = [&](zip_int64_t index, const Item& item) {
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                         zip_uint32_t(item.mode) << 16);
-        zip_file_set_mtime(archive, zip_uint64_t(index), time_t(item.mtime), 0);
+        zipLibrary().zip_file_set_external_attributes(
+            archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(item.mode) << 16);
+        zipLibrary().zip_file_set_mtime(archive, zip_uint64_t(index), time_t(item.mtime), 0);
     };
     auto failed = [&](const QString& error) {
-        zip_discard(archive);
+        zipLibrary().zip_discard(archive);
         return Result{m_stop ? Outcome::stopped : Outcome::failed, error};
     };
     for (const Item& folder : m_folders) {
-        const zip_int64_t index = zip_dir_add(
+        const zip_int64_t index = zipLibrary().zip_dir_add(
             archive, platform::encodeFileName(folder.name).constData(), ZIP_FL_ENC_GUESS);
         if (index < 0)
             return failed(zipErrorText(archive));
@@ -343,35 +403,35 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
                 return failed(createFailedText());
             void* copy = std::malloc(size_t(std::max<ssize_t>(length, 1)));
             std::memcpy(copy, target.constData(), size_t(length));
-            source = zip_source_buffer(archive, copy, zip_uint64_t(length), 1);
+            source = zipLibrary().zip_source_buffer(archive, copy, zip_uint64_t(length), 1);
             if (!source)
                 std::free(copy);
             m_done += file.size;
         } else {
             auto* state = new FileSource{platform::encodeFileName(file.path), file.size, file.mtime,
                                          &m_done, &m_stop};
-            zip_error_init(&state->error);
-            source = zip_source_function(archive, FileSource::callback, state);
+            zipLibrary().zip_error_init(&state->error);
+            source = zipLibrary().zip_source_function(archive, FileSource::callback, state);
             if (!source) {
-                zip_error_fini(&state->error);
+                zipLibrary().zip_error_fini(&state->error);
                 delete state;
             }
         }
         if (!source)
             return failed(zipErrorText(archive));
-        const zip_int64_t index = zip_file_add(
+        const zip_int64_t index = zipLibrary().zip_file_add(
             archive, platform::encodeFileName(file.name).constData(), source, ZIP_FL_ENC_GUESS);
         if (index < 0) {
-            zip_source_free(source);
+            zipLibrary().zip_source_free(source);
             return failed(zipErrorText(archive));
         }
         const bool deflate = m_compress && !link;
-        zip_set_file_compression(archive, zip_uint64_t(index),
-                                 deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 deflate ? kDeflateLevel : 0);
+        zipLibrary().zip_set_file_compression(archive, zip_uint64_t(index),
+                                              deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                              deflate ? kDeflateLevel : 0);
         setFacts(index, file);
     }
-    if (zip_close(archive) != 0) {
+    if (zipLibrary().zip_close(archive) != 0) {
         const QString error = zipErrorText(archive);
         return failed(error);
     }
@@ -382,13 +442,15 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
 // after-archiving step may remove the originals.
 VKLZipArchiver::Result VKLZipArchiver::verify(const QString& archivePath)
 {
+    if (!zipCalls())
+        return {Outcome::failed, createFailedText()};
     int zipError = 0;
-    zip_t* archive = zip_open(platform::encodeFileName(archivePath).constData(),
-                              ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    zip_t* archive = zipLibrary().zip_open(platform::encodeFileName(archivePath).constData(),
+                                           ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
     if (!archive)
         return {Outcome::failed, createFailedText()};
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    zip_discard(archive);
+    const zip_int64_t count = zipLibrary().zip_get_num_entries(archive, 0);
+    zipLibrary().zip_discard(archive);
     if (count != zip_int64_t(m_folders.size() + m_files.size()))
         return {Outcome::failed, createFailedText()};
     return {Outcome::written, {}};

@@ -4,8 +4,30 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
+
+namespace {
+
+// The style's arrow drawn in place: its arrow icon is an image file, and the first image file
+// read loads every image format plugin, a cost the program's start should not carry.
+QPixmap downArrow(const QWidget* widget, int side)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.initFrom(widget);
+    option.rect = QRect(0, 0, side, side);
+    widget->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, widget);
+    return pixmap;
+}
+
+} // namespace
 
 VKLWorkspaceNameToolbarItem::VKLWorkspaceNameToolbarItem(QWidget* parent)
     : VKLToolbarItem(VKLToolbarIdentifiers::workspaceName(), new QToolButton, parent)
@@ -19,7 +41,7 @@ VKLWorkspaceNameToolbarItem::VKLWorkspaceNameToolbarItem(QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* arrow = new QLabel(m_button);
-    arrow->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(12, 12));
+    arrow->setPixmap(downArrow(m_button, 12));
     arrow->setFixedWidth(20);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_title, 1);

@@ -69,6 +69,34 @@ TEST_F(VKLSpaceChangeObserverTest, ARenameInPlaceKeepsTheEntry)
     EXPECT_TRUE(view.callsOf("insert").isEmpty());
 }
 
+// The drain cycle runs only while something waits: an idle program does not wake for it. A
+// change on disk, a folder loaded meanwhile and a held-back reload each wake it.
+TEST_F(VKLSpaceChangeObserverTest, TheDrainCycleRestsUntilSomethingWaits)
+{
+    const auto rests = [&] { return QTest::qWaitFor([&] { return !view.drainCycleRunning(); }); };
+    ASSERT_TRUE(rests());
+    writeFile(path("r/b"));
+    EXPECT_TRUE(waitForNames("a,b,c,d"));
+    EXPECT_TRUE(rests());
+
+    makeDir(path("r/e"));
+    ASSERT_TRUE(waitForNames("a,b,c,d,e"));
+    ASSERT_TRUE(rests());
+    const VKLFileEntryPtr e = root->childNamed("e");
+    bool loaded = false;
+    view.loadChildrenThen(e, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+    writeFile(path("r/e/x"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->childNamed("x") != nullptr; }, 5000));
+    EXPECT_TRUE(rests());
+
+    view.setEditingFilename(true);
+    view.reloadData();
+    EXPECT_TRUE(view.drainCycleRunning());
+    view.setEditingFilename(false);
+    EXPECT_TRUE(rests());
+}
+
 TEST_F(VKLSpaceChangeObserverTest, ARenameOverAnotherItemDropsThatItemsEntry)
 {
     const VKLFileEntryPtr a = root->childNamed("a");

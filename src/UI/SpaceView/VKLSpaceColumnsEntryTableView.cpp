@@ -98,6 +98,7 @@ void VKLSpaceColumnsEntryTableView::load(const VKLFileEntryPtr& entry)
     m_loader.loadChildren(entry, false, [self, entry](bool loaded) {
         if (!self || self->m_entry != entry)
             return;
+        self->m_browser.folderLoaded();
         if (!loaded) {
             const auto& error = entry->prepareError();
             self->m_errorLabel->setText(error ? error->description()

@@ -73,7 +73,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         return renameFromEditor(entry, name);
     };
     m_model->folderDenied = [this](const VKLFileEntryPtr& folder) { authorizeFolder(folder); };
-    m_model->folderFetched = [this](const VKLFileEntryPtr&) { retryPendingExpansions(); };
+    m_model->folderFetched = [this](const VKLFileEntryPtr&) {
+        folderLoaded();
+        retryPendingExpansions();
+    };
     m_itemDelegate->editingStarted = [this] { setEditingFilename(true); };
     connect(m_itemDelegate, &QAbstractItemDelegate::closeEditor, this, [this] {
         setEditingFilename(false);

@@ -125,6 +125,13 @@ void VKLSpaceSquarePathView::mouseExited(QEvent*)
 
 void VKLSpaceSquarePathView::fadeFavoriteButton(double opacity, int msecs)
 {
+    // The notices come again on every show, resize and move: a fade to where the button already
+    // is, or is going, would only keep the program busy for its length (at every start too).
+    const double target = m_fade && m_fade->state() == QAbstractAnimation::Running
+                              ? m_fade->endValue().toDouble()
+                              : m_favoriteOpacity->opacity();
+    if (qFuzzyCompare(1.0 + target, 1.0 + opacity))
+        return;
     if (m_fade)
         m_fade->stop();
     m_fade = new QPropertyAnimation(m_favoriteOpacity, "opacity", this);

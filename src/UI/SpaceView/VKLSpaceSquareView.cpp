@@ -110,15 +110,17 @@ bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
 
 // The desktop's icon under the first of the names its theme carries (some themes carry only
 // the "-symbolic" forms, a bare X session none at all), else the fallback. A symbolic glyph is
-// drawn in the look's text colour: the theme draws it dark whatever the look.
-QIcon themedIcon(std::initializer_list<const char*> names, const QIcon& fallback)
+// drawn in the look's text colour: the theme draws it dark whatever the look. The fallbacks are
+// our own drawings, not the style's icons: those are image files, and the first image file read
+// loads every image format plugin, a cost the program's start should not carry.
+QIcon themedIcon(std::initializer_list<const char*> names, const QString& fallback)
 {
     for (const char* name : names) {
         const QIcon icon = QIcon::fromTheme(QLatin1String(name));
         if (!icon.isNull())
             return platform::followingPalette(icon);
     }
-    return fallback;
+    return QIcon(fallback);
 }
 
 QToolButton* titleButton(QWidget* parent, const QIcon& icon, const QString& tip)
@@ -188,18 +190,17 @@ void VKLSpaceSquareView::setupViews()
     bar->setContentsMargins(5, 0, 5, 0);
     bar->setSpacing(0);
     loadTarnixResources();
-    QStyle* look = style();
-    m_backButton = titleButton(m_titleBar,
-                               themedIcon({"go-previous", "go-previous-symbolic"},
-                                          look->standardIcon(QStyle::SP_ArrowBack)),
-                               tr("Back"));
+    m_backButton = titleButton(
+        m_titleBar,
+        themedIcon({"go-previous", "go-previous-symbolic"}, QStringLiteral(":/icon_go_back")),
+        tr("Back"));
     m_forwardButton = titleButton(
         m_titleBar,
-        themedIcon({"go-next", "go-next-symbolic"}, look->standardIcon(QStyle::SP_ArrowForward)),
+        themedIcon({"go-next", "go-next-symbolic"}, QStringLiteral(":/icon_go_forward")),
         tr("Forward"));
     m_actionButton = titleButton(
         m_titleBar,
-        themedIcon({"view-more-symbolic", "view-more"}, QIcon(QStringLiteral(":/icon_more_v"))),
+        themedIcon({"view-more-symbolic", "view-more"}, QStringLiteral(":/icon_more_v")),
         tr("Actions"));
     setupPathView();
     bar->addWidget(m_backButton);

@@ -21,7 +21,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QListView>
+#include <QPropertyAnimation>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,6 +282,35 @@ TEST_F(VKLSpaceSquarePathViewTest, TheBookmarkStarShowsOnlyUnderThePointer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 1.0; }));
     QTest::mouseMove(&window, QPoint(10, 300));
     EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 0.0; }));
+}
+
+// Shows, resizes and moves away from the pointer leave the hidden star as it is: no fade runs
+// (one would keep every pane's program busy for its length after the window shows).
+TEST_F(VKLSpaceSquarePathViewTest, TheHiddenStarStaysStillWhileThePointerIsAway)
+{
+    QCursor::setPos(QPoint(3000, 3000));
+    const auto fading = [&] {
+        const auto fades = bar->findChildren<QPropertyAnimation*>();
+        return std::any_of(fades.begin(), fades.end(), [](QPropertyAnimation* fade) {
+            return fade->state() == QAbstractAnimation::Running;
+        });
+    };
+    showActive();
+    bar->update(folder("Work"));
+    QApplication::processEvents();
+    EXPECT_FALSE(fading());
+    bar->resize(600, 28);
+    bar->move(5, 5);
+    QApplication::processEvents();
+    EXPECT_FALSE(fading());
+    // The pointer coming and going still fades the star in and out.
+    QTest::mouseMove(bar, QPoint(bar->width() - 40, bar->height() / 2));
+    EXPECT_TRUE(fading());
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(bar->favoriteButton()->graphicsEffect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 1.0; }));
+    bar->resize(650, 28);
+    QApplication::processEvents();
+    EXPECT_FALSE(fading());
 }
 
 // Only the left button on the free area opens the path field.

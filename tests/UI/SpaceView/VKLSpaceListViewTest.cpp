@@ -403,6 +403,24 @@ TEST_F(VKLSpaceListShownTest, UnderscoresInNamesShowWhole)
     }
 }
 
+// A folder the user opens while the view's drain cycle rests is followed all the same: a file
+// made in it comes in as a row.
+TEST_F(VKLSpaceListShownTest, AFolderOpenedWhileTheViewRestsFollowsItsChanges)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->drainCycleRunning(); }));
+    clickRow("d");
+    QTest::keyClick(view->outlineView(), Qt::Key_Right);
+    const VKLFileEntryPtr d = child("d");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->childNamed("inner.txt") != nullptr; }));
+    writeFile(path("root/d/new.txt"), "x");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const VKLFileEntryPtr made = d->childNamed("new.txt");
+            return made && view->model()->indexOf(*made).isValid();
+        },
+        5000));
+}
+
 // The bar counts the rows the user sees, an open folder's children included, and follows a
 // selection the program makes as well as the user's.
 TEST_F(VKLSpaceListShownTest, TheStatusBarCountsTheVisibleRowsAndEverySelection)
