@@ -1,9 +1,9 @@
 #include "VKLMediaContainer.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/LateLibrary.h"
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,41 +34,26 @@ struct AvCalls {
     decltype(&::avformat_open_input) openInput = nullptr;
     decltype(&::avformat_find_stream_info) findStreamInfo = nullptr;
     decltype(&::avformat_close_input) closeInput = nullptr;
-
-    bool complete() const
-    {
-        return malloc && free && freep && setLogLevel && allocIo && freeIo && allocFormat &&
-               openInput && findStreamInfo && closeInput;
-    }
 };
-
-template <class Function> void resolve(void* library, const char* name, Function& into)
-{
-    into = reinterpret_cast<Function>(::dlsym(library, name));
-}
 
 // Null when the library is missing: the files then have no media facts, as damaged ones.
 const AvCalls* avCalls()
 {
     static const AvCalls* const calls = []() -> const AvCalls* {
-        // Never closed: the library lives as long as the program.
-        void* library = ::dlopen(TARNIX_AV_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR),
-                                 RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
+        platform::LateLibrary library(TARNIX_AV_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR));
         static AvCalls found;
         // The libavutil calls come through libavformat, which depends on it.
-        resolve(library, "av_malloc", found.malloc);
-        resolve(library, "av_free", found.free);
-        resolve(library, "av_freep", found.freep);
-        resolve(library, "av_log_set_level", found.setLogLevel);
-        resolve(library, "avio_alloc_context", found.allocIo);
-        resolve(library, "avio_context_free", found.freeIo);
-        resolve(library, "avformat_alloc_context", found.allocFormat);
-        resolve(library, "avformat_open_input", found.openInput);
-        resolve(library, "avformat_find_stream_info", found.findStreamInfo);
-        resolve(library, "avformat_close_input", found.closeInput);
-        if (!found.complete())
+        library.resolve("av_malloc", found.malloc);
+        library.resolve("av_free", found.free);
+        library.resolve("av_freep", found.freep);
+        library.resolve("av_log_set_level", found.setLogLevel);
+        library.resolve("avio_alloc_context", found.allocIo);
+        library.resolve("avio_context_free", found.freeIo);
+        library.resolve("avformat_alloc_context", found.allocFormat);
+        library.resolve("avformat_open_input", found.openInput);
+        library.resolve("avformat_find_stream_info", found.findStreamInfo);
+        library.resolve("avformat_close_input", found.closeInput);
+        if (!library.complete())
             return nullptr;
         // A damaged file is an ordinary case here, not worth a line on standard error.
         found.setLogLevel(AV_LOG_QUIET);

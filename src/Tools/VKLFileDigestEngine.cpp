@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/LateLibrary.h"
 #include "Platform/Runtime/Logging.h"
 #include "VKLCrc32.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
@@ -43,18 +43,12 @@ struct CryptoCalls {
 const CryptoCalls* cryptoCalls()
 {
     static const CryptoCalls* const calls = []() -> const CryptoCalls* {
-        // Never closed: the library lives as long as the program.
-        void* library = ::dlopen(TARNIX_LIBCRYPTO_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
+        platform::LateLibrary library(TARNIX_LIBCRYPTO_SONAME);
         static CryptoCalls found;
-        bool complete = true;
-#define TARNIX_CRYPTO_RESOLVE(name)                                                                \
-    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name));                  \
-    complete = complete && found.name;
+#define TARNIX_CRYPTO_RESOLVE(name) library.resolve(#name, found.name);
         TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_RESOLVE)
 #undef TARNIX_CRYPTO_RESOLVE
-        return complete ? &found : nullptr;
+        return library.complete() ? &found : nullptr;
     }();
     return calls;
 }

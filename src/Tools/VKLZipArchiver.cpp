@@ -7,6 +7,7 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/OwnTemporaries.h"
+#include "Platform/Runtime/LateLibrary.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
@@ -58,18 +58,12 @@ struct ZipCalls {
 const ZipCalls* zipCalls()
 {
     static const ZipCalls* const calls = []() -> const ZipCalls* {
-        // Never closed: the library lives as long as the program.
-        void* library = ::dlopen(TARNIX_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
+        platform::LateLibrary library(TARNIX_LIBZIP_SONAME);
         static ZipCalls found;
-        bool complete = true;
-#define TARNIX_ZIP_RESOLVE(name)                                                                   \
-    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name));                  \
-    complete = complete && found.name;
+#define TARNIX_ZIP_RESOLVE(name) library.resolve(#name, found.name);
         TARNIX_ZIP_CALLS(TARNIX_ZIP_RESOLVE)
 #undef TARNIX_ZIP_RESOLVE
-        return complete ? &found : nullptr;
+        return library.complete() ? &found : nullptr;
     }();
     return calls;
 }
