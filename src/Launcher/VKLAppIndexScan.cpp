@@ -27,6 +27,9 @@ struct Found {
     std::optional<VKLDesktopEntryMemo::Facts> facts;
     QString key;                         // in the memo
     VKLDesktopEntryMemo::KnownPtr known; // null when the file could not be looked at
+    // A launchable entry's copy for the index of entries (then known->record is its record),
+    // made on the reading thread while the entry is at hand there.
+    std::unique_ptr<DesktopEntry> launchable;
 };
 
 VKLDesktopEntryMemo::Facts factsOf(const struct stat& st)
@@ -129,7 +132,7 @@ private:
         if (m_ids.contains(id))
             return;
         m_ids.insert(id);
-        found.push_back({id, path, folderIndex, facts, QString(), nullptr});
+        found.push_back({id, path, folderIndex, facts, QString(), nullptr, nullptr});
     }
 
     std::set<std::pair<dev_t, ino_t>> m_entered; // folders by device and inode
@@ -171,14 +174,40 @@ void readEntry(Found& item, const VKLDesktopEntryMemo& memo, const QString& loca
     item.known = std::move(known);
 }
 
-// Reads the entries the memo does not answer, on up to four threads; the memo then holds what
-// this scan met.
-void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QString& locale)
+// Makes the record of a launchable entry, unless the one made before still holds: nothing it
+// depends on changed.
+void makeRecord(const Found& item, const VKLDesktopEntryReader& reader,
+                const platform::MimeAssociations& associations)
+{
+    VKLDesktopEntryMemo::Known& known = *item.known;
+    QStringList added = associations.typesAddedFor(item.id);
+    QStringList removed = associations.typesRemovedFor(item.id);
+    if (!known.record || known.added != added || known.removed != removed) {
+        known.record = VKLAppIndexData::make(
+            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
+        known.added = std::move(added);
+        known.removed = std::move(removed);
+    }
+}
+
+// Reads the entries the memo does not answer and makes the records of the launchable ones, on
+// up to four threads (each with a reader of its own: a reader serves one thread); the memo then
+// holds what this scan met.
+void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
+                 const VKLAppIndexScan::Input& input,
+                 const platform::MimeAssociations& associations)
 {
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < found.size(); i = next++)
-            readEntry(found[i], memo, locale);
+        const VKLDesktopEntryReader reader(input.desktops);
+        for (size_t i = next++; i < found.size(); i = next++) {
+            Found& item = found[i];
+            readEntry(item, memo, input.locale);
+            if (!item.known || !item.known->entry || !reader.isLaunchable(*item.known->entry))
+                continue;
+            makeRecord(item, reader, associations);
+            item.launchable = std::make_unique<DesktopEntry>(*item.known->entry);
+        }
     };
     constexpr size_t perThread = 64;
     const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
@@ -197,22 +226,6 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QSt
             met.insert(item.key, {*item.facts, item.known});
     }
     memo.replace(std::move(met));
-}
-
-// The record of a launchable entry: the one made before while nothing it depends on changed.
-VKLAppIndexDataPtr recordOf(const Found& item, const VKLDesktopEntryReader& reader,
-                            const platform::MimeAssociations& associations)
-{
-    VKLDesktopEntryMemo::Known& known = *item.known;
-    QStringList added = associations.typesAddedFor(item.id);
-    QStringList removed = associations.typesRemovedFor(item.id);
-    if (!known.record || known.added != added || known.removed != removed) {
-        known.record = VKLAppIndexData::make(
-            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
-        known.added = std::move(added);
-        known.removed = std::move(removed);
-    }
-    return known.record;
 }
 
 // The new list: unchanged records stay the same objects and in their places. A record equal
@@ -274,26 +287,21 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
     if (midway)
         midway();
     memo.useDesktops(input.desktops);
-    readEntries(walk.found, memo, input.locale);
-
     const platform::MimeAssociations associations(
         std::make_shared<const platform::DesktopEntryIndex>(
             input.folders, std::vector<std::pair<DesktopEntry, int>>()),
         platform::xdgConfigFolders(), input.desktops);
-    const VKLDesktopEntryReader reader(input.desktops);
+    readEntries(walk.found, memo, input, associations);
+
     std::vector<const Found*> records;
     records.reserve(walk.found.size());
     std::vector<std::pair<DesktopEntry, int>> launchable;
     launchable.reserve(walk.found.size());
-    for (const Found& item : walk.found) {
-        if (!item.known)
+    for (Found& item : walk.found) {
+        if (!item.launchable)
             continue;
-        const auto& entry = item.known->entry;
-        if (!entry || !reader.isLaunchable(*entry))
-            continue;
-        recordOf(item, reader, associations);
         records.push_back(&item);
-        launchable.emplace_back(*entry, item.folder);
+        launchable.emplace_back(std::move(*item.launchable), item.folder);
     }
     Output output;
     output.apps = merged(input.previous, records);

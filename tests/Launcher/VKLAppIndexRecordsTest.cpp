@@ -190,6 +190,32 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     EXPECT_FALSE(VKLAppIndexDataCache::decode(QByteArray()).has_value());
 }
 
+// Thousands of records are encoded in slices on several threads: the file still lists them in
+// order, and a slice of records none of which is shown leaves no gap.
+TEST_F(VKLAppIndexRecordsTest, ManyRecordsAreStoredInTheirOrder)
+{
+    VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
+    QStringList stored;
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = QStringLiteral("/apps/app%1.desktop").arg(i);
+        VKLAppIndexData app = application(path, {"text/plain"});
+        app.shown = i < 100 || i >= 900;
+        if (app.shown)
+            stored.append(path);
+        cache.apps.push_back(VKLAppIndexData::make(app));
+    }
+    const QByteArray bytes = cache.encode();
+    QJsonParseError error;
+    QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    const auto decoded = VKLAppIndexDataCache::decode(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    QStringList paths;
+    for (const VKLAppIndexDataPtr& app : decoded->apps)
+        paths.append(app->path);
+    EXPECT_EQ(paths, stored);
+}
+
 // The cache is read member by member straight from its bytes; it must take any JSON a reader
 // of the document would, and refuse the same.
 TEST_F(VKLAppIndexRecordsTest, CacheDecodingReadsAnyJsonAndRefusesWhatIsNot)
