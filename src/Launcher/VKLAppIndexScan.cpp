@@ -256,6 +256,19 @@ std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& pr
     return apps;
 }
 
+// The launchable entries for the desktop layer's openers, in the order found.
+std::shared_ptr<const platform::DesktopEntryIndex> entryIndex(const QStringList& folders,
+                                                              std::vector<Found>& found)
+{
+    std::vector<std::pair<DesktopEntry, int>> launchable;
+    launchable.reserve(found.size());
+    for (Found& item : found) {
+        if (item.launchable)
+            launchable.emplace_back(std::move(*item.launchable), item.folder);
+    }
+    return std::make_shared<const platform::DesktopEntryIndex>(folders, std::move(launchable));
+}
+
 } // namespace
 
 VKLDesktopEntryMemo::KnownPtr VKLDesktopEntryMemo::find(const QString& key,
@@ -293,21 +306,19 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
         platform::xdgConfigFolders(), input.desktops);
     readEntries(walk.found, memo, input, associations);
 
+    Output output;
+    // Made beside the new list (a few milliseconds each for thousands of entries): the one
+    // takes the entries' copies, the other only the records.
+    std::thread indexing([&] { output.entries = entryIndex(input.folders, walk.found); });
     std::vector<const Found*> records;
     records.reserve(walk.found.size());
-    std::vector<std::pair<DesktopEntry, int>> launchable;
-    launchable.reserve(walk.found.size());
-    for (Found& item : walk.found) {
-        if (!item.launchable)
-            continue;
-        records.push_back(&item);
-        launchable.emplace_back(std::move(*item.launchable), item.folder);
+    for (const Found& item : walk.found) {
+        if (item.launchable)
+            records.push_back(&item);
     }
-    Output output;
     output.apps = merged(input.previous, records);
     output.changed = output.apps != input.previous;
-    output.entries =
-        std::make_shared<const platform::DesktopEntryIndex>(input.folders, std::move(launchable));
+    indexing.join();
     output.associations = associations.overIndex(output.entries);
     return output;
 }
