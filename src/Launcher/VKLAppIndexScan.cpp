@@ -59,8 +59,7 @@ public:
             return;
         }
         m_entered.insert({st.st_dev, st.st_ino});
-        for (const auto& [name, type] : names(dir)) {
-            const QString decoded = platform::decodeFileName(name);
+        for (const auto& [decoded, name, type] : names(dir)) {
             const QString child = path + QLatin1Char('/') + decoded;
             if (type == DT_DIR) {
                 folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
@@ -101,29 +100,28 @@ public:
     }
 
 private:
+    struct Named {
+        QString decoded;
+        QByteArray name;
+        unsigned char type;
+    };
+
     // Names and types, in the order of the decoded names, so the records keep their order
-    // between scans.
-    static std::vector<std::pair<QByteArray, unsigned char>> names(DIR* dir)
+    // between scans. Regular files other than desktop files are left out.
+    static std::vector<Named> names(DIR* dir)
     {
-        struct Named {
-            QString decoded;
-            QByteArray name;
-            unsigned char type;
-        };
         std::vector<Named> named;
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] == '.')
                 continue;
             const QByteArray name(item->d_name);
+            if (item->d_type == DT_REG && !name.endsWith(".desktop"))
+                continue;
             named.push_back({platform::decodeFileName(name), name, item->d_type});
         }
         std::sort(named.begin(), named.end(),
                   [](const Named& a, const Named& b) { return a.decoded < b.decoded; });
-        std::vector<std::pair<QByteArray, unsigned char>> names;
-        names.reserve(named.size());
-        for (Named& item : named)
-            names.emplace_back(std::move(item.name), item.type);
-        return names;
+        return named;
     }
 
     void add(const QString& id, const QString& path, int folderIndex,
