@@ -2,6 +2,7 @@
 
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Files/AtomicFileWriter.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
@@ -324,6 +325,7 @@ bool VKLAppIndexDataCache::save(const QString& path) const
         const auto writer = files.createWriter(path);
         writer->write(encode());
         writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
+        platform::DeferredSync::shared().syncLater(path);
         return true;
     } catch (const platform::FileError&) {
         return false;

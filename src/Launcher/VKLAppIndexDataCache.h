@@ -35,7 +35,8 @@ struct VKLAppIndexDataCache {
     // Absent when the document does not decode as a whole. Any version is read.
     static std::optional<VKLAppIndexDataCache> decode(const QByteArray& data);
     // Writes encode() beside the file at `path` and renames it in place of the old one (the
-    // folder made first). Not flushed to the disk: the cache is for speed, and one a crash
-    // cost reads as damaged and is written again. False when it could not be written.
+    // folder made first); the flush to the disk follows on DeferredSync's worker, which the
+    // program's end waits for. One a crash still cost reads as damaged and is written again.
+    // False when it could not be written.
     bool save(const QString& path) const;
 };

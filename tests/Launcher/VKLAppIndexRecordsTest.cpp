@@ -1,9 +1,12 @@
 #include "Launcher/VKLAppIndexDataCache.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Support/TarnixTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <atomic>
 
 using tarnix::test::TarnixTest;
 
@@ -214,6 +217,15 @@ TEST_F(VKLAppIndexRecordsTest, ManyRecordsAreStoredInTheirOrder)
     for (const VKLAppIndexDataPtr& app : decoded->apps)
         paths.append(app->path);
     EXPECT_EQ(paths, stored);
+}
+
+TEST_F(VKLAppIndexRecordsTest, ASavedCacheIsFlushedToTheDisk)
+{
+    std::atomic<int> flushes{0};
+    platform::DeferredSync::shared().setHook([&flushes] { ++flushes; });
+    EXPECT_TRUE(VKLAppIndexDataCache::empty().save(path("data/appindexes.cache")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flushes == 1; }, 5000));
+    platform::DeferredSync::shared().setHook({});
 }
 
 // The cache is read member by member straight from its bytes; it must take any JSON a reader
