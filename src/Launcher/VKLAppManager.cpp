@@ -7,7 +7,9 @@
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -50,6 +52,11 @@ VKLAppManager::VKLAppManager()
         m_locale = locale;
     m_snapshot->cache = std::make_shared<const VKLAppIndexDataCache>(VKLAppIndexDataCache::empty());
     m_written.version = 0; // no file yet
+    // The services the cache write uses are made first, so they outlive the manager: the end
+    // of the program (and of a test) tears down the newest first, and the last write, which
+    // follows the scan's result, may still run then.
+    platform::FileSystem::shared();
+    platform::DeferredSync::shared();
 }
 
 VKLAppManager::~VKLAppManager()

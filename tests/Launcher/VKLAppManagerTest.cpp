@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <sys/stat.h>
 
 using tarnix::test::WorkerGate;
@@ -161,7 +162,7 @@ TEST_F(VKLAppManagerTest, TheManagersEndWaitsForTheCacheFile)
     manager().load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scans == 1; }, 10000));
     const QString path = manager().appIndexesCachePath();
-    platform::resetSharedInstances(); // as the program's end does
+    platform::resetSharedInstances(); // as the program's end does, right after the result came
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto written = VKLAppIndexDataCache::decode(file.readAll());
