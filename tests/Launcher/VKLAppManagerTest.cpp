@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
 #include <sys/stat.h>
 
 using tarnix::test::WorkerGate;
