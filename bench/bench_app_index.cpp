@@ -1,7 +1,9 @@
 // The application index over 2,000 desktop entries shaped like installed ones (about 5 KB
 // each: some 40 translations of Name, Comment and GenericName, a MimeType list and two
-// actions): a cold scan that writes the cache, a rescan with nothing changed, and loading the
-// cache, against a plain readdir + read loop over the same files.
+// actions): a cold scan, a rescan with nothing changed, and loading the cache, against a plain
+// readdir + read loop over the same files. The cold scan is timed as the user waits for it:
+// until its result is handed over, which the application index does before it writes the
+// cache file on the scan's thread; the scan with the file written is printed beside it.
 
 #include "BenchSupport.h"
 #include "Launcher/VKLAppIndexDataCache.h"
@@ -10,12 +12,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +99,30 @@ void writeCache(const QString& path, const std::vector<VKLAppIndexDataPtr>& apps
         std::exit(3);
 }
 
+struct ColdScan {
+    double handedOver = std::numeric_limits<double>::max();
+    double written = std::numeric_limits<double>::max();
+};
+
+// The best of five scans from nothing (a fresh memo each). What a scan leaves is dropped after
+// the clock stops: the program keeps it.
+ColdScan coldScans(const VKLAppIndexScan::Input& input, const QString& cachePath,
+                   std::vector<VKLAppIndexDataPtr>& apps)
+{
+    ColdScan best;
+    for (int i = 0; i < 5; ++i) {
+        VKLDesktopEntryMemo memo;
+        QElapsedTimer timer;
+        timer.start();
+        VKLAppIndexScan::Output output = VKLAppIndexScan::run(input, memo);
+        best.handedOver = std::min(best.handedOver, timer.nsecsElapsed() / 1e9);
+        writeCache(cachePath, output.apps);
+        best.written = std::min(best.written, timer.nsecsElapsed() / 1e9);
+        apps = std::move(output.apps);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,13 +141,7 @@ int main(int argc, char** argv)
 
     const double plain = bench::secondsOf([&] { readAll(folder); }, 5);
     std::vector<VKLAppIndexDataPtr> apps;
-    const double cold = bench::secondsOf(
-        [&] {
-            VKLDesktopEntryMemo memo;
-            apps = VKLAppIndexScan::run(input, memo).apps;
-            writeCache(cachePath, apps);
-        },
-        5);
+    const ColdScan cold = coldScans(input, cachePath, apps);
     VKLDesktopEntryMemo memo;
     input.previous = VKLAppIndexScan::run(input, memo).apps;
     const double rescan = bench::secondsOf(
@@ -139,10 +162,12 @@ int main(int argc, char** argv)
         std::exit(6);
 
     bench::printFigure("readdir + read (reference)", plain);
-    bench::printFigure("cold scan, cache written", cold);
+    bench::printFigure("cold scan, result handed over", cold.handedOver);
+    bench::printFigure("cold scan, cache written", cold.written);
     bench::printFigure("rescan, nothing changed", rescan);
     bench::printFigure("cache load", load);
+    std::printf("cold scan with the cache written / reference: %.2f\n", cold.written / plain);
     std::printf("rescan / reference: %.2f\n", rescan / plain);
-    bench::printRatio(cold, plain);
+    bench::printRatio(cold.handedOver, plain);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "VKLAppIndexDataCache.h"
 
+#include "Model/VKLParallelSlices.h"
 #include "Platform/Files/AtomicFileWriter.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
@@ -8,7 +10,9 @@
 #include "VKLCompactJsonWriter.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace {
 
@@ -232,37 +236,58 @@ void VKLAppIndexDataCache::addOrReplace(VKLAppIndexDataPtr record)
 void VKLAppIndexDataCache::encodeApps(VKLCompactJsonWriter& out,
                                       const std::vector<VKLAppIndexDataPtr>& apps)
 {
+    // Thousands of records are encoded in slices on several threads and joined in order.
+    constexpr qsizetype recordsPerThread = 256;
+    std::mutex mutex;
+    std::vector<std::pair<qsizetype, QByteArray>> slices;
+    VKLParallelSlices::run(qsizetype(apps.size()), recordsPerThread,
+                           [&](qsizetype begin, qsizetype end) {
+                               VKLCompactJsonWriter slice;
+                               slice.reserve((end - begin) * 1024);
+                               for (qsizetype i = begin; i < end; ++i) {
+                                   if (apps[size_t(i)]->shown)
+                                       encodeApp(slice, *apps[size_t(i)]);
+                               }
+                               const std::lock_guard lock(mutex);
+                               slices.emplace_back(begin, slice.take());
+                           });
+    std::sort(slices.begin(), slices.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     out.beginArray("apps");
-    for (const VKLAppIndexDataPtr& app : apps) {
-        if (app->shown)
-            encodeApp(out, *app);
-    }
+    for (const auto& [begin, slice] : slices)
+        out.values(slice);
     out.endArray();
 }
 
-QByteArray VKLAppIndexDataCache::encode(bool withUpdateTime) const
+QByteArray VKLAppIndexDataCache::encode() const
 {
     VKLCompactJsonWriter out;
     // About what a record with a few types and Services takes.
     out.reserve(qsizetype(apps.size()) * 1024);
     out.beginObject();
     out.integer("v", qint64(version));
-    if (withUpdateTime)
-        out.integer("utm", updateTime);
+    out.integer("utm", updateTime);
     putOptional(out, "lc", locale);
     encodeApps(out, apps);
     out.endObject();
     return out.take();
 }
 
-QByteArray VKLAppIndexDataCache::encode() const
+bool VKLAppIndexDataCache::storesSameAs(const VKLAppIndexDataCache& other) const
 {
-    return encode(true);
-}
-
-QByteArray VKLAppIndexDataCache::content() const
-{
-    return encode(false);
+    if (version != other.version || locale != other.locale)
+        return false;
+    const auto nextStored = [](auto at, auto end) {
+        return std::find_if(at, end, [](const VKLAppIndexDataPtr& app) { return app->shown; });
+    };
+    auto a = nextStored(apps.cbegin(), apps.cend());
+    auto b = nextStored(other.apps.cbegin(), other.apps.cend());
+    for (; a != apps.cend() && b != other.apps.cend();
+         a = nextStored(a + 1, apps.cend()), b = nextStored(b + 1, other.apps.cend())) {
+        if (*a != *b && !(*a)->sameContent(**b))
+            return false;
+    }
+    return a == apps.cend() && b == other.apps.cend();
 }
 
 std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArray& data)
@@ -300,6 +325,7 @@ bool VKLAppIndexDataCache::save(const QString& path) const
         const auto writer = files.createWriter(path);
         writer->write(encode());
         writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
+        platform::DeferredSync::shared().syncLater(path);
         return true;
     } catch (const platform::FileError&) {
         return false;

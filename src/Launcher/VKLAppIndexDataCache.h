@@ -27,17 +27,16 @@ struct VKLAppIndexDataCache {
     void addOrReplace(VKLAppIndexDataPtr record);
 
     QByteArray encode() const;
-    // What the file holds but the time of the scan: equal bytes, nothing worth writing.
-    QByteArray content() const;
+    // Whether the file would hold the same but the time of the scan: the same version, locale
+    // and stored records (those shown), each of the same content.
+    bool storesSameAs(const VKLAppIndexDataCache& other) const;
     // The stored form of the records as the member "apps" (those not shown stay out).
     static void encodeApps(VKLCompactJsonWriter& out, const std::vector<VKLAppIndexDataPtr>& apps);
     // Absent when the document does not decode as a whole. Any version is read.
     static std::optional<VKLAppIndexDataCache> decode(const QByteArray& data);
     // Writes encode() beside the file at `path` and renames it in place of the old one (the
-    // folder made first). Not flushed to the disk: the cache is for speed, and one a crash
-    // cost reads as damaged and is written again. False when it could not be written.
+    // folder made first); the flush to the disk follows on DeferredSync's worker, which the
+    // program's end waits for. One a crash still cost reads as damaged and is written again.
+    // False when it could not be written.
     bool save(const QString& path) const;
-
-private:
-    QByteArray encode(bool withUpdateTime) const;
 };

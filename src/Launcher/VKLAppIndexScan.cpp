@@ -27,6 +27,9 @@ struct Found {
     std::optional<VKLDesktopEntryMemo::Facts> facts;
     QString key;                         // in the memo
     VKLDesktopEntryMemo::KnownPtr known; // null when the file could not be looked at
+    // A launchable entry's copy for the index of entries (then known->record is its record),
+    // made on the reading thread while the entry is at hand there.
+    std::unique_ptr<DesktopEntry> launchable;
 };
 
 VKLDesktopEntryMemo::Facts factsOf(const struct stat& st)
@@ -56,8 +59,7 @@ public:
             return;
         }
         m_entered.insert({st.st_dev, st.st_ino});
-        for (const auto& [name, type] : names(dir)) {
-            const QString decoded = platform::decodeFileName(name);
+        for (const auto& [decoded, name, type] : names(dir)) {
             const QString child = path + QLatin1Char('/') + decoded;
             if (type == DT_DIR) {
                 folder(child, prefix + decoded + QLatin1Char('-'), folderIndex);
@@ -98,29 +100,28 @@ public:
     }
 
 private:
+    struct Named {
+        QString decoded;
+        QByteArray name;
+        unsigned char type;
+    };
+
     // Names and types, in the order of the decoded names, so the records keep their order
-    // between scans.
-    static std::vector<std::pair<QByteArray, unsigned char>> names(DIR* dir)
+    // between scans. Regular files other than desktop files are left out.
+    static std::vector<Named> names(DIR* dir)
     {
-        struct Named {
-            QString decoded;
-            QByteArray name;
-            unsigned char type;
-        };
         std::vector<Named> named;
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] == '.')
                 continue;
             const QByteArray name(item->d_name);
+            if (item->d_type == DT_REG && !name.endsWith(".desktop"))
+                continue;
             named.push_back({platform::decodeFileName(name), name, item->d_type});
         }
         std::sort(named.begin(), named.end(),
                   [](const Named& a, const Named& b) { return a.decoded < b.decoded; });
-        std::vector<std::pair<QByteArray, unsigned char>> names;
-        names.reserve(named.size());
-        for (Named& item : named)
-            names.emplace_back(std::move(item.name), item.type);
-        return names;
+        return named;
     }
 
     void add(const QString& id, const QString& path, int folderIndex,
@@ -129,7 +130,7 @@ private:
         if (m_ids.contains(id))
             return;
         m_ids.insert(id);
-        found.push_back({id, path, folderIndex, facts, QString(), nullptr});
+        found.push_back({id, path, folderIndex, facts, QString(), nullptr, nullptr});
     }
 
     std::set<std::pair<dev_t, ino_t>> m_entered; // folders by device and inode
@@ -171,14 +172,40 @@ void readEntry(Found& item, const VKLDesktopEntryMemo& memo, const QString& loca
     item.known = std::move(known);
 }
 
-// Reads the entries the memo does not answer, on up to four threads; the memo then holds what
-// this scan met.
-void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QString& locale)
+// Makes the record of a launchable entry, unless the one made before still holds: nothing it
+// depends on changed.
+void makeRecord(const Found& item, const VKLDesktopEntryReader& reader,
+                const platform::MimeAssociations& associations)
+{
+    VKLDesktopEntryMemo::Known& known = *item.known;
+    QStringList added = associations.typesAddedFor(item.id);
+    QStringList removed = associations.typesRemovedFor(item.id);
+    if (!known.record || known.added != added || known.removed != removed) {
+        known.record = VKLAppIndexData::make(
+            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
+        known.added = std::move(added);
+        known.removed = std::move(removed);
+    }
+}
+
+// Reads the entries the memo does not answer and makes the records of the launchable ones, on
+// up to four threads (each with a reader of its own: a reader serves one thread); the memo then
+// holds what this scan met.
+void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
+                 const VKLAppIndexScan::Input& input,
+                 const platform::MimeAssociations& associations)
 {
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < found.size(); i = next++)
-            readEntry(found[i], memo, locale);
+        const VKLDesktopEntryReader reader(input.desktops);
+        for (size_t i = next++; i < found.size(); i = next++) {
+            Found& item = found[i];
+            readEntry(item, memo, input.locale);
+            if (!item.known || !item.known->entry || !reader.isLaunchable(*item.known->entry))
+                continue;
+            makeRecord(item, reader, associations);
+            item.launchable = std::make_unique<DesktopEntry>(*item.known->entry);
+        }
     };
     constexpr size_t perThread = 64;
     const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
@@ -197,22 +224,6 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo, const QSt
             met.insert(item.key, {*item.facts, item.known});
     }
     memo.replace(std::move(met));
-}
-
-// The record of a launchable entry: the one made before while nothing it depends on changed.
-VKLAppIndexDataPtr recordOf(const Found& item, const VKLDesktopEntryReader& reader,
-                            const platform::MimeAssociations& associations)
-{
-    VKLDesktopEntryMemo::Known& known = *item.known;
-    QStringList added = associations.typesAddedFor(item.id);
-    QStringList removed = associations.typesRemovedFor(item.id);
-    if (!known.record || known.added != added || known.removed != removed) {
-        known.record = VKLAppIndexData::make(
-            reader.record(*known.entry, item.facts->modified.tv_sec, added, removed));
-        known.added = std::move(added);
-        known.removed = std::move(removed);
-    }
-    return known.record;
 }
 
 // The new list: unchanged records stay the same objects and in their places. A record equal
@@ -241,6 +252,19 @@ std::vector<VKLAppIndexDataPtr> merged(const std::vector<VKLAppIndexDataPtr>& pr
     std::erase(apps, nullptr);
     apps.insert(apps.end(), added.begin(), added.end());
     return apps;
+}
+
+// The launchable entries for the desktop layer's openers, in the order found.
+std::shared_ptr<const platform::DesktopEntryIndex> entryIndex(const QStringList& folders,
+                                                              std::vector<Found>& found)
+{
+    std::vector<std::pair<DesktopEntry, int>> launchable;
+    launchable.reserve(found.size());
+    for (Found& item : found) {
+        if (item.launchable)
+            launchable.emplace_back(std::move(*item.launchable), item.folder);
+    }
+    return std::make_shared<const platform::DesktopEntryIndex>(folders, std::move(launchable));
 }
 
 } // namespace
@@ -274,32 +298,25 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
     if (midway)
         midway();
     memo.useDesktops(input.desktops);
-    readEntries(walk.found, memo, input.locale);
-
     const platform::MimeAssociations associations(
         std::make_shared<const platform::DesktopEntryIndex>(
             input.folders, std::vector<std::pair<DesktopEntry, int>>()),
         platform::xdgConfigFolders(), input.desktops);
-    const VKLDesktopEntryReader reader(input.desktops);
+    readEntries(walk.found, memo, input, associations);
+
+    Output output;
+    // Made beside the new list (a few milliseconds each for thousands of entries): the one
+    // takes the entries' copies, the other only the records.
+    std::thread indexing([&] { output.entries = entryIndex(input.folders, walk.found); });
     std::vector<const Found*> records;
     records.reserve(walk.found.size());
-    std::vector<std::pair<DesktopEntry, int>> launchable;
-    launchable.reserve(walk.found.size());
     for (const Found& item : walk.found) {
-        if (!item.known)
-            continue;
-        const auto& entry = item.known->entry;
-        if (!entry || !reader.isLaunchable(*entry))
-            continue;
-        recordOf(item, reader, associations);
-        records.push_back(&item);
-        launchable.emplace_back(*entry, item.folder);
+        if (item.launchable)
+            records.push_back(&item);
     }
-    Output output;
     output.apps = merged(input.previous, records);
     output.changed = output.apps != input.previous;
-    output.entries =
-        std::make_shared<const platform::DesktopEntryIndex>(input.folders, std::move(launchable));
+    indexing.join();
     output.associations = associations.overIndex(output.entries);
     return output;
 }

@@ -7,7 +7,9 @@
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileReader.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
@@ -49,6 +51,12 @@ VKLAppManager::VKLAppManager()
     if (!platform::localeCandidates(locale).isEmpty())
         m_locale = locale;
     m_snapshot->cache = std::make_shared<const VKLAppIndexDataCache>(VKLAppIndexDataCache::empty());
+    m_written.version = 0; // no file yet
+    // The services the cache write uses are made first, so they outlive the manager: the end
+    // of the program (and of a test) tears down the newest first, and the last write, which
+    // follows the scan's result, may still run then.
+    platform::FileSystem::shared();
+    platform::DeferredSync::shared();
 }
 
 VKLAppManager::~VKLAppManager()
@@ -67,7 +75,9 @@ void VKLAppManager::load()
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
-        m_written = {decoded->version, decoded->locale, decoded->apps, std::nullopt};
+        m_written.version = decoded->version;
+        m_written.locale = decoded->locale;
+        m_written.apps = decoded->apps;
         install(std::make_shared<const VKLAppIndexDataCache>(std::move(*decoded)), nullptr,
                 nullptr);
     }
@@ -133,44 +143,39 @@ void VKLAppManager::scanIfNeeded()
                                  appIndexesCache()->apps};
     m_queue.async([this, input = std::move(input), hook = m_scanHook] {
         auto output = VKLAppIndexScan::run(input, m_memo, hook);
-        VKLAppIndexDataCache cache;
-        cache.updateTime = QDateTime::currentSecsSinceEpoch();
-        cache.locale = m_locale;
-        cache.apps = output.apps;
-        writeCacheIfChanged(cache);
-        if (!QCoreApplication::instance())
-            return; // the program is ending
-        platform::runOnMainThread(&m_context, [this, output = std::move(output)]() mutable {
-            scanFinished(std::move(output));
-        });
+        auto cache = std::make_shared<VKLAppIndexDataCache>();
+        cache->updateTime = QDateTime::currentSecsSinceEpoch();
+        cache->locale = m_locale;
+        cache->apps = std::move(output.apps);
+        // The menus have the result while the file is written: the write stays on this queue,
+        // so the next scan and the manager's end wait for it.
+        if (QCoreApplication::instance()) {
+            platform::runOnMainThread(&m_context,
+                                      [this, cache, output = std::move(output)]() mutable {
+                                          scanFinished(std::move(cache), std::move(output));
+                                      });
+        }
+        writeCacheIfChanged(*cache);
     });
+}
+
+void VKLAppManager::waitForCacheFile()
+{
+    m_queue.sync([] {});
 }
 
 void VKLAppManager::writeCacheIfChanged(const VKLAppIndexDataCache& cache)
 {
-    // The same records as the file holds: nothing to encode even.
-    if (cache.version == m_written.version && cache.locale == m_written.locale &&
-        cache.apps == m_written.apps)
+    if (cache.storesSameAs(m_written) || !cache.save(m_cachePath))
         return;
-    if (!m_written.content) {
-        VKLAppIndexDataCache written;
-        written.version = m_written.version;
-        written.locale = m_written.locale;
-        written.apps = m_written.apps;
-        m_written.content = written.content();
-    }
-    QByteArray content = cache.content();
-    if (content != *m_written.content && !cache.save(m_cachePath))
-        return;
-    m_written = {cache.version, cache.locale, cache.apps, std::move(content)};
+    m_written.version = cache.version;
+    m_written.locale = cache.locale;
+    m_written.apps = cache.apps;
 }
 
-void VKLAppManager::scanFinished(VKLAppIndexScan::Output output)
+void VKLAppManager::scanFinished(std::shared_ptr<const VKLAppIndexDataCache> cache,
+                                 VKLAppIndexScan::Output output)
 {
-    auto cache = std::make_shared<VKLAppIndexDataCache>();
-    cache->updateTime = QDateTime::currentSecsSinceEpoch();
-    cache->locale = m_locale;
-    cache->apps = std::move(output.apps);
     install(std::move(cache), std::move(output.entries), std::move(output.associations));
     m_scanning = false;
     VKLiCloudManager::shared().loadLibraries();

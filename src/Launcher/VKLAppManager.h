@@ -44,6 +44,9 @@ public:
     // Starts a scan unless one runs; returns at once.
     void scanIfNeeded();
     bool isScanning() const { return m_scanning; }
+    // Waits until the cache file holds what the last scan found: a scan hands its result over
+    // first and writes the file after. Main thread.
+    void waitForCacheFile();
 
     // The index as it stands; never null after load(). Any thread.
     std::shared_ptr<const VKLAppIndexDataCache> appIndexesCache() const;
@@ -88,7 +91,8 @@ private:
                  std::shared_ptr<const platform::DesktopEntryIndex> entries,
                  std::shared_ptr<const platform::MimeAssociations> associations);
     std::shared_ptr<const platform::MimeAssociations> associations() const;
-    void scanFinished(VKLAppIndexScan::Output output);
+    void scanFinished(std::shared_ptr<const VKLAppIndexDataCache> cache,
+                      VKLAppIndexScan::Output output);
     // Worker: writes the cache when what it holds changed.
     void writeCacheIfChanged(const VKLAppIndexDataCache& cache);
 
@@ -100,13 +104,7 @@ private:
     std::function<void()> m_scanHook;
     // Worker-only while a scan runs.
     VKLDesktopEntryMemo m_memo;
-    struct Written {
-        quint64 version = 0;
-        std::optional<QString> locale;
-        std::vector<VKLAppIndexDataPtr> apps;
-        // VKLAppIndexDataCache::content(); made when first compared, not when the file loads
-        std::optional<QByteArray> content;
-    } m_written;                   // what the cache file holds
-    QObject m_context;             // drops a late result once the manager is gone
-    platform::SerialQueue m_queue; // last: joined before the rest goes
+    VKLAppIndexDataCache m_written; // what the cache file holds (version 0: none yet)
+    QObject m_context;              // drops a late result once the manager is gone
+    platform::SerialQueue m_queue;  // last: joined before the rest goes
 };

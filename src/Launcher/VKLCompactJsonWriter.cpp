@@ -32,9 +32,17 @@ void appendEscaped(QByteArray& out, unsigned char c)
     }
 }
 
-bool needsEscape(char16_t c)
+// Whether the text goes out as it stands: ASCII with nothing to escape. Checked without an
+// early exit, so the compiler tests many characters at once.
+bool isPlainAscii(const char16_t* begin, const char16_t* end)
 {
-    return c < 0x20 || c == u'"' || c == u'\\';
+    unsigned special = 0;
+    for (const char16_t* c = begin; c != end; ++c) {
+        const unsigned code = *c;
+        special |=
+            unsigned(code - 0x20u > 0x5Fu) | unsigned(code == u'"') | unsigned(code == u'\\');
+    }
+    return special == 0;
 }
 
 } // namespace
@@ -57,10 +65,7 @@ void VKLCompactJsonWriter::quoted(const QString& text)
     // made at the end (constData() never copies, as utf16() may for a literal).
     const char16_t* begin = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = begin + text.size();
-    const char16_t* plain = begin;
-    while (plain != end && *plain < 0x80 && !needsEscape(*plain))
-        ++plain;
-    if (plain == end) {
+    if (isPlainAscii(begin, end)) {
         const qsizetype at = m_data.size();
         m_data.resize(at + text.size() + 2);
         char* out = m_data.data() + at;
@@ -135,4 +140,12 @@ void VKLCompactJsonWriter::stringMap(const char* key, const QMap<QString, QStrin
         quoted(it.value());
     }
     endObject();
+}
+
+void VKLCompactJsonWriter::values(const QByteArray& written)
+{
+    if (written.isEmpty())
+        return;
+    separate(nullptr);
+    m_data.append(written);
 }

@@ -19,6 +19,9 @@ public:
     void integer(const char* key, qint64 value);
     void strings(const char* key, const QStringList& values);
     void stringMap(const char* key, const QMap<QString, QString>& map);
+    // The whole output of another writer (values it wrote outside any object or array, as one
+    // slice of a long array written on several threads) as the next values of this array.
+    void values(const QByteArray& written);
 
     void reserve(qsizetype bytes) { m_data.reserve(bytes); }
     const QByteArray& data() const { return m_data; }

@@ -1,9 +1,12 @@
 #include "Launcher/VKLAppIndexDataCache.h"
+#include "Platform/Files/DeferredSync.h"
 #include "Support/TarnixTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <atomic>
 
 using tarnix::test::TarnixTest;
 
@@ -188,6 +191,41 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     EXPECT_FALSE(VKLAppIndexDataCache::decode(QJsonDocument(wrongType).toJson()).has_value());
     EXPECT_FALSE(VKLAppIndexDataCache::decode(bytes.left(bytes.size() / 2)).has_value());
     EXPECT_FALSE(VKLAppIndexDataCache::decode(QByteArray()).has_value());
+}
+
+// Thousands of records are encoded in slices on several threads: the file still lists them in
+// order, and a slice of records none of which is shown leaves no gap.
+TEST_F(VKLAppIndexRecordsTest, ManyRecordsAreStoredInTheirOrder)
+{
+    VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
+    QStringList stored;
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = QStringLiteral("/apps/app%1.desktop").arg(i);
+        VKLAppIndexData app = application(path, {"text/plain"});
+        app.shown = i < 100 || i >= 900;
+        if (app.shown)
+            stored.append(path);
+        cache.apps.push_back(VKLAppIndexData::make(app));
+    }
+    const QByteArray bytes = cache.encode();
+    QJsonParseError error;
+    QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    const auto decoded = VKLAppIndexDataCache::decode(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    QStringList paths;
+    for (const VKLAppIndexDataPtr& app : decoded->apps)
+        paths.append(app->path);
+    EXPECT_EQ(paths, stored);
+}
+
+TEST_F(VKLAppIndexRecordsTest, ASavedCacheIsFlushedToTheDisk)
+{
+    std::atomic<int> flushes{0};
+    platform::DeferredSync::shared().setHook([&flushes] { ++flushes; });
+    EXPECT_TRUE(VKLAppIndexDataCache::empty().save(path("data/appindexes.cache")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flushes == 1; }, 5000));
+    platform::DeferredSync::shared().setHook({});
 }
 
 // The cache is read member by member straight from its bytes; it must take any JSON a reader

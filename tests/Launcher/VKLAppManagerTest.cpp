@@ -28,9 +28,13 @@ protected:
     QString apps() const { return vendorShare() + "/applications"; }
     VKLAppManager& manager() { return VKLAppManager::shared(); }
 
+    // A scan hands its result over first and writes the cache file after: both are done.
     bool waitForScans(int count)
     {
-        return QTest::qWaitFor([&] { return m_scans >= count; }, 10000);
+        if (!QTest::qWaitFor([&] { return m_scans >= count; }, 10000))
+            return false;
+        manager().waitForCacheFile();
+        return true;
     }
     QStringList names()
     {
@@ -151,6 +155,21 @@ TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotW
     EXPECT_NE(cacheInode(), before);
 }
 
+TEST_F(VKLAppManagerTest, TheManagersEndWaitsForTheCacheFile)
+{
+    writeFile(apps() + "/a.desktop", application("A"));
+    manager().load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scans == 1; }, 10000));
+    const QString path = manager().appIndexesCachePath();
+    platform::resetSharedInstances(); // as the program's end does, right after the result came
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto written = VKLAppIndexDataCache::decode(file.readAll());
+    ASSERT_TRUE(written.has_value());
+    ASSERT_EQ(written->apps.size(), 1u);
+    EXPECT_EQ(written->apps[0]->name, "A");
+}
+
 TEST_F(VKLAppManagerTest, TheNextRunLeavesAnUnchangedCacheAsItIs)
 {
     writeFile(apps() + "/a.desktop",
@@ -166,6 +185,7 @@ TEST_F(VKLAppManagerTest, TheNextRunLeavesAnUnchangedCacheAsItIs)
     const auto loaded = next.appIndexesCache()->apps;
     ASSERT_EQ(loaded.size(), 1u);
     ASSERT_TRUE(waitForScans(2));
+    next.waitForCacheFile();
     const auto scanned = next.appIndexesCache()->apps;
     ASSERT_EQ(scanned.size(), 2u);
     EXPECT_EQ(scanned[0], loaded[0]); // the record read back is kept, not replaced
