@@ -4,19 +4,22 @@
 #include "Extension/PathString.h"
 #include "Model/VKLFolderListing.h"
 #include "Model/VKLParallelSlices.h"
+#include "Model/VKLParallelSort.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/ThreadHandOff.h"
 
 #include <QPointer>
 #include <algorithm>
-#include <numeric>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr qsizetype kKeysPerThread = 4096;
+// Names a thread takes at least: decoding a name and its collation key cost a few
+// microseconds, so a big folder shares them out.
+constexpr qsizetype kNamesPerThread = 4096;
+constexpr size_t kSortSlice = 4096;
 
 bool isPackageName(const QString& name)
 {
@@ -34,65 +37,112 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
-// Moves the paths and names into rows, leaving both lists empty.
-std::vector<VKLPathSegment> takeRows(VKLSubfolderListing& listing)
+// One listed item: a subfolder has its name and collation key, anything else neither.
+struct Candidate {
+    QString name;
+    std::optional<QCollatorSortKey> key;
+};
+
+std::vector<Candidate> candidatesOf(const VKLFolderListing& listing)
 {
-    std::vector<VKLPathSegment> rows;
-    rows.reserve(size_t(listing.paths.size()));
-    for (qsizetype i = 0; i < listing.paths.size(); ++i)
-        rows.push_back(
-            {std::move(listing.names[i]), std::move(listing.paths[i]), false, false, nullptr});
-    listing.paths.clear();
-    listing.names.clear();
-    return rows;
+    std::vector<Candidate> candidates(size_t(listing.size()));
+    VKLParallelSlices::run(listing.size(), kNamesPerThread, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            if (!listing.isDirectory(i).value_or(false))
+                continue;
+            QString name = listing.name(i);
+            if (isPackageName(name))
+                continue;
+            Candidate& candidate = candidates[size_t(i)];
+            candidate.key = platform::localizedStandardSortKey(name);
+            candidate.name = std::move(name);
+        }
+    });
+    return candidates;
 }
 
-} // namespace
+std::vector<qsizetype> sortedSubfolders(const std::vector<Candidate>& candidates)
+{
+    std::vector<qsizetype> order;
+    order.reserve(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].key)
+            order.push_back(qsizetype(i));
+    }
+    stableSortIndicesInParallel(
+        order,
+        [&](qsizetype a, qsizetype b) {
+            return candidates[size_t(a)].key->compare(*candidates[size_t(b)].key) < 0;
+        },
+        kSortSlice);
+    return order;
+}
 
-VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hiddenVisible)
+// Fills the listing's form from the sorted subfolders, side by side: a big folder's tens of
+// thousands of paths are as many allocations. A listed name holds no slash, so each path is
+// the folder's prefix and the name.
+void fill(VKLSubfolderListing& result, std::vector<Candidate>& candidates,
+          const std::vector<qsizetype>& order, VKLSubfolderListing::Form form)
+{
+    using Form = VKLSubfolderListing::Form;
+    const QString base = withoutTrailingSlash(result.folder);
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    const auto count = qsizetype(order.size());
+    const bool rows = form == Form::rows;
+    const bool withNames = form == Form::pathsAndNames;
+    if (rows)
+        result.rows.resize(size_t(count));
+    else
+        result.paths.resize(count);
+    if (withNames)
+        result.names.resize(count);
+    QString* paths = result.paths.data();
+    QString* names = result.names.data();
+    VKLPathSegment* segments = result.rows.data();
+    VKLParallelSlices::run(count, kNamesPerThread, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype row = begin; row < end; ++row) {
+            Candidate& candidate = candidates[size_t(order[size_t(row)])];
+            QString path;
+            path.reserve(prefix.size() + candidate.name.size());
+            path.append(prefix).append(candidate.name);
+            if (rows) {
+                segments[row].path = std::move(path);
+                // A copy made here lies next to its path, in row order: the pop-up walks every
+                // name to find the widest, and names scattered in reading order make that
+                // walk wait on memory.
+                segments[row].name = QString(candidate.name.constData(), candidate.name.size());
+                continue;
+            }
+            paths[row] = std::move(path);
+            if (withNames)
+                names[row] = std::move(candidate.name);
+        }
+    });
+}
+
+// Reads into `candidates`, which the caller frees: their collation keys are tens of thousands
+// of small blocks, and freeing them need not keep the result waiting.
+VKLSubfolderListing readInto(const QString& folder, bool hiddenVisible,
+                             VKLSubfolderListing::Form form, std::vector<Candidate>& candidates)
 {
     VKLSubfolderListing result;
     result.folder = folder;
-    QStringList names;
     try {
-        const VKLFolderListing listing(folder, hiddenVisible);
-        for (qsizetype i = 0; i < listing.size(); ++i) {
-            if (listing.isDirectory(i).value_or(false)) {
-                QString name = listing.name(i);
-                if (!isPackageName(name))
-                    names.append(std::move(name));
-            }
-        }
+        candidates = candidatesOf(VKLFolderListing(folder, hiddenVisible));
     } catch (const platform::FileError& error) {
         result.error = std::make_shared<const platform::FileError>(error);
         return result;
     }
-    // Collation keys cost a few microseconds each: a big folder makes them side by side.
-    std::vector<std::optional<QCollatorSortKey>> keys(size_t(names.size()));
-    VKLParallelSlices::run(names.size(), kKeysPerThread, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            keys[size_t(i)] = platform::localizedStandardSortKey(names[i]);
-    });
-    std::vector<qsizetype> order(size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0;
-    });
-    // A listed name holds no slash: each path is the folder's prefix and the name, made in
-    // one allocation (tens of thousands of them for a big folder).
-    const QString base = withoutTrailingSlash(folder);
-    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
-    result.paths.reserve(names.size());
-    result.names.reserve(names.size());
-    for (const qsizetype index : order) {
-        const QString& name = names[index];
-        QString path;
-        path.reserve(prefix.size() + name.size());
-        path.append(prefix).append(name);
-        result.names.append(name);
-        result.paths.append(std::move(path));
-    }
+    fill(result, candidates, sortedSubfolders(candidates), form);
     return result;
+}
+
+} // namespace
+
+VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hiddenVisible, Form form)
+{
+    std::vector<Candidate> candidates;
+    return readInto(folder, hiddenVisible, form, candidates);
 }
 
 void VKLSubfolderListing::readAsync(const QString& folder, bool hiddenVisible,
@@ -101,9 +151,9 @@ void VKLSubfolderListing::readAsync(const QString& folder, bool hiddenVisible,
 {
     QPointer<const QObject> guard(context);
     platform::runOnWorkerPool([folder, hiddenVisible, guard, form, done = std::move(done)] {
-        auto result = std::make_shared<VKLSubfolderListing>(read(folder, hiddenVisible));
-        if (form == Form::rows)
-            result->rows = takeRows(*result);
+        std::vector<Candidate> candidates;
+        auto result = std::make_shared<VKLSubfolderListing>(
+            readInto(folder, hiddenVisible, form, candidates));
         platform::runOnMainThread([guard, result, done] {
             if (guard)
                 done(std::move(*result));
