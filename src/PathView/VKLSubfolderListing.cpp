@@ -96,8 +96,8 @@ void fill(VKLSubfolderListing& result, std::vector<Candidate>& candidates,
         result.paths.resize(count);
     if (withNames)
         result.names.resize(count);
-    QString* paths = result.paths.data();
-    QString* names = result.names.data();
+    QString* paths = rows ? nullptr : result.paths.data();
+    QString* names = withNames ? result.names.data() : nullptr;
     VKLPathSegment* segments = result.rows.data();
     VKLParallelSlices::run(count, kNamesPerThread, [&](qsizetype begin, qsizetype end) {
         for (qsizetype row = begin; row < end; ++row) {
