@@ -11,7 +11,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -61,7 +63,7 @@ std::vector<Candidate> candidatesOf(const VKLFolderListing& listing)
     return candidates;
 }
 
-std::vector<qsizetype> sortedSubfolders(const std::vector<Candidate>& candidates)
+std::vector<qsizetype> subfoldersOf(const std::vector<Candidate>& candidates)
 {
     std::vector<qsizetype> order;
     order.reserve(candidates.size());
@@ -69,13 +71,51 @@ std::vector<qsizetype> sortedSubfolders(const std::vector<Candidate>& candidates
         if (candidates[i].key)
             order.push_back(qsizetype(i));
     }
+    return order;
+}
+
+void sortSubfolders(const std::vector<Candidate>& candidates, std::vector<qsizetype>& order)
+{
     stableSortIndicesInParallel(
         order,
         [&](qsizetype a, qsizetype b) {
             return candidates[size_t(a)].key->compare(*candidates[size_t(b)].key) < 0;
         },
         kSortSlice);
-    return order;
+}
+
+// Sizes the lists the form fills, one empty entry per folder.
+void makeStorage(VKLSubfolderListing& result, qsizetype count, VKLSubfolderListing::Form form)
+{
+    using Form = VKLSubfolderListing::Form;
+    if (form == Form::rows) {
+        result.rows.resize(size_t(count));
+        return;
+    }
+    result.paths.resize(count);
+    if (form == Form::pathsAndNames)
+        result.names.resize(count);
+}
+
+// Sorts the subfolders while the form's lists are sized on a thread of their own: for a big
+// folder they are megabytes of fresh memory.
+void sortMakingStorage(VKLSubfolderListing& result, const std::vector<Candidate>& candidates,
+                       std::vector<qsizetype>& order, VKLSubfolderListing::Form form)
+{
+    const auto count = qsizetype(order.size());
+    std::future<void> storage;
+    if (count >= 2 * kNamesPerThread) {
+        try {
+            storage = std::async(std::launch::async, [&] { makeStorage(result, count, form); });
+        } catch (const std::system_error&) {
+            // No thread to spare: they are made here.
+        }
+    }
+    if (!storage.valid())
+        makeStorage(result, count, form);
+    sortSubfolders(candidates, order);
+    if (storage.valid())
+        storage.get();
 }
 
 // Fills the listing's form from the sorted subfolders, side by side: a big folder's tens of
@@ -90,12 +130,6 @@ void fill(VKLSubfolderListing& result, std::vector<Candidate>& candidates,
     const auto count = qsizetype(order.size());
     const bool rows = form == Form::rows;
     const bool withNames = form == Form::pathsAndNames;
-    if (rows)
-        result.rows.resize(size_t(count));
-    else
-        result.paths.resize(count);
-    if (withNames)
-        result.names.resize(count);
     QString* paths = rows ? nullptr : result.paths.data();
     QString* names = withNames ? result.names.data() : nullptr;
     VKLPathSegment* segments = result.rows.data();
@@ -133,7 +167,9 @@ VKLSubfolderListing readInto(const QString& folder, bool hiddenVisible,
         result.error = std::make_shared<const platform::FileError>(error);
         return result;
     }
-    fill(result, candidates, sortedSubfolders(candidates), form);
+    std::vector<qsizetype> order = subfoldersOf(candidates);
+    sortMakingStorage(result, candidates, order, form);
+    fill(result, candidates, order, form);
     return result;
 }
 
