@@ -4,7 +4,7 @@
 #include "Platform/Runtime/Collation.h"
 #include "VKLCollationKeyTable.h"
 #include "VKLFileEntry.h"
-#include "VKLParallelSlices.h"
+#include "VKLParallelSort.h"
 
 #include <algorithm>
 #include <numeric>
@@ -17,51 +17,19 @@ using Column = VKLSpaceViewColumnId;
 // Entries a slice of a big sort holds at least: below twice this, one thread sorts all.
 constexpr size_t kSortSlice = 8192;
 
-// A stable sort of the indices that runs on several threads for a big folder: slices sorted
-// side by side, then merged pairwise, each level's merges side by side too. Merging takes the
-// left slice's index first on ties, so the order stays stable.
-template <class Less> void stableSortIndices(std::vector<size_t>& order, Less less)
-{
-    const size_t count = order.size();
-    const size_t slices = std::min<size_t>(8, count / kSortSlice);
-    if (slices < 2) {
-        std::stable_sort(order.begin(), order.end(), less);
-        return;
-    }
-    std::vector<size_t> bounds(slices + 1);
-    for (size_t i = 0; i <= slices; ++i)
-        bounds[i] = count * i / slices;
-    VKLParallelSlices::run(qsizetype(slices), 1, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            std::stable_sort(order.begin() + bounds[size_t(i)],
-                             order.begin() + bounds[size_t(i) + 1], less);
-    });
-    std::vector<size_t> merged(count);
-    for (size_t width = 1; width < slices; width *= 2) {
-        const size_t pairs = (slices + 2 * width - 1) / (2 * width);
-        VKLParallelSlices::run(qsizetype(pairs), 1, [&](qsizetype begin, qsizetype end) {
-            for (qsizetype pair = begin; pair < end; ++pair) {
-                const size_t first = bounds[size_t(pair) * 2 * width];
-                const size_t middle = bounds[std::min(slices, size_t(pair) * 2 * width + width)];
-                const size_t last = bounds[std::min(slices, size_t(pair + 1) * 2 * width)];
-                std::merge(order.begin() + first, order.begin() + middle, order.begin() + middle,
-                           order.begin() + last, merged.begin() + first, less);
-            }
-        });
-        order.swap(merged);
-    }
-}
-
 // Sorts the group stably by `compare`, which gives <0, 0 or >0 for the entries at two
 // indices; ascending puts an entry first when it is negative, descending when it is positive.
 template <class Compare> void sortByIndices(Entries& group, bool ascend, Compare compare)
 {
     std::vector<size_t> order(group.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    stableSortIndices(order, [&](size_t a, size_t b) {
-        const int result = compare(a, b);
-        return ascend ? result < 0 : result > 0;
-    });
+    stableSortIndicesInParallel(
+        order,
+        [&](size_t a, size_t b) {
+            const int result = compare(a, b);
+            return ascend ? result < 0 : result > 0;
+        },
+        kSortSlice);
     Entries sorted;
     sorted.reserve(group.size());
     for (size_t index : order)

@@ -23,11 +23,13 @@ struct VKLSubfolderListing {
     // Why the folder could not be listed; no paths then.
     std::shared_ptr<const platform::FileError> error;
 
-    static VKLSubfolderListing read(const QString& folder, bool hiddenVisible);
-    enum class Form { pathsAndNames, rows };
+    // What a reader gets: the rows are made where the folder is read (on the worker), since
+    // for a big folder allocating and filling them is what held the main thread up.
+    enum class Form { pathsAndNames, paths, rows };
+    static VKLSubfolderListing read(const QString& folder, bool hiddenVisible,
+                                    Form form = Form::pathsAndNames);
     // Reads on a worker and hands the result to `done` on the main thread, unless `context`
-    // is gone by then. Rows are made on the worker too: for a big folder, allocating and
-    // filling them is what held the main thread up.
+    // is gone by then.
     static void readAsync(const QString& folder, bool hiddenVisible, const QObject* context,
                           std::function<void(VKLSubfolderListing)> done,
                           Form form = Form::pathsAndNames);

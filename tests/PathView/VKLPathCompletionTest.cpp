@@ -101,6 +101,28 @@ TEST_F(VKLSubfolderListingTest, ListsSubfoldersInNaturalOrder)
     EXPECT_TRUE(missing.paths.isEmpty());
 }
 
+// Every form gives the same folders in the same order.
+TEST_F(VKLSubfolderListingTest, EveryFormListsInOneOrder)
+{
+    const QString folder = path("forms");
+    for (const char* name : {"b 10", "B 9", "a", "c", "b 1"})
+        makeDir(folder + "/" + name);
+    writeFile(folder + "/file");
+    const QStringList expected = {"a", "b 1", "B 9", "b 10", "c"};
+
+    const auto both = VKLSubfolderListing::read(folder, false);
+    EXPECT_EQ(both.names, expected);
+    const auto paths = VKLSubfolderListing::read(folder, false, VKLSubfolderListing::Form::paths);
+    EXPECT_EQ(paths.paths, both.paths);
+    EXPECT_TRUE(paths.names.isEmpty());
+    const auto rows = VKLSubfolderListing::read(folder, false, VKLSubfolderListing::Form::rows);
+    ASSERT_EQ(rows.rows.size(), size_t(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows.rows[size_t(i)].name, expected[i]);
+        EXPECT_EQ(rows.rows[size_t(i)].path, folder + "/" + expected[i]);
+    }
+}
+
 TEST_F(VKLSubfolderListingTest, ReadableButUnwritableFolderLists)
 {
     const QString folder = path("readonly");

@@ -55,20 +55,27 @@ std::vector<size_t> widestByEstimate(const std::vector<VKLPathSegment>& items,
             cached = metrics.horizontalAdvance(c);
         return cached;
     };
-    std::vector<std::pair<int, size_t>> ranked;
-    ranked.reserve(items.size());
+    // The widest few so far, the narrowest of them on top: no list as long as the folder.
+    using Ranked = std::pair<int, size_t>;
+    const auto wider = [](const Ranked& a, const Ranked& b) { return a.first > b.first; };
+    std::vector<Ranked> widest;
+    widest.reserve(exactlyMeasured + 1);
     for (size_t row = 0; row < items.size(); ++row) {
         int width = 0;
         for (const QChar c : items[row].name)
             width += advance(c);
-        ranked.emplace_back(width, row);
+        if (widest.size() == exactlyMeasured && width <= widest.front().first)
+            continue;
+        widest.emplace_back(width, row);
+        std::push_heap(widest.begin(), widest.end(), wider);
+        if (widest.size() > exactlyMeasured) {
+            std::pop_heap(widest.begin(), widest.end(), wider);
+            widest.pop_back();
+        }
     }
-    const size_t kept = std::min(exactlyMeasured, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(kept), ranked.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<size_t> rows;
-    for (size_t i = 0; i < kept; ++i)
-        rows.push_back(ranked[i].second);
+    for (const Ranked& ranked : widest)
+        rows.push_back(ranked.second);
     return rows;
 }
 

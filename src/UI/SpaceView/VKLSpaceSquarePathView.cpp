@@ -160,10 +160,11 @@ void VKLSpaceSquarePathView::updateSuggestions()
         const bool hiddenVisible = !shown || shown->hiddenVisible();
         const QString folder = query.folder;
         VKLSubfolderListing::readAsync(
-            folder, hiddenVisible, this, [this, generation, folder](VKLSubfolderListing listing) {
+            folder, hiddenVisible, this,
+            [this, generation, folder](VKLSubfolderListing listing) {
                 if (generation != m_listingGeneration || m_suggestRoot != folder)
                     return;
-                m_suggestPaths = listing.paths;
+                m_suggestPaths = std::move(listing.paths);
                 // Shown only while the field still names that folder.
                 const auto now =
                     VKLPathCompletion::parse(m_textField->text(), platform::realHomeDirectory());
@@ -171,7 +172,8 @@ void VKLSpaceSquarePathView::updateSuggestions()
                     return;
                 m_filteredPaths = VKLPathCompletion::filterFolders(m_suggestPaths, now.name);
                 applyFilteredPaths();
-            });
+            },
+            VKLSubfolderListing::Form::paths);
     }
     m_filteredPaths = VKLPathCompletion::filterFolders(m_suggestPaths, query.name);
     applyFilteredPaths();

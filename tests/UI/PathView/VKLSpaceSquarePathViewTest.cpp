@@ -8,6 +8,7 @@
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathExpandButton.h"
 #include "UI/PathView/VKLPathSegmentButton.h"
+#include "UI/PathView/VKLPathSegmentPopTableView.h"
 #include "UI/PathView/VKLPathSegmentPopup.h"
 #include "UI/PathView/VKLPathSegmentsContentView.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
@@ -211,6 +212,29 @@ TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
     bar->update(folder("Elsewhere"));
     QTest::qWait(150);
     EXPECT_FALSE(crumbs->popup());
+}
+
+// The pop-up is as wide as its widest name, also when more names than are shaped exactly have
+// more characters than that one.
+TEST_F(VKLSpaceSquarePathViewTest, APopupFitsItsWidestName)
+{
+    const QString wide = QString(18, u'W');
+    makeDir(home() + "/Many/" + wide);
+    for (int i = 0; i < 60; ++i)
+        makeDir(home() + "/Many/" + QString(24, u'i') + QString::number(i));
+    showActive();
+    bar->update(folder("Many"));
+    auto* crumbs = bar->segmentsView();
+    QTest::mouseClick(crumbs->contentView()->expandButtons.last(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->popup() && crumbs->popup()->isVisible(); }));
+    QListView& list = crumbs->popup()->tableView();
+    const auto& rows = crumbs->popup()->model().items();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const VKLPathSegment& row) { return row.name == wide; });
+    ASSERT_NE(found, rows.end());
+    const QModelIndex index = list.model()->index(int(found - rows.begin()), 0);
+    const int needed = list.itemDelegate()->sizeHint(QStyleOptionViewItem(), index).width();
+    EXPECT_GE(list.viewport()->width(), needed);
 }
 
 // The pointer moving over the buttons themselves, as a user moves it: the row watches its
