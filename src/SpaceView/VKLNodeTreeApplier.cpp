@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -157,13 +157,19 @@ VKLNodeTreeApplier::insert(const VKLFileEntryPtr& folder,
         std::lock_guard lock(root->monitor());
         folder->insertChildren(added);
     }
-    // In row order, so a view can insert them front to back.
-    std::unordered_map<const VKLFileEntry*, size_t> rows;
-    const auto& children = folder->children();
-    for (size_t row = 0; row < children.size(); ++row)
-        rows.emplace(children[row].get(), row);
-    std::sort(added.begin(), added.end(), [&rows](const auto& a, const auto& b) {
-        return rows.at(a.get()) < rows.at(b.get());
-    });
-    return added;
+    // In row order, so a view can insert them front to back: a walk of the folder that hashes
+    // only the new entries, not every child of a big folder.
+    const std::unordered_set<const VKLFileEntry*> fresh = [&added] {
+        std::unordered_set<const VKLFileEntry*> set;
+        for (const VKLFileEntryPtr& entry : added)
+            set.insert(entry.get());
+        return set;
+    }();
+    std::vector<VKLFileEntryPtr> inRowOrder;
+    inRowOrder.reserve(added.size());
+    for (const VKLFileEntryPtr& child : folder->children()) {
+        if (fresh.contains(child.get()))
+            inRowOrder.push_back(child);
+    }
+    return inRowOrder;
 }

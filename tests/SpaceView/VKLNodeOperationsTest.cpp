@@ -20,6 +20,11 @@ VKLNodeOperation remove(const QString& path)
     return {VKLNodeOperationType::remove, path};
 }
 
+VKLNodeOperation check(const QString& path)
+{
+    return {VKLNodeOperationType::check, path};
+}
+
 TEST(VKLNodeOperationQueueTest, TakesFiftyATickAndLetsTheLastOperationOfAPathWin)
 {
     VKLNodeOperationQueue queue;
@@ -37,6 +42,11 @@ TEST(VKLNodeOperationQueueTest, TakesFiftyATickAndLetsTheLastOperationOfAPathWin
         {ensure("/a/x"), remove("/a/x"), remove("/a/y"), ensure("/a/y"), ensure("/a/y")});
     EXPECT_EQ(batch.removals, QSet<QString>{"/a/x"});
     EXPECT_EQ(batch.ensures, QSet<QString>{"/a/y"});
+    const VKLNodeOperationBatch checked = VKLNodeOperationBatch::merge(
+        {check("/a/x"), remove("/a/x"), ensure("/a/y"), check("/a/y"), check("/a/z")});
+    EXPECT_EQ(checked.removals, QSet<QString>{"/a/x"});
+    EXPECT_TRUE(checked.ensures.isEmpty());
+    EXPECT_EQ(checked.checks, (QSet<QString>{"/a/y", "/a/z"}));
 }
 
 TEST(VKLNodeOperationQueueTest, AFolderWithMoreThanATickTakesIsTakenWhole)
@@ -130,6 +140,20 @@ TEST_F(VKLNodeOperationsTest, TheDrainCycleAppliesAppendedOperations)
     EXPECT_EQ(view.pendingNodeOperationCount(), 2);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return view.pendingNodeOperationCount() == 0 && !view.callsOf("insert").isEmpty(); },
+        5000));
+    EXPECT_EQ(SlotRecordingContent::names(root->children()), "b,d");
+}
+
+TEST_F(VKLNodeOperationsTest, AChangeReportedByTheWatcherIsReadOnTheNodeQueue)
+{
+    // The watcher's reports say nothing of whether the item is there; the read decides.
+    view.detach(); // only these operations, not the watcher's own
+    writeFile(path("r/b"));
+    ASSERT_TRUE(QFile::remove(path("r/a")));
+    view.appendNodeOperations({check(path("r/b")), check(path("r/a")), check(path("r/gone"))});
+    view.refreshIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view.pendingNodeOperationCount() == 0 && !view.callsOf("folder").isEmpty(); },
         5000));
     EXPECT_EQ(SlotRecordingContent::names(root->children()), "b,d");
 }
