@@ -285,6 +285,9 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // The task ends with this failure: nothing queued behind it starts.
         if (error)
             self->m_halted = true;
+        // Ended from here on for the busy checks too: the main thread may take the report
+        // only after the copies behind it, and the user sees the copy complete on disk.
+        item.finished = true;
         platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
                                    finalized] { self->copyEnded(index, error, finalized); });
     });

@@ -366,11 +366,14 @@ TEST_F(VKLFileOperationTaskTest, TheCopiesGoOnWhileTheMainThreadIsBusy)
         }
         return true;
     };
-    // No event is handled here.
+    // No event is handled here. A copy complete on disk is no longer busy either, although the
+    // main thread has not taken its end yet.
+    const auto busy = [&] { return checkPathsAvailable({path("dst")}).has_value(); };
     QDeadlineTimer deadline(10000);
-    while (!allCopied() && !deadline.hasExpired())
+    while ((!allCopied() || busy()) && !deadline.hasExpired())
         QThread::msleep(5);
     EXPECT_TRUE(allCopied());
+    EXPECT_FALSE(busy());
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(sink->alerts.empty());
     EXPECT_EQ(namesIn(path("dst")), (QStringList{"f0", "f1", "f2", "f3", "f4"}));

@@ -1,5 +1,8 @@
+#include "Model/VKLFileAttributeReader.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLNodeOperationQueue.h"
+#include "SpaceView/VKLNodeTreeApplier.h"
+#include "SpaceView/VKLNodeTreeReader.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Support/TarnixTest.h"
 
@@ -156,6 +159,29 @@ TEST_F(VKLNodeOperationsTest, AChangeReportedByTheWatcherIsReadOnTheNodeQueue)
         [&] { return view.pendingNodeOperationCount() == 0 && !view.callsOf("folder").isEmpty(); },
         5000));
     EXPECT_EQ(SlotRecordingContent::names(root->children()), "b,d");
+}
+
+TEST_F(VKLNodeOperationsTest, AReadTakenWhileACopyRanMarksNoRowOnceTheCopyHasEnded)
+{
+    // Read on the node queue while a copy wrote to both names; its end came before the read
+    // did (no task runs now): neither row stays marked as being copied into.
+    writeFile(path("r/b"));
+    std::vector<VKLNodeReadItem> items;
+    for (const char* name : {"a", "b"}) {
+        VKLNodeReadItem item;
+        item.path = path(QString("r/") + name);
+        item.attributes = VKLFileAttributeReader::read(item.path, std::nullopt, {});
+        item.attributes.runningCopy = VKLRunningCopy{path(QString("src/") + name), 1};
+        item.created =
+            VKLFileEntry::makeRead(item.path, name, false, root->sortOptions(), item.attributes);
+        items.push_back(item);
+    }
+    ASSERT_TRUE(items[1].created->sourcePath());
+    VKLNodeTreeApplier(view).apply({}, items, false);
+    for (const char* name : {"a", "b"}) {
+        ASSERT_TRUE(root->childNamed(name)) << name;
+        EXPECT_FALSE(root->childNamed(name)->sourcePath()) << name;
+    }
 }
 
 TEST_F(VKLNodeOperationsTest, ManyNewFilesInOneFolderComeInOneRead)
