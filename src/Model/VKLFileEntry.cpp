@@ -219,6 +219,13 @@ void VKLFileEntry::rebuildChildMap()
         m_childmap.insert(child->name, child);
 }
 
+void VKLFileEntry::childRenamed(const QString& oldName, const VKLFileEntryPtr& child)
+{
+    if (m_childmap.value(oldName) == child)
+        m_childmap.remove(oldName);
+    m_childmap.insert(child->name, child);
+}
+
 void VKLFileEntry::setChildren(std::vector<VKLFileEntryPtr> children)
 {
     m_children = std::move(children);

@@ -304,10 +304,11 @@ void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& t
         if (replaced && replaced != entry)
             m_content.removeEntryForPath(replaced->path());
     }
+    const QString oldName = entry->name;
     entry->name = name;
     entry->setPath(to);
     if (parent)
-        parent->rebuildChildMap();
+        parent->childRenamed(oldName, entry);
     entry->updateChildPaths();
     m_content.refreshEntries({entry});
 }
