@@ -102,31 +102,35 @@ qint64 millisecondsOf(std::initializer_list<std::optional<qint64>> dates, qint64
     return now;
 }
 
+qint64 dateKey(const VKLFileEntry& e, Column column, qint64 now)
+{
+    switch (column) {
+    case Column::modified:
+        return millisecondsOf({e.modifiedMsecs(), e.creationMsecs()}, now);
+    case Column::added:
+        return millisecondsOf({e.addedMsecs(), e.creationMsecs()}, now);
+    case Column::lastOpened:
+        return millisecondsOf({e.accessMsecs(), e.modifiedMsecs(), e.creationMsecs()}, now);
+    default:
+        return millisecondsOf({e.creationMsecs()}, now);
+    }
+}
+
 void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
 {
-    const auto keys = keysOf<qint64>(group, [&](const VKLFileEntry& e) {
-        switch (column) {
-        case Column::modified:
-            return millisecondsOf({e.modifiedMsecs(), e.creationMsecs()}, now);
-        case Column::added:
-            return millisecondsOf({e.addedMsecs(), e.creationMsecs()}, now);
-        case Column::lastOpened:
-            return millisecondsOf({e.accessMsecs(), e.modifiedMsecs(), e.creationMsecs()}, now);
-        default:
-            return millisecondsOf({e.creationMsecs()}, now);
-        }
-    });
+    const auto keys =
+        keysOf<qint64>(group, [&](const VKLFileEntry& e) { return dateKey(e, column, now); });
     sortByKeys(group, keys, ascend, compareNumbers<qint64>);
+}
+
+QString tagsText(const VKLFileEntry& entry)
+{
+    return entry.tags ? entry.tags->join(u',') : QString();
 }
 
 void sortByTags(Entries& group, bool ascend)
 {
-    sortByCollation(group,
-                    collationKeys(group,
-                                  [](const VKLFileEntry& entry) {
-                                      return entry.tags ? entry.tags->join(u',') : QString();
-                                  }),
-                    ascend);
+    sortByCollation(group, collationKeys(group, tagsText), ascend);
 }
 
 void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qint64 now)
@@ -173,7 +177,79 @@ bool belongsToFirstGroup(const VKLFileEntry& entry, const VKLSortOptions& option
     }
 }
 
+// Two entries of one group in the order sortGroup gives them, without keys: <0, 0 or >0 as for
+// ascending order. Entries without the media fact of a media column keep their order.
+int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, bool isFirstGroup,
+                   qint64 now)
+{
+    const auto byName = [&] {
+        return platform::localizedStandardCompare(a.localName(), b.localName());
+    };
+    switch (column) {
+    case Column::name:
+        return byName();
+    case Column::kind:
+        if (isFirstGroup)
+            return byName();
+        if (const int byExtension = platform::caseInsensitiveCompare(
+                lowercasedPathExtension(a.name).value_or(QString()),
+                lowercasedPathExtension(b.name).value_or(QString()));
+            byExtension != 0)
+            return byExtension;
+        return byName();
+    case Column::size:
+        return compareNumbers(a.size, b.size);
+    case Column::tags:
+        return platform::localizedStandardCompare(tagsText(a), tagsText(b));
+    case Column::dimensions:
+        return isFirstGroup ? compareNumbers(a.dimensions()->width(), b.dimensions()->width()) : 0;
+    case Column::duration:
+        return isFirstGroup ? compareNumbers(*a.duration(), *b.duration()) : 0;
+    case Column::modified:
+    case Column::added:
+    case Column::lastOpened:
+    case Column::created:
+        return compareNumbers(dateKey(a, column, now), dateKey(b, column, now));
+    }
+    return 0;
+}
+
 } // namespace
+
+void VKLEntrySorter::merge(Entries& entries, Entries added, const VKLSortOptions& options)
+{
+    if (added.empty())
+        return;
+    // Each added entry costs a binary search of comparisons without keys; with many at once one
+    // sort of all (keys taken once each) costs less.
+    if (added.size() * 32 > entries.size()) {
+        entries.insert(entries.end(), std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+        sort(entries, options);
+        return;
+    }
+    sort(added, options);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto before = [&](const VKLFileEntryPtr& a, const VKLFileEntryPtr& b) {
+        const bool firstA = belongsToFirstGroup(*a, options);
+        if (firstA != belongsToFirstGroup(*b, options))
+            return firstA;
+        const int result = compareInGroup(*a, *b, options.column, firstA, now);
+        return options.ascend ? result < 0 : result > 0;
+    };
+    Entries merged;
+    merged.reserve(entries.size() + added.size());
+    auto from = entries.begin();
+    for (VKLFileEntryPtr& entry : added) {
+        // After the entries it ties with, as a stable sort of both would put it.
+        const auto at = std::upper_bound(from, entries.end(), entry, before);
+        std::move(from, at, std::back_inserter(merged));
+        merged.push_back(std::move(entry));
+        from = at;
+    }
+    std::move(from, entries.end(), std::back_inserter(merged));
+    entries = std::move(merged);
+}
 
 void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
 {

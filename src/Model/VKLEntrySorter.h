@@ -21,4 +21,10 @@ public:
 
     static void sort(std::vector<std::shared_ptr<VKLFileEntry>>& entries,
                      const VKLSortOptions& options);
+    // Puts `added` into `entries`, sorted already by the same options, where a sort of both
+    // together would: each added entry after those it ties with. A few added to a big folder
+    // cost a binary search each, not a sort of the folder.
+    static void merge(std::vector<std::shared_ptr<VKLFileEntry>>& entries,
+                      std::vector<std::shared_ptr<VKLFileEntry>> added,
+                      const VKLSortOptions& options);
 };

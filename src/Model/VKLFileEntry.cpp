@@ -222,6 +222,13 @@ void VKLFileEntry::rebuildChildMap()
         m_childmap.insert(child->name, child);
 }
 
+void VKLFileEntry::childRenamed(const QString& oldName, const VKLFileEntryPtr& child)
+{
+    if (m_childmap.value(oldName) == child)
+        m_childmap.remove(oldName);
+    m_childmap.insert(child->name, child);
+}
+
 void VKLFileEntry::setChildren(std::vector<VKLFileEntryPtr> children)
 {
     m_children = std::move(children);
@@ -230,8 +237,16 @@ void VKLFileEntry::setChildren(std::vector<VKLFileEntryPtr> children)
 
 void VKLFileEntry::insertChildren(const std::vector<VKLFileEntryPtr>& entries)
 {
-    m_children.insert(m_children.end(), entries.begin(), entries.end());
-    sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    // Children sorted by the folder's options (each child carries the options it was sorted
+    // by) take the new ones merged in, not the folder sorted again.
+    if (m_children.empty() || m_children.front()->sortOptions() == sortOptions()) {
+        for (const VKLFileEntryPtr& entry : entries)
+            entry->sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+        VKLEntrySorter::merge(m_children, entries, sortOptions());
+    } else {
+        m_children.insert(m_children.end(), entries.begin(), entries.end());
+        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    }
     m_preparedFolderChildren = false;
     for (const VKLFileEntryPtr& entry : entries)
         m_childmap.insert(entry->name, entry);

@@ -101,6 +101,9 @@ public:
     // The MIME type's description, each word capitalised; "File" when there is none.
     virtual QString kindText() const;
     virtual void rebuildChildMap();
+    // A child that was `oldName` has taken its new name: only its own key changes, so a rename
+    // in a folder of thousands of entries does not index every child again.
+    void childRenamed(const QString& oldName, const VKLFileEntryPtr& child);
     virtual void insertChildren(const std::vector<VKLFileEntryPtr>& entries);
     virtual void removeChildAt(qsizetype index);
     // False after a listing failed for lack of permission, or when the folder is neither

@@ -56,13 +56,20 @@ private:
     quint64 m_copySize = 0;
 };
 
-// The unfinished ones among `items` (shared pointers to items), as the busy check sees them.
-template <class Items> VKLBusyCheckSources::RunningItems runningItemsOf(const Items& items)
+// Adds the unfinished ones among `items` (shared pointers to items) to `running`.
+template <class Items>
+void appendRunningItems(const Items& items, VKLBusyCheckSources::RunningItems& running)
 {
-    VKLBusyCheckSources::RunningItems running;
     for (const auto& item : items) {
         if (!item->finished)
             running.push_back(item->runningItem());
     }
+}
+
+// The unfinished ones among `items`, as the busy check sees them.
+template <class Items> VKLBusyCheckSources::RunningItems runningItemsOf(const Items& items)
+{
+    VKLBusyCheckSources::RunningItems running;
+    appendRunningItems(items, running);
     return running;
 }

@@ -29,8 +29,9 @@ VKLFileOperationManager::VKLFileOperationManager()
             std::lock_guard lock(listing->mutex);
             tasks = listing->tasks;
         }
+        // Straight into one list: a task of thousands of items is indexed once, not twice.
         for (const auto& task : *tasks)
-            running.append(runningItemsOf(task->items));
+            appendRunningItems(task->items, running);
         return running;
     });
 }

@@ -13,7 +13,10 @@
 //              "tarnix.file-operation" (progress posted on the main thread), which then removes
 //              the sources of a move across volumes and the displaced destination; copyEnded()
 //              takes the result on the main thread. finishOperationItem() posts
-//              "zu_file_finished" for the item and starts the next one.
+//              "zu_file_finished" for the item and starts the next one. The copies of the items
+//              ahead (up to kItemsAhead) are already queued behind it, so the queue never waits
+//              for the main thread between two items; the main thread takes their ends in order.
+//              A copy that fails halts the queue: the copies queued behind it do not start.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
 //              "zu_file_finished" is posted. After a last item that ended well the sound plays
@@ -65,6 +68,10 @@ bool isTransfer(VKLFileOperation action)
            action == VKLFileOperation::move;
 }
 
+// How many items' copies wait on the queue behind the one that runs: enough that a busy main
+// thread (its ends are taken there) never starves the queue of small files.
+constexpr size_t kItemsAhead = 1024;
+
 void post(const QString& name, const QVariantMap& userInfo = {})
 {
     platform::NotificationCenter::defaultCenter().post(name, userInfo);
@@ -78,6 +85,7 @@ VKLFileOperationTask::VKLFileOperationTask(Items items, VKLSoundEffect sound, bo
     , record(makeRecordGroup(this->items, undoable))
     , m_queue(std::make_shared<platform::SerialQueue>(QStringLiteral("tarnix.file-operation")))
     , m_ledgers(this->items.size())
+    , m_claims(std::make_unique<std::atomic<Claim>[]>(this->items.size()))
 {}
 
 VKLFileOperationTask::~VKLFileOperationTask()
@@ -173,30 +181,83 @@ void VKLFileOperationTask::runItemsFrom(int index)
 
 void VKLFileOperationTask::runItem(size_t index)
 {
+    // An item whose copy is queued already ends by its report.
+    if (index >= m_dispatched) {
+        m_dispatched = index + 1;
+        if (!startItem(index))
+            return;
+    }
+    queueItemsAhead();
+}
+
+bool VKLFileOperationTask::startItem(size_t index)
+{
     VKLFileOperationItem& item = *items[index];
-    VKLFileOperationItemLedger& ledger = m_ledgers[index];
     item.delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
     if (item.failed) {
         cleanUpItem(index);
         item.finished = true;
         finishOperationItem(item, std::nullopt);
-        return;
+        return false;
     }
-    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
-    if (item.copyItems()->empty() && !removesSource && !ledger.displaced) {
-        ledger.completed = true;
+    if (!needsCopy(index)) {
+        m_ledgers[index].completed = true;
         item.finished = true;
         finishOperationItem(item, std::nullopt);
-        return;
+        return false;
     }
     if (!m_queue) {
         finish(); // the program ends: nothing more starts
-        return;
+        return false;
     }
+    queueCopy(index);
+    return true;
+}
+
+bool VKLFileOperationTask::needsCopy(size_t index) const
+{
+    const VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
+    return !items[index]->copyItems()->empty() || removesSource || ledger.displaced;
+}
+
+void VKLFileOperationTask::queueItemsAhead()
+{
+    // Items that end at once, or were stopped before their turn, wait for it on the main
+    // thread: their ends keep the order of the items.
+    while (m_state == State::running && m_queue && !m_halted && m_dispatched < items.size() &&
+           m_dispatched < size_t(m_index) + kItemsAhead) {
+        const size_t index = m_dispatched;
+        if (items[index]->failed || !needsCopy(index))
+            return;
+        items[index]->delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
+        queueCopy(index);
+        ++m_dispatched;
+    }
+}
+
+void VKLFileOperationTask::queueCopy(size_t index)
+{
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
     ledger.copyInFlight = true;
+    ++m_copiesInFlight;
     m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
                     removesSource, displaced = ledger.displaced]() mutable {
+        // The report takes the task along, so the last owner never lets go on this queue.
+        if (self->m_halted) {
+            platform::runOnMainThread(
+                [self = std::move(self), index] { self->copySkipped(index); });
+            return;
+        }
         VKLFileOperationItem& item = *self->items[index];
+        // Stopped while it waited: the main thread has taken what the task made for it.
+        Claim queued = Claim::queued;
+        if (!self->m_claims[index].compare_exchange_strong(queued, Claim::started)) {
+            platform::runOnMainThread(
+                [self = std::move(self), index] { self->copyEnded(index, std::nullopt, false); });
+            return;
+        }
         const std::weak_ptr<VKLFileOperationTask> weak = self;
         auto& fileSystem = platform::FileSystem::shared();
         VKLFileOperationItemCopier copier(fileSystem, item, placeholder);
@@ -221,7 +282,12 @@ void VKLFileOperationTask::runItem(size_t index)
                 qCWarning(lcOperations) << removal.what();
             }
         }
-        // The report takes the task along, so the last owner never lets go on this queue.
+        // The task ends with this failure: nothing queued behind it starts.
+        if (error)
+            self->m_halted = true;
+        // Ended from here on for the busy checks too: the main thread may take the report
+        // only after the copies behind it, and the user sees the copy complete on disk.
+        item.finished = true;
         platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
                                    finalized] { self->copyEnded(index, error, finalized); });
     });
@@ -231,6 +297,7 @@ void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> erro
 {
     VKLFileOperationItem& item = *items[index];
     m_ledgers[index].copyInFlight = false;
+    --m_copiesInFlight;
     item.finished = true;
     if (finalized) {
         item.failed = false;
@@ -240,6 +307,16 @@ void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> erro
         error.reset();
     }
     finishOperationItem(item, error);
+    leaveWhenSettled();
+}
+
+void VKLFileOperationTask::copySkipped(size_t index)
+{
+    m_ledgers[index].copyInFlight = false;
+    --m_copiesInFlight;
+    // The task has ended (a failure halted it): what it made for the item goes.
+    cleanUpItem(index);
+    leaveWhenSettled();
 }
 
 void VKLFileOperationTask::completeItem(size_t index)
@@ -281,7 +358,13 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
 
 void VKLFileOperationTask::cleanUpEnded()
 {
-    if (--m_cleanupsPending == 0 && m_state == State::finished && !m_left)
+    --m_cleanupsPending;
+    leaveWhenSettled();
+}
+
+void VKLFileOperationTask::leaveWhenSettled()
+{
+    if (m_state == State::finished && !m_left && m_cleanupsPending == 0 && m_copiesInFlight == 0)
         leave();
 }
 
@@ -318,11 +401,14 @@ void VKLFileOperationTask::finish()
         return;
     const auto self = shared_from_this();
     m_state = State::finished;
-    for (size_t index = 0; index < items.size(); ++index)
-        cleanUpItem(index);
+    m_halted = true;
+    // A queued copy cleans up after itself when its report comes in.
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (!m_ledgers[index].copyInFlight)
+            cleanUpItem(index);
+    }
     // The task stays listed (its items busy) until what it made for them is gone.
-    if (m_cleanupsPending == 0)
-        leave();
+    leaveWhenSettled();
 }
 
 void VKLFileOperationTask::leave()
@@ -344,8 +430,13 @@ void VKLFileOperationTask::stop(VKLFileOperationItem& item)
         return;
     item.failed = true;
     item.finished = true;
-    // While the preparation runs, its hand-over cleans up; a running copy first winds down.
-    if (m_state == State::preparing || m_state == State::finished || m_ledgers[*index].copyInFlight)
+    // While the preparation runs, its hand-over cleans up; a running copy first winds down. A
+    // copy still waiting on the queue never starts.
+    if (m_state == State::preparing || m_state == State::finished)
+        return;
+    Claim queued = Claim::queued;
+    if (m_ledgers[*index].copyInFlight &&
+        !m_claims[*index].compare_exchange_strong(queued, Claim::withdrawn))
         return;
     cleanUpItem(*index);
 }

@@ -93,12 +93,22 @@ public:
 
 private:
     enum class State { added, preparing, asking, running, finished };
+    // Who has a queued copy: the queue once it starts it, the main thread when a stop came
+    // first (then the copy never starts and the stop cleans up at once).
+    enum class Claim : quint8 { queued, started, withdrawn };
 
     void prepared(const VKLFileOperationPreparation::Outcome& outcome);
     void publishPreparedItems();
     void runItemsFrom(int index);
     void runItem(size_t index);
+    // Starts the item whose turn it is: false when it ended at once.
+    bool startItem(size_t index);
+    bool needsCopy(size_t index) const;
+    void queueItemsAhead();
+    void queueCopy(size_t index);
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
+    // A queued copy that never started because the task had ended.
+    void copySkipped(size_t index);
     void completeItem(size_t index);
     // What cleaning up after an item that did not finish removes or puts back, taken on the
     // main thread so that the worker doing it reads nothing of the ledger.
@@ -111,6 +121,8 @@ private:
 
     void cleanUpItem(size_t index);
     void cleanUpEnded();
+    // Leaves once the task has finished and nothing it started is still under way.
+    void leaveWhenSettled();
     static void removeLeftovers(const Leftovers& leftovers);
     void leave();
     void fileUndoGroup();
@@ -118,8 +130,13 @@ private:
 
     std::shared_ptr<platform::SerialQueue> m_queue;
     std::vector<VKLFileOperationItemLedger> m_ledgers;
+    std::unique_ptr<std::atomic<Claim>[]> m_claims; // one per item
     State m_state = State::added;
     int m_index = 0;
+    size_t m_dispatched = 0; // the first item neither started nor queued
+    int m_copiesInFlight = 0;
+    // Set by a failed copy (on the queue) or the task's end: queued copies do not start.
+    std::atomic<bool> m_halted{false};
     bool m_inRunLoop = false;
     bool m_runPending = false;
     int m_cleanupsPending = 0;

@@ -8,12 +8,19 @@ VKLNodeOperationBatch VKLNodeOperationBatch::merge(const std::vector<VKLNodeOper
 {
     VKLNodeOperationBatch batch;
     for (const VKLNodeOperation& operation : operations) {
-        if (operation.type == VKLNodeOperationType::remove) {
+        batch.removals.remove(operation.path);
+        batch.ensures.remove(operation.path);
+        batch.checks.remove(operation.path);
+        switch (operation.type) {
+        case VKLNodeOperationType::remove:
             batch.removals.insert(operation.path);
-            batch.ensures.remove(operation.path);
-        } else {
+            break;
+        case VKLNodeOperationType::ensure:
             batch.ensures.insert(operation.path);
-            batch.removals.remove(operation.path);
+            break;
+        case VKLNodeOperationType::check:
+            batch.checks.insert(operation.path);
+            break;
         }
     }
     return batch;

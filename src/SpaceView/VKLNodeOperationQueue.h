@@ -8,13 +8,14 @@
 #include <optional>
 #include <vector>
 
-// The merged form of some node operations: the paths to remove and the paths to ensure. The last
-// operation of a path wins, so a path is never in both sets.
+// The merged form of some node operations: the paths to remove, to ensure and to check. The last
+// operation of a path wins, so a path is in one set only.
 struct VKLNodeOperationBatch {
     QSet<QString> removals;
     QSet<QString> ensures;
+    QSet<QString> checks;
 
-    bool isEmpty() const { return removals.isEmpty() && ensures.isEmpty(); }
+    bool isEmpty() const { return removals.isEmpty() && ensures.isEmpty() && checks.isEmpty(); }
     static VKLNodeOperationBatch merge(const std::vector<VKLNodeOperation>& operations);
 };
 

@@ -1,6 +1,7 @@
 #include "VKLNodeTreeApplier.h"
 
 #include "Extension/PathString.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Platform/Runtime/MainThread.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -9,7 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -20,6 +21,24 @@ void addOnce(QStringList& list, const QString& value)
 {
     if (!list.contains(value))
         list.append(value);
+}
+
+// The paths read as being copied into whose copy has ended since: the read ran while the item
+// was copied, and its end report (which clears the row) may have come before the read did.
+QSet<QString> endedCopies(const std::vector<VKLNodeReadItem>& items)
+{
+    QSet<QString> ended;
+    const bool anyCopied = std::any_of(items.begin(), items.end(), [](const auto& item) {
+        return item.attributes.runningCopy.has_value();
+    });
+    if (!anyCopied)
+        return ended;
+    const auto running = VKLBusyCheckSources::shared().runningItems();
+    for (const VKLNodeReadItem& item : items) {
+        if (item.attributes.runningCopy && !running.writingTo(item.path))
+            ended.insert(item.path);
+    }
+    return ended;
 }
 
 } // namespace
@@ -44,6 +63,7 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
     for (const VKLNodeReadItem& item : ensures)
         addOnce(touched, VKLFileEntry::parentFolderOf(item.path));
 
+    const QSet<QString> ended = endedCopies(ensures);
     std::vector<VKLFileEntryPtr> refreshed;
     std::vector<VKLFileEntryPtr> reveal;
     QStringList folders; // first-seen order
@@ -52,8 +72,12 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
     for (const VKLNodeReadItem& item : ensures) {
         if (!root || !root->containsPath(item.path, true))
             continue;
+        if (ended.contains(item.path) && item.created)
+            item.created->setSourcePath(std::nullopt);
         if (VKLFileEntryPtr entry = lookup(item.path)) {
             refresh(entry, item);
+            if (ended.contains(item.path))
+                entry->setSourcePath(std::nullopt);
             refreshed.push_back(entry);
             continue;
         }
@@ -157,13 +181,19 @@ VKLNodeTreeApplier::insert(const VKLFileEntryPtr& folder,
         std::lock_guard lock(root->monitor());
         folder->insertChildren(added);
     }
-    // In row order, so a view can insert them front to back.
-    std::unordered_map<const VKLFileEntry*, size_t> rows;
-    const auto& children = folder->children();
-    for (size_t row = 0; row < children.size(); ++row)
-        rows.emplace(children[row].get(), row);
-    std::sort(added.begin(), added.end(), [&rows](const auto& a, const auto& b) {
-        return rows.at(a.get()) < rows.at(b.get());
-    });
-    return added;
+    // In row order, so a view can insert them front to back: a walk of the folder that hashes
+    // only the new entries, not every child of a big folder.
+    const std::unordered_set<const VKLFileEntry*> fresh = [&added] {
+        std::unordered_set<const VKLFileEntry*> set;
+        for (const VKLFileEntryPtr& entry : added)
+            set.insert(entry.get());
+        return set;
+    }();
+    std::vector<VKLFileEntryPtr> inRowOrder;
+    inRowOrder.reserve(added.size());
+    for (const VKLFileEntryPtr& child : folder->children()) {
+        if (fresh.contains(child.get()))
+            inRowOrder.push_back(child);
+    }
+    return inRowOrder;
 }

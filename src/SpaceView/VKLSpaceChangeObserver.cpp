@@ -4,7 +4,6 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
-#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Runtime/WallClock.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -196,11 +195,10 @@ std::optional<VKLNodeOperation> VKLSpaceChangeObserver::operationFor(const QStri
 {
     if (!observesPath(path))
         return std::nullopt;
-    // The kernel names an item as its folder spells it, so the reported path is the item's own
-    // (a check of its canonical form has nothing to add here).
-    const bool exists = platform::FileSystem::shared().itemExists(path);
-    return VKLNodeOperation{exists ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove,
-                            path};
+    // Whether the item is there is read on the node queue: thousands of reports in a copy would
+    // otherwise each look at the disk on the main thread. The kernel names an item as its
+    // folder spells it, so the reported path is the item's own.
+    return VKLNodeOperation{VKLNodeOperationType::check, path};
 }
 
 void VKLSpaceChangeObserver::queueChange(const QString& path)
@@ -274,22 +272,20 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
     const VKLFileEntryPtr& root = m_content.root();
     if (!root)
         return;
-    // An item made again at the source before this was handled comes back in.
-    const bool sourceRemains = platform::FileSystem::shared().itemExists(from);
+    // An item made again at the source before this was handled comes back in: the disk decides.
     if (isInDirectory(from, root->path(), true) &&
         isSamePath(VKLFileEntry::parentFolderOf(from), VKLFileEntry::parentFolderOf(to)) &&
         root->findEntryForPath(from)) {
         renameInPlace(from, to);
-        if (sourceRemains && observesPath(from))
-            m_content.appendNodeOperations({{VKLNodeOperationType::ensure, from}});
+        if (observesPath(from))
+            m_content.appendNodeOperations({{VKLNodeOperationType::check, from}});
         return;
     }
     // A source the tree does not hold (made and renamed before its entry came in) still brings
     // its new name in: a rename in place would otherwise leave the name unseen.
     std::vector<VKLNodeOperation> operations;
     if (observesPath(from))
-        operations.push_back(
-            {sourceRemains ? VKLNodeOperationType::ensure : VKLNodeOperationType::remove, from});
+        operations.push_back({VKLNodeOperationType::check, from});
     if (observesPath(to))
         operations.push_back({VKLNodeOperationType::ensure, to});
     if (!operations.empty())
@@ -308,10 +304,11 @@ void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& t
         if (replaced && replaced != entry)
             m_content.removeEntryForPath(replaced->path());
     }
+    const QString oldName = entry->name;
     entry->name = name;
     entry->setPath(to);
     if (parent)
-        parent->rebuildChildMap();
+        parent->childRenamed(oldName, entry);
     entry->updateChildPaths();
     m_content.refreshEntries({entry});
 }

@@ -632,19 +632,17 @@ void VKLSpaceContent::scheduleNodeOperations()
         // Thousands of changes in one folder (a copy into it): each path read once, and the
         // disk says whether it is there. Reading the whole folder instead would cost as much as
         // the folder is big on every tick of a long copy.
-        QStringList paths;
-        QSet<QString> seen;
-        for (const VKLNodeOperation& operation : taken.operations) {
-            if (!seen.contains(operation.path)) {
-                seen.insert(operation.path);
-                paths.append(operation.path);
-            }
-        }
-        applyDiskState(paths);
+        QSet<QString> paths;
+        for (const VKLNodeOperation& operation : taken.operations)
+            paths.insert(operation.path);
+        applyRead({}, paths, {});
         return;
     }
     const VKLNodeOperationBatch batch = VKLNodeOperationBatch::merge(taken.operations);
-    if (!batch.isEmpty())
+    if (!batch.checks.isEmpty())
+        applyRead(QStringList(batch.ensures.begin(), batch.ensures.end()), batch.checks,
+                  batch.removals);
+    else if (!batch.isEmpty())
         startBatch(batch.removals, batch.ensures, false);
 }
 
@@ -694,14 +692,22 @@ void VKLSpaceContent::ensurePath(const QString& path, std::function<void(VKLFile
 
 void VKLSpaceContent::applyDiskState(const QStringList& paths)
 {
-    readPathsThen(paths, [this](std::vector<VKLNodeReadItem>& items) {
-        QSet<QString> removals;
+    applyRead({}, QSet<QString>(paths.begin(), paths.end()), {});
+}
+
+void VKLSpaceContent::applyRead(const QStringList& ensures, const QSet<QString>& checks,
+                                QSet<QString> removals)
+{
+    QStringList paths = ensures;
+    paths.append(QStringList(checks.begin(), checks.end()));
+    readPathsThen(paths, [this, checks, removals = std::move(removals)](
+                             std::vector<VKLNodeReadItem>& items) mutable {
         std::vector<VKLNodeReadItem> present;
         for (VKLNodeReadItem& item : items) {
-            if (item.attributes.exists)
-                present.push_back(std::move(item));
-            else
+            if (!item.attributes.exists && checks.contains(item.path))
                 removals.insert(item.path);
+            else
+                present.push_back(std::move(item));
         }
         VKLNodeTreeApplier(*this).apply(removals, present, false);
     });

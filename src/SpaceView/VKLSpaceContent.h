@@ -234,6 +234,9 @@ private:
     using ReadItemsDone = std::function<void(std::vector<VKLNodeReadItem>& items)>;
     // Reads the paths on the node queue and hands the items to `done` on the main thread.
     void readPathsThen(const QStringList& paths, ReadItemsDone done);
+    // Reads `ensures` and `checks`; a checked path the disk no longer has leaves the tree with
+    // `removals`, everything else read is ensured.
+    void applyRead(const QStringList& ensures, const QSet<QString>& checks, QSet<QString> removals);
     void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures, bool selectEnsured,
                     std::function<void()> applied = {});
     platform::SerialQueue& nodeQueue();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 using Entries = std::vector<VKLFileEntryPtr>;
@@ -120,6 +121,30 @@ int changedRuns(const Entries& rows, const Entries& wanted)
     return int(leaving.size() + joining.size());
 }
 
+// The runs of `wanted` that are not in `rows` when `rows` is `wanted` with some entries left out
+// (entries were only added); none otherwise. A walk of both, without hashing a big folder.
+std::optional<std::vector<std::pair<int, int>>> addedRuns(const Entries& rows,
+                                                          const Entries& wanted)
+{
+    if (rows.size() >= wanted.size())
+        return std::nullopt;
+    std::vector<std::pair<int, int>> runs;
+    size_t kept = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (kept < rows.size() && rows[kept] == wanted[i]) {
+            ++kept;
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == int(i) - 1)
+            runs.back().second = int(i);
+        else
+            runs.emplace_back(int(i), int(i));
+    }
+    if (kept != rows.size())
+        return std::nullopt;
+    return runs;
+}
+
 bool isExpandableRow(const VKLFileEntry& entry)
 {
     return entry.isExpandable() && !entry.isLink();
@@ -220,14 +245,19 @@ QModelIndex VKLSpaceListModel::folderIndex(const Folder& folder) const
     return folder.entry == m_root ? QModelIndex() : indexOf(*folder.entry);
 }
 
-QModelIndex VKLSpaceListModel::indexOf(const VKLFileEntry& entry, int column) const
+VKLSpaceListModel::Folder* VKLSpaceListModel::folderHolding(const VKLFileEntry& entry) const
 {
     if (&entry == m_root.get())
-        return {};
+        return nullptr;
     const VKLFileEntryPtr parentEntry = entry.parent();
-    const Folder* folder = folderOf(parentEntry ? parentEntry.get() : nullptr);
-    if (!folder)
-        folder = folderOf(m_root.get()); // a tag's children have parents of their own
+    Folder* folder = folderOf(parentEntry ? parentEntry.get() : nullptr);
+    // A tag's children have parents of their own.
+    return folder ? folder : folderOf(m_root.get());
+}
+
+QModelIndex VKLSpaceListModel::indexOf(const VKLFileEntry& entry, int column) const
+{
+    const Folder* folder = folderHolding(entry);
     if (!folder)
         return {};
     const int row = folder->rowOf(&entry);
@@ -418,7 +448,13 @@ void VKLSpaceListModel::reorder(Folder& folder, const Entries& wanted)
 void VKLSpaceListModel::insertNew(Folder& folder, const Entries& wanted)
 {
     const auto present = identities(folder.rows);
-    const auto runs = runsOf(wanted, [&](const VKLFileEntry* e) { return !present.contains(e); });
+    insertRuns(folder, wanted,
+               runsOf(wanted, [&](const VKLFileEntry* e) { return !present.contains(e); }));
+}
+
+void VKLSpaceListModel::insertRuns(Folder& folder, const Entries& wanted,
+                                   const std::vector<std::pair<int, int>>& runs)
+{
     const QModelIndex at = folderIndex(folder);
     for (const auto& [first, last] : runs) {
         beginInsertRows(at, first, last);
@@ -474,7 +510,13 @@ void VKLSpaceListModel::syncFolder(const VKLFileEntry& entry, bool deep)
     // folder the comparison by identity alone would hold up the window.
     if (folder->rows != entry.children()) {
         const Entries wanted = entry.children();
-        if (changedRuns(folder->rows, wanted) > kRunsPerChange) {
+        // New entries merged in among the rows (a copy into a shown folder) need no hashing.
+        if (const auto runs = addedRuns(folder->rows, wanted)) {
+            if (int(runs->size()) > kRunsPerChange)
+                replaceRows(*folder, wanted);
+            else
+                insertRuns(*folder, wanted, *runs);
+        } else if (changedRuns(folder->rows, wanted) > kRunsPerChange) {
             replaceRows(*folder, wanted);
         } else {
             removeMissing(*folder, wanted);
@@ -542,9 +584,39 @@ void VKLSpaceListModel::relayout(const std::function<void()>& change)
 
 void VKLSpaceListModel::refreshEntries(const Entries& entries)
 {
+    // A copy into a shown folder refreshes its rows one by one; the view looks each change up
+    // through its rows, so the rows of one turn of the event loop go as ranges.
     for (const VKLFileEntryPtr& entry : entries) {
         if (entry)
-            rowDataChanged(*entry, -1);
+            m_refreshing.push_back(entry);
+    }
+    if (m_refreshing.empty() || m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &VKLSpaceListModel::sendRefreshes, Qt::QueuedConnection);
+}
+
+void VKLSpaceListModel::sendRefreshes()
+{
+    m_refreshQueued = false;
+    std::unordered_map<const Folder*, std::vector<int>> rows;
+    for (const std::weak_ptr<VKLFileEntry>& weak : std::exchange(m_refreshing, {})) {
+        const VKLFileEntryPtr entry = weak.lock();
+        const Folder* folder = entry ? folderHolding(*entry) : nullptr;
+        if (const int row = folder ? folder->rowOf(entry.get()) : -1; row >= 0)
+            rows[folder].push_back(row);
+    }
+    for (auto& [folder, numbers] : rows) {
+        std::sort(numbers.begin(), numbers.end());
+        const QModelIndex at = folderIndex(*folder);
+        for (size_t i = 0; i < numbers.size();) {
+            size_t last = i;
+            while (last + 1 < numbers.size() && numbers[last + 1] <= numbers[last] + 1)
+                ++last;
+            Q_EMIT dataChanged(index(numbers[i], 0, at),
+                               index(numbers[last], columnCount() - 1, at));
+            i = last + 1;
+        }
     }
 }
 

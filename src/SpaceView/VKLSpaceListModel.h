@@ -65,7 +65,7 @@ public:
     void syncAll();
     // Runs a change of order of the tree (a sort) as one layout change.
     void relayout(const std::function<void()>& change);
-    // Redraws the rows of these entries.
+    // Redraws the rows of these entries, those of one turn of the event loop together.
     void refreshEntries(const std::vector<VKLFileEntryPtr>& entries);
 
     // The edge of the icons asked of the thumbnail loader.
@@ -128,17 +128,23 @@ private:
 
     Folder* folderOf(const VKLFileEntry* entry) const;
     Folder* folderOfIndex(const QModelIndex& parent) const;
+    // The rows that show `entry`, if any.
+    Folder* folderHolding(const VKLFileEntry& entry) const;
     QModelIndex folderIndex(const Folder& folder) const;
     void adopt(const VKLFileEntryPtr& folder);
     void dropFolders(const std::vector<VKLFileEntryPtr>& removed);
     void removeMissing(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void reorder(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void insertNew(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
+    // Inserts the runs of `wanted` (first and last position in it), front to back.
+    void insertRuns(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted,
+                    const std::vector<std::pair<int, int>>& runs);
     // The rows become `wanted` in one layout change: many scattered rows coming and going at
     // once (a copy into a shown folder) would otherwise move the rows after each of them.
     void replaceRows(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
     void remapPersistent(const QModelIndexList& kept);
     void rowDataChanged(const VKLFileEntry& entry, int role);
+    void sendRefreshes();
     QVariant displayText(const VKLFileEntryPtr& entry, VKLSpaceViewColumnId column) const;
 
     VKLFileEntryPtr m_root;
@@ -150,4 +156,6 @@ private:
     std::unique_ptr<VKLEntryLoader> m_loader;
     std::unique_ptr<VKLEntryPresentation> m_presentation;
     std::unique_ptr<VKLSpaceRowResources> m_resources;
+    std::vector<std::weak_ptr<VKLFileEntry>> m_refreshing; // rows to redraw in the next turn
+    bool m_refreshQueued = false;
 };

@@ -162,6 +162,44 @@ TEST(VKLEntrySorterTest, EqualKeysKeepTheOrderOfTheEarlierSort)
     EXPECT_EQ(namesOf(entries), (QStringList{"c", "d", "a", "b"}));
 }
 
+TEST(VKLEntrySorterTest, MergingNewEntriesIntoASortedFolderMatchesSortingAll)
+{
+    // Names, sizes, dates and tags that tie often, folders among files, extensions that differ.
+    const QStringList names{"a", "B.txt", "c10", "C2.pdf", "A", "b.TXT", "c2", "Tool.app"};
+    std::vector<Item> items;
+    for (int i = 0; i < 72; ++i) {
+        Item item{QStringLiteral("%1-%2").arg(names[i % names.size()]).arg(i % 9)};
+        item.name = i % 3 == 0 ? names[i % names.size()] : item.name;
+        item.folder = i % 7 == 0;
+        item.size = quint64(i % 5);
+        if (i % 4 != 0)
+            item.modified = 1'000'000'000 + i % 6;
+        item.created = 1'000'000'000 + i % 3;
+        if (i % 5 == 0)
+            item.tags = QStringList{i % 2 ? "Red" : "Blue"};
+        items.push_back(item);
+    }
+    const std::vector<Item> kept(items.begin(), items.end() - 2);
+    const std::vector<Item> added(items.end() - 2, items.end());
+    for (const Column column : {Column::name, Column::kind, Column::size, Column::modified,
+                                Column::created, Column::tags}) {
+        for (const bool ascend : {true, false}) {
+            for (const bool foldersOnTop : {false, true}) {
+                const VKLSortOptions options{column, ascend, foldersOnTop};
+                auto entries = entriesFor(kept);
+                VKLEntrySorter::sort(entries, options);
+                auto all = entries;
+                const auto more = entriesFor(added);
+                all.insert(all.end(), more.begin(), more.end());
+                VKLEntrySorter::sort(all, options);
+                VKLEntrySorter::merge(entries, more, options);
+                EXPECT_EQ(namesOf(entries), namesOf(all))
+                    << int(column) << " " << ascend << " " << foldersOnTop;
+            }
+        }
+    }
+}
+
 TEST(VKLEntrySorterTest, LineBreaksSortAsQuestionMarks)
 {
     EXPECT_EQ(sorted({{"a?c"}, {"a\nb"}, {"a?a"}}, Column::name, true),

@@ -4,7 +4,9 @@
 #include "Operations/VKLFileOperationDelegate.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -339,6 +341,67 @@ TEST_F(VKLFileOperationTaskTest, ItemsOfARunningTaskAreBusy)
     gate.open();
     ASSERT_TRUE(waitForTasks());
     EXPECT_FALSE(checkPathsAvailable({path("src")}));
+}
+
+TEST_F(VKLFileOperationTaskTest, TheCopiesGoOnWhileTheMainThreadIsBusy)
+{
+    // The main thread takes each item's end, but the queue never waits for it: the copies
+    // behind a held one run while the main thread does something else.
+    makeDir(path("dst"));
+    Items items;
+    for (int index = 0; index < 5; ++index) {
+        const QString name = QStringLiteral("f%1").arg(index);
+        writeFile(path("src/" + name), name.toUtf8());
+        items.push_back(makeItem(VKLFileOperation::copy, path("src/" + name), path("dst/" + name)));
+    }
+    gate.hold(FileSystem::Step::write, "/dst/f0", 2); // the first copy, after its placeholder
+    start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    gate.open();
+    const auto allCopied = [&] {
+        for (int index = 0; index < 5; ++index) {
+            const QString name = QStringLiteral("f%1").arg(index);
+            if (contentsOf(path("dst/" + name)) != name.toUtf8())
+                return false;
+        }
+        return true;
+    };
+    // No event is handled here. A copy complete on disk is no longer busy either, although the
+    // main thread has not taken its end yet.
+    const auto busy = [&] { return checkPathsAvailable({path("dst")}).has_value(); };
+    QDeadlineTimer deadline(10000);
+    while ((!allCopied() || busy()) && !deadline.hasExpired())
+        QThread::msleep(5);
+    EXPECT_TRUE(allCopied());
+    EXPECT_FALSE(busy());
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_EQ(namesIn(path("dst")), (QStringList{"f0", "f1", "f2", "f3", "f4"}));
+}
+
+TEST_F(VKLFileOperationTaskTest, AFailedCopyStopsTheItemsQueuedBehindIt)
+{
+    makeDir(path("dst"));
+    Items items;
+    for (const QString name : {"a", "b", "c"}) {
+        writeFile(path("src/" + name), name.toUtf8());
+        items.push_back(makeItem(VKLFileOperation::copy, path("src/" + name), path("dst/" + name)));
+    }
+    // The first copy's first chunk finds the disk full; the others are queued behind it.
+    std::atomic<int> writes{0};
+    FileSystem::shared().setFaultHook([&writes](FileSystem::Step step, const QString& target) {
+        return step == FileSystem::Step::write && target.endsWith("/dst/a") && ++writes == 2
+                   ? ENOSPC
+                   : 0;
+    });
+    run(items);
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/a")))
+        << qPrintable(sink->alerts[0].message);
+    // Neither the failed copy nor the placeholders of the items that never ran stay.
+    EXPECT_EQ(namesIn(path("dst")), QStringList{});
+    EXPECT_FALSE(hasLeftovers(path("dst")));
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
 }
 
 } // namespace

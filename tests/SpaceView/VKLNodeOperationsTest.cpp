@@ -1,5 +1,8 @@
+#include "Model/VKLFileAttributeReader.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLNodeOperationQueue.h"
+#include "SpaceView/VKLNodeTreeApplier.h"
+#include "SpaceView/VKLNodeTreeReader.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Support/TarnixTest.h"
 
@@ -20,6 +23,11 @@ VKLNodeOperation remove(const QString& path)
     return {VKLNodeOperationType::remove, path};
 }
 
+VKLNodeOperation check(const QString& path)
+{
+    return {VKLNodeOperationType::check, path};
+}
+
 TEST(VKLNodeOperationQueueTest, TakesFiftyATickAndLetsTheLastOperationOfAPathWin)
 {
     VKLNodeOperationQueue queue;
@@ -37,6 +45,11 @@ TEST(VKLNodeOperationQueueTest, TakesFiftyATickAndLetsTheLastOperationOfAPathWin
         {ensure("/a/x"), remove("/a/x"), remove("/a/y"), ensure("/a/y"), ensure("/a/y")});
     EXPECT_EQ(batch.removals, QSet<QString>{"/a/x"});
     EXPECT_EQ(batch.ensures, QSet<QString>{"/a/y"});
+    const VKLNodeOperationBatch checked = VKLNodeOperationBatch::merge(
+        {check("/a/x"), remove("/a/x"), ensure("/a/y"), check("/a/y"), check("/a/z")});
+    EXPECT_EQ(checked.removals, QSet<QString>{"/a/x"});
+    EXPECT_TRUE(checked.ensures.isEmpty());
+    EXPECT_EQ(checked.checks, (QSet<QString>{"/a/y", "/a/z"}));
 }
 
 TEST(VKLNodeOperationQueueTest, AFolderWithMoreThanATickTakesIsTakenWhole)
@@ -132,6 +145,43 @@ TEST_F(VKLNodeOperationsTest, TheDrainCycleAppliesAppendedOperations)
         [&] { return view.pendingNodeOperationCount() == 0 && !view.callsOf("insert").isEmpty(); },
         5000));
     EXPECT_EQ(SlotRecordingContent::names(root->children()), "b,d");
+}
+
+TEST_F(VKLNodeOperationsTest, AChangeReportedByTheWatcherIsReadOnTheNodeQueue)
+{
+    // The watcher's reports say nothing of whether the item is there; the read decides.
+    view.detach(); // only these operations, not the watcher's own
+    writeFile(path("r/b"));
+    ASSERT_TRUE(QFile::remove(path("r/a")));
+    view.appendNodeOperations({check(path("r/b")), check(path("r/a")), check(path("r/gone"))});
+    view.refreshIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view.pendingNodeOperationCount() == 0 && !view.callsOf("folder").isEmpty(); },
+        5000));
+    EXPECT_EQ(SlotRecordingContent::names(root->children()), "b,d");
+}
+
+TEST_F(VKLNodeOperationsTest, AReadTakenWhileACopyRanMarksNoRowOnceTheCopyHasEnded)
+{
+    // Read on the node queue while a copy wrote to both names; its end came before the read
+    // did (no task runs now): neither row stays marked as being copied into.
+    writeFile(path("r/b"));
+    std::vector<VKLNodeReadItem> items;
+    for (const char* name : {"a", "b"}) {
+        VKLNodeReadItem item;
+        item.path = path(QString("r/") + name);
+        item.attributes = VKLFileAttributeReader::read(item.path, std::nullopt, {});
+        item.attributes.runningCopy = VKLRunningCopy{path(QString("src/") + name), 1};
+        item.created =
+            VKLFileEntry::makeRead(item.path, name, false, root->sortOptions(), item.attributes);
+        items.push_back(item);
+    }
+    ASSERT_TRUE(items[1].created->sourcePath());
+    VKLNodeTreeApplier(view).apply({}, items, false);
+    for (const char* name : {"a", "b"}) {
+        ASSERT_TRUE(root->childNamed(name)) << name;
+        EXPECT_FALSE(root->childNamed(name)->sourcePath()) << name;
+    }
 }
 
 TEST_F(VKLNodeOperationsTest, ManyNewFilesInOneFolderComeInOneRead)

@@ -190,6 +190,24 @@ TEST_F(VKLSpaceListModelTest, ARenameInPlaceMovesItsRow)
     EXPECT_EQ(model->data(b).toString(), "z.txt");
 }
 
+TEST_F(VKLSpaceListModelTest, RowsRefreshedInOneTurnAreRedrawnAsRanges)
+{
+    // A copy into a shown folder refreshes its rows one by one; the view finds each change by a
+    // walk over its rows, so the model sends one change per run of neighbouring rows.
+    QSignalSpy changes(model.get(), &QAbstractItemModel::dataChanged);
+    for (const char* name : {"d.txt", "f.txt", "b.txt", "c", "d.txt"})
+        model->refreshEntries({root->childNamed(name)});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changes.size(), 2);
+    const auto rowsOf = [&](int signal) {
+        return std::pair(changes[signal][0].toModelIndex().row(),
+                         changes[signal][1].toModelIndex().row());
+    };
+    EXPECT_EQ(rowsOf(0), std::pair(0, 2)); // b.txt, c, d.txt
+    EXPECT_EQ(rowsOf(1), std::pair(4, 4)); // f.txt
+    EXPECT_EQ(changes[0][1].toModelIndex().column(), model->columnCount() - 1);
+}
+
 TEST_F(VKLSpaceListModelTest, DataReadsTheEntryAndDragsWriteFileUrls)
 {
     const QModelIndex b = rowNamed("b.txt");

@@ -1,5 +1,6 @@
 #include "UI/SpaceView/VKLStatusBadgePainter.h"
 
+#include "Operations/OperationTestSupport.h"
 #include "Support/TarnixTest.h"
 
 #include <QImage>
@@ -92,4 +93,32 @@ TEST(VKLStatusBadgePainterTest, TheRingStaysVisibleOnASelectedRow)
         }
         EXPECT_GT(light, 20) << highlight.name().toStdString();
     }
+}
+
+class VKLStatusBadgeCopyTest : public tarnix::test::OperationTest {};
+
+// Each painted row asks which running item writes to it: the answer follows tasks as they come
+// and go, and items as they end.
+TEST_F(VKLStatusBadgeCopyTest, ARowBeingCopiedIntoShowsTheCopyUntilItsItemEnds)
+{
+    using tarnix::test::makeItem;
+    for (const char* name : {"a", "b"})
+        writeFile(path(QString("src/") + name), QByteArray(100, 'x'));
+    makeDir(path("dst"));
+    const auto entry = [&](const char* name) {
+        return VKLFileEntry::make(path(QString("dst/") + name), nullptr, false, false, true);
+    };
+    EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("a")).isShown());
+    gate.hold(platform::FileSystem::Step::write, "/dst/a", 2);
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a")),
+           makeItem(VKLFileOperation::copy, path("src/b"), path("dst/b"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    const Badge badge = VKLStatusBadgePainter::badgeFor(*entry("a"));
+    EXPECT_EQ(badge.kind, Kind::copying);
+    EXPECT_EQ(badge.total, 100u);
+    EXPECT_EQ(VKLStatusBadgePainter::badgeFor(*entry("b")).kind, Kind::copying);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("a")).isShown());
+    EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("b")).isShown());
 }
