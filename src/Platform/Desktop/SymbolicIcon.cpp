@@ -86,11 +86,16 @@ private:
 
 } // namespace
 
+QIcon glyphFollowingPalette(const QIcon& glyph)
+{
+    return glyph.isNull() ? glyph : QIcon(new SymbolicIconEngine(glyph));
+}
+
 QIcon followingPalette(const QIcon& icon)
 {
     if (icon.isNull() || !icon.name().endsWith(QLatin1String("-symbolic")))
         return icon;
-    return QIcon(new SymbolicIconEngine(icon));
+    return glyphFollowingPalette(icon);
 }
 
 } // namespace platform

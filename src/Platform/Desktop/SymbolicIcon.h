@@ -11,4 +11,7 @@ namespace platform {
 // returned as it is.
 QIcon followingPalette(const QIcon& icon);
 
+// The same for a one-colour glyph of our own, whatever its name.
+QIcon glyphFollowingPalette(const QIcon& glyph);
+
 } // namespace platform

@@ -111,7 +111,8 @@ bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
 // The desktop's icon under the first of the names its theme carries (some themes carry only
 // the "-symbolic" forms, a bare X session none at all), else the fallback. A symbolic glyph is
 // drawn in the look's text colour: the theme draws it dark whatever the look. The fallbacks are
-// our own drawings, not the style's icons: those are image files, and the first image file read
+// our own one-colour drawings, drawn the same way (so a disabled arrow reads as disabled in the
+// dark look too), not the style's icons: those are image files, and the first image file read
 // loads every image format plugin, a cost the program's start should not carry.
 QIcon themedIcon(std::initializer_list<const char*> names, const QString& fallback)
 {
@@ -120,7 +121,7 @@ QIcon themedIcon(std::initializer_list<const char*> names, const QString& fallba
         if (!icon.isNull())
             return platform::followingPalette(icon);
     }
-    return QIcon(fallback);
+    return platform::glyphFollowingPalette(QIcon(fallback));
 }
 
 QToolButton* titleButton(QWidget* parent, const QIcon& icon, const QString& tip)

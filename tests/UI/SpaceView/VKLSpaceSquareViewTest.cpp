@@ -86,6 +86,21 @@ public:
     std::vector<std::optional<QString>> sidebarStartPaths;
 };
 
+// The lightest and darkest pixels of a button as drawn on screen.
+std::pair<int, int> extremes(QWidget& button)
+{
+    const QImage image = button.grab().toImage();
+    int least = 255;
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            least = std::min(least, image.pixelColor(x, y).lightness());
+            most = std::max(most, image.pixelColor(x, y).lightness());
+        }
+    }
+    return {least, most};
+}
+
 class VKLSpaceSquareViewTest : public tarnix::test::TarnixTest {
 protected:
     void SetUp() override
@@ -247,27 +262,9 @@ TEST_F(VKLSpaceSquareViewTest, TitleBarButtonsShowAnImageWhateverTheIconTheme)
 // look's text colour, so it reads on the dark title bar too.
 TEST_F(VKLSpaceSquareViewTest, TheActionsGlyphFollowsTheLook)
 {
-    QImage glyph(16, 16, QImage::Format_ARGB32);
-    glyph.fill(Qt::transparent);
-    for (int y = 2; y < 14; ++y)
-        glyph.setPixelColor(8, y, QColor(0x2e, 0x34, 0x36));
     const tarnix::test::TestIconTheme theme(path("icons"), "actions", {"view-more-symbolic"},
-                                            glyph);
+                                            tarnix::test::TestIconTheme::darkGlyph());
     ASSERT_TRUE(theme.isReady());
-    // The lightest and darkest pixels of the button as drawn on screen.
-    const auto extremes = [](QWidget& button) {
-        const QImage image = button.grab().toImage();
-        int least = 255;
-        int most = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                least = std::min(least, image.pixelColor(x, y).lightness());
-                most = std::max(most, image.pixelColor(x, y).lightness());
-            }
-        }
-        return std::pair(least, most);
-    };
-
     QApplication::setPalette(VKLAppearance::darkPalette());
     auto pane = makePane(path("top"));
     pane->show();
@@ -277,6 +274,29 @@ TEST_F(VKLSpaceSquareViewTest, TheActionsGlyphFollowsTheLook)
     QApplication::setPalette(VKLAppearance::lightPalette());
     QApplication::processEvents();
     EXPECT_LT(extremes(*pane->actionButton()).first, 80);
+}
+
+// Without a theme's arrows the pane draws its own; in the dark look an arrow that can be used
+// must read as usable, and one that cannot as disabled.
+TEST_F(VKLSpaceSquareViewTest, TheArrowsShowWhetherTheyCanBeUsedInTheDarkLook)
+{
+    const tarnix::test::TestIconTheme theme(path("icons"), "actions", {"view-more-symbolic"},
+                                            tarnix::test::TestIconTheme::darkGlyph());
+    ASSERT_TRUE(theme.isReady());
+    const auto lightest = [](QWidget& button) { return extremes(button).second; };
+    QApplication::setPalette(VKLAppearance::darkPalette());
+    auto pane = makePane(path("top"));
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    // Into a folder by the path field: Back can be used, Forward not.
+    pane->setPathSegmentsVisible(false);
+    QTest::keyClicks(pane->pathView()->textField(), path("top/a"));
+    QTest::keyClick(pane->pathView()->textField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->backButton()->isEnabled(); }));
+    EXPECT_FALSE(pane->forwardButton()->isEnabled());
+    EXPECT_GT(lightest(*pane->backButton()), 180);
+    EXPECT_LT(lightest(*pane->forwardButton()) + 40, lightest(*pane->backButton()));
+    QApplication::setPalette(VKLAppearance::lightPalette());
 }
 
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
