@@ -39,26 +39,24 @@ struct AvCalls {
 // Null when the library is missing: the files then have no media facts, as damaged ones.
 const AvCalls* avCalls()
 {
-    static const AvCalls* const calls = []() -> const AvCalls* {
-        platform::LateLibrary library(TARNIX_AV_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR));
-        static AvCalls found;
-        // The libavutil calls come through libavformat, which depends on it.
-        library.resolve("av_malloc", found.malloc);
-        library.resolve("av_free", found.free);
-        library.resolve("av_freep", found.freep);
-        library.resolve("av_log_set_level", found.setLogLevel);
-        library.resolve("avio_alloc_context", found.allocIo);
-        library.resolve("avio_context_free", found.freeIo);
-        library.resolve("avformat_alloc_context", found.allocFormat);
-        library.resolve("avformat_open_input", found.openInput);
-        library.resolve("avformat_find_stream_info", found.findStreamInfo);
-        library.resolve("avformat_close_input", found.closeInput);
-        if (!library.complete())
-            return nullptr;
-        // A damaged file is an ordinary case here, not worth a line on standard error.
-        found.setLogLevel(AV_LOG_QUIET);
-        return &found;
-    }();
+    static const AvCalls* const calls = platform::lateCalls<AvCalls>(
+        TARNIX_AV_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR),
+        [](platform::LateLibrary& library, AvCalls& found) {
+            // The libavutil calls come through libavformat, which depends on it.
+            library.resolve("av_malloc", found.malloc);
+            library.resolve("av_free", found.free);
+            library.resolve("av_freep", found.freep);
+            library.resolve("av_log_set_level", found.setLogLevel);
+            library.resolve("avio_alloc_context", found.allocIo);
+            library.resolve("avio_context_free", found.freeIo);
+            library.resolve("avformat_alloc_context", found.allocFormat);
+            library.resolve("avformat_open_input", found.openInput);
+            library.resolve("avformat_find_stream_info", found.findStreamInfo);
+            library.resolve("avformat_close_input", found.closeInput);
+            // A damaged file is an ordinary case here, not worth a line on standard error.
+            if (found.setLogLevel)
+                found.setLogLevel(AV_LOG_QUIET);
+        });
     return calls;
 }
 

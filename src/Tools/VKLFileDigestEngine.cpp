@@ -42,14 +42,12 @@ struct CryptoCalls {
 // Null when the library is missing: the digests then fail with a message saying so.
 const CryptoCalls* cryptoCalls()
 {
-    static const CryptoCalls* const calls = []() -> const CryptoCalls* {
-        platform::LateLibrary library(TARNIX_LIBCRYPTO_SONAME);
-        static CryptoCalls found;
+    static const CryptoCalls* const calls = platform::lateCalls<CryptoCalls>(
+        TARNIX_LIBCRYPTO_SONAME, [](platform::LateLibrary& library, CryptoCalls& found) {
 #define TARNIX_CRYPTO_RESOLVE(name) library.resolve(#name, found.name);
-        TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_RESOLVE)
+            TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_RESOLVE)
 #undef TARNIX_CRYPTO_RESOLVE
-        return library.complete() ? &found : nullptr;
-    }();
+        });
     return calls;
 }
 

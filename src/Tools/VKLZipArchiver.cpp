@@ -57,14 +57,12 @@ struct ZipCalls {
 // Null when the library is missing: archiving then fails with its usual message.
 const ZipCalls* zipCalls()
 {
-    static const ZipCalls* const calls = []() -> const ZipCalls* {
-        platform::LateLibrary library(TARNIX_LIBZIP_SONAME);
-        static ZipCalls found;
+    static const ZipCalls* const calls = platform::lateCalls<ZipCalls>(
+        TARNIX_LIBZIP_SONAME, [](platform::LateLibrary& library, ZipCalls& found) {
 #define TARNIX_ZIP_RESOLVE(name) library.resolve(#name, found.name);
-        TARNIX_ZIP_CALLS(TARNIX_ZIP_RESOLVE)
+            TARNIX_ZIP_CALLS(TARNIX_ZIP_RESOLVE)
 #undef TARNIX_ZIP_RESOLVE
-        return library.complete() ? &found : nullptr;
-    }();
+        });
     return calls;
 }
 

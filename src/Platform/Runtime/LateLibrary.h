@@ -26,4 +26,15 @@ private:
     bool m_complete = true;
 };
 
+// A caller's table of a late library's functions, filled once: `resolve(library, calls)` asks
+// for each. Null when the library or any function is missing. Call it once per table (from the
+// initialiser of a function's static).
+template <class Calls, class Resolve> const Calls* lateCalls(const char* soname, Resolve resolve)
+{
+    static Calls found;
+    LateLibrary library(soname);
+    resolve(library, found);
+    return library.complete() ? &found : nullptr;
+}
+
 } // namespace platform
