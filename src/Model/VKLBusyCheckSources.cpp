@@ -71,6 +71,6 @@ std::optional<VKLRunningCopy> runningCopyAt(const QString& path,
                                             const VKLBusyCheckSources::RunningItems& items)
 {
     if (const VKLRunningItem* item = items.writingTo(path))
-        return VKLRunningCopy{item->from, item->copySize};
+        return VKLRunningCopy{item->from, item->copySize, item->finished};
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -18,6 +19,8 @@ struct VKLRunningItem {
     QString from;
     std::optional<QString> target;
     quint64 copySize = 0;
+    // Set once the item has ended (held by the item's owner; none where nobody sets it).
+    std::shared_ptr<const std::atomic<bool>> finished;
 };
 
 // The unfinished items of the running operations, with the first one writing to each target

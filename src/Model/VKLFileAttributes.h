@@ -3,15 +3,22 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <optional>
 
-// The running copy or move that is producing an item: where it reads from, and how many bytes
-// it writes in all.
+// The running copy or move that is producing an item: where it reads from, how many bytes it
+// writes in all, and its item's end, which a read taken while it ran can ask without another
+// look at every running item.
 struct VKLRunningCopy {
     QString from;
     quint64 size = 0;
+    std::shared_ptr<const std::atomic<bool>> finished;
+
+    // Whether the copy has ended since it was seen running; one without its item's flag is
+    // taken as ended, since nothing runs behind it.
+    bool ended() const { return !finished || finished->load(std::memory_order_acquire); }
 };
 
 struct VKLLinkFacts;

@@ -61,8 +61,12 @@ template <class Items>
 void appendRunningItems(const Items& items, VKLBusyCheckSources::RunningItems& running)
 {
     for (const auto& item : items) {
-        if (!item->finished)
-            running.push_back(item->runningItem());
+        if (item->finished)
+            continue;
+        VKLRunningItem seen = item->runningItem();
+        // Shares the item's ownership, so a read that saw it running can ask for its end later.
+        seen.finished = std::shared_ptr<const std::atomic<bool>>(item, &item->finished);
+        running.push_back(std::move(seen));
     }
 }
 

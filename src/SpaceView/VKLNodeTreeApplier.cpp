@@ -1,7 +1,6 @@
 #include "VKLNodeTreeApplier.h"
 
 #include "Extension/PathString.h"
-#include "Model/VKLBusyCheckSources.h"
 #include "Model/VKLFileEntryRemovals.h"
 #include "Platform/Runtime/MainThread.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -23,22 +22,11 @@ void addOnce(QStringList& list, const QString& value)
         list.append(value);
 }
 
-// The paths read as being copied into whose copy has ended since: the read ran while the item
-// was copied, and its end report (which clears the row) may have come before the read did.
-QSet<QString> endedCopies(const std::vector<VKLNodeReadItem>& items)
+// Whether the item was read while a copy wrote it, and that copy has ended since: its end
+// report (which clears the row) may have come before the read did.
+bool copyEndedSinceRead(const VKLNodeReadItem& item)
 {
-    QSet<QString> ended;
-    const bool anyCopied = std::any_of(items.begin(), items.end(), [](const auto& item) {
-        return item.attributes.runningCopy.has_value();
-    });
-    if (!anyCopied)
-        return ended;
-    const auto running = VKLBusyCheckSources::shared().runningItems();
-    for (const VKLNodeReadItem& item : items) {
-        if (item.attributes.runningCopy && !running.writingTo(item.path))
-            ended.insert(item.path);
-    }
-    return ended;
+    return item.attributes.runningCopy && item.attributes.runningCopy->ended();
 }
 
 } // namespace
@@ -63,7 +51,6 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
     for (const VKLNodeReadItem& item : ensures)
         addOnce(touched, VKLFileEntry::parentFolderOf(item.path));
 
-    const QSet<QString> ended = endedCopies(ensures);
     std::vector<VKLFileEntryPtr> refreshed;
     std::vector<VKLFileEntryPtr> reveal;
     QStringList folders; // first-seen order
@@ -72,11 +59,12 @@ void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
     for (const VKLNodeReadItem& item : ensures) {
         if (!root || !root->containsPath(item.path, true))
             continue;
-        if (ended.contains(item.path) && item.created)
+        const bool ended = copyEndedSinceRead(item);
+        if (ended && item.created)
             item.created->setSourcePath(std::nullopt);
         if (VKLFileEntryPtr entry = lookup(item.path)) {
             refresh(entry, item);
-            if (ended.contains(item.path))
+            if (ended)
                 entry->setSourcePath(std::nullopt);
             refreshed.push_back(entry);
             continue;

@@ -4,7 +4,9 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Files/FolderWatcher.h"
+#include "Platform/Files/OwnTemporaries.h"
 #include "Platform/Runtime/WallClock.h"
 #include "SpaceView/VKLSpaceContent.h"
 
@@ -13,6 +15,12 @@
 #include <functional>
 
 namespace {
+
+bool isOwnTemporaryPath(const QString& path)
+{
+    return platform::OwnTemporaries::isOwnTemporary(
+        VKLFileEntry::parentFolderOf(path), platform::encodeFileName(lastPathComponent(path)));
+}
 
 // One watcher and one clock serve every view: an inotify instance is a scarce resource, and a
 // folder shown in several panes is watched once, counted per view.
@@ -273,7 +281,9 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
     if (!root)
         return;
     // An item made again at the source before this was handled comes back in: the disk decides.
-    if (isInDirectory(from, root->path(), true) &&
+    // A move onto one of our own temporaries is the second half of a copy's exchange, seen apart
+    // from its first half: the name keeps its entry (and its row's selection) and is read again.
+    if (!isOwnTemporaryPath(to) && isInDirectory(from, root->path(), true) &&
         isSamePath(VKLFileEntry::parentFolderOf(from), VKLFileEntry::parentFolderOf(to)) &&
         root->findEntryForPath(from)) {
         renameInPlace(from, to);

@@ -90,6 +90,19 @@ TEST_F(VKLFileOperationChecksTest, OnlyUnfinishedItemsAndKnownTargetsCount)
     EXPECT_EQ(checkFilesNotBusy({file("/later-target")}), kBusy.arg("later-target"));
 }
 
+// A read that saw an item's copy running learns of its end without another snapshot.
+TEST_F(VKLFileOperationChecksTest, ACopySeenRunningTellsWhenItsItemHasEnded)
+{
+    auto item = run("/from", QString("/to"));
+    const auto copy = runningCopyAt("/to", VKLBusyCheckSources::shared().runningItems());
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->ended());
+    item->finished = true;
+    items.clear(); // the task let go of it; the read still holds it
+    item.reset();
+    EXPECT_TRUE(copy->ended());
+}
+
 TEST_F(VKLFileOperationChecksTest, TheCaseRuleComesFromTheVolumeOfTheFile)
 {
     run("/Caseless/x/doc/a.txt");

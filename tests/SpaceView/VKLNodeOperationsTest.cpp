@@ -163,25 +163,30 @@ TEST_F(VKLNodeOperationsTest, AChangeReportedByTheWatcherIsReadOnTheNodeQueue)
 
 TEST_F(VKLNodeOperationsTest, AReadTakenWhileACopyRanMarksNoRowOnceTheCopyHasEnded)
 {
-    // Read on the node queue while a copy wrote to both names; its end came before the read
-    // did (no task runs now): neither row stays marked as being copied into.
+    // Read on the node queue while copies wrote to "a" (an existing row), "b" (new) and "c"
+    // (new); the copies of "a" and "b" ended before the read was applied, "c"'s still runs.
     writeFile(path("r/b"));
+    writeFile(path("r/c"));
+    const auto endedFlag = std::make_shared<std::atomic<bool>>(true);
+    const auto runningFlag = std::make_shared<std::atomic<bool>>(false);
     std::vector<VKLNodeReadItem> items;
-    for (const char* name : {"a", "b"}) {
+    for (const auto& [name, flag] : {std::pair{"a", endedFlag}, {"b", endedFlag},
+                                     {"c", runningFlag}}) {
         VKLNodeReadItem item;
         item.path = path(QString("r/") + name);
         item.attributes = VKLFileAttributeReader::read(item.path, std::nullopt, {});
-        item.attributes.runningCopy = VKLRunningCopy{path(QString("src/") + name), 1};
+        item.attributes.runningCopy = VKLRunningCopy{path(QString("src/") + name), 1, flag};
         item.created =
             VKLFileEntry::makeRead(item.path, name, false, root->sortOptions(), item.attributes);
         items.push_back(item);
     }
     ASSERT_TRUE(items[1].created->sourcePath());
     VKLNodeTreeApplier(view).apply({}, items, false);
-    for (const char* name : {"a", "b"}) {
+    for (const char* name : {"a", "b", "c"})
         ASSERT_TRUE(root->childNamed(name)) << name;
-        EXPECT_FALSE(root->childNamed(name)->sourcePath()) << name;
-    }
+    EXPECT_FALSE(root->childNamed("a")->sourcePath());
+    EXPECT_FALSE(root->childNamed("b")->sourcePath());
+    EXPECT_EQ(root->childNamed("c")->sourcePath(), path("src/c"));
 }
 
 TEST_F(VKLNodeOperationsTest, ManyNewFilesInOneFolderComeInOneRead)

@@ -1,5 +1,6 @@
 #include "Core/VKLNotificationNames.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/OwnTemporaries.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -122,6 +123,26 @@ TEST_F(VKLSpaceChangeObserverTest, AnExchangeKeepsTheEntryOfEachName)
         << names().toStdString();
     EXPECT_EQ(root->childNamed("a"), a);
     EXPECT_EQ(a->name, "a");
+}
+
+// Under load the exchange's second half (the placeholder moving onto the part file's name) can
+// come on its own, after the first was handled: the name keeps its entry and row all the same.
+TEST_F(VKLSpaceChangeObserverTest, AnExchangeSeenInHalvesKeepsTheEntryOfTheName)
+{
+    const VKLFileEntryPtr a = root->childNamed("a");
+    view.setSelectedItems({a});
+    const QString part = path("r/" + platform::OwnTemporaries::newPartName());
+    writeFile(part, "copied");
+    platform::FileSystem::shared().exchangeItems(part, path("r/a"));
+    post(VKLNotificationName::zu_file_moved,
+         {{VKLUserInfoKey::source, path("r/a")}, {VKLUserInfoKey::target, part}});
+    ASSERT_TRUE(QFile::remove(part));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return names() == "a,c,d" && root->childNamed("a")->size == 6; }, 5000))
+        << names().toStdString();
+    EXPECT_EQ(root->childNamed("a"), a);
+    EXPECT_TRUE(view.callsOf("removeRow").isEmpty()) << view.calls.join(' ').toStdString();
+    EXPECT_EQ(view.selectedItems(), std::vector<VKLFileEntryPtr>{a});
 }
 
 TEST_F(VKLSpaceChangeObserverTest, MovesFollowBothWatchedFoldersAndHalvesOutside)
