@@ -201,7 +201,8 @@ bool VKLSpaceChangeObserver::observesPath(const QString& path) const
 
 std::optional<VKLNodeOperation> VKLSpaceChangeObserver::operationFor(const QString& path) const
 {
-    if (!observesPath(path))
+    // Our own temporaries never get an entry: a copy's part file is not even read.
+    if (!observesPath(path) || isOwnTemporaryPath(path))
         return std::nullopt;
     // Whether the item is there is read on the node queue: thousands of reports in a copy would
     // otherwise each look at the disk on the main thread. The kernel names an item as its
@@ -294,9 +295,9 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
     // A source the tree does not hold (made and renamed before its entry came in) still brings
     // its new name in: a rename in place would otherwise leave the name unseen.
     std::vector<VKLNodeOperation> operations;
-    if (observesPath(from))
-        operations.push_back({VKLNodeOperationType::check, from});
-    if (observesPath(to))
+    if (const auto check = operationFor(from))
+        operations.push_back(*check);
+    if (observesPath(to) && !isOwnTemporaryPath(to))
         operations.push_back({VKLNodeOperationType::ensure, to});
     if (!operations.empty())
         m_content.appendNodeOperations(operations);

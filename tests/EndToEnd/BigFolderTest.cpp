@@ -51,10 +51,13 @@ TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected
     };
     EXPECT_TRUE(waitUntil(allArrived, 180000)) << QDir(to).entryList(QDir::Files).size();
     // Every copy is a row of the target pane (still the active one): Ctrl+A, Ctrl+C there
-    // replaces the source's names on the clipboard with the target's.
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+a")}));
+    // replaces the source's names on the clipboard with the target's. On a loaded machine the
+    // last rows can still be on their way when the last file lands, so Ctrl+A is pressed again
+    // until they are in, as a user would.
     QStringList selected;
     EXPECT_TRUE(waitUntil([&] {
+        if (!press(window, {QStringLiteral("ctrl+a")}))
+            return false;
         selected = copiedSelection(window);
         return selected.size() == kCount && selected.front().startsWith(to + '/');
     })) << selected.size()
