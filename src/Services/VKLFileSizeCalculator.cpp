@@ -209,13 +209,15 @@ void showSize(const std::shared_ptr<VKLSizeTextTarget>& target, const VKLFileEnt
 {
     // Whatever the target showed before, a result still on its way for it is stale now.
     target->setSizeKey(std::nullopt);
-    // Every paint of a row asks again: a snapshot of thousands of running items is not taken
-    // for each.
-    const auto running = VKLBusyCheckSources::shared().recentRunningItems();
-    if (const auto copying = runningCopyAt(entry->path(), *running)) {
-        entry->size = copying->size;
-        target->setSizeText(fileSizeText(copying->size));
-        return;
+    // Only a row marked as being copied into asks for its copy; every paint of such a row asks
+    // again, so a snapshot of thousands of running items is not taken for each.
+    if (entry->sourcePath()) {
+        const auto running = VKLBusyCheckSources::shared().recentRunningItems();
+        if (const auto copying = runningCopyAt(entry->path(), *running)) {
+            entry->size = copying->size;
+            target->setSizeText(fileSizeText(copying->size));
+            return;
+        }
     }
     if (entry->isLink() || !entry->isEffectiveFolder()) {
         target->setSizeText(fileSizeText(entry->size));

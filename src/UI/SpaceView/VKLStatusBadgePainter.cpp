@@ -121,8 +121,12 @@ void paintCloudArrow(QPainter& painter, const QRectF& box, bool up, const QPalet
 
 VKLStatusBadgePainter::Badge VKLStatusBadgePainter::badgeFor(const VKLFileEntry& entry)
 {
-    if (auto copying = runningCopyBadge(entry.path()))
-        return *copying;
+    // Only a row marked as being copied into looks for its item: the other rows of a big
+    // folder would otherwise keep the index of every running item being made again.
+    if (entry.sourcePath()) {
+        if (auto copying = runningCopyBadge(entry.path()))
+            return *copying;
+    }
     if (!entry.isUbiquitous)
         return {};
     return badgeForState(entry.ubiquitousState);
