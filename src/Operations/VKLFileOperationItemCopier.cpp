@@ -72,6 +72,7 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
     const int cores = int(std::thread::hardware_concurrency());
     VKLSmallFileCopies copies([this](size_t index) { copyRegular(index); }, cores - 1);
     m_smallFiles = &copies;
+    m_runBegin = m_runEnd = 0;
     auto error = copyEntries();
     m_smallFiles = nullptr;
     return error;
@@ -86,6 +87,7 @@ std::optional<FileError> VKLFileOperationItemCopier::copyEntries()
             copyEntry(index);
         }
         // Every file is in place before the folders close again.
+        handOverSmallFiles();
         if (m_smallFiles)
             if (auto failure = m_smallFiles->finish())
                 throw *std::move(failure);
@@ -107,15 +109,24 @@ std::optional<FileError> VKLFileOperationItemCopier::copyEntries()
 void VKLFileOperationItemCopier::copyEntry(size_t index)
 {
     const VKLFileCopyItem& entry = (*m_entries)[index];
+    const bool small = m_smallFiles && entry.type == VKLFileCopyItemType::regular &&
+                       qint64(entry.size) <= smallFileLength;
+    if (small && m_runEnd == index && m_runEnd - m_runBegin < smallFilesPerRun) {
+        ++m_runEnd;
+        return;
+    }
+    handOverSmallFiles();
+    if (small) {
+        m_runBegin = index;
+        m_runEnd = index + 1;
+        return;
+    }
     switch (entry.type) {
     case VKLFileCopyItemType::directory:
         copyDirectory(entry);
         break;
     case VKLFileCopyItemType::regular:
-        if (m_smallFiles && qint64(entry.size) <= smallFileLength)
-            m_smallFiles->add(index);
-        else
-            copyRegular(index);
+        copyRegular(index);
         break;
     case VKLFileCopyItemType::others:
         m_copiedSources[index] = VKLFileStamp::of(entry.source);
@@ -123,6 +134,14 @@ void VKLFileOperationItemCopier::copyEntry(size_t index)
         m_item.currentSize += entry.size;
         break;
     }
+}
+
+void VKLFileOperationItemCopier::handOverSmallFiles()
+{
+    // A run holds neighbours in the list: the files of one folder up to its next subfolder.
+    if (m_smallFiles && m_runBegin < m_runEnd)
+        m_smallFiles->add(m_runBegin, m_runEnd);
+    m_runBegin = m_runEnd = 0;
 }
 
 void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)

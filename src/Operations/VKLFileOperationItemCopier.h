@@ -34,6 +34,8 @@ public:
     static constexpr qint64 smallFileLength = 1048576;
     // Fewer small files than this are copied in order on the item's queue.
     static constexpr size_t smallFilesForThreads = 16;
+    // The most small files handed to one thread at once.
+    static constexpr size_t smallFilesPerRun = 128;
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Called on the queue when a progress report is due, with the total of the run.
@@ -60,6 +62,7 @@ public:
 private:
     std::optional<platform::FileError> copyEntries();
     void copyEntry(size_t index);
+    void handOverSmallFiles();
     void copyDirectory(const VKLFileCopyItem& entry);
     void copyRegular(size_t index);
     bool copyNextChunk(platform::FileReader& reader, platform::AtomicFileWriter& writer);
@@ -76,6 +79,8 @@ private:
     const ProgressReport* m_report = nullptr;
     quint64 m_total = 0;
     VKLSmallFileCopies* m_smallFiles = nullptr; // while copy() runs, when it has many
-    std::mutex m_reportMutex;                   // the small files' threads report too
+    size_t m_runBegin = 0;                      // small files gathered, not handed over yet
+    size_t m_runEnd = 0;
+    std::mutex m_reportMutex; // the small files' threads report too
     std::chrono::steady_clock::time_point m_lastPost;
 };

@@ -14,13 +14,13 @@ VKLSmallFileCopies::~VKLSmallFileCopies()
     finish();
 }
 
-void VKLSmallFileCopies::add(size_t index)
+void VKLSmallFileCopies::add(size_t begin, size_t end)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_halted)
             return;
-        m_queue.push_back(index);
+        m_queue.emplace_back(begin, end);
     }
     m_added.notify_one();
     // Threads start with the first file, so that an item without small files starts none.
@@ -52,8 +52,8 @@ std::optional<platform::FileError> VKLSmallFileCopies::finish()
         m_closed = true;
     }
     m_added.notify_all();
-    while (const auto index = next(false))
-        run(*index);
+    while (const auto entries = next(false))
+        run(*entries);
     for (std::thread& thread : m_threads)
         thread.join();
     m_threads.clear();
@@ -63,26 +63,27 @@ std::optional<platform::FileError> VKLSmallFileCopies::finish()
 
 void VKLSmallFileCopies::work()
 {
-    while (const auto index = next(true))
-        run(*index);
+    while (const auto entries = next(true))
+        run(*entries);
 }
 
-std::optional<size_t> VKLSmallFileCopies::next(bool wait)
+std::optional<VKLSmallFileCopies::Run> VKLSmallFileCopies::next(bool wait)
 {
     std::unique_lock lock(m_mutex);
     if (wait)
         m_added.wait(lock, [this] { return !m_queue.empty() || m_closed || m_halted; });
     if (m_queue.empty())
         return std::nullopt;
-    const size_t index = m_queue.front();
+    const Run entries = m_queue.front();
     m_queue.pop_front();
-    return index;
+    return entries;
 }
 
-void VKLSmallFileCopies::run(size_t index)
+void VKLSmallFileCopies::run(Run entries)
 {
     try {
-        m_copy(index);
+        for (size_t index = entries.first; index < entries.second && !m_halted; ++index)
+            m_copy(index);
     } catch (const platform::FileError& error) {
         {
             std::lock_guard lock(m_mutex);

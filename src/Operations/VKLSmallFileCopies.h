@@ -10,14 +10,17 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Copies an item's small files on a few threads of their own, while the item's queue goes on
 // with the entries that must keep their order (folders, links, big files). A small file costs
 // mostly system calls that wait on the file system rather than on the disk, and several of
 // them run side by side. Each file is still written whole under a hidden name first; only
-// the order in which the files of a folder appear changes. The first failure halts the rest:
-// copies in hand end (complete or removed), those not yet begun are dropped.
+// the order in which the files of a folder appear changes. Files come in runs of neighbours
+// (mostly of one folder) and each run goes to one thread whole: threads in one folder would
+// wait on its lock for every file made or renamed. The first failure halts the rest: copies in
+// hand end (complete or removed), those not yet begun are dropped.
 class VKLSmallFileCopies {
 public:
     // Copies the entry at `index`; throws platform::FileError.
@@ -32,7 +35,8 @@ public:
     VKLSmallFileCopies(const VKLSmallFileCopies&) = delete;
     VKLSmallFileCopies& operator=(const VKLSmallFileCopies&) = delete;
 
-    void add(size_t index);
+    // The entries from `begin` up to `end`, copied in that order on one thread.
+    void add(size_t begin, size_t end);
     // Drops what has not begun; the copies in hand still end.
     void halt();
     bool halted() const { return m_halted; }
@@ -42,15 +46,16 @@ public:
 
 private:
     void work();
-    std::optional<size_t> next(bool wait);
-    void run(size_t index);
+    using Run = std::pair<size_t, size_t>;
+    std::optional<Run> next(bool wait);
+    void run(Run entries);
 
     const Copy m_copy;
     const int m_threadCount;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_added;
-    std::deque<size_t> m_queue;
+    std::deque<Run> m_queue;
     bool m_closed = false;
     std::atomic<bool> m_halted{false};
     std::optional<platform::FileError> m_failure;

@@ -446,8 +446,10 @@ protected:
 TEST_F(VKLManySmallFilesTest, ManySmallFilesAreCopiedWholeBeforeTheirFoldersClose)
 {
     const QStringList names = writeManySmallFiles();
-    // Closed to writing: its files must all be in before it closes again.
+    // Closed to writing, and dated: its files must all be in before it closes again and takes
+    // its date back.
     ::chmod(QFile::encodeName(path("tree/b/deep")).constData(), 0555);
+    setModified(path("tree/b/deep"), 2000000);
 
     run({makeItem(VKLFileOperation::copy, path("tree"), path("copy"))});
 
@@ -462,6 +464,7 @@ TEST_F(VKLManySmallFilesTest, ManySmallFilesAreCopiedWholeBeforeTheirFoldersClos
         EXPECT_EQ(copy.st_mtim.tv_sec, source.st_mtim.tv_sec) << qPrintable(name);
     }
     EXPECT_EQ(lstatOf(path("copy/b/deep")).st_mode & 07777, 0555u);
+    EXPECT_EQ(lstatOf(path("copy/b/deep")).st_mtim.tv_sec, 2000000);
     ::chmod(QFile::encodeName(path("tree/b/deep")).constData(), 0755);
     ::chmod(QFile::encodeName(path("copy/b/deep")).constData(), 0755);
 }
