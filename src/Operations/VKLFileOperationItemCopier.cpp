@@ -5,11 +5,13 @@
 #include "Platform/Files/FileSystem.h"
 #include "VKLFileOperationItem.h"
 #include "VKLLeftoverJournal.h"
+#include "VKLSmallFileCopies.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <thread>
 
 using platform::FileError;
 using platform::quotedAction;
@@ -56,20 +58,46 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
 {
     m_report = &report;
     m_total = 0;
-    for (const VKLFileCopyItem& entry : *m_entries)
+    size_t smallFiles = 0;
+    for (const VKLFileCopyItem& entry : *m_entries) {
         m_total += entry.size;
+        if (entry.type == VKLFileCopyItemType::regular && qint64(entry.size) <= smallFileLength)
+            ++smallFiles;
+    }
     m_item.currentSize = 0;
     m_lastPost = now();
     m_copiedSources.assign(m_entries->size(), std::nullopt);
+    if (smallFiles < smallFilesForThreads)
+        return copyEntries();
+    const int cores = int(std::thread::hardware_concurrency());
+    VKLSmallFileCopies copies([this](size_t index) { copyRegular(index); }, cores - 1);
+    m_smallFiles = &copies;
+    m_runBegin = m_runEnd = 0;
+    auto error = copyEntries();
+    m_smallFiles = nullptr;
+    return error;
+}
+
+std::optional<FileError> VKLFileOperationItemCopier::copyEntries()
+{
     try {
         for (size_t index = 0; index < m_entries->size(); ++index) {
-            if (m_item.failed)
-                return std::nullopt;
+            if (m_item.failed || (m_smallFiles && m_smallFiles->halted()))
+                break;
             copyEntry(index);
         }
+        // Every file is in place before the folders close again.
+        handOverSmallFiles();
+        if (m_smallFiles)
+            if (auto failure = m_smallFiles->finish())
+                throw *std::move(failure);
         if (!m_item.failed)
             restoreFolderAttributes();
     } catch (const FileError& error) {
+        if (m_smallFiles) {
+            m_smallFiles->halt();
+            m_smallFiles->finish();
+        }
         // A stopped item winds down without a report of what went wrong meanwhile.
         if (m_item.failed)
             return std::nullopt;
@@ -81,6 +109,18 @@ std::optional<FileError> VKLFileOperationItemCopier::copy(const ProgressReport& 
 void VKLFileOperationItemCopier::copyEntry(size_t index)
 {
     const VKLFileCopyItem& entry = (*m_entries)[index];
+    const bool small = m_smallFiles && entry.type == VKLFileCopyItemType::regular &&
+                       qint64(entry.size) <= smallFileLength;
+    if (small && m_runEnd == index && m_runEnd - m_runBegin < smallFilesPerRun) {
+        ++m_runEnd;
+        return;
+    }
+    handOverSmallFiles();
+    if (small) {
+        m_runBegin = index;
+        m_runEnd = index + 1;
+        return;
+    }
     switch (entry.type) {
     case VKLFileCopyItemType::directory:
         copyDirectory(entry);
@@ -94,6 +134,14 @@ void VKLFileOperationItemCopier::copyEntry(size_t index)
         m_item.currentSize += entry.size;
         break;
     }
+}
+
+void VKLFileOperationItemCopier::handOverSmallFiles()
+{
+    // A run holds neighbours in the list: the files of one folder up to its next subfolder.
+    if (m_smallFiles && m_runBegin < m_runEnd)
+        m_smallFiles->add(m_runBegin, m_runEnd);
+    m_runBegin = m_runEnd = 0;
 }
 
 void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
@@ -112,6 +160,8 @@ void VKLFileOperationItemCopier::copyDirectory(const VKLFileCopyItem& entry)
 
 void VKLFileOperationItemCopier::copyRegular(size_t index)
 {
+    if (m_item.failed)
+        return;
     const VKLFileCopyItem& entry = (*m_entries)[index];
     const auto reader = m_fileSystem.openForReading(entry.source);
     const platform::FileAttributes& opened = reader->attributes();
@@ -145,6 +195,10 @@ bool VKLFileOperationItemCopier::copyNextChunk(platform::FileReader& reader,
 
 void VKLFileOperationItemCopier::reportIfDue()
 {
+    // A report in hand on another thread is as good as this one.
+    std::unique_lock lock(m_reportMutex, std::try_to_lock);
+    if (!lock)
+        return;
     const auto current = now();
     if (current - m_lastPost <= progressInterval)
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -17,16 +18,24 @@ class FileReader;
 class FileSystem;
 } // namespace platform
 class VKLFileOperationItem;
+class VKLSmallFileCopies;
 struct VKLFileCopyItem;
 
 // The copy of one item's entries, on its task's queue: folders created with their source's
-// attributes, plain files in chunks of 4 MiB, anything else in one call. A file is written under
-// a hidden name and takes its own name only once complete. Progress is offered at most every
-// half second; the item's failed flag (its stop) is looked at before every entry and chunk.
+// attributes, plain files in chunks of 4 MiB, anything else in one call. Files of up to
+// smallFileLength go to a few threads of their own when an item has many of them (the rest keep
+// the order of the list). A file is written under a hidden name and takes its own name only once
+// complete. Progress is offered at most every half second; the item's failed flag (its stop) is
+// looked at before every entry and chunk.
 class VKLFileOperationItemCopier {
 public:
     static constexpr qint64 chunkLength = 4194304;
     static constexpr std::chrono::milliseconds progressInterval{500};
+    static constexpr qint64 smallFileLength = 1048576;
+    // Fewer small files than this are copied in order on the item's queue.
+    static constexpr size_t smallFilesForThreads = 16;
+    // The most small files handed to one thread at once.
+    static constexpr size_t smallFilesPerRun = 128;
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Called on the queue when a progress report is due, with the total of the run.
@@ -51,7 +60,9 @@ public:
     static void setClockForTesting(Clock clock);
 
 private:
+    std::optional<platform::FileError> copyEntries();
     void copyEntry(size_t index);
+    void handOverSmallFiles();
     void copyDirectory(const VKLFileCopyItem& entry);
     void copyRegular(size_t index);
     bool copyNextChunk(platform::FileReader& reader, platform::AtomicFileWriter& writer);
@@ -67,5 +78,9 @@ private:
     std::vector<std::optional<VKLFileStamp>> m_copiedSources;
     const ProgressReport* m_report = nullptr;
     quint64 m_total = 0;
+    VKLSmallFileCopies* m_smallFiles = nullptr; // while copy() runs, when it has many
+    size_t m_runBegin = 0;                      // small files gathered, not handed over yet
+    size_t m_runEnd = 0;
+    std::mutex m_reportMutex; // the small files' threads report too
     std::chrono::steady_clock::time_point m_lastPost;
 };

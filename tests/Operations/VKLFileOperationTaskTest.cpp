@@ -5,6 +5,7 @@
 #include "Operations/VKLFileOperationRecorder.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QThread>
 #include <fcntl.h>
@@ -402,6 +403,111 @@ TEST_F(VKLFileOperationTaskTest, AFailedCopyStopsTheItemsQueuedBehindIt)
     EXPECT_EQ(namesIn(path("dst")), QStringList{});
     EXPECT_FALSE(hasLeftovers(path("dst")));
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+// Every file name below `folder`, hidden ones too, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList names;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        names.append(walk.next().mid(folder.size() + 1));
+    names.sort();
+    return names;
+}
+
+// A tree with enough small files that they are copied on threads of their own: two folders of
+// 24 files each (sizes 0 to 2,300 bytes, each its own mode and date) and one big file.
+class VKLManySmallFilesTest : public OperationTest {
+protected:
+    // The files' paths below the tree, sorted.
+    QStringList writeManySmallFiles()
+    {
+        QStringList names;
+        for (const QString folder : {"a", "b/deep"}) {
+            for (int index = 0; index < 24; ++index) {
+                const QString name = QStringLiteral("%1/f%2").arg(folder).arg(index);
+                writeFile(path("tree/" + name), QByteArray(index * 100, char('a' + index)));
+                ::chmod(QFile::encodeName(path("tree/" + name)).constData(),
+                        index % 2 ? 0640 : 0600);
+                setModified(path("tree/" + name), 1000000 + index);
+                names.append(name);
+            }
+        }
+        writeFile(path("tree/big"),
+                  QByteArray(VKLFileOperationItemCopier::smallFileLength + 1, 'B'));
+        names.append("big");
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(VKLManySmallFilesTest, ManySmallFilesAreCopiedWholeBeforeTheirFoldersClose)
+{
+    const QStringList names = writeManySmallFiles();
+    // Closed to writing, and dated: its files must all be in before it closes again and takes
+    // its date back.
+    ::chmod(QFile::encodeName(path("tree/b/deep")).constData(), 0555);
+    setModified(path("tree/b/deep"), 2000000);
+
+    run({makeItem(VKLFileOperation::copy, path("tree"), path("copy"))});
+
+    EXPECT_TRUE(sink->alerts.empty());
+    ASSERT_EQ(filesBelow(path("copy")), names);
+    for (const QString& name : names) {
+        const struct stat source = lstatOf(path("tree/" + name));
+        const struct stat copy = lstatOf(path("copy/" + name));
+        EXPECT_EQ(contentsOf(path("copy/" + name)), contentsOf(path("tree/" + name)))
+            << qPrintable(name);
+        EXPECT_EQ(copy.st_mode, source.st_mode) << qPrintable(name);
+        EXPECT_EQ(copy.st_mtim.tv_sec, source.st_mtim.tv_sec) << qPrintable(name);
+    }
+    EXPECT_EQ(lstatOf(path("copy/b/deep")).st_mode & 07777, 0555u);
+    EXPECT_EQ(lstatOf(path("copy/b/deep")).st_mtim.tv_sec, 2000000);
+    ::chmod(QFile::encodeName(path("tree/b/deep")).constData(), 0755);
+    ::chmod(QFile::encodeName(path("copy/b/deep")).constData(), 0755);
+}
+
+TEST_F(VKLManySmallFilesTest, AFailedSmallFileHaltsTheOthersAndTheMoveKeepsItsSource)
+{
+    const QStringList names = writeManySmallFiles();
+    makeDir(path("dst"));
+    FileSystem::shared().setFaultHook([](FileSystem::Step step, const QString& target) {
+        if (step == FileSystem::Step::move)
+            return EXDEV;
+        return step == FileSystem::Step::write && target.endsWith("/a/f7") ? ENOSPC : 0;
+    });
+
+    run({makeItem(VKLFileOperation::move, path("tree"), path("dst/tree"))});
+
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/tree/a/f7")))
+        << qPrintable(sink->alerts[0].message);
+    EXPECT_EQ(filesBelow(path("tree")), names);
+    // Nothing half written is left, under its own name or a hidden one.
+    for (const QString& name : filesBelow(path("dst")))
+        EXPECT_EQ(contentsOf(path("dst/" + name)), contentsOf(path("tree/" + name.mid(5))))
+            << qPrintable(name);
+}
+
+TEST_F(VKLManySmallFilesTest, AStopWhileSmallFilesAreCopiedLeavesNoHiddenFile)
+{
+    writeManySmallFiles();
+    gate.hold(FileSystem::Step::write, "/copy/a/f5");
+    const auto item = makeItem(VKLFileOperation::copy, path("tree"), path("copy"));
+    const auto task = start({item});
+    ASSERT_TRUE(gate.waitUntilReached());
+    task->stop(*item);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_TRUE(sink->alerts.empty());
+    for (const QString& name : filesBelow(path("copy"))) {
+        EXPECT_FALSE(name.contains(".tarnix-")) << qPrintable(name);
+        EXPECT_EQ(contentsOf(path("copy/" + name)), contentsOf(path("tree/" + name)))
+            << qPrintable(name);
+    }
 }
 
 } // namespace
