@@ -6,6 +6,7 @@
 #include "Platform/Desktop/FileIcons.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/App/VKLAppDelegate.h"
+#include "UI/Basic/DeferredIconStyle.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
 #include "UI/File/QtFileOperationMessageSink.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     VKLAppDelegate delegate;
     if (delegate.handOverToRunningInstance(paths))
         return 0;
+    QApplication::setStyle(new DeferredIconStyle);
     loadTarnixResources();
     platform::FileIcons::useFallbackThemeWhenBare();
 

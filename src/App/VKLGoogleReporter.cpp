@@ -4,17 +4,12 @@
 #include "App/VKLShellSettings.h"
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLSysConf.h"
+#include "Platform/Network/HttpClient.h"
 #include "Platform/Runtime/Logging.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 VKLGoogleReporter::VKLGoogleReporter()
-    : m_network(std::make_unique<QNetworkAccessManager>())
-{
-    m_network->setTransferTimeout(VKLServiceRequest::transferTimeoutMs);
-}
+    : m_network(std::make_unique<platform::HttpClient>(VKLServiceRequest::transferTimeoutMs))
+{}
 
 VKLGoogleReporter::~VKLGoogleReporter() = default;
 
@@ -73,13 +68,14 @@ void VKLGoogleReporter::send(const QString& hitType, const QMap<QString, QString
     VKLServiceRequest::Fields pairs;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         pairs.append({it.key(), it.value()});
-    QNetworkRequest request(*url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = m_network->post(request, VKLServiceRequest::formEncode(pairs));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
-        if (reply->error() != QNetworkReply::NoError)
-            qCWarning(lcApp).noquote() << "Failed to deliver GA Request." << reply->errorString();
-        reply->deleteLater();
-    });
+    platform::HttpRequest request;
+    request.method = platform::HttpRequest::Method::Post;
+    request.url = *url;
+    request.contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
+    request.body = VKLServiceRequest::formEncode(pairs);
+    request.done = [](std::optional<QByteArray> body, const QString& error) {
+        if (!body)
+            qCWarning(lcApp).noquote() << "Failed to deliver GA Request." << error;
+    };
+    m_network->send(request);
 }

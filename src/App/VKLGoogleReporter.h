@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+namespace platform {
+class HttpClient;
+}
 
 // Sends usage hits (Measurement Protocol version 1) as form-encoded POSTs to the endpoint of
 // the setting "settings_analytics_base_url" + "/collect". Fire and forget: a failure prints
@@ -36,5 +38,5 @@ public:
 
 private:
     std::optional<QString> m_trackerId;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<platform::HttpClient> m_network;
 };

@@ -5,13 +5,12 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSysConf.h"
+#include "Platform/Network/HttpClient.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/SettingsStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 #include <cmath>
 
@@ -52,10 +51,8 @@ std::optional<VKLAppUpdateResponse> VKLAppUpdateResponse::decode(const QByteArra
 }
 
 VKLUpdateCheck::VKLUpdateCheck()
-    : m_network(std::make_unique<QNetworkAccessManager>())
-{
-    m_network->setTransferTimeout(VKLServiceRequest::transferTimeoutMs);
-}
+    : m_network(std::make_unique<platform::HttpClient>(VKLServiceRequest::transferTimeoutMs))
+{}
 
 VKLUpdateCheck::~VKLUpdateCheck() = default;
 
@@ -80,12 +77,13 @@ void VKLUpdateCheck::send()
                       {QStringLiteral("sver"), sys.formattedSystemVersion()},
                   })),
                   QUrl::StrictMode);
-    QNetworkReply* reply = m_network->get(QNetworkRequest(*url));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
-        if (reply->error() == QNetworkReply::NoError)
-            handleResponse(reply->readAll());
-        reply->deleteLater();
-    });
+    platform::HttpRequest request;
+    request.url = *url;
+    request.done = [this](std::optional<QByteArray> body, const QString&) {
+        if (body)
+            handleResponse(*body);
+    };
+    m_network->send(request);
 }
 
 void VKLUpdateCheck::handleResponse(const QByteArray& body)

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+namespace platform {
+class HttpClient;
+}
 
 // The answer of the update service: {"rc": integer, "d": {"v": text, "b": integer,
 // "lts": Bool}}. Every key is needed, each of its type; anything else is no answer.
@@ -35,7 +37,7 @@ public:
     void handleResponse(const QByteArray& body);
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<platform::HttpClient> m_network;
 };
 
 // When to ask the user for a review, by the bookkeeping kept under "cached_app_review_*": at

@@ -8,8 +8,7 @@
 #include <optional>
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -39,8 +38,10 @@ bool preparePrivateFolder(const QString& path, QString* error = nullptr);
 // The socket's path: "instance" in the runtime folder.
 QString instanceSocketPath();
 
-// The receiving end, held by the first instance. Only peers of the user's own uid are heard
-// (SO_PEERCRED); strangers, malformed and oversized messages are dropped with one logged line.
+// The receiving end, held by the first instance: a listening AF_UNIX socket watched by the
+// event loop (Qt Network, with the libraries it brings, would cost every start for this alone).
+// Only peers of the user's own uid are heard (SO_PEERCRED); strangers, malformed and oversized
+// messages are dropped with one logged line. Removes its socket file when it ends.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -59,10 +60,16 @@ Q_SIGNALS:
     void pathsReceived(const QStringList& paths);
 
 private:
-    void accept();
-    void readFrom(QLocalSocket* socket);
+    class Peer;
 
-    std::unique_ptr<QLocalServer> m_server;
+    void accept();
+    void readFrom(Peer& peer);
+    void close();
+
+    int m_fd = -1;
+    QByteArray m_path;
+    ino_t m_inode = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     uid_t m_allowedUid;
 };
 

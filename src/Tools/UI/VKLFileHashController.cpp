@@ -34,8 +34,8 @@ void setStatusImage(QLabel* label, VKLFileHashModel::Status status)
         return;
     }
     const QString name = status == VKLFileHashModel::Status::success
-                             ? QStringLiteral(":/icon_success")
-                             : QStringLiteral(":/icon_warn");
+                             ? QStringLiteral(":/icon_success.svg")
+                             : QStringLiteral(":/icon_warn.svg");
     label->setPixmap(QIcon(name).pixmap(16, 16));
     label->setProperty("statusImage", name.mid(2));
 }

@@ -25,7 +25,8 @@ VKLAppStatusItem::~VKLAppStatusItem() = default;
 void VKLAppStatusItem::setupStatusItem(bool enabled)
 {
     if (enabled && !m_icon && m_trayAvailable()) {
-        m_icon = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/icon_menubar_logo")));
+        m_icon =
+            std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/icon_menubar_logo.svg")));
         m_icon->setContextMenu(m_menu.get());
         connect(m_icon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {

@@ -1,7 +1,7 @@
 #include "VKLTaskStatusToolbarItem.h"
 
-#include "Core/VKLResources.h"
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLResources.h"
 #include "Operations/VKLCoalescedRefresh.h"
 #include "Operations/VKLTaskListTexts.h"
 
@@ -63,6 +63,6 @@ void VKLTaskStatusToolbarItem::refreshTaskStatus()
         m_indicator->show();
     } else {
         m_indicator->hide();
-        m_button->setIcon(QIcon(QStringLiteral(":/icon_task_status")));
+        m_button->setIcon(QIcon(QStringLiteral(":/icon_task_status.svg")));
     }
 }

@@ -193,15 +193,15 @@ void VKLSpaceSquareView::setupViews()
     loadTarnixResources();
     m_backButton = titleButton(
         m_titleBar,
-        themedIcon({"go-previous", "go-previous-symbolic"}, QStringLiteral(":/icon_go_back")),
+        themedIcon({"go-previous", "go-previous-symbolic"}, QStringLiteral(":/icon_go_back.svg")),
         tr("Back"));
     m_forwardButton = titleButton(
         m_titleBar,
-        themedIcon({"go-next", "go-next-symbolic"}, QStringLiteral(":/icon_go_forward")),
+        themedIcon({"go-next", "go-next-symbolic"}, QStringLiteral(":/icon_go_forward.svg")),
         tr("Forward"));
     m_actionButton = titleButton(
         m_titleBar,
-        themedIcon({"view-more-symbolic", "view-more"}, QStringLiteral(":/icon_more_v")),
+        themedIcon({"view-more-symbolic", "view-more"}, QStringLiteral(":/icon_more_v.svg")),
         tr("Actions"));
     setupPathView();
     bar->addWidget(m_backButton);

@@ -122,6 +122,21 @@ TEST_F(InstanceChannelTest, SecondLaunchForwardsItsPaths)
     EXPECT_TRUE(received.at(1).at(0).toStringList().isEmpty());
 }
 
+TEST_F(InstanceChannelTest, AServerTakesItsSocketFileAwayWhenItEnds)
+{
+    {
+        InstanceServer server;
+        ASSERT_TRUE(server.listen(socketPath()));
+        struct stat info {};
+        ASSERT_EQ(lstat(encodeFileName(socketPath()).constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    struct stat info {};
+    EXPECT_NE(lstat(encodeFileName(socketPath()).constData(), &info), 0);
+    EXPECT_EQ(send({QStringLiteral("/x")}), InstanceSendResult::NoInstance);
+}
+
 TEST_F(InstanceChannelTest, NobodyListeningMeansNoInstance)
 {
     EXPECT_EQ(send({QStringLiteral("/x")}), InstanceSendResult::NoInstance);
