@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <future>
 #include <mutex>
-#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -45,7 +44,8 @@ QString withoutTrailingSlash(QString folder)
 struct Slice {
     qsizetype begin = 0;
     platform::CollationKeys keys;
-    std::vector<std::string_view> sortedKeys;
+    // The rows' keys in sorted order, with where each name stood in the slice.
+    std::vector<std::pair<std::string_view, quint32>> sorted;
     std::vector<VKLPathSegment> rows;
     std::vector<QString> paths;
     std::vector<QString> names;
@@ -77,24 +77,24 @@ void makeSlice(Slice& slice, std::vector<QString> names, const QString& prefix,
     slice.keys.reserve(count);
     for (const QString& name : names)
         slice.keys.append(name);
-    std::vector<quint32> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::string_view> keys(names.size());
+    // Equal keys go by their place in the listing: one total order, so the plain sort gives
+    // what a stable one would.
+    std::vector<std::pair<std::string_view, quint32>>& sorted = slice.sorted;
+    sorted.resize(names.size());
     for (qsizetype i = 0; i < count; ++i)
-        keys[size_t(i)] = slice.keys[i];
-    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        return platform::compareCollationKeys(keys[a], keys[b]) < 0;
+        sorted[size_t(i)] = {slice.keys[i], quint32(i)};
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        const int order = platform::compareCollationKeys(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
     });
-    slice.sortedKeys.reserve(order.size());
     if (form == Form::rows)
-        slice.rows.resize(order.size());
+        slice.rows.resize(sorted.size());
     else
-        slice.paths.reserve(order.size());
+        slice.paths.reserve(sorted.size());
     if (form == Form::pathsAndNames)
-        slice.names.reserve(order.size());
-    for (size_t row = 0; row < order.size(); ++row) {
-        slice.sortedKeys.push_back(keys[order[row]]);
-        QString& name = names[order[row]];
+        slice.names.reserve(sorted.size());
+    for (size_t row = 0; row < sorted.size(); ++row) {
+        QString& name = names[sorted[row].second];
         QString path;
         path.reserve(prefix.size() + name.size());
         path.append(prefix).append(name);
@@ -164,13 +164,13 @@ qsizetype merge(VKLSubfolderListing& result, std::vector<std::unique_ptr<Slice>>
     // The slices' next rows, the first in order on top: (slice, row).
     using Head = std::pair<size_t, size_t>;
     const auto after = [&](const Head& a, const Head& b) {
-        const int order = platform::compareCollationKeys(slices[a.first]->sortedKeys[a.second],
-                                                         slices[b.first]->sortedKeys[b.second]);
+        const int order = platform::compareCollationKeys(slices[a.first]->sorted[a.second].first,
+                                                         slices[b.first]->sorted[b.second].first);
         return order != 0 ? order > 0 : a.first > b.first;
     };
     std::vector<Head> heads;
     for (size_t i = 0; i < slices.size(); ++i) {
-        if (!slices[i]->sortedKeys.empty())
+        if (!slices[i]->sorted.empty())
             heads.emplace_back(i, 0);
     }
     std::make_heap(heads.begin(), heads.end(), after);
@@ -180,7 +180,7 @@ qsizetype merge(VKLSubfolderListing& result, std::vector<std::unique_ptr<Slice>>
         Head& next = heads.back();
         Slice& slice = *slices[next.first];
         take(result, filled++, slice, next.second, form);
-        if (++next.second < slice.sortedKeys.size())
+        if (++next.second < slice.sorted.size())
             std::push_heap(heads.begin(), heads.end(), after);
         else
             heads.pop_back();
