@@ -217,7 +217,14 @@ void sortMakingStorage(VKLSubfolderListing& result, const VKLFolderListing& list
         storage.get();
     else
         resizeStorage(result, count, form);
-    resizeStorage(result, merge(result, slices, form), form);
+    const qsizetype subfolders = merge(result, slices, form);
+    resizeStorage(result, subfolders, form);
+    // A folder of many files would keep room for all its items as long as the pop-up shows.
+    if (count - subfolders > count / 4) {
+        result.rows.shrink_to_fit();
+        result.paths.squeeze();
+        result.names.squeeze();
+    }
 }
 
 // Reads into `slices`, which the caller frees: they hold the keys and emptied lists of tens of

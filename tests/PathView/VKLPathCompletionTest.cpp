@@ -130,13 +130,15 @@ TEST_F(VKLSubfolderListingTest, EveryFormListsInOneOrder)
 TEST_F(VKLSubfolderListingTest, ABigFolderListsInTheOrderOfOneSort)
 {
     const QString folder = path("big");
-    // Enough names for two slices.
-    constexpr int pairs = 4200;
+    // Enough items for two slices; more files than folders, which the lists must not keep
+    // room for.
+    constexpr int pairs = 2100;
     for (int i = 0; i < pairs; ++i) {
         makeDir(folder + QStringLiteral("/x %1").arg(i));
         makeDir(folder + QStringLiteral("/X %1").arg(i));
+        writeFile(folder + QStringLiteral("/f %1").arg(i));
+        writeFile(folder + QStringLiteral("/F %1").arg(i));
     }
-    writeFile(folder + "/file");
     using Form = VKLSubfolderListing::Form;
     VKLParallelSlices::setThreadLimit(1);
     const auto alone = VKLSubfolderListing::read(folder, false, Form::pathsAndNames);
@@ -148,6 +150,7 @@ TEST_F(VKLSubfolderListingTest, ABigFolderListsInTheOrderOfOneSort)
         const auto shared = VKLSubfolderListing::read(folder, false, form);
         if (form == Form::rows) {
             ASSERT_EQ(shared.rows.size(), size_t(alone.names.size()));
+            EXPECT_EQ(shared.rows.capacity(), shared.rows.size());
             for (size_t i = 0; i < shared.rows.size(); ++i) {
                 EXPECT_EQ(shared.rows[i].name, alone.names[qsizetype(i)]);
                 EXPECT_EQ(shared.rows[i].path, alone.paths[qsizetype(i)]);
