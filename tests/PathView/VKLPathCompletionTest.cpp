@@ -1,6 +1,8 @@
 #include "PathView/VKLPathCompletion.h"
 
+#include "Model/VKLParallelSlices.h"
 #include "PathView/VKLSubfolderListing.h"
+#include "Platform/Runtime/Collation.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -120,6 +122,44 @@ TEST_F(VKLSubfolderListingTest, EveryFormListsInOneOrder)
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rows.rows[size_t(i)].name, expected[i]);
         EXPECT_EQ(rows.rows[size_t(i)].path, folder + "/" + expected[i]);
+    }
+}
+
+// A big folder is sorted in slices on several threads and merged: the order must be the one
+// a single stable sort gives, names that compare equal ("x 7", "X 7") included.
+TEST_F(VKLSubfolderListingTest, ABigFolderListsInTheOrderOfOneSort)
+{
+    const QString folder = path("big");
+    // Enough items for two slices; more files than folders, which the lists must not keep
+    // room for.
+    constexpr int pairs = 2100;
+    for (int i = 0; i < pairs; ++i) {
+        makeDir(folder + QStringLiteral("/x %1").arg(i));
+        makeDir(folder + QStringLiteral("/X %1").arg(i));
+        writeFile(folder + QStringLiteral("/f %1").arg(i));
+        writeFile(folder + QStringLiteral("/F %1").arg(i));
+    }
+    using Form = VKLSubfolderListing::Form;
+    VKLParallelSlices::setThreadLimit(1);
+    const auto alone = VKLSubfolderListing::read(folder, false, Form::pathsAndNames);
+    VKLParallelSlices::setThreadLimit(8);
+    ASSERT_EQ(alone.names.size(), 2 * pairs);
+    for (qsizetype i = 1; i < alone.names.size(); ++i)
+        ASSERT_LE(platform::localizedStandardCompare(alone.names[i - 1], alone.names[i]), 0) << i;
+    for (const Form form : {Form::pathsAndNames, Form::paths, Form::rows}) {
+        const auto shared = VKLSubfolderListing::read(folder, false, form);
+        if (form == Form::rows) {
+            ASSERT_EQ(shared.rows.size(), size_t(alone.names.size()));
+            EXPECT_EQ(shared.rows.capacity(), shared.rows.size());
+            for (size_t i = 0; i < shared.rows.size(); ++i) {
+                EXPECT_EQ(shared.rows[i].name, alone.names[qsizetype(i)]);
+                EXPECT_EQ(shared.rows[i].path, alone.paths[qsizetype(i)]);
+            }
+            continue;
+        }
+        EXPECT_EQ(shared.paths, alone.paths);
+        if (form == Form::pathsAndNames)
+            EXPECT_EQ(shared.names, alone.names);
     }
 }
 
