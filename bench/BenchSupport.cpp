@@ -192,7 +192,11 @@ double waitMeasuringStalls(const std::function<bool()>& done, double* seconds)
     QElapsedTimer clock;
     clock.start();
     stalls.start();
-    waitUntil(done);
+    // The loop sleeps until an event comes (the probe's 1 ms ticks among them), as the program's
+    // own loop does: processEvents with a time limit never waits, and a main thread spinning on
+    // it would take a core from our threads that the reference never has to share.
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     stalls.stop();
     if (seconds)
         *seconds = clock.nsecsElapsed() / 1e9;

@@ -74,6 +74,7 @@ private:
 // Runs the event loop until `done`.
 void waitUntil(const std::function<bool()>& done);
 // The same, answering the main thread's longest stall meanwhile; `seconds` takes the wait.
+// The loop sleeps between events here, as the program's does.
 double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr);
 
 void printRatio(double ours, double reference);

@@ -79,20 +79,11 @@ size_t readdirAndSort(const QString& folder)
 }
 
 // Runs the event loop until `done`, answering the seconds taken; `stall` keeps the longest.
-// The loop sleeps until an event comes (the probe's 1 ms ticks among them), as the program's
-// own loop does: processEvents with a time limit never waits, and a main thread spinning on it
-// takes a core from the listing's threads that the reference never has to share.
 double waitFor(const std::function<bool()>& done, double* stall)
 {
-    bench::StallProbe stalls;
-    QElapsedTimer clock;
-    clock.start();
-    stalls.start();
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    stalls.stop();
-    *stall = std::max(*stall, stalls.longestSeconds());
-    return clock.nsecsElapsed() / 1e9;
+    double seconds = 0;
+    *stall = std::max(*stall, bench::waitMeasuringStalls(done, &seconds));
+    return seconds;
 }
 
 struct Bar {
