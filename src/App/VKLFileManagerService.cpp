@@ -4,8 +4,11 @@
 #include "App/VKLOpenRequestBatch.h"
 #include "Core/VKLDefaultFolderViewer.h"
 #include "Platform/Runtime/Logging.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/ThreadHandOff.h"
 
 #include <QDBusConnectionInterface>
+#include <QPointer>
 #include <QUrl>
 
 const QString& VKLFileManagerService::serviceName()
@@ -37,7 +40,24 @@ VKLFileManagerService::~VKLFileManagerService()
 
 bool VKLFileManagerService::update()
 {
-    if (m_isFolderViewer()) {
+    return apply(m_isFolderViewer());
+}
+
+void VKLFileManagerService::updateInBackground()
+{
+    platform::runOnWorkerPool(
+        [service = QPointer<VKLFileManagerService>(this), isFolderViewer = m_isFolderViewer] {
+            const bool viewer = isFolderViewer();
+            platform::runOnMainThread([service, viewer] {
+                if (service)
+                    service->apply(viewer);
+            });
+        });
+}
+
+bool VKLFileManagerService::apply(bool isFolderViewer)
+{
+    if (isFolderViewer) {
         if (!m_owned)
             m_owned = take();
     } else {

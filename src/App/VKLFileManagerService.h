@@ -28,6 +28,9 @@ public:
     // Takes or gives up the name as the folder-viewer answer now says. No bus, or a name
     // another program holds, is said in one logged line. Returns whether we own the name.
     bool update();
+    // As update(), but the desktop is asked on a worker thread (it reads every application's
+    // desktop entry); the name is taken or given up on the main thread once the answer is in.
+    void updateInBackground();
     bool ownsName() const { return m_owned; }
 
 public Q_SLOTS:
@@ -36,6 +39,7 @@ public Q_SLOTS:
     void ShowItemProperties(const QStringList& uris, const QString& startupId);
 
 private:
+    bool apply(bool isFolderViewer);
     bool take();
     void release();
     static QStringList localPaths(const QStringList& uris);

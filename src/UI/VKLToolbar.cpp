@@ -66,8 +66,10 @@ void VKLToolbar::setItems(const QStringList& identifiers)
     for (const Slot& slot : m_slots)
         delete slot.widget;
     m_slots.clear();
+    // One layout pass for the whole row: laying it out after each item measured every item
+    // made so far again.
     for (const QString& identifier : identifiers)
-        insertItem(int(m_slots.size()), identifier);
+        placeItem(int(m_slots.size()), identifier);
     setSmallSize(m_small);
 }
 
@@ -109,14 +111,21 @@ VKLToolbarItem* VKLToolbar::item(const QString& identifier) const
 
 void VKLToolbar::insertItem(int index, const QString& identifier)
 {
+    if (!placeItem(index, identifier))
+        return;
+    relayout();
+    updateGeometry();
+}
+
+bool VKLToolbar::placeItem(int index, const QString& identifier)
+{
     QWidget* widget = makeWidget(identifier);
     if (!widget)
-        return;
+        return false;
     index = std::clamp(index, 0, int(m_slots.size()));
     widget->setParent(this);
     m_slots.insert(m_slots.begin() + index, {identifier, widget});
-    relayout();
-    updateGeometry();
+    return true;
 }
 
 void VKLToolbar::removeItem(const QString& identifier)

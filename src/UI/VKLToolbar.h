@@ -74,6 +74,9 @@ private:
         QWidget* widget;
     };
     QWidget* makeWidget(const QString& identifier);
+    // Makes the item and puts it in the row at the index, without laying the row out; false
+    // when no such item can be made.
+    bool placeItem(int index, const QString& identifier);
     void programChanged(const QString& identifier, bool hasProgram, int index);
     int slotWidth(const Slot& slot) const;
     void relayout();

@@ -3,6 +3,7 @@
 #include "App/VKLOpenRequestBatch.h"
 #include "Core/VKLConf.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
 
@@ -11,6 +12,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace {
 
@@ -230,6 +232,20 @@ TEST_F(VKLFileManagerServiceTest, NotTheFolderViewerOwnsNothing)
     VKLFileManagerService service(ours, batch, [] { return false; });
     EXPECT_FALSE(service.update());
     EXPECT_FALSE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+}
+
+TEST_F(VKLFileManagerServiceTest, AnAnswerFoundInTheBackgroundTakesTheNameOnTheMainThread)
+{
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    std::atomic<bool> askedOnMainThread{true};
+    VKLFileManagerService service(ours, batch, [&] {
+        askedOnMainThread = platform::isMainThread();
+        return true;
+    });
+    service.updateInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.ownsName(); }, 5000));
+    EXPECT_FALSE(askedOnMainThread);
+    EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
 }
 
 TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)

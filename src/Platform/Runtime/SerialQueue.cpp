@@ -55,10 +55,6 @@ void SerialQueue::closeInBackground(std::shared_ptr<SerialQueue> queue)
 SerialQueue::SerialQueue(QString name)
     : m_name(std::move(name))
 {
-    m_thread = std::thread([this] { run(); });
-    // The kernel keeps 15 bytes of a thread's name; the tail of ours is the telling part.
-    const QByteArray threadName = m_name.right(15).toUtf8();
-    pthread_setname_np(m_thread.native_handle(), threadName.constData());
 }
 
 SerialQueue::~SerialQueue()
@@ -68,13 +64,28 @@ SerialQueue::~SerialQueue()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+// Many queues (three for each pane) never get work in a run; a thread waiting for none would
+// only cost the start its creation. Called with the mutex held, so the thread takes its first
+// work only once it is known here.
+void SerialQueue::startThread()
+{
+    m_thread = std::thread([this] { run(); });
+    // The kernel keeps 15 bytes of a thread's name; the tail of ours is the telling part.
+    const QByteArray threadName = m_name.right(15).toUtf8();
+    pthread_setname_np(m_thread.native_handle(), threadName.constData());
+    m_started.store(true, std::memory_order_release);
 }
 
 void SerialQueue::async(std::function<void()> work)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (!m_started.load(std::memory_order_relaxed))
+            startThread();
         m_work.push_back(std::move(work));
     }
     m_wake.notify_one();
@@ -97,7 +108,8 @@ void SerialQueue::sync(const std::function<void()>& work)
 
 bool SerialQueue::isCurrent() const
 {
-    return std::this_thread::get_id() == m_thread.get_id();
+    return m_started.load(std::memory_order_acquire) &&
+           std::this_thread::get_id() == m_thread.get_id();
 }
 
 void SerialQueue::run()

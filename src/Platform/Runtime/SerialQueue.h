@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,7 +13,8 @@ namespace platform {
 
 // A named worker thread that runs submitted work one item after another, in order. Work
 // never touches widgets: it hands its results to the main thread (runOnMainThread).
-// Destroying the queue runs what is already queued, then joins the thread.
+// The thread starts with the first work. Destroying the queue runs what is already queued,
+// then joins the thread.
 class SerialQueue {
 public:
     explicit SerialQueue(QString name);
@@ -31,6 +33,7 @@ public:
     static void closeInBackground(std::shared_ptr<SerialQueue> queue);
 
 private:
+    void startThread();
     void run();
 
     QString m_name;
@@ -38,6 +41,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_work;
     bool m_stopping = false;
+    std::atomic<bool> m_started{false};
     std::thread m_thread;
 };
 

@@ -94,7 +94,7 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_pasteboardWatch = std::make_unique<VKLPasteboardWatch>();
     m_fileManagerService =
         std::make_unique<VKLFileManagerService>(QDBusConnection::sessionBus(), *m_requests);
-    m_fileManagerService->update();
+    m_fileManagerService->updateInBackground();
     queue(this, &VKLAppDelegate::resetDropsFolder);
     startServices();
     setUpShell();

@@ -35,29 +35,14 @@ VKLTarnixSidebarListView::VKLTarnixSidebarListView(VKLSidebarModel& model, VKLSi
     setDragDropMode(QAbstractItemView::DragDrop);
     setMouseTracking(true);
     setAutoFillBackground(false);
+    // Unfilled, the list shows the sidebar's background, and it keeps following the window's
+    // palette through a change of look (a style sheet would fix the palette it found).
     viewport()->setAutoFillBackground(false);
-    applyStyleSheet();
     connect(&model, &QAbstractItemModel::modelReset, this, &QTreeView::expandAll);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (m_model.entryAt(index))
             Q_EMIT entryClicked(index);
     });
-}
-
-void VKLTarnixSidebarListView::applyStyleSheet()
-{
-    setStyleSheet(QStringLiteral("QTreeView { background: transparent; }"));
-}
-
-// A style sheet fixes the palette the list had when it was applied, so the list no longer
-// inherits its window's: after a change of look the rows would keep the old text colours. The
-// sheet goes, the inherited palette comes back, and the sheet is applied over it again.
-void VKLTarnixSidebarListView::followPalette()
-{
-    setStyleSheet(QString());
-    setPalette(QPalette());
-    applyStyleSheet();
-    viewport()->update();
 }
 
 void VKLTarnixSidebarListView::drawRow(QPainter* painter, const QStyleOptionViewItem& options,

@@ -31,9 +31,6 @@ public:
     };
     DropSpot dropSpot(const QPoint& point) const;
 
-    // Takes the sidebar's palette again after a change of look (the sidebar tells it).
-    void followPalette();
-
 Q_SIGNALS:
     void entryClicked(const QModelIndex& index);
     void menuRequested(const QModelIndex& index, const QPoint& globalPosition);
@@ -52,8 +49,6 @@ protected:
                  const QModelIndex& index) const override;
 
 private:
-    // The transparent background, as a style sheet.
-    void applyStyleSheet();
     void judgeDrag(QDropEvent* event);
     void setDropMarks(const QModelIndex& onto, const QRect& line);
 

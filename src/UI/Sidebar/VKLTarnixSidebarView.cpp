@@ -208,7 +208,6 @@ void VKLTarnixSidebarView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
         return;
-    m_outline->followPalette();
     // Images and tag dots are fetched again for the new colours.
     if (m_setupped)
         rebuildEntries();

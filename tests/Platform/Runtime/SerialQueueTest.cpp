@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -40,4 +42,31 @@ TEST(SerialQueueTest, ClosingInTheBackgroundNeitherWaitsNorDropsWork)
     while (!ran && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// Whether a thread of this process carries the name (as the kernel keeps it: 15 bytes).
+bool threadNamed(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SerialQueueTest, AQueueStartsItsThreadWithItsFirstWork)
+{
+    platform::SerialQueue queue("tarnix.test.idle");
+    EXPECT_FALSE(threadNamed("arnix.test.idle"));
+    EXPECT_FALSE(queue.isCurrent());
+    bool current = false;
+    queue.sync([&] { current = queue.isCurrent(); });
+    EXPECT_TRUE(current);
+    EXPECT_TRUE(threadNamed("arnix.test.idle"));
 }
