@@ -3,6 +3,7 @@
 #include "Core/VKLResources.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
+#include "Platform/Desktop/SharedIcon.h"
 #include "Platform/Desktop/SymbolicIcon.h"
 
 #include <QHash>
@@ -43,16 +44,19 @@ QIcon iconFor(const QString& name)
     const auto found = iconNames().constFind(name);
     if (found == iconNames().constEnd())
         return {};
-    const QString theme = QLatin1String(found->theme);
-    if (!theme.isEmpty()) {
-        for (const QString& candidate : {theme + QStringLiteral("-symbolic"), theme}) {
-            if (QIcon::hasThemeIcon(candidate))
-                return platform::followingPalette(QIcon::fromTheme(candidate));
+    // Rows of a kind (every folder, every disk) show one icon, made once for all of them.
+    return platform::sharedIcon(QStringLiteral("sidebar/") + name, [&] {
+        const QString theme = QLatin1String(found->theme);
+        if (!theme.isEmpty()) {
+            for (const QString& candidate : {theme + QStringLiteral("-symbolic"), theme}) {
+                if (QIcon::hasThemeIcon(candidate))
+                    return platform::followingPalette(QIcon::fromTheme(candidate));
+            }
         }
-    }
-    loadTarnixResources();
-    return QIcon(QStringLiteral(":/images/") + QLatin1String(found->fallback) +
-                 QStringLiteral(".svg"));
+        loadTarnixResources();
+        return QIcon(QStringLiteral(":/images/") + QLatin1String(found->fallback) +
+                     QStringLiteral(".svg"));
+    });
 }
 
 } // namespace

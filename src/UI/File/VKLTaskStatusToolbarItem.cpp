@@ -4,6 +4,7 @@
 #include "Core/VKLResources.h"
 #include "Operations/VKLCoalescedRefresh.h"
 #include "Operations/VKLTaskListTexts.h"
+#include "Platform/Desktop/SharedIcon.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -63,6 +64,7 @@ void VKLTaskStatusToolbarItem::refreshTaskStatus()
         m_indicator->show();
     } else {
         m_indicator->hide();
-        m_button->setIcon(QIcon(QStringLiteral(":/icon_task_status.svg")));
+        const QString file = QStringLiteral(":/icon_task_status.svg");
+        m_button->setIcon(platform::sharedIcon(file, [&] { return QIcon(file); }));
     }
 }

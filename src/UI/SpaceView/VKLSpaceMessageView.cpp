@@ -28,21 +28,29 @@ VKLSpaceMessageView::VKLSpaceMessageView(QWidget* parent)
     m_messageLabel->setPalette(palette);
     // A click on the text is a click beside the button.
     m_messageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layoutChildren();
 }
 
+// The overlay is laid out only while it shows: every pane has one, and measuring its texts
+// loads their two fonts, which a pane whose folder opens never needs.
 bool VKLSpaceMessageView::event(QEvent* event)
 {
     // New texts change the sizes the layout works from.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest && isVisible())
         layoutChildren();
     return QWidget::event(event);
+}
+
+void VKLSpaceMessageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    layoutChildren();
 }
 
 void VKLSpaceMessageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layoutChildren();
+    if (isVisible())
+        layoutChildren();
 }
 
 void VKLSpaceMessageView::layoutChildren()

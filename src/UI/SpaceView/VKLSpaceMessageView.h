@@ -21,6 +21,7 @@ public:
     static constexpr int labelSpacing = 30; // from the message's last line to the button
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -13,6 +13,7 @@
 #include "Model/VKLSecurityScopedCache.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Desktop/SharedIcon.h"
 #include "Platform/Desktop/SymbolicIcon.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
@@ -114,14 +115,17 @@ bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
 // our own one-colour drawings, drawn the same way (so a disabled arrow reads as disabled in the
 // dark look too), not the style's icons: those are image files, and the first image file read
 // loads every image format plugin, a cost the program's start should not carry.
+// Each pane shows the same icons: they are made once, for all of them.
 QIcon themedIcon(std::initializer_list<const char*> names, const QString& fallback)
 {
-    for (const char* name : names) {
-        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
-        if (!icon.isNull())
-            return platform::followingPalette(icon);
-    }
-    return platform::glyphFollowingPalette(QIcon(fallback));
+    return platform::sharedIcon(fallback, [&] {
+        for (const char* name : names) {
+            const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+            if (!icon.isNull())
+                return platform::followingPalette(icon);
+        }
+        return platform::glyphFollowingPalette(QIcon(fallback));
+    });
 }
 
 QToolButton* titleButton(QWidget* parent, const QIcon& icon, const QString& tip)
@@ -481,6 +485,9 @@ void VKLSpaceSquareView::loadRoot()
     // placeholder shown before a view type is chosen lists nothing: its listing would mark the
     // root as loading, and the view type chosen next would take the root for loaded and show
     // no rows when the listing came in (it reaches only the placeholder).
+    // The folder on its way replaces what the pane said of the last one (at the pane's start,
+    // that it has no folder): the pane stays blank until the listing reports.
+    m_messageView->hide();
     if (m_viewType != Type::none)
         m_contentView->setRoot(m_root, true);
     focusContent();

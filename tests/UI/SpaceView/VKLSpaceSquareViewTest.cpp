@@ -433,6 +433,21 @@ TEST_F(VKLSpaceSquareViewTest, MessageOverlayTextsAndTheChoosePanel)
     EXPECT_FALSE(pane->messageView()->isVisible());
 }
 
+// A new window sets each of its panes to the default folder: until the folder's rows come, the
+// pane says nothing (it used to say that it had no folder, in every pane at every start).
+TEST_F(VKLSpaceSquareViewTest, APaneOpeningItsFirstFolderSaysNothingBeforeItsRows)
+{
+    VKLConf::defaultDirectory().set(path("top"));
+    auto pane = makePane(std::nullopt);
+    pane->show();
+    pane->resetToDefaults();
+    EXPECT_FALSE(pane->messageView()->isVisible());
+    waitLoaded(*pane);
+    EXPECT_FALSE(pane->messageView()->isVisible());
+    EXPECT_TRUE(pane->contentView()->isVisible());
+    EXPECT_EQ(pane->root()->path(), path("top"));
+}
+
 TEST_F(VKLSpaceSquareViewTest, DropsAndRevealWithoutPaths)
 {
     auto pane = makePane(path("top"));
