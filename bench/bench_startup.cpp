@@ -5,7 +5,7 @@
 // reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
 // home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
-// same run where it is installed (skipped, saying so, where it is not): the median of five
+// same run where it is installed (skipped, saying so, where it is not): the median of nine
 // starts of each, taken in turns.
 
 #include "BenchSupport.h"
@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kCount = 10'000;
 constexpr int kPanes = 4;
-constexpr int kIdleStarts = 5;
+// Starts of each program for the start-to-idle figures: single starts on a virtual machine
+// vary by a fifth, so the median of several is printed.
+constexpr int kIdleStarts = 9;
 const QStringList kWorkspaces{QStringLiteral("One"), QStringLiteral("Two")};
 
 bool panesLoaded(const QString& name)
@@ -73,6 +75,9 @@ double secondsToIdle(const QString& program, const QString& home, const QString&
         environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);
     QProcess process;
     process.setProcessEnvironment(environment);
+    // pcmanfm-qt opens the folder it is started in, ours the home: started in the home, both
+    // show the same empty folder, whatever folder the benchmark runs from.
+    process.setWorkingDirectory(home);
     if (quiet)
         process.setStandardErrorFile(QProcess::nullDevice());
     else
@@ -236,11 +241,11 @@ int main(int argc, char** argv)
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
     if (idle >= 0)
-        bench::printFigure("program start to idle, empty home (median of 5)", idle);
+        bench::printFigure("program start to idle, empty home (median of 9)", idle);
     else
         std::printf("program start to idle: did not start or settle\n");
     if (referenceIdle >= 0)
-        bench::printFigure("pcmanfm-qt start to idle, empty home (median of 5)", referenceIdle);
+        bench::printFigure("pcmanfm-qt start to idle, empty home (median of 9)", referenceIdle);
     else
         std::printf("pcmanfm-qt start to idle: skipped (%s)\n",
                     pcmanfm.isEmpty() ? "not installed" : "did not start or settle");

@@ -127,6 +127,10 @@ void VKLWindowController::bringForward(QWidget& window)
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
+    // Showing a window posts a repaint of each of its widgets. Where the platform draws the
+    // first frame before posted events are taken (offscreen at least), those repaints came
+    // after it and drew the whole window a second time; taken now, they join the first frame.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     window.raise();
     window.activateWindow();
 }

@@ -67,6 +67,32 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// The repaints that showing posts for each widget are part of the window's first frame, not a
+// second drawing of the whole window after it.
+TEST_F(VKLWindowControllerTest, AWindowShownDrawsEachWidgetOnce)
+{
+    auto* window = new QWidget;
+    auto* child = new PaintCounter(window);
+    child->setGeometry(10, 10, 100, 50);
+    auto controller = makeController(window);
+    // As at the program's start: the window is opened by a queued call.
+    QMetaObject::invokeMethod(
+        qApp, [&] { controller->showWindow(); }, Qt::QueuedConnection);
+    settle();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(child->paints, 1);
+}
+
 TEST_F(VKLWindowControllerTest, ShowingTwiceSetsUpOnceRegistersOnceAndReportsTwice)
 {
     auto& reporter = installRecordingReporter();
