@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -259,18 +261,22 @@ TEST_F(VKLWorkspaceFilesTest, ASaveReturnsBeforeItsFlushToTheDisk)
 {
     ASSERT_TRUE(center().saveSpaceData(record(), "W"));
     ASSERT_EQ(::chmod(platform::encodeFileName(file("W.tn")).constData(), 0640), 0);
-    tarnix::test::WorkerGate gate;
-    platform::DeferredSync::shared().setHook([&gate] { gate.block(); });
+    // Shared with the hook: a flush that took the hook just before it was removed may still
+    // call it after the case has ended, and must find the gate open, not gone.
+    auto gate = std::make_shared<tarnix::test::WorkerGate>();
+    platform::DeferredSync::shared().setHook([gate] { gate->block(); });
+    const auto unhook = qScopeGuard([gate] {
+        gate->open();
+        platform::DeferredSync::shared().setHook({});
+    });
     VKLTarnixData changed = record("/tmp");
     EXPECT_TRUE(center().saveSpaceData(changed, "W"));
-    ASSERT_TRUE(gate.waitUntilReached()); // the flush waits; the save has returned
+    ASSERT_TRUE(gate->waitUntilReached()); // the flush waits; the save has returned
     EXPECT_EQ(VKLDataCenter::loadSpaceData(file("W.tn")), changed);
     EXPECT_EQ(namesIn(folder()), QStringList{"W.tn"});
     struct stat facts {};
     ASSERT_EQ(::stat(platform::encodeFileName(file("W.tn")).constData(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 07777, 0640u); // the file keeps its permissions
-    gate.open();
-    platform::DeferredSync::shared().setHook({});
 }
 
 TEST_F(VKLWorkspaceFilesTest, CreateTakesTheFirstFreeNumberAndSavesAnEmptyWorkspace)

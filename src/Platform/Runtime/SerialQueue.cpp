@@ -54,8 +54,7 @@ void SerialQueue::closeInBackground(std::shared_ptr<SerialQueue> queue)
 
 SerialQueue::SerialQueue(QString name)
     : m_name(std::move(name))
-{
-}
+{}
 
 SerialQueue::~SerialQueue()
 {
