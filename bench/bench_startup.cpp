@@ -70,6 +70,13 @@ double secondsToIdle(const QString& program, const QString& home, const QString&
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
     environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    // A runtime folder of its own, the user's alone, as a session gives: the benchmark's own
+    // one has a folder the in-process start made, which the program would refuse for its
+    // single-instance channel, and start without one.
+    const QString runtime = home + ".runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     if (!bus.isEmpty())
         environment.insert("DBUS_SESSION_BUS_ADDRESS", bus);

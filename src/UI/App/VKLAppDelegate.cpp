@@ -95,7 +95,10 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_fileManagerService =
         std::make_unique<VKLFileManagerService>(QDBusConnection::sessionBus(), *m_requests);
     m_fileManagerService->updateInBackground();
-    queue(this, &VKLAppDelegate::resetDropsFolder);
+    // On a worker: it removes what an earlier run left there, and the file system is no work for
+    // the main thread while the first window is being built.
+    platform::runOnWorkerPool(
+        [drops = VKLConf::dropsURL().toLocalFile()] { resetDropsFolder(drops); });
     startServices();
     setUpShell();
     restoreWindows();
@@ -191,10 +194,9 @@ void VKLAppDelegate::installShellHooks()
 }
 
 // Received drops land in "Drops" under the runtime folder; what an earlier run left is stale.
-void VKLAppDelegate::resetDropsFolder()
+void VKLAppDelegate::resetDropsFolder(const QString& drops)
 {
     auto& fileSystem = platform::FileSystem::shared();
-    const QString drops = VKLConf::dropsURL().toLocalFile();
     try {
         if (fileSystem.itemExists(drops))
             fileSystem.removeItem(drops);

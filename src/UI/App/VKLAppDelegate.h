@@ -70,7 +70,7 @@ private:
     void queueOpening(std::function<void()> opening);
     void openNext();
     void installShellHooks();
-    static void resetDropsFolder();
+    static void resetDropsFolder(const QString& drops);
 
     std::function<void()> m_quit;
     std::unique_ptr<VKLSingleInstance> m_instance;
