@@ -21,6 +21,7 @@
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/VKLTabHostWindow.h"
@@ -32,6 +33,8 @@
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -93,6 +96,50 @@ TEST_F(VKLAppShellTest, FirstLaunchSavesAndOpensDefault)
     EXPECT_EQ(record->sidebarWidth, 180.0);
     EXPECT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
     EXPECT_EQ(VKLDataCenter::shared().spaceNames(), QStringList{"Default"});
+}
+
+// Counts the paints that reach message overlays anywhere in the program.
+class MessagePaints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<VKLSpaceMessageView*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+// The first window's panes open the default folder: none of them draws its "choose a folder"
+// message on the way, only the rows once they are in. The folder is big enough for the window
+// to be drawn before its listing is done.
+TEST_F(VKLAppShellTest, TheFirstWindowsPanesShowNoMessageWhileTheirFolderOpens)
+{
+    const QString folder = path("big");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 20000; ++i)
+        QFile(folder + QStringLiteral("/file %1.txt").arg(i)).open(QIODevice::WriteOnly);
+    VKLConf::defaultDirectory().set(folder);
+    MessagePaints paints;
+    qApp->installEventFilter(&paints);
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.restoreWindows();
+    ASSERT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    Controller* window = Controller::opened("Default");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->host()));
+    const auto panes = window->viewController()->squares();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(panes.begin(), panes.end(), [](VKLSpaceSquareView* pane) {
+                return !pane->isVisible() || pane->contentView()->isVisible();
+            });
+        },
+        5000));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.count, 0);
 }
 
 TEST_F(VKLAppShellTest, RestoresLoneWindowsAndTabGroupsOfTheLastRun)
