@@ -25,7 +25,13 @@ const QString& VKLFileManagerService::objectPath()
 
 VKLFileManagerService::VKLFileManagerService(QDBusConnection bus, VKLOpenRequestBatch& requests,
                                              std::function<bool()> isFolderViewer)
-    : m_bus(std::move(bus))
+    : VKLFileManagerService([bus] { return bus; }, requests, std::move(isFolderViewer))
+{}
+
+VKLFileManagerService::VKLFileManagerService(std::function<QDBusConnection()> connect,
+                                             VKLOpenRequestBatch& requests,
+                                             std::function<bool()> isFolderViewer)
+    : m_connect(std::move(connect))
     , m_requests(requests)
     , m_isFolderViewer(std::move(isFolderViewer))
 {
@@ -45,14 +51,28 @@ bool VKLFileManagerService::update()
 
 void VKLFileManagerService::updateInBackground()
 {
-    platform::runOnWorkerPool(
-        [service = QPointer<VKLFileManagerService>(this), isFolderViewer = m_isFolderViewer] {
-            const bool viewer = isFolderViewer();
-            platform::runOnMainThread([service, viewer] {
-                if (service)
-                    service->apply(viewer);
-            });
+    platform::runOnWorkerPool([service = QPointer<VKLFileManagerService>(this),
+                               isFolderViewer = m_isFolderViewer,
+                               connect = m_bus ? std::function<QDBusConnection()>() : m_connect] {
+        const bool viewer = isFolderViewer();
+        std::optional<QDBusConnection> bus;
+        if (viewer && connect)
+            bus = connect();
+        platform::runOnMainThread([service, viewer, bus] {
+            if (!service)
+                return;
+            if (bus && !service->m_bus)
+                service->m_bus = *bus;
+            service->apply(viewer);
         });
+    });
+}
+
+QDBusConnection& VKLFileManagerService::bus()
+{
+    if (!m_bus)
+        m_bus = m_connect();
+    return *m_bus;
 }
 
 bool VKLFileManagerService::apply(bool isFolderViewer)
@@ -68,20 +88,21 @@ bool VKLFileManagerService::apply(bool isFolderViewer)
 
 bool VKLFileManagerService::take()
 {
-    if (!m_bus.isConnected() || !m_bus.interface()) {
+    QDBusConnection& connection = bus();
+    if (!connection.isConnected() || !connection.interface()) {
         qCWarning(lcApp) << "no session bus: the file-manager service is not offered";
         return false;
     }
-    if (!m_bus.registerObject(objectPath(), this, QDBusConnection::ExportAllSlots)) {
+    if (!connection.registerObject(objectPath(), this, QDBusConnection::ExportAllSlots)) {
         qCWarning(lcApp) << "the file-manager service object cannot be registered";
         return false;
     }
-    const auto reply = m_bus.interface()->registerService(
+    const auto reply = connection.interface()->registerService(
         serviceName(), QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         qCWarning(lcApp).noquote() << serviceName() << "is held by another program; left alone";
-        m_bus.unregisterObject(objectPath());
+        connection.unregisterObject(objectPath());
         return false;
     }
     return true;
@@ -91,8 +112,8 @@ void VKLFileManagerService::release()
 {
     if (!m_owned)
         return;
-    m_bus.unregisterService(serviceName());
-    m_bus.unregisterObject(objectPath());
+    bus().unregisterService(serviceName());
+    bus().unregisterObject(objectPath());
     m_owned = false;
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class VKLOpenRequestBatch;
 
@@ -23,6 +24,11 @@ public:
     // VKLDefaultFolderViewer asks the desktop.
     VKLFileManagerService(QDBusConnection bus, VKLOpenRequestBatch& requests,
                           std::function<bool()> isFolderViewer = {});
+    // As above, the bus asked of `connect` only once the name is to be taken: connecting to the
+    // session bus waits for its answer, and a program that is not the folder viewer needs no
+    // bus at all. updateInBackground() connects on its worker.
+    VKLFileManagerService(std::function<QDBusConnection()> connect, VKLOpenRequestBatch& requests,
+                          std::function<bool()> isFolderViewer = {});
     ~VKLFileManagerService() override;
 
     // Takes or gives up the name as the folder-viewer answer now says. No bus, or a name
@@ -40,11 +46,13 @@ public Q_SLOTS:
 
 private:
     bool apply(bool isFolderViewer);
+    QDBusConnection& bus();
     bool take();
     void release();
     static QStringList localPaths(const QStringList& uris);
 
-    QDBusConnection m_bus;
+    std::function<QDBusConnection()> m_connect;
+    std::optional<QDBusConnection> m_bus;
     VKLOpenRequestBatch& m_requests;
     std::function<bool()> m_isFolderViewer;
     bool m_owned = false;

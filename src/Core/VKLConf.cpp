@@ -64,7 +64,7 @@ VKL_OPTION(String, defaultSortColumn, "settings_default_sort_column", QStringLit
 VKL_OPTION(Boolean, defaultSortAscend, "settings_default_sort_ascend", false)
 VKL_OPTION(Boolean, defaultSortFoldersOntop, "settings_default_sort_folders_ontop", false)
 VKL_OPTION(Boolean, currentViewBorderVisible, "settings_current_view_border_visible", true)
-VKL_STATIC(VKLTerminalOption, terminalApp, QStringLiteral("settings_terminal_app"), systemTerminalPath())
+VKL_STATIC(VKLTerminalOption, terminalApp, QStringLiteral("settings_terminal_app"))
 VKL_OPTION(String, editorApp, "settings_editor_app", QString())
 VKL_OPTION(Integer, pressEnterKey, "settings_press_enter_key", 0)
 VKL_OPTION(Float, filenameFontsize, "settings_filename_fontsize", 12.0)

@@ -4,9 +4,14 @@
 
 #include <utility>
 
-VKLTerminalOption::VKLTerminalOption(QString key, QString def)
-    : m_string(std::move(key), std::move(def))
+VKLTerminalOption::VKLTerminalOption(QString key)
+    : m_string(std::move(key), VKLConf::builtinTerminalPaths().at(1))
 {}
+
+const QString& VKLTerminalOption::def() const
+{
+    return VKLConf::systemTerminalPath();
+}
 
 QString VKLTerminalOption::value() const
 {

@@ -227,7 +227,7 @@ bool VKLContextMenuBuilder::appendFolderItem(VKLMenuDescription& menu, VKLAction
             appendActionItem(menu, action);
         return true;
     case OpenInTerminal:
-        if (!VKLConf::terminalApp().value().isEmpty())
+        if (VKLConf::terminalApp().hasProgram())
             appendActionItem(menu, action);
         return true;
     case Paste:

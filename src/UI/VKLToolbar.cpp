@@ -172,7 +172,7 @@ void VKLToolbar::programChanged(const QString& identifier, bool hasProgram, int 
 
 void VKLToolbar::openInTerminalChanged()
 {
-    programChanged(ids::openInTerminal(), !VKLConf::terminalApp().value().isEmpty(),
+    programChanged(ids::openInTerminal(), VKLConf::terminalApp().hasProgram(),
                    VKLToolbarSync::terminalInsertionIndex(identifiers()));
 }
 

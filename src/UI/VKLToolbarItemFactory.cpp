@@ -49,7 +49,7 @@ VKLToolbarItem* buttonItem(const QString& identifier, VKLToolbarTarget& target)
                                                                : pane && pane->hiddenVisible());
     }
     if (identifier == ids::openInTerminal())
-        item->setItemEnabled(!VKLConf::terminalApp().value().isEmpty());
+        item->setItemEnabled(VKLConf::terminalApp().hasProgram());
     else if (identifier == ids::openInEditor())
         item->setItemEnabled(!VKLConf::editorApp().value().isEmpty());
     else if (identifier == ids::shareAirDrop())

@@ -91,7 +91,7 @@ QStringList allowed()
 QStringList defaults()
 {
     QStringList list{space(), sidebar(), viewTypes(), actions(), share(), editTag(), space()};
-    if (!VKLConf::terminalApp().value().isEmpty())
+    if (VKLConf::terminalApp().hasProgram())
         list << openInTerminal();
     if (!VKLConf::editorApp().value().isEmpty())
         list << openInEditor();

@@ -50,7 +50,7 @@ VKLToolbarState forPane(const VKLToolbarPane& pane)
     const bool tagFolder = isTagPath(pane.rootPath().value_or(QString()));
     for (const QString& identifier : {ids::newFolder(), ids::newFile()})
         state.enabled[identifier] = normal && !tagFolder;
-    state.enabled[ids::openInTerminal()] = normal && !VKLConf::terminalApp().value().isEmpty();
+    state.enabled[ids::openInTerminal()] = normal && VKLConf::terminalApp().hasProgram();
     state.enabled[ids::openInEditor()] = normal && !VKLConf::editorApp().value().isEmpty();
     if (pane.viewType() != VKLSpaceViewType::none)
         state.viewTypeSegment = int(pane.viewType()) - 1;

@@ -226,11 +226,18 @@ TEST_F(VKLFileManagerServiceTest, ServesTheThreeMethodsWithFileUrisOnly)
     EXPECT_FALSE(caller.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
 }
 
-TEST_F(VKLFileManagerServiceTest, NotTheFolderViewerOwnsNothing)
+TEST_F(VKLFileManagerServiceTest, NotTheFolderViewerOwnsNothingAndNeverConnects)
 {
     QDBusConnection ours = bus.connect(QStringLiteral("ours"));
-    VKLFileManagerService service(ours, batch, [] { return false; });
+    int connects = 0;
+    VKLFileManagerService service(
+        [&] {
+            ++connects;
+            return ours;
+        },
+        batch, [] { return false; });
     EXPECT_FALSE(service.update());
+    EXPECT_EQ(connects, 0);
     EXPECT_FALSE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
 }
 
@@ -238,13 +245,25 @@ TEST_F(VKLFileManagerServiceTest, AnAnswerFoundInTheBackgroundTakesTheNameOnTheM
 {
     QDBusConnection ours = bus.connect(QStringLiteral("ours"));
     std::atomic<bool> askedOnMainThread{true};
-    VKLFileManagerService service(ours, batch, [&] {
-        askedOnMainThread = platform::isMainThread();
-        return true;
-    });
+    std::atomic<int> connectsOnMainThread{0};
+    std::atomic<int> connects{0};
+    VKLFileManagerService service(
+        [&] {
+            ++connects;
+            connectsOnMainThread += platform::isMainThread() ? 1 : 0;
+            return ours;
+        },
+        batch,
+        [&] {
+            askedOnMainThread = platform::isMainThread();
+            return true;
+        });
     service.updateInBackground();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.ownsName(); }, 5000));
     EXPECT_FALSE(askedOnMainThread);
+    // The bus's round trip is the worker's too, and made once.
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(connectsOnMainThread, 0);
     EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
 }
 

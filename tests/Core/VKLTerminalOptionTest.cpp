@@ -81,3 +81,18 @@ TEST_F(VKLTerminalOptionTest, WithoutDebiansTerminalAnotherInstalledOneIsUsed)
     ScopedPath onPath(path("bin"));
     EXPECT_EQ(VKLConf::terminalApp().value(), path("bin/xterm"));
 }
+
+TEST_F(VKLTerminalOptionTest, WhetherATerminalIsSetIsKnownWithoutLookingForIt)
+{
+    makeDir(path("bin"));
+    ScopedPath onPath(path("bin"));
+    const auto& option = VKLConf::terminalApp();
+    EXPECT_TRUE(option.hasProgram());
+    // Installed after the question: the path is looked for only now.
+    const QString systemTerminal = installDefaultTerminal();
+    EXPECT_EQ(option.value(), systemTerminal);
+    option.set("");
+    EXPECT_FALSE(option.hasProgram());
+    option.set("/usr/bin/konsole");
+    EXPECT_TRUE(option.hasProgram());
+}

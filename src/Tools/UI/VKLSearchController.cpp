@@ -350,7 +350,7 @@ std::optional<VKLMenuDescription> VKLSearchController::resultsMenu()
     const QStringList paths = selectedPaths();
     if (paths.isEmpty())
         return std::nullopt;
-    VKLSearchMenuFacts facts{paths, !VKLConf::terminalApp().value().isEmpty(),
+    VKLSearchMenuFacts facts{paths, VKLConf::terminalApp().hasProgram(),
                              !VKLConf::editorApp().value().isEmpty(), false, false};
     if (paths.size() == 1 && isShownAsFolder(paths.front())) {
         facts.singleExistingFolder = true;

@@ -92,8 +92,8 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
         m_instance->onReopen = [this] { reopen(); };
     }
     m_pasteboardWatch = std::make_unique<VKLPasteboardWatch>();
-    m_fileManagerService =
-        std::make_unique<VKLFileManagerService>(QDBusConnection::sessionBus(), *m_requests);
+    m_fileManagerService = std::make_unique<VKLFileManagerService>(
+        [] { return QDBusConnection::sessionBus(); }, *m_requests);
     m_fileManagerService->updateInBackground();
     // On a worker: it removes what an earlier run left there, and the file system is no work for
     // the main thread while the first window is being built.

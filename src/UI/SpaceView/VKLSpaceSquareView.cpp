@@ -1021,7 +1021,7 @@ VKLSpaceMenuState VKLSpaceSquareView::menuState() const
     state.rootAvailable = isRootAvailable();
     state.selectionCount = int(selection.size());
     state.selectionHasFile = hasFile(selection);
-    state.terminalSet = !VKLConf::terminalApp().value().isEmpty();
+    state.terminalSet = VKLConf::terminalApp().hasProgram();
     state.editorSet = !VKLConf::editorApp().value().isEmpty();
     state.viewType = m_viewType;
     state.canGoBack = m_history.canGoBack();
