@@ -20,6 +20,7 @@
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
+#include "UI/Preferences/VKLQuickLauncherSettingsView.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
@@ -30,9 +31,11 @@
 #include "UI/Workspaces/VKLStatusWorkspacesPopover.h"
 #include "UI/Workspaces/VKLTarnixsPopViewController.h"
 #include "UI/Workspaces/VKLWorkspacesPopover.h"
+#include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -42,6 +45,8 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <csignal>
 
 namespace {
@@ -140,6 +145,48 @@ TEST_F(VKLAppShellTest, TheFirstWindowsPanesShowNoMessageWhileTheirFolderOpens)
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&paints);
     EXPECT_EQ(paints.count, 0);
+}
+
+// The terminal chosen in the preferences' pop-up, by keys, is what the open window's tool bar
+// follows: "none" takes its "Open in Terminal" button away, a terminal brings it back.
+TEST_F(VKLAppShellTest, TheToolbarsTerminalButtonFollowsTheTerminalChosenInThePreferences)
+{
+    writeFile(path("bin/xterm"), "#!/bin/sh\n");
+    QFile::setPermissions(path("bin/xterm"), QFile::ReadOwner | QFile::ExeOwner);
+    VKLConf::terminalApp().set(path("bin/xterm"));
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.restoreWindows();
+    ASSERT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    QWidget* window = Controller::opened("Default")->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Wide enough for the whole tool bar, none of it in its overflow menu.
+    window->resize(1400, 800);
+    const auto terminalButton = [window] {
+        auto* button = window->findChild<QToolButton*>(VKLToolbarIdentifiers::openInTerminal());
+        return button && button->isVisibleTo(window) ? button : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminalButton() != nullptr; }, 5000));
+
+    VKLPreferencesWindowController::show();
+    auto* preferences = VKLPreferencesWindowController::instance();
+    QAction* tab = nullptr;
+    for (QAction* action : preferences->toolbar()->actions())
+        if (action->data().toString() == QStringLiteral("zu_settings_quick_launch"))
+            tab = action;
+    ASSERT_TRUE(tab);
+    QWidget* tabButton = preferences->toolbar()->widgetForAction(tab);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabButton->window()));
+    QTest::mouseClick(tabButton, Qt::LeftButton);
+    auto* page = qobject_cast<VKLQuickLauncherSettingsView*>(preferences->currentView());
+    ASSERT_TRUE(page);
+    QComboBox* terminals = page->openInTerminalButton;
+    // The last entry is "none".
+    QTest::keyClick(terminals, Qt::Key_End);
+    EXPECT_EQ(terminals->currentData().toString(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminalButton(); }, 5000));
+    QTest::keyClick(terminals, Qt::Key_Home);
+    EXPECT_FALSE(terminals->currentData().toString().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminalButton() != nullptr; }, 5000));
 }
 
 TEST_F(VKLAppShellTest, RestoresLoneWindowsAndTabGroupsOfTheLastRun)
