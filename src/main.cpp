@@ -4,6 +4,7 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
+#include "Platform/Desktop/FontDatabasePreload.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/Basic/DeferredIconStyle.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -44,7 +46,12 @@ QWidget* activeWorkspaceWindow()
 
 int main(int argc, char** argv)
 {
+    // The font configuration is read beside the application's own start; the thread is done
+    // before the application goes, which releases it.
+    platform::FontDatabasePreload fonts;
     QApplication app(argc, argv);
+    fonts.applicationStarted();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));
     QList<QByteArray> arguments;
