@@ -317,9 +317,14 @@ TEST_F(VKLSpaceListViewTest, FreeSpaceIsMeasuredOnAWorkerAndNotForAHiddenStatusB
     EXPECT_FALSE(onMainThread);
 
     view->setBottomStatusVisible(false);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    const int before = measured;
+    // Measures asked for while the bar showed may still follow one another: each answer starts
+    // the one asked for meanwhile. Only those that start after the bar hid count.
+    int before = -1;
+    while (before != measured) {
+        before = measured;
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+    }
     click("b.txt");
     ASSERT_EQ(view->selectedItems(), std::vector{child("b.txt")});
     QCoreApplication::processEvents();
