@@ -4,7 +4,7 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
-#include "Platform/Desktop/FontDatabasePreload.h"
+#include "Platform/Desktop/StartPreload.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/Basic/DeferredIconStyle.h"
@@ -46,12 +46,12 @@ QWidget* activeWorkspaceWindow()
 
 int main(int argc, char** argv)
 {
-    // The font configuration is read beside the application's own start; the thread is done
-    // before the application goes, which releases it.
-    platform::FontDatabasePreload fonts;
+    // Fonts and the icon engine are prepared beside the application's own start; the thread is
+    // done before the application goes, which releases the font configuration.
+    platform::StartPreload preload;
     QApplication app(argc, argv);
-    fonts.applicationStarted();
-    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });
+    preload.applicationStarted();
+    const auto preloadDone = qScopeGuard([&preload] { preload.wait(); });
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));
     QList<QByteArray> arguments;

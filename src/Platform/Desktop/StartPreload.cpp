@@ -1,0 +1,62 @@
+#include "StartPreload.h"
+
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStringList>
+#include <fontconfig/fontconfig.h>
+
+namespace platform {
+
+namespace {
+
+// Our icons and the desktop's symbolic ones are SVG; the first one made loads Qt's engine for
+// them. Loaded here first, the main thread finds it in place. Where it is missing, nothing
+// happens here and the icons fall back as they would anyway.
+void loadSvgIconEngine()
+{
+    QPluginLoader(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                  QStringLiteral("/iconengines/libqsvgicon.so"))
+        .load();
+}
+
+} // namespace
+
+StartPreload::StartPreload()
+{
+    m_thread = std::thread(&StartPreload::run, this, m_started.get_future());
+}
+
+StartPreload::~StartPreload()
+{
+    wait();
+}
+
+void StartPreload::applicationStarted()
+{
+    if (m_told)
+        return;
+    m_told = true;
+    m_started.set_value(true);
+}
+
+void StartPreload::wait()
+{
+    if (!m_told) {
+        m_told = true;
+        m_started.set_value(false);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StartPreload::run(std::future<bool> started)
+{
+    FcInit();
+    if (!started.get())
+        return;
+    loadSvgIconEngine();
+    QFontDatabase::families();
+}
+
+} // namespace platform
