@@ -42,8 +42,10 @@ void TarnixTest::SetUp()
     redirectHomeInto(m_dir->path());
 }
 
-void TarnixTest::TearDown()
+TarnixTest::~TarnixTest()
 {
+    if (!m_dir)
+        return;
     platform::resetSharedInstances();
     // Give back permissions a test took away, so the folder can be removed.
     std::function<void(const QString&)> restore = [&](const QString& folder) {

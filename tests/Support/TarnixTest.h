@@ -13,10 +13,14 @@ namespace tarnix::test {
 // Every test that touches files, settings or a service derives from this fixture. It gives the
 // test its own HOME with the XDG folders inside it, so nothing reaches the real user's files,
 // and fresh single instances of every service (settings store, data centre, ...).
+//
+// The services go and the folder is removed when the fixture itself is destroyed, after the
+// derived fixture's members: a view or a queue a test keeps may still be working on a thread
+// of its own until its member goes, and must find the services it asks for still there.
 class TarnixTest : public ::testing::Test {
 protected:
+    ~TarnixTest() override;
     void SetUp() override;
-    void TearDown() override;
 
     // The temporary folder of this test; home() lies inside it.
     QString root() const;
