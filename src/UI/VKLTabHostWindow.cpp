@@ -12,6 +12,7 @@
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -308,6 +309,18 @@ void VKLTabHostWindow::showTabMenu(const QPoint& position)
             controller->performClose();
     });
     menu->popup(m_tabBar->mapToGlobal(position));
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+bool VKLTabHostWindow::event(QEvent* event)
+{
+    // Layout requests posted after the paint was asked for (panes filled, tool bar items shown)
+    // would move and resize widgets right after this paint and paint them all again: settled
+    // first, the window is painted once with its final geometry.
+    if (event->type() == QEvent::UpdateRequest)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return QMainWindow::event(event);
 }
 
 // --- Closing ---------------------------------------------------------------------------------

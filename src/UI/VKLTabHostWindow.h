@@ -61,6 +61,7 @@ public:
     static void setMenuBarFiller(MenuBarFiller filler);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -6,12 +6,14 @@
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
+#include "UI/VKLToolbar.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,40 @@ TEST_F(VKLTabHostWindowTest, MenuTitlesFollowTheWindow)
     a->toggleSidebar();
     EXPECT_EQ(menuTitle(host, "Show Side", "Hide Side"), "Hide Sidebar");
     EXPECT_EQ(menuTitle(host, "Enter Full", "Exit Full"), "Enter Full Screen");
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A window whose parts change their size after a paint was asked for (a pane's listing
+// arriving, tool bar items appearing) is painted once, in its settled layout, not first as it
+// stood and then again.
+TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
+{
+    auto a = show("A");
+    VKLTabHostWindow& host = *a->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QTest::qWait(100);
+    auto* toolbar = host.findChild<VKLToolbar*>();
+    ASSERT_TRUE(toolbar);
+    const PaintCounter counter(*toolbar);
+    // As at start: the paint is asked for first and the layout request waits behind it.
+    host.update();
+    QCoreApplication::postEvent(toolbar->parentWidget(), new QEvent(QEvent::LayoutRequest),
+                                Qt::LowEventPriority);
+    toolbar->setMinimumHeight(toolbar->height() + 20);
+    QTest::qWait(200);
+    EXPECT_EQ(toolbar->height(), toolbar->minimumHeight());
+    EXPECT_EQ(counter.paints, 1);
 }
 
 } // namespace
