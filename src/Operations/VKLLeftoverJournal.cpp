@@ -80,10 +80,10 @@ QStringList VKLLeftoverJournal::start(const QString& folder)
     QDir().mkpath(folder);
     QStringList removed;
     const QString own = platform::OwnTemporaries::runTag() + kSuffix;
-    const QStringList earlier =
-        QDir(folder).entryList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Hidden);
-    for (const QString& name : earlier) {
-        if (name != own)
+    // Matched by hand: a name filter would compile a pattern, a millisecond at every start.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (name.endsWith(kSuffix, Qt::CaseInsensitive) && name != own)
             removed << cleanUp(folder + u'/' + name);
     }
     const QString path = folder + u'/' + own;

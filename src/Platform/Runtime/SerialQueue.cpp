@@ -72,10 +72,12 @@ SerialQueue::~SerialQueue()
 // work only once it is known here.
 void SerialQueue::startThread()
 {
-    m_thread = std::thread([this] { run(); });
-    // The kernel keeps 15 bytes of a thread's name; the tail of ours is the telling part.
-    const QByteArray threadName = m_name.right(15).toUtf8();
-    pthread_setname_np(m_thread.native_handle(), threadName.constData());
+    // The kernel keeps 15 bytes of a thread's name; the tail of ours is the telling part. The
+    // thread names itself: naming another thread writes a file under /proc on the caller's time.
+    m_thread = std::thread([this, threadName = m_name.right(15).toUtf8()] {
+        pthread_setname_np(pthread_self(), threadName.constData());
+        run();
+    });
     m_started.store(true, std::memory_order_release);
 }
 
