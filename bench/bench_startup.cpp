@@ -5,7 +5,7 @@
 // reference, in the same run: a bare QMainWindow to its first paint plus one readdir + statx
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
 // home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
-// same run where it is installed (skipped, saying so, where it is not): the median of nine
+// same run where it is installed (skipped, saying so, where it is not): the median of 21
 // starts of each, taken in turns.
 
 #include "BenchSupport.h"
@@ -33,8 +33,9 @@ namespace {
 constexpr int kCount = 10'000;
 constexpr int kPanes = 4;
 // Starts of each program for the start-to-idle figures: single starts on a virtual machine
-// vary by a fifth, so the median of several is printed.
-constexpr int kIdleStarts = 9;
+// vary by a fifth and the CPU clock read counts in 10 ms steps, so the median of many is
+// printed.
+constexpr int kIdleStarts = 21;
 const QStringList kWorkspaces{QStringLiteral("One"), QStringLiteral("Two")};
 
 bool panesLoaded(const QString& name)
@@ -247,12 +248,14 @@ int main(int argc, char** argv)
     bench::printFigure("startUp to first paint", firstPaint);
     bench::printFigure("startUp to all eight panes loaded", loaded);
     bench::printFigure("longest main-thread stall", stalls.longestSeconds());
+    const QString median = QStringLiteral(" (median of %1)").arg(kIdleStarts);
     if (idle >= 0)
-        bench::printFigure("program start to idle, empty home (median of 9)", idle);
+        bench::printFigure(QStringLiteral("program start to idle, empty home") + median, idle);
     else
         std::printf("program start to idle: did not start or settle\n");
     if (referenceIdle >= 0)
-        bench::printFigure("pcmanfm-qt start to idle, empty home (median of 9)", referenceIdle);
+        bench::printFigure(QStringLiteral("pcmanfm-qt start to idle, empty home") + median,
+                           referenceIdle);
     else
         std::printf("pcmanfm-qt start to idle: skipped (%s)\n",
                     pcmanfm.isEmpty() ? "not installed" : "did not start or settle");
