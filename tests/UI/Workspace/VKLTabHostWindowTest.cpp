@@ -4,12 +4,14 @@
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "UI/VKLToolbar.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -186,6 +188,40 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     QTest::qWait(200);
     EXPECT_EQ(toolbar->height(), toolbar->minimumHeight());
     EXPECT_EQ(counter.paints, 1);
+}
+
+// Counts the paints of the pane lists, each under its own key.
+class ListPaints : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<VKLSpaceListView*>(object))
+            ++paints[object];
+        return false;
+    }
+    QMap<QObject*, int> paints;
+};
+
+// Opening a window, as the start does, fills its panes with their folders' listings after
+// the window asked for its first paint: the window settles their layouts first and paints each
+// pane once, not once empty and again listed.
+TEST_F(VKLTabHostWindowTest, OpeningAWindowPaintsEachPaneOnce)
+{
+    for (const char* name : {"home/a.txt", "home/b.txt"})
+        writeFile(path(name), "x");
+    ListPaints counter;
+    qApp->installEventFilter(&counter);
+    auto a = Controller::openWorkspaceWindow("A");
+    a->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a->host()));
+    QTest::qWait(300);
+    qApp->removeEventFilter(&counter);
+    const auto lists = a->host()->findChildren<VKLSpaceListView*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (VKLSpaceListView* list : lists) {
+        if (list->isVisible())
+            EXPECT_EQ(counter.paints.value(list), 1);
+    }
 }
 
 } // namespace
