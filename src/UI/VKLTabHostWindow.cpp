@@ -315,15 +315,12 @@ void VKLTabHostWindow::showTabMenu(const QPoint& position)
 
 bool VKLTabHostWindow::event(QEvent* event)
 {
-    // While the window opens, its panes fill in and its tool bar items appear after the first
-    // paint was asked for; their layout requests would move and resize widgets right after that
-    // paint and paint them all again. Settled first, the window is painted once in its final
-    // layout. Only then: a later update request may come from a widget's repaint() in the middle
-    // of its caller's work, where layouts must not run.
-    if (event->type() == QEvent::UpdateRequest && m_firstUpdate) {
-        m_firstUpdate = false;
+    // Layout requests posted after the paint was asked for (panes filled, tool bar items shown)
+    // would move and resize widgets right after this paint and paint them all again: settled
+    // first, the window is painted once with its final geometry. A widget's repaint() comes
+    // here too, at once; the layouts it settles are those the event loop would run next.
+    if (event->type() == QEvent::UpdateRequest)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
     return QMainWindow::event(event);
 }
 

@@ -81,8 +81,6 @@ private:
     std::vector<VKLTarnixWindowController*> m_pages; // tab order
     bool m_tabBarWanted = false;
     bool m_closing = false;
-    // Until the first paint through an update request (see event()).
-    bool m_firstUpdate = true;
     struct Actions;
     std::unique_ptr<Actions> m_actions;
 };
