@@ -156,16 +156,18 @@ TEST_F(VKLTabHostWindowTest, MenuTitlesFollowTheWindow)
     EXPECT_EQ(menuTitle(host, "Enter Full", "Exit Full"), "Enter Full Screen");
 }
 
-// Counts the paints a widget gets.
-class PaintCounter : public QObject {
+// Counts the paints each widget gets while it is installed.
+class PaintCounts : public QObject {
 public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
+    PaintCounts() { qApp->installEventFilter(this); }
+    ~PaintCounts() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
     {
-        paints += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint)
+            ++paints[object];
         return false;
     }
-    int paints = 0;
+    QMap<QObject*, int> paints;
 };
 
 // A window whose parts change their size after a paint was asked for (a pane's listing
@@ -179,7 +181,7 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     QTest::qWait(100);
     auto* toolbar = host.findChild<VKLToolbar*>();
     ASSERT_TRUE(toolbar);
-    const PaintCounter counter(*toolbar);
+    const PaintCounts counts;
     // As at start: the paint is asked for first and the layout request waits behind it.
     host.update();
     QCoreApplication::postEvent(toolbar->parentWidget(), new QEvent(QEvent::LayoutRequest),
@@ -187,20 +189,8 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     toolbar->setMinimumHeight(toolbar->height() + 20);
     QTest::qWait(200);
     EXPECT_EQ(toolbar->height(), toolbar->minimumHeight());
-    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(counts.paints.value(toolbar), 1);
 }
-
-// Counts the paints of the pane lists, each under its own key.
-class ListPaints : public QObject {
-public:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<VKLSpaceListView*>(object))
-            ++paints[object];
-        return false;
-    }
-    QMap<QObject*, int> paints;
-};
 
 // Opening a window, as the start does, fills its panes with their folders' listings after
 // the window asked for its first paint: the window settles their layouts first and paints each
@@ -209,18 +199,17 @@ TEST_F(VKLTabHostWindowTest, OpeningAWindowPaintsEachPaneOnce)
 {
     for (const char* name : {"home/a.txt", "home/b.txt"})
         writeFile(path(name), "x");
-    ListPaints counter;
-    qApp->installEventFilter(&counter);
+    const PaintCounts counts;
     auto a = Controller::openWorkspaceWindow("A");
     a->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a->host()));
     QTest::qWait(300);
-    qApp->removeEventFilter(&counter);
     const auto lists = a->host()->findChildren<VKLSpaceListView*>();
     ASSERT_FALSE(lists.isEmpty());
     for (VKLSpaceListView* list : lists) {
-        if (list->isVisible())
-            EXPECT_EQ(counter.paints.value(list), 1);
+        if (list->isVisible()) {
+            EXPECT_EQ(counts.paints.value(list), 1);
+        }
     }
 }
 
