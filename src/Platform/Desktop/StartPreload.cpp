@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QPluginLoader>
-#include <QStringList>
 #include <fontconfig/fontconfig.h>
 
 namespace platform {
