@@ -2,7 +2,7 @@
 
 #include "EndToEnd/SessionBus.h"
 #include "EndToEnd/Xdo.h"
-#include "EndToEnd/XvfbServer.h"
+#include "Support/XvfbServer.h"
 #include "Support/TarnixTest.h"
 
 #include <QJsonObject>

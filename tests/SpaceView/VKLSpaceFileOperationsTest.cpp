@@ -60,10 +60,9 @@ TEST_F(SpaceFileOperationsTest, AMirroredMoveWhoseItemFailsShowsWhatIsOnDiskAtTh
     ASSERT_TRUE(operations->performFileOperation(entry("r/dest"), {path("r/a.txt")}, false));
     ASSERT_TRUE(gate.waitUntilReached());
     const bool mirrored = QTest::qWaitFor([&] { return !entry("r/a.txt"); }, 1000);
-    if (!mirrored) {
+    if (!mirrored)
         gate.open();
-        GTEST_SKIP() << "the tree does not follow node operations yet";
-    }
+    ASSERT_TRUE(mirrored) << "the tree does not show the move while it runs";
     EXPECT_TRUE(entry("r/dest/a.txt"));
     gate.open();
     ASSERT_TRUE(waitForTasks());

@@ -1,5 +1,7 @@
 #include "Unprivileged.h"
 
+#include "ChildTestRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,7 +20,6 @@ namespace tarnix::test {
 namespace {
 
 constexpr char kRerunVariable[] = "TARNIX_TEST_UNPRIVILEGED_RERUN";
-constexpr int kChildTimeoutMs = 120'000;
 
 struct Account {
     uid_t uid;
@@ -32,12 +33,6 @@ std::optional<Account> unprivilegedAccount()
         return std::nullopt;
     const group* nogroup = ::getgrnam("nogroup");
     return Account{user->pw_uid, nogroup ? nogroup->gr_gid : user->pw_gid};
-}
-
-QString currentTestFilter()
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromUtf8(info->test_suite_name()) + u'.' + QString::fromUtf8(info->name());
 }
 
 // This test executable, or a copy of it in the child's folder when the unprivileged user cannot
@@ -71,25 +66,11 @@ void runChild(const Account& account, const QString& tempFolder, const QString& 
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(tempFolder);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv,
-                {QStringLiteral("--reuid=%1").arg(account.uid),
-                 QStringLiteral("--regid=%1").arg(account.gid), QStringLiteral("--clear-groups"),
-                 QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=") + currentTestFilter()});
-    if (!child.waitForFinished(kChildTimeoutMs)) {
-        child.kill();
-        child.waitForFinished();
-        ADD_FAILURE() << "the unprivileged run did not finish:\n" << child.readAll().toStdString();
-        return;
-    }
-    const QByteArray output = child.readAll();
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        ADD_FAILURE() << "the unprivileged run failed:\n" << output.toStdString();
-    else if (output.contains("[  SKIPPED ]"))
-        [] { GTEST_SKIP() << "skipped in the unprivileged run"; }();
-    else if (!output.contains("[  PASSED  ] 1 test"))
-        ADD_FAILURE() << "the unprivileged run ran no test:\n" << output.toStdString();
+    runCurrentTestInChild(child, QStringLiteral("unprivileged run"),
+                          {setpriv, QStringLiteral("--reuid=%1").arg(account.uid),
+                           QStringLiteral("--regid=%1").arg(account.gid),
+                           QStringLiteral("--clear-groups"), QStringLiteral("--")},
+                          executable);
 }
 
 } // namespace

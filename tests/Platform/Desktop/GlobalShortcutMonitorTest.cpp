@@ -2,12 +2,9 @@
 
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/LogCapture.h"
+#include "Support/XvfbServer.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #ifdef TARNIX_HAVE_XCB_XTEST
@@ -46,56 +43,25 @@ class XvfbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            GTEST_SKIP() << "Xvfb is not available";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_server.setProgram(xvfb);
-        // -noreset: the server would otherwise reset, and with -displayfd end, when its last
-        // client leaves (the keymap compiler, before the test has connected).
-        m_server.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                               QStringLiteral("-noreset")});
-        m_server.setChildProcessModifier([fd = fds[0]] { close(fd); });
-        m_server.start();
-        close(fds[1]);
-        char number[16] = {};
-        pollfd wait{fds[0], POLLIN, 0};
-        if (poll(&wait, 1, 10000) > 0)
-            read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        m_display = QByteArray(":") + QByteArray(number).trimmed();
-        ASSERT_NE(m_display, ":") << "Xvfb did not start";
+        const QString error = m_server.start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        m_display = m_server.display().toLocal8Bit();
         ours = connectDisplay();
         other = connectDisplay();
-        // Another X server of the machine may hold the same display in the abstract socket
-        // namespace, which the file-system lock Xvfb checks does not show.
-        if (xcb_connection_has_error(ours) || xcb_connection_has_error(other) ||
-            m_server.state() == QProcess::NotRunning)
-            GTEST_SKIP() << "cannot reach the test's X server at " << m_display.constData();
+        ASSERT_FALSE(xcb_connection_has_error(ours) || xcb_connection_has_error(other))
+            << "cannot reach the test's X server at " << m_display.constData();
         root = xcb_setup_roots_iterator(xcb_get_setup(ours)).data->root;
     }
     void TearDown() override
     {
         for (xcb_connection_t* c : m_connections)
             xcb_disconnect(c);
-        m_server.kill();
-        m_server.waitForFinished(3000);
+        m_server.stop();
     }
 
     xcb_connection_t* connectDisplay()
     {
-        // The server may take a while to accept after it named its display (it compiles its
-        // keymap first).
-        xcb_connection_t* c = nullptr;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            c = xcb_connect(m_display.constData(), nullptr);
-            if (!xcb_connection_has_error(c))
-                break;
-            xcb_disconnect(c);
-            QThread::msleep(100);
-        }
+        xcb_connection_t* c = xcb_connect(m_display.constData(), nullptr);
         m_connections.push_back(c);
         return c;
     }
@@ -130,21 +96,15 @@ protected:
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
-    // Feeds our connection's events to the grabber until nothing comes for a while. A server
-    // that went away leaves the socket readable for ever: that ends the pump too, and the
-    // test's expectations then tell what was missed.
+    // Feeds our connection's events to the grabber. The typist waited for the server to take
+    // its keys, and the server handles queued input before the next request; a round trip on our
+    // connection then brings every event those keys made, ahead of its reply.
     void pump(X11KeyGrabber& grabber)
     {
         xcb_aux_sync_free(ours);
-        pollfd wait{xcb_get_file_descriptor(ours), POLLIN, 0};
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !xcb_connection_has_error(ours)) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(ours)) {
-                grabber.handleEvent(event);
-                free(event);
-            }
-            if (poll(&wait, 1, 200) <= 0 || (wait.revents & (POLLHUP | POLLERR)))
-                return;
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(ours)) {
+            grabber.handleEvent(event);
+            free(event);
         }
     }
 
@@ -153,7 +113,7 @@ protected:
     quint32 root = 0;
 
 private:
-    QProcess m_server;
+    XvfbServer m_server;
     QByteArray m_display;
     std::vector<xcb_connection_t*> m_connections;
 };

@@ -1,6 +1,7 @@
 #include "UI/Basic/X11VirtualDesktops.h"
 
 #include "Support/TarnixTest.h"
+#include "Support/XvfbServer.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -26,11 +27,11 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
-// Runs under an X server only (QT_QPA_PLATFORM=xcb, e.g. Xvfb); skipped offscreen.
 TEST_F(X11VirtualDesktopsTest, AWindowNotYetShownCarriesTheCurrentDesktop)
 {
-    if (!X11VirtualDesktops::available())
-        GTEST_SKIP() << "needs an X server";
+    if (tarnix::test::rerunOnPrivateXServer())
+        return;
+    ASSERT_TRUE(X11VirtualDesktops::available()) << "the test's X server is not reachable";
     xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t current = internAtom(c, "_NET_CURRENT_DESKTOP");
