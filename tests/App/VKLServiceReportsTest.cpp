@@ -175,7 +175,6 @@ TEST_F(VKLServiceReportsTest, NoTrackerOrNoAddressSendsNothing)
     reporter.send(QStringLiteral("screenview"), {});
     VKLShellSettings::analyticsBaseUrl().set(QStringLiteral("http://example.org"));
     reporter.send(QStringLiteral("screenview"), {});
-    QTest::qWait(100);
     EXPECT_TRUE(server.requests.isEmpty());
 
     // Without a tracker id in the settings the facade gets no reporter at all.
@@ -202,7 +201,7 @@ TEST_F(VKLServiceReportsTest, UpdateCheckAsksOnceInTenMinutesAndKeepsTheFlag)
     VKLDataCenter::shared().checkUpdate();
     ASSERT_TRUE(server.waitFor(1));
     EXPECT_TRUE(QTest::qWaitFor([] { return VKLDataCenter::shared().longTermServices(); }, 5000));
-    QTest::qWait(100);
+    // The second check within ten minutes returned at once, asking nothing.
     ASSERT_EQ(server.requests.size(), 1);
     const QUrl target(QString::fromLatin1(server.requests.first().target));
     EXPECT_EQ(target.path(), QStringLiteral("/v1/apps/version/latest"));

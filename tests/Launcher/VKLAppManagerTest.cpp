@@ -127,8 +127,13 @@ TEST_F(VKLAppManagerTest, NoSecondScanWhileOneRunsAndReadersSeeWholeLists)
     gate.open();
     ASSERT_TRUE(waitForScans(2));
     EXPECT_EQ(names(), QStringList({"B"}));
-    QTest::qWait(50);
-    EXPECT_EQ(m_scans, 2);
+    // Scans run one after another: a scan the second request had started ends before a later one.
+    writeFile(apps() + "/c.desktop", application("C"));
+    manager().scanIfNeeded();
+    ASSERT_TRUE(waitForScans(3));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_scans, 3);
+    EXPECT_EQ(names(), QStringList({"B", "C"}));
 }
 
 TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotWritten)

@@ -108,7 +108,10 @@ TEST_F(VKLEntryFactsLoaderTest, CancelledRequestsAndGoneEntriesChangeNothing)
     bool done = false;
     loader.request({entry}, {}, [&] { done = true; });
     loader.cancelPending();
-    QTest::qWait(100);
+    // Requests are served in order: once a later one is answered, the cancelled one had its turn.
+    bool later = false;
+    loader.request({}, {}, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
     EXPECT_FALSE(done);
     EXPECT_FALSE(entry->mediaFactsKnown());
 

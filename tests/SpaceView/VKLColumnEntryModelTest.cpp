@@ -97,7 +97,8 @@ TEST_F(VKLColumnEntryModelTest, ACopysProgressRedrawsOnlyItsTargetsRow)
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
                                                        {{"path", path("elsewhere")}});
     ASSERT_TRUE(changed.wait(1000));
-    QTest::qWait(20);
+    // Each report reaches the model as an event of its own, in order: deliver the rest.
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 6);
 }

@@ -126,8 +126,9 @@ TEST_F(VKLFilePreviewTest, AnAnswerForAnEarlierRequestIsDropped)
         answers << preview.text;
         done = true;
     });
+    // The loader answers in the order it was asked: the first answer, had it been given, came
+    // before the second.
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-    QTest::qWait(20);
     EXPECT_EQ(answers, QStringList{"second"});
 }
 

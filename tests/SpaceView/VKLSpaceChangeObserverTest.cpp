@@ -164,8 +164,10 @@ TEST_F(VKLSpaceChangeObserverTest, AFileWrittenUnderATemporaryNameShowsOnlyItsFi
     writeFile(path("r/t.part"), "data");
     ASSERT_TRUE(rename("r/t.part", "r/t"));
     ASSERT_TRUE(waitForNames("a,c,d,t"));
-    QTest::qWait(500);
-    EXPECT_EQ(names(), "a,c,d,t");
+    // The folder's changes are taken in the order they happened: once a later file shows, the
+    // temporary name has had every chance to.
+    writeFile(path("r/u"));
+    ASSERT_TRUE(waitForNames("a,c,d,t,u"));
 }
 
 TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)

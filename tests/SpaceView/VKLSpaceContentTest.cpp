@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Model/VKLTagEntry.h"
+#include "Operations/VKLFileOperationManager.h"
 #include "SlotRecordingContent.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingUsageReporter.h"
@@ -143,8 +144,9 @@ TEST_F(VKLSpaceContentTest, OnlyTheLatestRootAnswers)
     view.setRoot(entry("first"), false);
     const VKLFileEntryPtr second = entry("second");
     view.setRoot(second, false);
+    // The loader answers in the order it was asked: the first root's answer, had it counted,
+    // came before this one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.statuses.empty(); }, 5000));
-    QTest::qWait(50);
     EXPECT_EQ(pane.statuses, std::vector{VKLSpaceStatus::normal});
     EXPECT_EQ(view.root(), second);
 }
@@ -257,8 +259,9 @@ TEST_F(VKLSpaceContentTest, TrashRefusesLockedEntriesAndTheShownFolder)
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_TRUE(alerts->messages[0].text.contains("locked"));
 
+    // A task starts, if at all, within the call.
     view.moveToTrash({root, child("old.txt")});
-    QTest::qWait(100);
+    EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty());
     EXPECT_TRUE(QFile::exists(path("r/old.txt")));
 
     view.moveToTrash({child("old.txt")});
@@ -278,7 +281,7 @@ TEST_F(VKLSpaceContentTest, ABrokenAliasCanBeTrashedFromItsAlert)
               "The alias “link” can’t be opened because the original item can’t be found.");
     EXPECT_EQ(alerts->questions[0].rejectTitle, "OK") << "Escape must not delete";
     ASSERT_TRUE(alerts->answer(false));
-    QTest::qWait(100);
+    EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty());
     EXPECT_TRUE(QFileInfo(path("r/link")).isSymLink());
 
     view.openBrokenAlias(link);

@@ -41,8 +41,7 @@ TEST_F(SpaceFileOperationsTest, NestedSourcesGoWithTheirFolderAndNothingGoesInto
     EXPECT_FALSE(operations->performFileOperation(entry("r/dest"), {path("r/a.txt")}, true));
 }
 
-// Needs the node operations of the content base: with the placeholder bodies the tree never
-// follows the move, and the test says so by skipping.
+// The tree shows a move as soon as it starts; the disk decides what it shows once it ends.
 TEST_F(SpaceFileOperationsTest, AMirroredMoveWhoseItemFailsShowsWhatIsOnDiskAtTheEnd)
 {
     // The move cannot rename (another file system, says the system), so it copies; the copy
@@ -86,15 +85,23 @@ TEST_F(SpaceFileOperationsTest, ATaskEndSelectsWhatWasAskedAndRenamesItAMomentLa
     EXPECT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
     EXPECT_EQ(content.renamed, std::vector{entry("r/b.txt")});
 
-    // Renaming with nothing selected renames nothing, and still clears the request.
+    // Renaming with nothing selected renames nothing, and still clears the request. The task
+    // after it renames its file a moment later; a rename the first had asked for would have come
+    // before.
     content.renamed.clear();
     content.selectionAfterOperation = std::vector<VKLFileEntryPtr>{};
     content.editingAfterOperation = true;
     ASSERT_TRUE(operations->performFileOperation(entry("r/dest"), {path("r/b.txt")}, true));
     ASSERT_TRUE(waitForTasks());
     EXPECT_FALSE(content.editingAfterOperation);
-    QTest::qWait(400);
     EXPECT_TRUE(content.renamed.empty());
+    writeFile(path("r/c.txt"));
+    content.selectionAfterOperation = std::vector{entry("r/dest")};
+    content.editingAfterOperation = true;
+    ASSERT_TRUE(operations->performFileOperation(entry("r/dest"), {path("r/c.txt")}, true));
+    ASSERT_TRUE(waitForTasks());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
+    EXPECT_EQ(content.renamed, std::vector{entry("r/dest")});
 }
 
 TEST_F(SpaceFileOperationsTest, AFinishedArchiveIsSelectedAndRenamedAndOneOutsideIsIgnored)
@@ -108,12 +115,18 @@ TEST_F(SpaceFileOperationsTest, AFinishedArchiveIsSelectedAndRenamedAndOneOutsid
     EXPECT_EQ(content.renamed, std::vector{archive});
 
     // Outside the view, unnamed, or gone before it was read: nothing is selected.
+    // The archives are read in the order they finished, so the last one's rename comes after
+    // anything the others would have done.
     writeFile(path("elsewhere.zip"));
+    writeFile(path("r/Last.zip"), "PK");
     content.setSelectedItems({});
+    content.renamed.clear();
     operations->archiveDidFinish(path("elsewhere.zip"), true);
     operations->archiveDidFinish(std::nullopt, true);
     operations->archiveDidFinish(path("r/Gone.zip"), true);
-    QTest::qWait(300);
-    EXPECT_TRUE(content.selectedItems().empty());
+    operations->archiveDidFinish(path("r/Last.zip"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content.renamed.empty(); }));
+    EXPECT_EQ(content.renamed, std::vector{entry("r/Last.zip")});
+    EXPECT_EQ(content.selectedItems(), std::vector{entry("r/Last.zip")});
     EXPECT_FALSE(entry("r/Gone.zip"));
 }

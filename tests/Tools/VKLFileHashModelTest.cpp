@@ -115,6 +115,8 @@ TEST_F(VKLFileHashModelTest, ClosingStopsTheFileInHand)
     model->setTypes({VKLFileHashType::sha512});
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->task(big, VKLFileHashType::sha512); }));
     model->close();
+    // Nothing outside the model can see its reading end: give an unstopped read the time to
+    // get on (a read of the whole file takes longer under the sanitizers), then look.
     QTest::qWait(300);
     const VKLFileHashTask* task = model->task(big, VKLFileHashType::sha512);
     ASSERT_TRUE(task);

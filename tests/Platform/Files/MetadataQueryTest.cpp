@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/xattr.h>
+#include <future>
 #include <thread>
 
 namespace {
@@ -160,6 +161,12 @@ TEST_F(MetadataQueryTest, StaysLiveAfterGathering)
 }
 
 // Holds every walk when it enters a folder whose path ends with `suffix`, until the gate opens.
+// The threads of this process; a walk runs on a thread of its own.
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 class HeldWalks {
 public:
     explicit HeldWalks(const QByteArray& suffix)
@@ -253,13 +260,12 @@ TEST_F(MetadataQueryTest, StoppingOrDroppingAQueryNeverWaitsForItsWalk)
     writeFile(home() + "/stuck/a.txt");
     writeFile(home() + "/b.txt");
     HeldWalks held("/stuck");
-    std::atomic_bool stopped{false};
+    const qsizetype threadsBefore = threadCount();
+    std::promise<void> stopped;
     std::atomic_bool freedByTimer{false};
     // Should stopping wait for the walk, this frees it after a while so the test can fail.
-    std::thread watchdog([&] {
-        for (int i = 0; i < 50 && !stopped; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!stopped) {
+    std::thread watchdog([&, done = stopped.get_future()] {
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
             freedByTimer = true;
             held.gate().open();
         }
@@ -276,12 +282,12 @@ TEST_F(MetadataQueryTest, StoppingOrDroppingAQueryNeverWaitsForItsWalk)
         ASSERT_TRUE(query->startQuery());
         query.reset();
     }
-    stopped = true;
+    stopped.set_value();
     watchdog.join();
     EXPECT_FALSE(freedByTimer);
     held.gate().open();
     // The abandoned walks end on their own; their late results reach nobody.
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, 10000));
 }
 
 TEST_F(MetadataQueryTest, TagsLongerThanAPageAreRead)

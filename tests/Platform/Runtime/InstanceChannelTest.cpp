@@ -150,9 +150,9 @@ TEST_F(InstanceChannelTest, PeersOfAnotherUidAreDropped)
     ASSERT_TRUE(server.listen(socketPath()));
     QSignalSpy received(&server, &InstanceServer::pathsReceived);
     EXPECT_EQ(send({QStringLiteral("/x")}), InstanceSendResult::Failed);
-    QTest::qWait(50);
+    // The server says why it dropped the peer once it has done with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 1; }));
     EXPECT_EQ(received.count(), 0);
-    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
 }
 
 TEST_F(InstanceChannelTest, MalformedAndOversizedMessagesAreDropped)
@@ -170,9 +170,8 @@ TEST_F(InstanceChannelTest, MalformedAndOversizedMessagesAreDropped)
     for (const QByteArray& bytes : {oversized, damaged}) {
         EXPECT_FALSE(sendRaw(bytes));
     }
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 2; }));
     EXPECT_EQ(received.count(), 0);
-    EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 2);
     // The server still serves well-formed requests afterwards.
     EXPECT_EQ(send({QStringLiteral("/y")}), InstanceSendResult::Delivered);
 }

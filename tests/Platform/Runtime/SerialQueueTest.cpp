@@ -32,16 +32,17 @@ TEST(SerialQueueTest, ClosingInTheBackgroundNeitherWaitsNorDropsWork)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> ran{false};
+    std::promise<void> finished;
     queue->async([released] { released.wait(); });
-    queue->async([&ran] { ran = true; });
+    queue->async([&ran, &finished] {
+        ran = true;
+        finished.set_value();
+    });
     // Returns while the work in hand still blocks the queue.
     platform::SerialQueue::closeInBackground(std::move(queue));
     EXPECT_FALSE(ran);
     release.set_value();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!ran && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(ran);
+    EXPECT_EQ(finished.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 namespace {
