@@ -279,6 +279,7 @@ bool EndToEndFixture::waitForSteadyScreen(int timeoutMs) const
     QImage last = m_display.grab();
     return waitUntil(
         [&] {
+            // A screen at rest is one that stays the same for a while: nothing shorter shows it.
             QTest::qWait(300);
             QImage now = m_display.grab();
             const bool same = now == last;

@@ -300,7 +300,11 @@ TEST_F(VKLSpaceSquarePathViewTest, TheBookmarkStarShowsOnlyUnderThePointer)
     bar->update(folder("Work"));
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(bar->favoriteButton()->graphicsEffect());
     ASSERT_TRUE(effect);
-    QTest::qWait(300);
+    // The window system's notices of the new window (an enter among them, were the pointer
+    // taken to be over it) are handled here; a fade they started would be running now.
+    QCoreApplication::processEvents();
+    for (const auto* fade : bar->findChildren<QPropertyAnimation*>())
+        EXPECT_NE(fade->state(), QAbstractAnimation::Running);
     EXPECT_EQ(effect->opacity(), 0.0);
     QTest::mouseMove(bar, QPoint(bar->width() - 40, bar->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return effect->opacity() == 1.0; }));

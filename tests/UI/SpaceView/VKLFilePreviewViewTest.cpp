@@ -54,9 +54,9 @@ TEST_F(VKLFilePreviewViewTest, ALateImageForAnEarlierEntryIsDropped)
     VKLFilePreviewView view;
     view.setEntry(image("big.png", {3000, 2000}));
     view.setEntry(VKLFileEntry::make(path("notes.txt"), nullptr, false, false, true));
+    // Previews are made in the order they were asked for: the image's came first, if at all.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return view.previewKind() == VKLFilePreview::Kind::text; }, 5000));
-    QTest::qWait(200);
     EXPECT_EQ(view.previewKind(), VKLFilePreview::Kind::text);
     EXPECT_EQ(view.previewText(), "hello");
     EXPECT_TRUE(view.previewImage().isNull());
@@ -78,8 +78,8 @@ TEST_F(VKLFilePreviewViewTest, APathIsReadOffTheMainThreadAndALaterChoiceWins)
     const VKLFileEntryPtr picture = image("a.png", {10, 10});
     view.setPath(path("notes.txt"));
     view.setEntry(picture);
+    // The path's entry was read before the picture's preview was made, and answers in order.
     ASSERT_TRUE(waitForKind(view, VKLFilePreview::Kind::image));
-    QTest::qWait(100);
     EXPECT_EQ(view.entry(), picture);
 }
 

@@ -178,6 +178,8 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     auto a = show("A");
     VKLTabHostWindow& host = *a->host();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    // These cases count paints: only the event loop running on for a while shows that the
+    // paints of the opening are over, and that no second paint follows the one counted.
     QTest::qWait(100);
     auto* toolbar = host.findChild<VKLToolbar*>();
     ASSERT_TRUE(toolbar);
@@ -203,7 +205,7 @@ TEST_F(VKLTabHostWindowTest, OpeningAWindowPaintsEachPaneOnce)
     auto a = Controller::openWorkspaceWindow("A");
     a->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a->host()));
-    QTest::qWait(300);
+    QTest::qWait(300); // as above: no second paint follows
     const auto lists = a->host()->findChildren<VKLSpaceListView*>();
     ASSERT_FALSE(lists.isEmpty());
     for (VKLSpaceListView* list : lists) {
