@@ -11,11 +11,11 @@
 #include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLMenuDescription.h"
-#include "SpaceView/VKLSpaceAlerts.h"
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "UI/Basic/Toast.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -754,23 +754,23 @@ void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
 }
 
 // A folder that stays unreadable does not stand open and empty: it closes again and the
-// system's reason is shown, as a column of the column view shows it.
+// system's reason shows over the list, as a column of the column view shows it in the column
+// and the path bar over itself; a click on a triangle asks for no alert to be dismissed.
 void VKLSpaceListView::folderRefused(const VKLFileEntry& folder, const QModelIndex& index)
 {
     if (index.isValid())
         m_outline->collapse(index);
     if (const auto& error = folder.prepareError()) {
-        VKLSpaceAlerts::showFailure(error->description());
+        makeToast(*this, error->description());
         return;
     }
     // Refused before any listing (the permissions said no): one access check names the reason.
     const QString path = folder.listingFolder();
     const int code =
         ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0 ? EACCES : errno;
-    VKLSpaceAlerts::showFailure(
-        platform::FileError::fromErrno(
-            code, path, platform::quotedAction("Could not list the folder “%1”", path))
-            .description());
+    makeToast(*this, platform::FileError::fromErrno(
+                         code, path, platform::quotedAction("Could not list the folder “%1”", path))
+                         .description());
 }
 
 std::optional<QStringList> VKLSpaceListView::expandedPaths() const

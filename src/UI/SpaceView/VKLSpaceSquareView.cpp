@@ -1185,6 +1185,10 @@ void VKLSpaceSquareView::setupPathView()
 void VKLSpaceSquareView::setPathSegmentsVisible(bool visible)
 {
     m_pathEditing = !visible;
+    // Hiding the field that holds the keyboard hands it to the next widget in the chain: with
+    // the view hidden behind a message, that is the next pane's, which makes itself active.
+    if (visible && m_pathView->textField()->hasFocus())
+        focusContent();
     m_pathView->segmentsView()->setVisible(visible);
     m_pathView->textField()->setVisible(!visible);
     if (visible) {

@@ -12,6 +12,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
+#include "UI/Basic/ToastView.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 
@@ -27,6 +28,7 @@
 #include <QThreadPool>
 #include <QTimeZone>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -468,19 +470,40 @@ TEST_F(VKLSpaceListShownTest, ContextMenusOfferTheVisibleColumns)
 }
 
 // A folder that cannot be listed does not stand open and empty: it closes again and the
-// system's reason is shown.
-TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyAndStaysClosed)
+// system's reason shows over the list, whether its triangle was clicked or the key pressed; no
+// alert waits to be dismissed.
+TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
 {
     if (tarnix::test::rerunUnprivileged())
         return;
     ASSERT_TRUE(QFile::setPermissions(path("root/d"), QFileDevice::WriteOwner));
-    clickRow("d");
-    QTest::keyClick(view->outlineView(), Qt::Key_Plus);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts->messages.empty(); }, 5000));
-    ASSERT_EQ(alerts->messages.size(), 1u);
-    EXPECT_TRUE(alerts->messages.front().text.contains(path("root/d")))
-        << alerts->messages.front().text.toStdString();
-    EXPECT_FALSE(view->outlineView()->isExpanded(view->model()->indexOf(*child("d"))));
+    QTreeView* outline = view->outlineView();
+    const QModelIndex folder = view->model()->indexOf(*child("d"));
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"triangle",
+         [&] {
+             const QRect row = outline->visualRect(folder);
+             QTest::mouseClick(viewport(), Qt::LeftButton, {},
+                               QPoint(row.left() - outline->indentation() / 2, row.center().y()));
+         }},
+        {"key",
+         [&] {
+             clickRow("d");
+             QTest::keyClick(outline, Qt::Key_Plus);
+         }},
+    };
+    for (const auto& [way, open] : ways) {
+        SCOPED_TRACE(way);
+        const qsizetype before = view->findChildren<ToastView*>().size();
+        open();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return view->findChildren<ToastView*>().size() > before; }, 5000));
+        const ToastView* toast = view->findChildren<ToastView*>().last();
+        EXPECT_TRUE(toast->message().contains(path("root/d"))) << toast->message().toStdString();
+        EXPECT_TRUE(toast->isVisible());
+        EXPECT_TRUE(alerts->messages.empty());
+        EXPECT_FALSE(outline->isExpanded(folder));
+    }
     QFile::setPermissions(path("root/d"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -795,6 +795,60 @@ TEST_F(VKLSpaceSquareViewTest, ALoadErrorKeepsTheKeyboardInThePane)
         [&] { return square->contentView()->isAncestorOf(QApplication::focusWidget()); }));
 }
 
+// Leaving the path field, with Escape or with a typed folder that does not exist, keeps the
+// keyboard in its pane: the field hides, and the next pane must not take the keyboard (and with
+// it the active pane), also while this pane's view is hidden behind its message.
+TEST_F(VKLSpaceSquareViewTest, LeavingThePathFieldKeepsTheKeyboardInItsPane)
+{
+    struct Case {
+        const char* start;
+        const char* typed; // nothing: Escape
+    };
+    for (const Case& c : {Case{"missing", nullptr}, Case{"missing", "elsewhere"},
+                          Case{"top", nullptr}, Case{"top", "elsewhere"}}) {
+        SCOPED_TRACE(std::string(c.start) + " " + (c.typed ? c.typed : "Escape"));
+        RecordingWindow other;
+        QWidget container;
+        auto* layout = new QHBoxLayout(&container);
+        VKLSpaceSquareView* square = makePane(path(c.start)).release();
+        auto* next = new VKLSpaceSquareView(path("top"), false);
+        next->setSquareDelegate(&other);
+        layout->addWidget(square);
+        layout->addWidget(next);
+        square->switchViewType(Type::list);
+        next->switchViewType(Type::list);
+        container.resize(900, 400);
+        container.show();
+        container.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
+        waitLoaded(*next);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return square->contentView()->spaceStatus() != VKLSpaceStatus::empty; }));
+        EXPECT_EQ(square->messageView()->isVisible(), QString(c.start) == "missing");
+
+        // A click on the free part of the breadcrumb opens the field.
+        VKLPathSegmentsView* crumbs = square->pathView()->segmentsView();
+        QTest::mouseClick(crumbs, Qt::LeftButton, {},
+                          QPoint(crumbs->width() - 4, crumbs->height() / 2));
+        VKLPathTextField* field = square->pathView()->textField();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        other.activations.clear();
+        if (c.typed) {
+            QTest::keyClicks(field, path(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            QTest::keyClick(field, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(square->isPathEditing());
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == square || square->isAncestorOf(focus));
+        EXPECT_FALSE(next->isAncestorOf(focus));
+        EXPECT_TRUE(other.activations.isEmpty());
+        EXPECT_TRUE(square->isActivated());
+    }
+}
+
 TEST_F(VKLSpaceSquareViewTest, AnUnreadableFolderShowsTheSystemsReason)
 {
     if (tarnix::test::rerunUnprivileged())
