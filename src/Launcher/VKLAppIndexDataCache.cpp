@@ -1,216 +1,292 @@
 #include "VKLAppIndexDataCache.h"
 
-#include "Model/VKLParallelSlices.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
-#include "VKLCompactJsonReader.h"
-#include "VKLCompactJsonWriter.h"
 
+#include <QDataStream>
 #include <QDateTime>
+#include <QHash>
+#include <QIODevice>
 #include <algorithm>
-#include <array>
-#include <mutex>
 
 namespace {
 
-void putOptional(VKLCompactJsonWriter& out, const char* key, const std::optional<QString>& value)
+// Opens every file: an older cache (JSON) or any other file never reads as one.
+const QByteArray kMagic("TNXAPPIX", 8);
+// The number of a string, list or map that is not there.
+constexpr quint32 kNone = 0xFFFFFFFF;
+// Fewest bytes one item of each table takes in the file: a count read from a damaged file is
+// held against what is left before anything is made for it.
+constexpr qint64 kStringBytes = 4;
+constexpr qint64 kListBytes = 4;
+constexpr qint64 kMapBytes = 4;
+constexpr qint64 kAppBytes = 60;
+
+void setStreamForm(QDataStream& stream)
 {
-    if (value)
-        out.string(key, *value);
+    stream.setVersion(QDataStream::Qt_6_4);
+    // UTF-16 is read as it lies on this machine's order.
+    stream.setByteOrder(QDataStream::LittleEndian);
 }
 
-QStringList withoutDuplicates(QStringList list)
+// Each distinct string, string list and string map is stored once and named by its number in
+// the records: records repeat the same MIME types in their actions, the same contexts and
+// types, so a load makes each once and the records share it.
+class TableWriter {
+public:
+    quint32 string(const QString& text)
+    {
+        const auto found = m_stringNumbers.constFind(text);
+        if (found != m_stringNumbers.constEnd())
+            return *found;
+        const auto number = quint32(m_strings.size());
+        m_strings.append(text);
+        m_stringNumbers.insert(text, number);
+        return number;
+    }
+    quint32 optional(const std::optional<QString>& text) { return text ? string(*text) : kNone; }
+    quint32 list(const QStringList& list)
+    {
+        QByteArray key;
+        key.reserve(list.size() * 4);
+        for (const QString& text : list)
+            appendNumber(key, string(text));
+        return numberOf(m_lists, m_listNumbers, key);
+    }
+    quint32 map(const QMap<QString, QString>& map)
+    {
+        QByteArray key;
+        for (auto at = map.cbegin(); at != map.cend(); ++at) {
+            appendNumber(key, string(at.key()));
+            appendNumber(key, string(at.value()));
+        }
+        return numberOf(m_maps, m_mapNumbers, key);
+    }
+    void write(QDataStream& out) const
+    {
+        out << quint32(m_strings.size());
+        for (const QString& text : m_strings)
+            out << text;
+        writeKeys(out, m_lists, 1);
+        writeKeys(out, m_maps, 2);
+    }
+
+private:
+    static void appendNumber(QByteArray& key, quint32 number)
+    {
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    static quint32 numberOf(QList<QByteArray>& keys, QHash<QByteArray, quint32>& numbers,
+                            const QByteArray& key)
+    {
+        const auto found = numbers.constFind(key);
+        if (found != numbers.constEnd())
+            return *found;
+        const auto number = quint32(keys.size());
+        keys.append(key);
+        numbers.insert(key, number);
+        return number;
+    }
+    // Each as its count of items, then their string numbers (`perItem` a piece).
+    static void writeKeys(QDataStream& out, const QList<QByteArray>& keys, int perItem)
+    {
+        out << quint32(keys.size());
+        for (const QByteArray& key : keys) {
+            out << quint32(key.size() / 4 / perItem);
+            out.writeRawData(key.constData(), int(key.size()));
+        }
+    }
+
+    QStringList m_strings;
+    QHash<QString, quint32> m_stringNumbers;
+    QList<QByteArray> m_lists;
+    QHash<QByteArray, quint32> m_listNumbers;
+    QList<QByteArray> m_maps;
+    QHash<QByteArray, quint32> m_mapNumbers;
+};
+
+void encodeService(QDataStream& out, TableWriter& tables, const VKLAppIndexServiceItem& service)
 {
-    list.removeDuplicates();
-    return list;
+    out << tables.string(service.id) << tables.optional(service.keyEquivalent)
+        << tables.map(service.keyEquivalents) << tables.optional(service.localName)
+        << tables.optional(service.message) << tables.optional(service.portName)
+        << tables.map(service.requiredContext) << tables.list(service.sendFileTypes)
+        << tables.list(service.sendTypes);
 }
 
-void encodeService(VKLCompactJsonWriter& out, const VKLAppIndexServiceItem& service)
+void encodeApp(QDataStream& out, TableWriter& tables, const VKLAppIndexData& app)
 {
-    out.beginObject();
-    out.string("id", service.id);
-    putOptional(out, "ke", service.keyEquivalent);
-    out.stringMap("kes", service.keyEquivalents);
-    putOptional(out, "lnm", service.localName);
-    putOptional(out, "msg", service.message);
-    putOptional(out, "pnm", service.portName);
-    out.stringMap("rctx", service.requiredContext);
-    out.strings("sfts", service.sendFileTypes);
-    out.strings("sts", service.sendTypes);
-    out.endObject();
-}
-
-void encodeApp(VKLCompactJsonWriter& out, const VKLAppIndexData& app)
-{
-    out.beginObject();
-    out.string("fnm", app.filename);
-    out.string("nm", app.name);
-    putOptional(out, "lcnm", app.localName);
-    out.string("id", app.identifier);
-    out.string("v", app.version);
-    putOptional(out, "vs", app.versionShort);
-    putOptional(out, "exe", app.exec);
-    putOptional(out, "ico", app.icon);
-    out.strings("exts", app.exts);
-    out.strings("utis", app.utis);
-    out.beginArray("servs");
+    out << tables.string(app.filename) << tables.string(app.name)
+        << tables.optional(app.localName) << tables.string(app.identifier)
+        << tables.string(app.version) << tables.optional(app.versionShort)
+        << tables.optional(app.exec) << tables.optional(app.icon) << tables.list(app.exts)
+        << tables.list(app.utis) << quint32(app.services.size());
     for (const VKLAppIndexServiceItem& service : app.services)
-        encodeService(out, service);
-    out.endArray();
-    out.strings("ubiids", app.ubiContainerIds);
-    out.string("path", app.path);
-    out.integer("mmtm", app.metaModifiedTime);
-    out.endObject();
+        encodeService(out, tables, service);
+    out << tables.list(app.ubiContainerIds) << tables.string(app.path)
+        << qint64(app.metaModifiedTime);
 }
 
-// The members of one object, each read by `member(key)` (false for an unknown one, which is
-// skipped); a null member counts as absent. `required` (a bit per member, in the order of
-// `keys`) says which must be there.
-template <size_t N, class Member>
-bool readMembers(VKLCompactJsonReader& in, const std::array<const char*, N>& keys, quint32 required,
-                 Member member)
-{
-    if (!in.beginObject())
-        return false;
-    quint32 seen = 0;
-    std::string key;
-    while (in.nextMember(key)) {
-        size_t index = 0;
-        while (index < N && key != keys[index])
-            ++index;
-        if (index == N || in.takeNull()) {
-            if (in.ok() && index == N && !in.skipValue())
+// Reads what TableWriter wrote, then hands out its items by number. Any number out of range, a
+// count larger than the bytes left could hold, or a string cut short fails the whole file.
+class TableReader {
+public:
+    explicit TableReader(QDataStream& in)
+        : m_in(in)
+    {
+    }
+
+    bool read()
+    {
+        quint32 count = 0;
+        if (!readCount(count, kStringBytes))
+            return false;
+        m_strings.resize(count);
+        for (QString& text : m_strings) {
+            m_in >> text;
+            if (m_in.status() != QDataStream::Ok)
                 return false;
-            if (index < N)
-                seen &= ~(quint32(1) << index);
-            continue;
         }
-        if (!member(index))
-            return in.fail();
-        seen |= quint32(1) << index;
+        return readLists() && readMaps();
     }
-    return in.ok() && (seen & required) == required;
-}
 
-bool readOptional(VKLCompactJsonReader& in, std::optional<QString>& value)
-{
-    QString text;
-    if (!in.readString(text))
-        return false;
-    value = std::move(text);
-    return true;
-}
-
-std::optional<VKLAppIndexServiceItem> decodeService(VKLCompactJsonReader& in)
-{
-    static constexpr std::array<const char*, 9> keys{"id",  "ke",   "kes",  "lnm", "msg",
-                                                     "pnm", "rctx", "sfts", "sts"};
-    // id, kes, rctx, sfts and sts must be there.
-    constexpr quint32 required = 1 | 4 | 64 | 128 | 256;
-    VKLAppIndexServiceItem service;
-    const bool read = readMembers(in, keys, required, [&](size_t index) {
-        switch (index) {
-        case 0:
-            return in.readString(service.id);
-        case 1:
-            return readOptional(in, service.keyEquivalent);
-        case 2:
-            return in.readStringMap(service.keyEquivalents);
-        case 3:
-            return readOptional(in, service.localName);
-        case 4:
-            return readOptional(in, service.message);
-        case 5:
-            return readOptional(in, service.portName);
-        case 6:
-            return in.readStringMap(service.requiredContext);
-        case 7:
-            return in.readStrings(service.sendFileTypes);
-        default:
-            return in.readStrings(service.sendTypes);
+    bool readCount(quint32& count, qint64 bytesEach)
+    {
+        m_in >> count;
+        return m_in.status() == QDataStream::Ok &&
+               qint64(count) <= m_in.device()->bytesAvailable() / bytesEach;
+    }
+    bool string(QString& text)
+    {
+        const quint32 number = next();
+        if (number >= m_strings.size())
+            return false;
+        text = m_strings[number];
+        return true;
+    }
+    bool optional(std::optional<QString>& text)
+    {
+        const quint32 number = next();
+        if (number == kNone) {
+            text.reset();
+            return m_in.status() == QDataStream::Ok;
         }
-    });
-    if (!read)
-        return std::nullopt;
-    return service;
-}
-
-bool readServices(VKLCompactJsonReader& in, std::vector<VKLAppIndexServiceItem>& services)
-{
-    services.clear();
-    if (!in.beginArray())
-        return false;
-    while (in.nextElement()) {
-        auto service = decodeService(in);
-        if (!service)
-            return in.fail();
-        services.push_back(std::move(*service));
+        if (number >= m_strings.size())
+            return false;
+        text = m_strings[number];
+        return true;
     }
-    return in.ok();
+    bool list(QStringList& list, bool unique = false)
+    {
+        const quint32 number = next();
+        if (number >= m_lists.size())
+            return false;
+        list = unique ? m_uniqueLists[number] : m_lists[number];
+        return true;
+    }
+    bool map(QMap<QString, QString>& map)
+    {
+        const quint32 number = next();
+        if (number >= m_maps.size())
+            return false;
+        map = m_maps[number];
+        return true;
+    }
+
+private:
+    quint32 next()
+    {
+        quint32 number = kNone;
+        m_in >> number;
+        return m_in.status() == QDataStream::Ok ? number : kNone;
+    }
+    bool readLists()
+    {
+        quint32 count = 0;
+        if (!readCount(count, kListBytes))
+            return false;
+        m_lists.resize(count);
+        m_uniqueLists.resize(count);
+        for (quint32 i = 0; i < count; ++i) {
+            quint32 items = 0;
+            if (!readCount(items, 4))
+                return false;
+            QStringList& list = m_lists[i];
+            list.reserve(items);
+            for (quint32 item = 0; item < items; ++item) {
+                QString text;
+                if (!string(text))
+                    return false;
+                list.append(std::move(text));
+            }
+            QStringList unique = list;
+            m_uniqueLists[i] = unique.removeDuplicates() ? unique : list;
+        }
+        return true;
+    }
+    bool readMaps()
+    {
+        quint32 count = 0;
+        if (!readCount(count, kMapBytes))
+            return false;
+        m_maps.resize(count);
+        for (QMap<QString, QString>& map : m_maps) {
+            quint32 items = 0;
+            if (!readCount(items, 8))
+                return false;
+            for (quint32 item = 0; item < items; ++item) {
+                QString key;
+                QString value;
+                if (!string(key) || !string(value))
+                    return false;
+                map.insert(key, value);
+            }
+        }
+        return true;
+    }
+
+    QDataStream& m_in;
+    std::vector<QString> m_strings;
+    std::vector<QStringList> m_lists;
+    // The same lists, each item once (the applications' own types are kept so).
+    std::vector<QStringList> m_uniqueLists;
+    std::vector<QMap<QString, QString>> m_maps;
+};
+
+bool decodeService(TableReader& in, VKLAppIndexServiceItem& service)
+{
+    return in.string(service.id) && in.optional(service.keyEquivalent) &&
+           in.map(service.keyEquivalents) && in.optional(service.localName) &&
+           in.optional(service.message) && in.optional(service.portName) &&
+           in.map(service.requiredContext) && in.list(service.sendFileTypes) &&
+           in.list(service.sendTypes);
 }
 
-VKLAppIndexDataPtr decodeApp(VKLCompactJsonReader& in)
+VKLAppIndexDataPtr decodeApp(QDataStream& stream, TableReader& in)
 {
-    static constexpr std::array<const char*, 14> keys{"fnm",   "nm",     "lcnm", "id",   "v",
-                                                      "vs",    "exe",    "ico",  "exts", "utis",
-                                                      "servs", "ubiids", "path", "mmtm"};
-    // All but lcnm, vs, exe and ico must be there.
-    constexpr quint32 required = 0x3FFF & ~(4u | 32u | 64u | 128u);
     VKLAppIndexData app;
-    const bool read = readMembers(in, keys, required, [&](size_t index) {
-        switch (index) {
-        case 0:
-            return in.readString(app.filename);
-        case 1:
-            return in.readString(app.name);
-        case 2:
-            return readOptional(in, app.localName);
-        case 3:
-            return in.readString(app.identifier);
-        case 4:
-            return in.readString(app.version);
-        case 5:
-            return readOptional(in, app.versionShort);
-        case 6:
-            return readOptional(in, app.exec);
-        case 7:
-            return readOptional(in, app.icon);
-        case 8:
-            return in.readStrings(app.exts);
-        case 9:
-            return in.readStrings(app.utis);
-        case 10:
-            return readServices(in, app.services);
-        case 11:
-            return in.readStrings(app.ubiContainerIds);
-        case 12:
-            return in.readString(app.path);
-        default:
-            return in.readInteger(app.metaModifiedTime);
-        }
-    });
-    if (!read)
+    quint32 services = 0;
+    if (!in.string(app.filename) || !in.string(app.name) || !in.optional(app.localName) ||
+        !in.string(app.identifier) || !in.string(app.version) ||
+        !in.optional(app.versionShort) || !in.optional(app.exec) || !in.optional(app.icon) ||
+        !in.list(app.exts, true) || !in.list(app.utis, true) || !in.readCount(services, 36))
         return nullptr;
-    app.exts = withoutDuplicates(std::move(app.exts));
-    app.utis = withoutDuplicates(std::move(app.utis));
-    return VKLAppIndexData::make(std::move(app));
-}
-
-bool readApps(VKLCompactJsonReader& in, std::vector<VKLAppIndexDataPtr>& apps)
-{
-    apps.clear();
-    if (!in.beginArray())
-        return false;
-    while (in.nextElement()) {
-        auto app = decodeApp(in);
-        if (!app)
-            return in.fail();
-        apps.push_back(std::move(app));
+    app.services.resize(services);
+    for (VKLAppIndexServiceItem& service : app.services) {
+        if (!decodeService(in, service))
+            return nullptr;
     }
-    return in.ok();
+    qint64 modified = 0;
+    if (!in.list(app.ubiContainerIds) || !in.string(app.path))
+        return nullptr;
+    stream >> modified;
+    if (stream.status() != QDataStream::Ok)
+        return nullptr;
+    app.metaModifiedTime = modified;
+    return VKLAppIndexData::make(std::move(app));
 }
 
 } // namespace
@@ -233,44 +309,30 @@ void VKLAppIndexDataCache::addOrReplace(VKLAppIndexDataPtr record)
     apps.push_back(std::move(record));
 }
 
-void VKLAppIndexDataCache::encodeApps(VKLCompactJsonWriter& out,
-                                      const std::vector<VKLAppIndexDataPtr>& apps)
-{
-    // Thousands of records are encoded in slices on several threads and joined in order.
-    constexpr qsizetype recordsPerThread = 256;
-    std::mutex mutex;
-    std::vector<std::pair<qsizetype, QByteArray>> slices;
-    VKLParallelSlices::run(qsizetype(apps.size()), recordsPerThread,
-                           [&](qsizetype begin, qsizetype end) {
-                               VKLCompactJsonWriter slice;
-                               slice.reserve((end - begin) * 1024);
-                               for (qsizetype i = begin; i < end; ++i) {
-                                   if (apps[size_t(i)]->shown)
-                                       encodeApp(slice, *apps[size_t(i)]);
-                               }
-                               const std::lock_guard lock(mutex);
-                               slices.emplace_back(begin, slice.take());
-                           });
-    std::sort(slices.begin(), slices.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.beginArray("apps");
-    for (const auto& [begin, slice] : slices)
-        out.values(slice);
-    out.endArray();
-}
-
 QByteArray VKLAppIndexDataCache::encode() const
 {
-    VKLCompactJsonWriter out;
-    // About what a record with a few types and Services takes.
-    out.reserve(qsizetype(apps.size()) * 1024);
-    out.beginObject();
-    out.integer("v", qint64(version));
-    out.integer("utm", updateTime);
-    putOptional(out, "lc", locale);
-    encodeApps(out, apps);
-    out.endObject();
-    return out.take();
+    // The records first, as numbers, so the tables they name are complete when written.
+    TableWriter tables;
+    QByteArray records;
+    {
+        QDataStream out(&records, QIODevice::WriteOnly);
+        setStreamForm(out);
+        const auto stored = std::count_if(apps.cbegin(), apps.cend(),
+                                          [](const VKLAppIndexDataPtr& app) { return app->shown; });
+        out << tables.optional(locale) << quint32(stored);
+        for (const VKLAppIndexDataPtr& app : apps) {
+            if (app->shown)
+                encodeApp(out, tables, *app);
+        }
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    setStreamForm(out);
+    out.writeRawData(kMagic.constData(), int(kMagic.size()));
+    out << quint32(version) << qint64(updateTime);
+    tables.write(out);
+    out.writeRawData(records.constData(), int(records.size()));
+    return bytes;
 }
 
 bool VKLAppIndexDataCache::storesSameAs(const VKLAppIndexDataCache& other) const
@@ -292,28 +354,31 @@ bool VKLAppIndexDataCache::storesSameAs(const VKLAppIndexDataCache& other) const
 
 std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArray& data)
 {
-    // Read member by member: the index loads at start-up, and a document tree of thousands of
-    // records would cost more than reading their desktop entries.
-    VKLCompactJsonReader in(data);
-    static constexpr std::array<const char*, 4> keys{"v", "utm", "lc", "apps"};
-    VKLAppIndexDataCache cache;
-    qint64 version = -1;
-    std::optional<QString> locale;
-    const bool read = readMembers(in, keys, 1 | 2 | 8, [&](size_t index) {
-        switch (index) {
-        case 0:
-            return in.readInteger(version);
-        case 1:
-            return in.readInteger(cache.updateTime);
-        case 2:
-            return readOptional(in, cache.locale);
-        default:
-            return readApps(in, cache.apps);
-        }
-    });
-    if (!read || !in.atEnd() || version < 0)
+    if (!data.startsWith(kMagic))
         return std::nullopt;
-    cache.version = quint64(version);
+    QDataStream stream(data);
+    setStreamForm(stream);
+    stream.skipRawData(int(kMagic.size()));
+    quint32 version = 0;
+    VKLAppIndexDataCache cache;
+    stream >> version >> cache.updateTime;
+    // Another version lays its records out otherwise: it reads as no cache and is written anew.
+    if (stream.status() != QDataStream::Ok || version != formatVersion)
+        return std::nullopt;
+    cache.version = version;
+    TableReader in(stream);
+    quint32 count = 0;
+    if (!in.read() || !in.optional(cache.locale) || !in.readCount(count, kAppBytes))
+        return std::nullopt;
+    cache.apps.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        VKLAppIndexDataPtr app = decodeApp(stream, in);
+        if (!app)
+            return std::nullopt;
+        cache.apps.push_back(std::move(app));
+    }
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return std::nullopt;
     return cache;
 }
 

@@ -2,9 +2,6 @@
 #include "Platform/Files/DeferredSync.h"
 #include "Support/TarnixTest.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 #include <atomic>
 
@@ -166,35 +163,25 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     cache.apps.push_back(VKLAppIndexData::make(hidden));
 
     const QByteArray bytes = cache.encode();
-    EXPECT_FALSE(bytes.contains('\n'));
     const auto decoded = VKLAppIndexDataCache::decode(bytes);
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->version, 4u);
+    EXPECT_EQ(decoded->version, VKLAppIndexDataCache::formatVersion);
     EXPECT_EQ(decoded->updateTime, cache.updateTime);
     EXPECT_EQ(decoded->locale, cache.locale);
     ASSERT_EQ(decoded->apps.size(), 1u); // a record not shown stays out of the file
     EXPECT_TRUE(decoded->apps[0]->sameContent(*cache.apps[0]));
     EXPECT_EQ(decoded->apps[0]->localName, data.localName);
+    EXPECT_EQ(decoded->apps[0]->versionShort, std::nullopt);
     EXPECT_EQ(decoded->encode(), bytes);
     EXPECT_EQ(decoded->apps[0]->services[0].app.lock(), decoded->apps[0]);
 
-    QJsonObject top = QJsonDocument::fromJson(bytes).object();
-    top.insert("v", 3);
-    EXPECT_TRUE(VKLAppIndexDataCache::decode(QJsonDocument(top).toJson()).has_value());
-    QJsonObject withoutTime = top;
-    withoutTime.remove("utm");
-    EXPECT_FALSE(VKLAppIndexDataCache::decode(QJsonDocument(withoutTime).toJson()).has_value());
-    QJsonObject wrongType = top;
-    QJsonObject app = top.value("apps").toArray().first().toObject();
-    app.insert("mmtm", "yesterday");
-    wrongType.insert("apps", QJsonArray{app});
-    EXPECT_FALSE(VKLAppIndexDataCache::decode(QJsonDocument(wrongType).toJson()).has_value());
-    EXPECT_FALSE(VKLAppIndexDataCache::decode(bytes.left(bytes.size() / 2)).has_value());
-    EXPECT_FALSE(VKLAppIndexDataCache::decode(QByteArray()).has_value());
+    VKLAppIndexDataCache noLocale = *decoded;
+    noLocale.locale.reset();
+    EXPECT_EQ(VKLAppIndexDataCache::decode(noLocale.encode())->locale, std::nullopt);
 }
 
-// Thousands of records are encoded in slices on several threads: the file still lists them in
-// order, and a slice of records none of which is shown leaves no gap.
+// The file lists the records in their order, and a run of records none of which is shown
+// leaves no gap.
 TEST_F(VKLAppIndexRecordsTest, ManyRecordsAreStoredInTheirOrder)
 {
     VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
@@ -208,9 +195,6 @@ TEST_F(VKLAppIndexRecordsTest, ManyRecordsAreStoredInTheirOrder)
         cache.apps.push_back(VKLAppIndexData::make(app));
     }
     const QByteArray bytes = cache.encode();
-    QJsonParseError error;
-    QJsonDocument::fromJson(bytes, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError);
     const auto decoded = VKLAppIndexDataCache::decode(bytes);
     ASSERT_TRUE(decoded.has_value());
     QStringList paths;
@@ -228,61 +212,63 @@ TEST_F(VKLAppIndexRecordsTest, ASavedCacheIsFlushedToTheDisk)
     platform::DeferredSync::shared().setHook({});
 }
 
-// The cache is read member by member straight from its bytes; it must take any JSON a reader
-// of the document would, and refuse the same.
-TEST_F(VKLAppIndexRecordsTest, CacheDecodingReadsAnyJsonAndRefusesWhatIsNot)
+// The file is the user's to damage, and the JSON of earlier versions still lies where it was
+// written: any such file reads as no cache, never as part of one and never as a crash (the
+// sanitizer build runs this).
+TEST_F(VKLAppIndexRecordsTest, DamagedOrOlderCacheFilesReadAsNoCache)
 {
-    const QByteArray service =
-        R"({"id":"v.desktop/e","kes":{},"rctx":{"NSTextContent":"FilePath"},"sfts":[],"sts":[]})";
-    const auto document = [&](const QByteArray& appMembers, const QByteArray& top = {}) {
-        return R"({"v":4,"utm":1700000000)" + top + R"(,"apps":[{"fnm":"v.desktop","nm":"V",)" +
-               R"("id":"v.desktop","v":"","exts":[],"utis":["text/plain"],"servs":[)" + service +
-               R"(],"ubiids":[],"path":"/v.desktop","mmtm":5)" + appMembers + "}]}";
-    };
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        bool decodes;
-    } cases[] = {
-        {"as written", document(""), true},
-        {"white space everywhere", " {\n \"v\" : 4 , \"utm\" : 1 , \"apps\" : [ ] }\n\t", true},
-        {"unknown members of every kind skipped",
-         document(R"(,"new":{"a":[1,2.5e3,true,false,null,{"b":"\"}"}]})", R"(,"x":[[]])"), true},
-        {"null optional member", document(R"(,"lcnm":null)"), true},
-        {"null required member", document(R"(,"mmtm":null)"), false},
-        {"escaped member name", R"({"v":4,"\u0075tm":1,"apps":[]})", true},
-        {"escapes and a surrogate pair",
-         document(R"(,"lcnm":"a\"\\\/\b\f\n\r\t\u00e4\ud83d\ude00")"), true},
-        {"whole number written with an exponent", document(R"(,"mmtm":5e2)"), true},
-        {"fraction where an integer belongs", document(R"(,"mmtm":5.5)"), false},
-        {"text where a list belongs", document(R"(,"utis":"text/plain")"), false},
-        {"number where text belongs", R"({"v":4,"utm":1,"lc":7,"apps":[]})", false},
-        {"negative version", R"({"v":-1,"utm":1,"apps":[]})", false},
-        {"missing list of applications", R"({"v":4,"utm":1})", false},
-        {"something after the document", R"({"v":4,"utm":1,"apps":[]} x)", false},
-        {"missing comma", R"({"v":4 "utm":1,"apps":[]})", false},
-        {"trailing comma", R"({"v":4,"utm":1,"apps":[],})", false},
-        {"bare control character in text", document(",\"lcnm\":\"a\x01\""), false},
-        {"broken UTF-8 in text", document(",\"lcnm\":\"a\xC3(\""), false},
-        {"unknown escape", document(R"(,"lcnm":"\q")"), false},
-        {"cut short", document("").chopped(3), false},
-        {"not an object", "[]", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto decoded = VKLAppIndexDataCache::decode(c.bytes);
-        EXPECT_EQ(decoded.has_value(), c.decodes);
-        // The document's own reader agrees on what is JSON at all.
-        if (c.decodes)
-            EXPECT_FALSE(QJsonDocument::fromJson(c.bytes).isNull());
+    VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
+    cache.locale = QStringLiteral("de_DE.UTF-8");
+    for (const char* name : {"/a.desktop", "/b.desktop"}) {
+        VKLAppIndexData app = application(QString::fromLatin1(name), {"text/plain", "image/png"});
+        app.services.push_back(action("viewer.desktop/edit", {"text/plain", "image/png"}));
+        app.services[0].requiredContext.insert("NSTextContent", "FilePath");
+        cache.apps.push_back(VKLAppIndexData::make(app));
     }
-    const auto escaped =
-        VKLAppIndexDataCache::decode(document(R"(,"lcnm":"a\"\\\/\b\f\n\r\t\u00e4\ud83d\ude00")"));
-    ASSERT_TRUE(escaped && escaped->apps.size() == 1);
-    EXPECT_EQ(escaped->apps[0]->localName,
-              QString::fromUtf8("a\"\\/\b\f\n\r\t\xC3\xA4\xF0\x9F\x98\x80"));
-    EXPECT_EQ(escaped->apps[0]->services[0].requiredContext.value("NSTextContent"), "FilePath");
-    EXPECT_EQ(escaped->apps[0]->metaModifiedTime, 5);
+    const QByteArray bytes = cache.encode();
+    ASSERT_TRUE(VKLAppIndexDataCache::decode(bytes));
+
+    const QByteArray olderJson =
+        R"({"v":4,"utm":1700000000,"apps":[{"fnm":"v.desktop","nm":"V","id":"v.desktop",)"
+        R"("v":"","exts":[],"utis":["text/plain"],"servs":[],"ubiids":[],"path":"/v.desktop",)"
+        R"("mmtm":5}]})";
+    QByteArray otherVersion = bytes;
+    otherVersion[8] = char(VKLAppIndexDataCache::formatVersion + 1);
+    QByteArray hugeStringCount = bytes;
+    const qsizetype tables = 8 + 4 + 8; // magic, version, time of the scan
+    hugeStringCount.replace(tables, 4, QByteArray(4, '\xff'));
+    QByteArray badNumber = bytes;
+    // The last record's path, before its modification time.
+    badNumber.replace(bytes.size() - 8 - 4, 4, QByteArray("\x00\x00\x00\x7f", 4));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"empty", QByteArray()},
+        {"JSON of an earlier version", olderJson},
+        {"another version", otherVersion},
+        {"a count larger than the file", hugeStringCount},
+        {"a string number out of range", badNumber},
+        {"something after the records", bytes + "x"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(VKLAppIndexDataCache::decode(c.bytes).has_value());
+    }
+    // Every length of the file cut short, and every byte changed in turn: each reads as a
+    // whole or not at all.
+    for (qsizetype length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(VKLAppIndexDataCache::decode(bytes.left(length))) << length;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (const char change : {char(0x01), char(0x80), char(0xff)}) {
+            QByteArray damaged = bytes;
+            damaged[at] = char(damaged[at] ^ change);
+            const auto decoded = VKLAppIndexDataCache::decode(damaged);
+            if (decoded) {
+                EXPECT_EQ(decoded->apps.size(), 2u) << at;
+            }
+        }
+    }
 }
 
 // Lists and their strings that come again share what was read first: each record must still
@@ -290,16 +276,20 @@ TEST_F(VKLAppIndexRecordsTest, CacheDecodingReadsAnyJsonAndRefusesWhatIsNot)
 // another must not be taken for it.
 TEST_F(VKLAppIndexRecordsTest, RepeatedListsDecodeToTheirOwnValues)
 {
-    const auto app = [](const QByteArray& path, const QByteArray& utis) {
-        return R"({"fnm":"v.desktop","nm":"V","id":"v.desktop","v":"","exts":["a\"b","é"],)"
-               R"("utis":)" +
-               utis + R"(,"servs":[{"id":"v/e","kes":{"de":"é"},"rctx":{},"sfts":)" + utis +
-               R"(,"sts":["text/plain"]}],"ubiids":[],"path":")" + path + R"(","mmtm":5})";
+    const auto app = [](const QString& path, const QStringList& utis) {
+        VKLAppIndexData data = application(path, utis);
+        data.exts = {"a\"b", QString::fromUtf8("é")};
+        VKLAppIndexServiceItem service = action("v/e", utis);
+        service.keyEquivalents.insert("de", QString::fromUtf8("é"));
+        service.sendTypes = {"text/plain"};
+        data.services.push_back(service);
+        return VKLAppIndexData::make(data);
     };
-    const QByteArray bytes = R"({"v":4,"utm":1,"apps":[)" +
-                             app("/a.desktop", R"(["text/plain","image/png"])") + "," +
-                             app("/b.desktop", R"(["text/plain","image/png"])") + "," +
-                             app("/c.desktop", R"(["text/plain"])") + "]}";
+    VKLAppIndexDataCache cache = VKLAppIndexDataCache::empty();
+    cache.apps = {app("/a.desktop", {"text/plain", "image/png"}),
+                  app("/b.desktop", {"text/plain", "image/png"}),
+                  app("/c.desktop", {"text/plain"})};
+    const QByteArray bytes = cache.encode();
     const auto decoded = VKLAppIndexDataCache::decode(bytes);
     ASSERT_TRUE(decoded && decoded->apps.size() == 3);
     const QStringList both{"text/plain", "image/png"};

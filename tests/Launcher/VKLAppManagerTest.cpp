@@ -160,6 +160,29 @@ TEST_F(VKLAppManagerTest, ADamagedCacheIsIgnoredAndRewrittenAnUnchangedOneIsNotW
     EXPECT_NE(cacheInode(), before);
 }
 
+// The JSON cache an earlier version left is whole but of another form: the first run after the
+// update lists nothing from it, scans, and puts the current form in its place.
+TEST_F(VKLAppManagerTest, ACacheOfAnEarlierVersionIsScannedAgainAndReplaced)
+{
+    const QString entry = apps() + "/a.desktop";
+    writeFile(entry, application("A"));
+    writeFile(manager().appIndexesCachePath(),
+              R"({"v":4,"utm":1,"apps":[{"fnm":"a.desktop","nm":"Old","id":"a.desktop","v":"",)"
+              R"("exts":[],"utis":[],"servs":[],"ubiids":[],"path":")" +
+                  QFile::encodeName(entry) + R"(","mmtm":5}]})");
+    manager().load();
+    EXPECT_TRUE(manager().appIndexesCache()->apps.empty());
+    ASSERT_TRUE(waitForScans(1));
+    EXPECT_EQ(names(), QStringList({"A"}));
+    QFile file(manager().appIndexesCachePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto written = VKLAppIndexDataCache::decode(file.readAll());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->version, VKLAppIndexDataCache::formatVersion);
+    ASSERT_EQ(written->apps.size(), 1u);
+    EXPECT_EQ(written->apps[0]->name, "A");
+}
+
 TEST_F(VKLAppManagerTest, TheManagersEndWaitsForTheCacheFile)
 {
     writeFile(apps() + "/a.desktop", application("A"));

@@ -3,70 +3,115 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/SmallFile.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <zlib.h>
+#include <csetjmp>
+#include <cstring>
+#include <utility>
+#include <png.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+struct Input {
+    const png_byte* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+};
 
-quint32 bigEndian32(const char* at)
+void readInput(png_structp png, png_bytep out, size_t length)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
-           quint32(bytes[3]);
+    auto* input = static_cast<Input*>(png_get_io_ptr(png));
+    if (length > input->size - input->at)
+        png_error(png, "cut short");
+    std::memcpy(out, input->data + input->at, length);
+    input->at += length;
 }
 
-// zlib data inflated to at most `limit` bytes; none when damaged or longer.
-std::optional<QByteArray> inflated(const QByteArray& data, int limit)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    QByteArray output(limit + 1, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(output.data());
-    stream.avail_out = uInt(output.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const qsizetype produced = qsizetype(stream.total_out);
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced > limit)
-        return std::nullopt;
-    output.truncate(produced);
-    return output;
-}
+// A damaged ancillary chunk, or one over a limit, is skipped; the cache is anyone's to litter,
+// so that is no news for the log.
+void ignoreWarning(png_structp, png_const_charp) {}
 
-// "tEXt": keyword NUL text. "zTXt": keyword NUL method compressed-text. "iTXt": keyword NUL
-// flag method language NUL translated-keyword NUL text (compressed when the flag is 1).
-std::optional<std::pair<QByteArray, QByteArray>> textOf(const QByteArray& type,
-                                                        const QByteArray& data, int limit)
+// What one reading fills in. It lives outside readPng(): libpng leaves by longjmp on an error,
+// which must not pass over any object with a destructor.
+struct Decoded {
+    QImage image;
+    std::vector<png_bytep> rows;
+    QHash<QByteArray, QByteArray> texts;
+};
+
+void keepTexts(png_structp png, png_infop info, Decoded& out)
 {
-    const qsizetype end = data.indexOf('\0');
-    if (end <= 0)
-        return std::nullopt;
-    const QByteArray keyword = data.left(end);
-    std::optional<QByteArray> text;
-    if (type == "tEXt") {
-        text = data.mid(end + 1);
-    } else if (type == "zTXt") {
-        if (data.size() > end + 1 && data[end + 1] == '\0')
-            text = inflated(data.mid(end + 2), limit);
-    } else if (data.size() >= end + 3) {
-        const bool compressed = data[end + 1] == '\1';
-        const qsizetype languageEnd = data.indexOf('\0', end + 3);
-        const qsizetype translatedEnd = languageEnd < 0 ? -1 : data.indexOf('\0', languageEnd + 1);
-        if (translatedEnd >= 0) {
-            const QByteArray body = data.mid(translatedEnd + 1);
-            text = compressed ? inflated(body, limit) : std::optional(body);
-        }
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    qint64 kept = 0;
+    for (const QByteArray& text : std::as_const(out.texts))
+        kept += text.size();
+    for (int i = 0; i < count && kept < ThumbnailPng::maximumTextsLength; ++i) {
+        const png_text& text = texts[i];
+        const size_t length = text.compression >= PNG_ITXT_COMPRESSION_NONE ? text.itxt_length
+                                                                             : text.text_length;
+        if (length > size_t(ThumbnailPng::maximumTextLength))
+            continue;
+        out.texts.insert(QByteArray(text.key), QByteArray(text.text, qsizetype(length)));
+        kept += qsizetype(length);
     }
-    if (!text || text->size() > limit)
-        return std::nullopt;
-    return std::pair(keyword, *text);
+}
+
+// Sets libpng to hand over 8-bit BGRA, as QImage's 32-bit formats lie in memory here; answers
+// whether the image has an alpha channel.
+bool setOutputForm(png_structp png, png_infop info)
+{
+    const int colorType = png_get_color_type(png, info);
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+#else
+    png_set_swap_alpha(png);
+    png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+#endif
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return alpha;
+}
+
+// False when libpng gave up (damaged data, a limit passed) or the image is too large.
+bool readPng(png_structp png, png_infop info, png_infop end, Input* input, Decoded* out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, input, readInput);
+    png_set_user_limits(png, 1 << 16, 1 << 16);
+    png_set_chunk_cache_max(png, ThumbnailPng::maximumKeptChunks);
+    // Bounds every ancillary chunk's buffer and every inflated text; the image data is read
+    // piece by piece and not held to it.
+    png_set_chunk_malloc_max(png, png_alloc_size_t(ThumbnailPng::maximumTextLength) + 1024);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (qint64(width) * height * 4 > qint64(ThumbnailPng::allocationLimitMegabytes) << 20)
+        return false;
+    const bool alpha = setOutputForm(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        return false;
+    out->image = QImage(int(width), int(height),
+                        alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (out->image.isNull())
+        return false;
+    out->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        out->rows[y] = out->image.scanLine(int(y));
+    png_read_image(png, out->rows.data());
+    png_read_end(png, end);
+    keepTexts(png, info, *out);
+    keepTexts(png, end, *out);
+    return true;
 }
 
 } // namespace
@@ -80,59 +125,32 @@ QSize fittingSize(const QSize& size, const QSize& box)
 
 std::optional<ThumbnailPng> ThumbnailPng::read(const QString& file)
 {
-    auto bytes = readSmallRegularFile(encodeFileName(file), maximumFileSize);
+    const auto bytes = readSmallRegularFile(encodeFileName(file), maximumFileSize);
     if (!bytes)
         return std::nullopt;
-    return fromBytes(std::move(*bytes));
+    return fromBytes(*bytes);
 }
 
-std::optional<ThumbnailPng> ThumbnailPng::fromBytes(QByteArray bytes)
+std::optional<ThumbnailPng> ThumbnailPng::fromBytes(const QByteArray& bytes)
 {
-    ThumbnailPng png;
-    png.m_bytes = std::move(bytes);
-    if (!png.parseChunks())
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8))
         return std::nullopt;
-    return png;
-}
-
-// Walks the chunks. Every length is checked against what the file holds, so a chunk that claims
-// gigabytes costs nothing. Texts count wherever they stand (many writers put them after the
-// image data, which PNG allows), each and all together bounded; the decoder later sees the
-// chunks that make the pixels and nothing else, so no compressed text or profile can expand
-// inside it.
-bool ThumbnailPng::parseChunks()
-{
-    static const QList<QByteArray> pixelChunks{"IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
-    if (!m_bytes.startsWith(kSignature))
-        return false;
-    QByteArray pixels = kSignature;
-    qint64 textsLength = 0;
-    qsizetype at = kSignature.size();
-    while (at + 12 <= m_bytes.size()) {
-        const quint32 length = bigEndian32(m_bytes.constData() + at);
-        const QByteArray type = m_bytes.mid(at + 4, 4);
-        const qsizetype dataStart = at + 8;
-        if (length > quint32(m_bytes.size() - dataStart - 4))
-            return false;
-        const qsizetype next = dataStart + qsizetype(length) + 4; // the data, then its CRC
-        if (type == "IHDR" && length >= 8) {
-            m_size = QSize(int(bigEndian32(m_bytes.constData() + dataStart)),
-                           int(bigEndian32(m_bytes.constData() + dataStart + 4)));
-        } else if ((type == "tEXt" || type == "zTXt" || type == "iTXt") &&
-                   length <= quint32(maximumTextLength) && textsLength < maximumTextsLength) {
-            if (const auto text = textOf(type, m_bytes.mid(dataStart, length), maximumTextLength)) {
-                textsLength += text->second.size();
-                m_texts.insert(text->first, text->second);
-            }
-        }
-        if (pixelChunks.contains(type))
-            pixels += m_bytes.mid(at, next - at);
-        if (type == "IEND")
-            break;
-        at = next;
-    }
-    m_bytes = std::move(pixels);
-    return m_size.width() > 0 && m_size.height() > 0;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    if (!png)
+        return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    png_infop end = png_create_info_struct(png);
+    Input input{reinterpret_cast<const png_byte*>(bytes.constData()), size_t(bytes.size()), 0};
+    Decoded decoded;
+    const bool read = info && end && readPng(png, info, end, &input, &decoded);
+    png_destroy_read_struct(&png, info ? &info : nullptr, end ? &end : nullptr);
+    if (!read)
+        return std::nullopt;
+    ThumbnailPng result;
+    result.m_image = std::move(decoded.image);
+    result.m_texts = std::move(decoded.texts);
+    return result;
 }
 
 std::optional<QByteArray> ThumbnailPng::text(const QByteArray& keyword) const
@@ -145,19 +163,10 @@ std::optional<QByteArray> ThumbnailPng::text(const QByteArray& keyword) const
 
 QImage ThumbnailPng::decode(const QSize& box) const
 {
-    // The decoder makes the full image before scaling it: refuse what would be too large.
-    if (qint64(m_size.width()) * m_size.height() * 4 > qint64(allocationLimitMegabytes) << 20)
-        return {};
-    QBuffer buffer;
-    buffer.setData(m_bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, "png");
-    reader.setAutoTransform(false);
-    const QSize target = fittingSize(m_size, box);
-    if (target != m_size)
-        reader.setScaledSize(target);
-    return reader.read();
+    const QSize target = fittingSize(m_image.size(), box);
+    if (target == m_image.size())
+        return m_image;
+    return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace platform

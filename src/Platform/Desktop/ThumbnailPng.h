@@ -11,21 +11,22 @@ namespace platform {
 
 // A thumbnail file of the shared cache, read with care: the cache is writable by every program
 // of the user, so a file there may be a pipe, huge, or made to exhaust memory. Only a regular
-// file of modest size is read (never blocking), its text chunks are read with bounded lengths
-// before any pixel is decoded, and decoding is capped.
+// file of modest size is read (never blocking), and libpng reads it under limits: no chunk
+// buffer or inflated text above the text limit, a bounded number of kept chunks, no image above
+// the allocation limit. Texts count wherever they stand, before or after the image data.
 class ThumbnailPng {
 public:
-    // The cache file's bytes; none when it is missing, not a regular file or too large.
+    // The cache file read whole; none when it is missing, not a regular file, too large,
+    // damaged, or its pixels would pass the allocation limit.
     static std::optional<ThumbnailPng> read(const QString& file);
-    static std::optional<ThumbnailPng> fromBytes(QByteArray bytes);
+    static std::optional<ThumbnailPng> fromBytes(const QByteArray& bytes);
 
-    // The text of the "tEXt", "zTXt" or "iTXt" chunk with that keyword, before or after the
-    // image data (a compressed one inflated to a bounded length); none when there is none.
+    // The bytes of the "tEXt", "zTXt" or "iTXt" chunk with that keyword (the last one when
+    // there are several); none when there is none or it was longer than the text limit.
     std::optional<QByteArray> text(const QByteArray& keyword) const;
     // The stored pixel size.
-    QSize size() const { return m_size; }
-    // The pixels, decoded at the fitting size inside `box` (never enlarged); null when the
-    // data is damaged or its full size would take more than the allocation limit.
+    QSize size() const { return m_image.size(); }
+    // The pixels at the fitting size inside `box` (never enlarged).
     QImage decode(const QSize& box) const;
 
     static constexpr qint64 maximumFileSize = 32 << 20;
@@ -34,11 +35,11 @@ public:
     static constexpr qint64 maximumTextsLength = 1 << 20;
     static constexpr int allocationLimitMegabytes = 64;
 
-private:
-    bool parseChunks();
+    // Text chunks kept at most (libpng counts every ancillary chunk it keeps).
+    static constexpr int maximumKeptChunks = 64;
 
-    QByteArray m_bytes;
-    QSize m_size;
+private:
+    QImage m_image;
     QHash<QByteArray, QByteArray> m_texts;
 };
 

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/ThumbnailSource.h"
 
+#include "Platform/Desktop/ThumbnailPng.h"
 #include "Platform/Files/FileName.h"
 #include "Support/TarnixTest.h"
 
@@ -247,4 +248,61 @@ TEST_F(ThumbnailSourceTest, ImagesWithNamesThatAreNotUtf8AreRead)
     EXPECT_EQ(ThumbnailSource::thumbnail(platform::decodeFileName(raw), {64, 64}).size(),
               QSize(40, 20));
     ::unlink(raw.constData()); // the temporary folder's clean-up cannot reach such a name
+}
+
+// Texts past the limits are left out, never the thumbnail: one text longer than the limit, and
+// after the thumbnail's own (writers sort them by name) more compressed texts than are kept.
+TEST_F(ThumbnailSourceTest, TextsPastTheLimitsAreLeftOutAndTheThumbnailStays)
+{
+    const QString file = path("slides.odp");
+    writeFile(file, "zip");
+    const QByteArray uri = ThumbnailSource::fileUri(file);
+    QImage thumb(128, 64, QImage::Format_ARGB32);
+    thumb.fill(Qt::green);
+    thumb.setText("Thumb::URI", QString::fromLatin1(uri));
+    thumb.setText("Thumb::MTime", mtimeOf(file));
+    thumb.setText("Long", QString(platform::ThumbnailPng::maximumTextLength + 1, u'y'));
+    for (int i = 0; i < platform::ThumbnailPng::maximumKeptChunks * 2; ++i)
+        thumb.setText(QStringLiteral("ZBomb%1").arg(i), QString(100'000, u'x'));
+    const QString entry =
+        qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
+        ThumbnailSource::cacheFileName(file);
+    makeDir(qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal");
+    ASSERT_TRUE(thumb.save(entry, "PNG"));
+    EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
+    const auto png = platform::ThumbnailPng::read(entry);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->text("Long"), std::nullopt);
+    EXPECT_EQ(png->text("ZBomb0"), std::nullopt);
+    EXPECT_EQ(png->text("Thumb::URI"), uri);
+}
+
+// Every cut and every changed byte of a cache entry reads as the thumbnail or as nothing, never
+// a crash or a picture of another size (the sanitizer build runs this); a damaged entry in the
+// cache shows nothing.
+TEST_F(ThumbnailSourceTest, DamagedCacheEntriesGiveTheThumbnailOrNothing)
+{
+    const QString file = path("clip.mkv");
+    writeFile(file, "not really a clip");
+    writeCacheEntry("normal", ThumbnailSource::fileUri(file), mtimeOf(file), {16, 12});
+    const QString entry = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
+                          ThumbnailSource::cacheFileName(file);
+    QFile stored(entry);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    stored.close();
+    ASSERT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(16, 12));
+    const auto check = [&](const QByteArray& damaged, qsizetype at) {
+        const auto png = platform::ThumbnailPng::fromBytes(damaged);
+        EXPECT_TRUE(!png || png->decode({64, 64}).size() == QSize(16, 12)) << at;
+    };
+    for (qsizetype length = 0; length < bytes.size(); ++length)
+        check(bytes.left(length), length);
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        QByteArray damaged = bytes;
+        damaged[at] = char(damaged[at] ^ 0x5a);
+        check(damaged, at);
+    }
+    writeFile(entry, bytes.left(bytes.size() - 20)); // the image data cut short
+    EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
 }
