@@ -160,12 +160,72 @@ double medianSecondsOfCommand(const QString& program, const QStringList& argumen
     return medianSecondsOf([&] { runCommand(program, arguments); }, runs, before);
 }
 
-void dropCaches()
+ColdCache::ColdCache(QStringList folders)
+    : m_folders(std::move(folders))
 {
+}
+
+namespace {
+
+qint64 adviseDontNeed(const QByteArray& folder)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return 0;
+    qint64 files = 0;
+    while (const dirent* item = ::readdir(dir)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        if (item->d_type == DT_DIR) {
+            files += adviseDontNeed(path);
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        ++files;
+    }
+    ::closedir(dir);
+    return files;
+}
+
+} // namespace
+
+void ColdCache::drop()
+{
+    // Dirty pages cannot be dropped: write them back first either way.
     ::sync();
-    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
-    if (drop.open(QIODevice::WriteOnly))
-        drop.write("3\n");
+    if (!m_tried || m_wholeCache) {
+        m_tried = true;
+        const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+        m_wholeCache = fd >= 0 && ::write(fd, "3\n", 2) == 2;
+        if (fd >= 0)
+            ::close(fd);
+        if (m_wholeCache)
+            return;
+    }
+    m_files = 0;
+    for (const QString& folder : m_folders)
+        m_files += adviseDontNeed(platform::encodeFileName(folder));
+}
+
+QString ColdCache::method() const
+{
+    if (m_wholeCache)
+        return QStringLiteral("page, inode and directory caches dropped (drop_caches)");
+    return QStringLiteral("drop_caches refused here; posix_fadvise(DONTNEED) on the benchmark's "
+                          "%1 files instead (their data pages only: inode and directory caches "
+                          "stay warm)")
+        .arg(m_files);
+}
+
+void ColdCache::printMethod() const
+{
+    std::printf("cold cache: %s\n", qPrintable(method()));
 }
 
 void emptyFolder(const QString& folder)

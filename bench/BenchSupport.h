@@ -27,8 +27,25 @@ double medianSecondsOf(const std::function<void()>& work, int runs = 5,
 double medianSecondsOfCommand(const QString& program, const QStringList& arguments, int runs = 5,
                               const std::function<void()>& before = {});
 
-// Drops the page cache when allowed (root), so cold runs stay comparable; a no-op otherwise.
-void dropCaches();
+// Makes the caches cold before each cold run: the whole page cache (with the kernel's inode
+// and directory caches) when the system allows it (root, outside a container that refuses it),
+// else the benchmark's own files' data pages by posix_fadvise(POSIX_FADV_DONTNEED). How it was
+// done is printed once, so a cold figure never claims more than it measured.
+class ColdCache {
+public:
+    // `folders`: where the benchmark's files lie, every file below them dropped in the fallback.
+    explicit ColdCache(QStringList folders);
+    void drop();
+    // One line for the output, after the first drop().
+    QString method() const;
+    void printMethod() const;
+
+private:
+    QStringList m_folders;
+    bool m_tried = false;
+    bool m_wholeCache = false;
+    qint64 m_files = 0;
+};
 
 // Removes everything in the folder (making it when missing) and writes back what the system
 // holds, so one run's writing back is not charged to the next.

@@ -4,6 +4,10 @@
 // readdir + read loop over the same files. The cold scan is timed as the user waits for it:
 // until its result is handed over, which the application index does before it writes the
 // cache file on the scan's thread; the scan with the file written is printed beside it.
+// Warm figures are medians of five runs; the same again cold (see bench::ColdCache), each
+// against the plain read made cold the same way; then the processor time of a warm scan and of
+// the plain read (all threads), which the load of a shared machine does not stretch as it does
+// the wall time of a scan spread over threads.
 
 #include "BenchSupport.h"
 #include "Launcher/VKLAppIndexDataCache.h"
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ctime>
 #include <limits>
 #include <unistd.h>
 
@@ -99,28 +104,59 @@ void writeCache(const QString& path, const std::vector<VKLAppIndexDataPtr>& apps
         std::exit(3);
 }
 
+// Processor seconds of this process (every thread) the callable takes.
+double cpuSecondsOf(const std::function<void()>& work)
+{
+    timespec start{};
+    timespec end{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+void loadCache(const QString& cachePath)
+{
+    QFile file(cachePath);
+    if (!file.open(QIODevice::ReadOnly) || !VKLAppIndexDataCache::decode(file.readAll()))
+        std::exit(5);
+}
+
 struct ColdScan {
     double handedOver = std::numeric_limits<double>::max();
     double written = std::numeric_limits<double>::max();
 };
 
-// The best of five scans from nothing (a fresh memo each). What a scan leaves is dropped after
-// the clock stops: the program keeps it.
-ColdScan coldScans(const VKLAppIndexScan::Input& input, const QString& cachePath,
-                   std::vector<VKLAppIndexDataPtr>& apps)
+double median(std::vector<double> values)
 {
-    ColdScan best;
-    for (int i = 0; i < 5; ++i) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of five scans from nothing (a fresh memo each), after one that warms the caches;
+// `before` runs ahead of each. What a scan leaves is dropped after the clock stops: the
+// program keeps it.
+ColdScan coldScans(const VKLAppIndexScan::Input& input, const QString& cachePath,
+                   std::vector<VKLAppIndexDataPtr>& apps, const std::function<void()>& before = {})
+{
+    std::vector<double> handedOver;
+    std::vector<double> written;
+    for (int i = 0; i <= 5; ++i) {
+        if (before)
+            before();
         VKLDesktopEntryMemo memo;
         QElapsedTimer timer;
         timer.start();
         VKLAppIndexScan::Output output = VKLAppIndexScan::run(input, memo);
-        best.handedOver = std::min(best.handedOver, timer.nsecsElapsed() / 1e9);
+        const double handed = timer.nsecsElapsed() / 1e9;
         writeCache(cachePath, output.apps);
-        best.written = std::min(best.written, timer.nsecsElapsed() / 1e9);
+        if (i > 0) {
+            handedOver.push_back(handed);
+            written.push_back(timer.nsecsElapsed() / 1e9);
+        }
         apps = std::move(output.apps);
     }
-    return best;
+    return {median(handedOver), median(written)};
 }
 
 } // namespace
@@ -139,33 +175,52 @@ int main(int argc, char** argv)
     writeEntries(folder);
     VKLAppIndexScan::Input input{{folder}, {}, QStringLiteral("de_DE.UTF-8"), {}, {}};
 
-    const double plain = bench::secondsOf([&] { readAll(folder); }, 5);
+    const double plain = bench::medianSecondsOf([&] { readAll(folder); });
     std::vector<VKLAppIndexDataPtr> apps;
     const ColdScan cold = coldScans(input, cachePath, apps);
     VKLDesktopEntryMemo memo;
     input.previous = VKLAppIndexScan::run(input, memo).apps;
-    const double rescan = bench::secondsOf(
-        [&] {
-            // The manager writes the cache only when the scan changed the list.
-            if (VKLAppIndexScan::run(input, memo).changed)
-                std::exit(4);
-        },
-        5);
-    const double load = bench::secondsOf(
-        [&] {
-            QFile file(cachePath);
-            if (!file.open(QIODevice::ReadOnly) || !VKLAppIndexDataCache::decode(file.readAll()))
-                std::exit(5);
-        },
-        5);
+    const double rescan = bench::medianSecondsOf([&] {
+        // The manager writes the cache only when the scan changed the list.
+        if (VKLAppIndexScan::run(input, memo).changed)
+            std::exit(4);
+    });
+    const double load = bench::medianSecondsOf([&] { loadCache(cachePath); });
     if (apps.size() != size_t(entryCount))
         std::exit(6);
+    QFile cacheFile(cachePath);
+    const qint64 cacheBytes = cacheFile.size();
 
+    bench::ColdCache caches({dir.path()});
+    const auto drop = [&] { caches.drop(); };
+    const double plainCold = bench::medianSecondsOf([&] { readAll(folder); }, 5, drop);
+    const double loadCold = bench::medianSecondsOf([&] { loadCache(cachePath); }, 5, drop);
+    std::vector<VKLAppIndexDataPtr> coldApps;
+    const ColdScan coldCaches = coldScans(input, cachePath, coldApps, drop);
+
+    double scanCpu = 0;
+    double plainCpu = 0;
+    for (int i = 0; i < 3; ++i) {
+        VKLDesktopEntryMemo fresh;
+        scanCpu += cpuSecondsOf([&] { VKLAppIndexScan::run(input, fresh); }) / 3;
+        plainCpu += cpuSecondsOf([&] { readAll(folder); }) / 3;
+    }
+
+    std::printf("cache file: %lld bytes for %d entries\n", qint64(cacheBytes), entryCount);
     bench::printFigure("readdir + read (reference)", plain);
     bench::printFigure("cold scan, result handed over", cold.handedOver);
     bench::printFigure("cold scan, cache written", cold.written);
     bench::printFigure("rescan, nothing changed", rescan);
     bench::printFigure("cache load", load);
+    std::printf("cache load / reference: %.2f\n", load / plain);
+    caches.printMethod();
+    bench::printFigure("cold cache: readdir + read (reference)", plainCold);
+    bench::printFigure("cold cache: scan, result handed over", coldCaches.handedOver);
+    bench::printFigure("cold cache: cache load", loadCold);
+    std::printf("cold cache: scan / reference: %.2f\n", coldCaches.handedOver / plainCold);
+    std::printf("cold cache: cache load / reference: %.2f\n", loadCold / plainCold);
+    bench::printFigure("processor time: scan, all threads", scanCpu);
+    bench::printFigure("processor time: readdir + read", plainCpu);
     std::printf("cold scan with the cache written / reference: %.2f\n", cold.written / plain);
     std::printf("rescan / reference: %.2f\n", rescan / plain);
     bench::printRatio(cold.handedOver, plain);

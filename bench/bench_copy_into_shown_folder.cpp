@@ -1,27 +1,35 @@
 // Copies 20,000 small files (or the count given as the first argument) as the items of one
-// task into an empty folder, once while two list views show the source folder (every row
-// selected) and the target folder, and once with no view, taking turns, best of three each.
-// Prints both times, the longest main-thread stall of each, how many source rows were still
-// selected at the end, and last the ratio with the views / without.
+// task into an empty folder in the full workspace window: two list panes show the source
+// folder (every row selected) and the target folder, the tool bar holds the task status item,
+// and the task list is opened from it once the task runs. The reference is `cp -a` of the same
+// files into the same (emptied) folder, the window open but idle. The two take turns, three
+// runs each. Prints the median of each, the longest main-thread stall of our runs (median and
+// highest), how many source rows were still selected at the end, and last ours / cp -a.
 
 #include "BenchSupport.h"
+#include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/NotificationCenter.h"
+#include "UI/File/VKLTaskListPopViewController.h"
+#include "UI/File/VKLTaskStatusToolbarItem.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <memory>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,54 +44,111 @@ void writeFiles(const QString& folder, int count)
     }
 }
 
-int selectedRows(VKLSpaceListView& view)
+// Removes the folder's files but not the folder, which a pane shows, then writes back what
+// the system holds, so one run's writing back is not charged to the next.
+void emptyShownFolder(const QString& folder)
 {
-    return int(view.outlineView()->selectionModel()->selectedRows().size());
+    const QByteArray base = platform::encodeFileName(folder);
+    DIR* dir = ::opendir(base.constData());
+    if (!dir)
+        std::exit(2);
+    while (const dirent* item = ::readdir(dir)) {
+        if (item->d_name[0] != '.')
+            ::unlinkat(::dirfd(dir), item->d_name, 0);
+    }
+    ::closedir(dir);
+    ::sync();
+}
+
+VKLSpaceListView* paneList(VKLTarnixWindowController& window, size_t index)
+{
+    const auto& panes = window.viewController()->squares();
+    if (index >= panes.size())
+        return nullptr;
+    return dynamic_cast<VKLSpaceListView*>(panes[index]->contentView());
+}
+
+int rowsOf(VKLTarnixWindowController& window, size_t index)
+{
+    VKLSpaceListView* list = paneList(window, index);
+    return list ? list->model()->rowCount() : -1;
+}
+
+// Whether a task list is open (its popover is a window of its own).
+bool taskListShown()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+        return window->isVisible() && window->findChild<VKLTaskListPopViewController*>();
+    });
 }
 
 struct Run {
-    double seconds = std::numeric_limits<double>::max();
+    double seconds = 0;
     double stall = 0;
-    int selectedAtEnd = 0;
 };
 
-// Copies every file of `source` into `target` with one task and runs the event loop until the
-// task has ended and, with the views, the target's list holds every copy.
-Run copy(const QString& source, const QString& target, int count, bool withViews)
+// One task copying every file of `source` into `target`; the task list is opened from the
+// status item as soon as the task runs. Ends when the task has ended and the target pane lists
+// every copy.
+Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const QString& target,
+                 int count)
 {
-    std::unique_ptr<VKLSpaceListView> sourceList;
-    std::unique_ptr<VKLSpaceListView> targetList;
-    if (withViews) {
-        sourceList = bench::showFolderInList(source, count, QSize(700, 600));
-        sourceList->outlineView()->selectAll();
-        targetList = bench::showFolderInList(target, 0, QSize(700, 600));
-    }
     VKLFileOperationTask::Items items;
     for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name))
         items.push_back(std::make_shared<VKLFileOperationItem>(
             VKLFileOperation::copy, source + '/' + name, target + '/' + name));
-
     auto& manager = VKLFileOperationManager::shared();
     bool ended = false;
     const auto token = platform::NotificationCenter::defaultCenter().observe(
         VKLNotificationName::zu_file_finished,
         [&](const platform::Notification&) { ended = manager.tasks()->empty(); });
-    Run run;
-    run.stall = bench::waitMeasuringStalls(
-        [&] {
-            if (!items.empty())
-                manager.addTask(std::exchange(items, {}), VKLSoundEffect::silence, false);
-            return ended && (!targetList || targetList->model()->rowCount() == count);
-        },
-        &run.seconds);
-    if (sourceList)
-        run.selectedAtEnd = selectedRows(*sourceList);
-    if (QDir(target).entryList(QDir::Files).size() != count) {
-        std::fprintf(stderr, "the target holds %d files\n",
-                     int(QDir(target).entryList(QDir::Files).size()));
+    auto* status = window.page()->findChild<VKLTaskStatusToolbarItem*>();
+    if (!status) {
+        std::fprintf(stderr, "the tool bar holds no task status item\n");
         std::exit(3);
     }
+    Run run;
+    bool listOpened = false;
+    run.stall = bench::waitMeasuringStalls(
+        [&] {
+            if (!items.empty()) {
+                manager.addTask(std::exchange(items, {}), VKLSoundEffect::silence, false);
+                return false;
+            }
+            if (!listOpened) {
+                status->button()->click();
+                listOpened = true;
+                if (!taskListShown()) {
+                    std::fprintf(stderr, "the status item opened no task list\n");
+                    std::exit(3);
+                }
+            }
+            return ended && rowsOf(window, 1) == count;
+        },
+        &run.seconds);
+    // The task list closes for the next run, as a click elsewhere closes it.
+    if (taskListShown())
+        status->button()->click();
     return run;
+}
+
+double copyWithCp(const QString& source, const QString& target)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (QProcess::execute(QStringLiteral("cp"),
+                          {QStringLiteral("-a"), source + QStringLiteral("/."), target}) != 0) {
+        std::fprintf(stderr, "cp -a failed\n");
+        std::exit(2);
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -94,37 +159,66 @@ int main(int argc, char** argv)
     if (!bench::prepareWindowBench(scratch))
         return 2;
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    VKLDataCenter::shared().start();
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     if (count <= 0)
         return 2;
     const QString source = scratch.path() + "/source";
     const QString target = scratch.path() + "/target";
     writeFiles(source, count);
+    QDir().mkpath(target);
 
-    Run without;
-    Run with;
-    // The two kinds take turns in changing order, so neither always follows the other.
-    // A second argument "once" runs each kind once (for a profiler).
-    const int rounds = argc > 2 && QByteArray(argv[2]) == "once" ? 2 : 6;
-    for (int round = 0; round < rounds; ++round) {
-        bench::emptyFolder(target);
-        const bool views = (round % 2 == 0) == (round / 2 % 2 == 0);
-        const Run run = copy(source, target, count, views);
-        Run& best = views ? with : without;
-        if (run.seconds < best.seconds)
-            best = run;
-        std::fprintf(stderr, "round %d %s: %.2f s\n", round, views ? "views" : "plain",
-                     run.seconds);
+    VKLTarnixData record;
+    record.layoutId = 1; // two panes
+    for (const QString& folder : {source, target}) {
+        VKLSpaceData pane;
+        pane.root = folder;
+        pane.histories = {folder};
+        record.panes[folder == source ? 0 : 1] = pane;
     }
-    bench::emptyFolder(target);
+    if (!VKLDataCenter::shared().saveSpaceData(record, QStringLiteral("Bench")))
+        return 3;
+    auto window = VKLTarnixWindowController::openWorkspaceWindow(QStringLiteral("Bench"));
+    window->showWindow();
+    bench::waitUntil([&] { return rowsOf(*window, 0) == count && rowsOf(*window, 1) == 0; });
+    paneList(*window, 0)->outlineView()->selectAll();
+
+    std::vector<double> ours;
+    std::vector<double> stalls;
+    std::vector<double> cp;
+    // The two take turns in changing order, so neither always follows the other.
+    for (int round = 0; round < 6; ++round) {
+        emptyShownFolder(target);
+        bench::waitUntil([&] { return rowsOf(*window, 1) == 0; });
+        if ((round % 2 == 0) == (round / 2 % 2 == 0)) {
+            const Run run = copyWithTask(*window, source, target, count);
+            ours.push_back(run.seconds);
+            stalls.push_back(run.stall);
+        } else {
+            cp.push_back(copyWithCp(source, target));
+            bench::waitUntil([&] { return rowsOf(*window, 1) == count; });
+        }
+        if (QDir(target).entryList(QDir::Files).size() != count) {
+            std::fprintf(stderr, "the target holds %d files\n",
+                         int(QDir(target).entryList(QDir::Files).size()));
+            return 3;
+        }
+    }
+    const int selectedAtEnd =
+        int(paneList(*window, 0)->outlineView()->selectionModel()->selectedRows().size());
+    emptyShownFolder(target);
+    window->setAutoSave(false);
+    window->performClose();
+    QApplication::processEvents();
 
     const QString files = QLocale::c().toString(count);
-    bench::printFigure(QStringLiteral("copy of %1 files, no view").arg(files), without.seconds);
-    bench::printFigure(QStringLiteral("copy of %1 files, both folders shown").arg(files),
-                       with.seconds);
-    bench::printFigure("longest main-thread stall, no view", without.stall);
-    bench::printFigure("longest main-thread stall, both folders shown", with.stall);
-    std::printf("%-40s %10d of %d\n", "source rows still selected", with.selectedAtEnd, count);
-    bench::printRatio(with.seconds, without.seconds);
+    bench::printFigure(QStringLiteral("copy of %1 files in the window").arg(files), median(ours));
+    bench::printFigure(QStringLiteral("cp -a of %1 files").arg(files), median(cp));
+    bench::printFigure("longest main-thread stall (median)", median(stalls));
+    bench::printFigure("longest main-thread stall (highest)",
+                       *std::max_element(stalls.begin(), stalls.end()));
+    std::printf("%-40s %10d of %d\n", "source rows still selected", selectedAtEnd, count);
+    bench::printRatio(median(ours), median(cp));
     return 0;
 }

@@ -1,22 +1,70 @@
 // Loading a big folder into an entry tree: listing with every item's attributes, then sorting
-// by name and by date, against a plain readdir + statx loop over the same folder.
+// by name and by date, against a plain readdir + statx loop over the same folder, and against
+// the same loop with the statx calls spread over as many threads as our load may use. Prints
+// our one-thread load against the one-thread loop, our threaded load against the threaded
+// loop, cold runs of both loads beside their references (see bench::ColdCache), and last our
+// best load and sort by name against the reference's best.
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLParallelSlices.h"
+
+#include "Platform/Files/FileName.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
+constexpr int kThreads = 8;
+
+// The threaded reference: one readdir pass, then a statx per name on `kThreads` threads.
+size_t readdirAndThreadedStatx(const QString& folder)
+{
+    DIR* dir = ::opendir(platform::encodeFileName(folder).constData());
+    if (!dir)
+        std::exit(2);
+    std::vector<std::string> names;
+    while (const dirent* found = ::readdir(dir)) {
+        if (found->d_name[0] != '.')
+            names.emplace_back(found->d_name);
+    }
+    const int fd = ::dirfd(dir);
+    std::vector<size_t> counts(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (size_t i = t; i < names.size(); i += kThreads) {
+                struct statx facts {};
+                if (::statx(fd, names[i].c_str(), AT_SYMLINK_NOFOLLOW,
+                            STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
+                                STATX_CTIME,
+                            &facts) == 0)
+                    ++counts[size_t(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ::closedir(dir);
+    size_t total = 0;
+    for (size_t count : counts)
+        total += count;
+    return total;
+}
+
 struct Figures {
     double reference = 0;
+    double threadedReference = 0;
     double load = 0;
     double loadOneThread = 0;
     double byName = 0;
@@ -28,6 +76,10 @@ Figures measure(const QString& folder, int count, const char* label)
     Figures figures;
     figures.reference = bench::secondsOf([&] {
         if (bench::readdirAndStatx(folder) != size_t(count))
+            std::exit(3);
+    });
+    figures.threadedReference = bench::secondsOf([&] {
+        if (readdirAndThreadedStatx(folder) != size_t(count))
             std::exit(3);
     });
     // Best of three loads; each tree is dropped before the next load starts, outside the
@@ -46,7 +98,7 @@ Figures measure(const QString& folder, int count, const char* label)
     };
     VKLParallelSlices::setThreadLimit(1);
     figures.loadOneThread = timedLoad();
-    VKLParallelSlices::setThreadLimit(8);
+    VKLParallelSlices::setThreadLimit(kThreads);
     figures.load = timedLoad();
     if (root->children().size() != size_t(count))
         std::exit(4);
@@ -64,11 +116,49 @@ Figures measure(const QString& folder, int count, const char* label)
 
     const QString prefix = QString::fromLatin1(label) + ": ";
     bench::printFigure(prefix + "readdir + statx (reference)", figures.reference);
+    bench::printFigure(prefix + "readdir + statx on 8 threads (reference)",
+                       figures.threadedReference);
     bench::printFigure(prefix + "load, one thread", figures.loadOneThread);
     bench::printFigure(prefix + "load, up to 8 threads", figures.load);
     bench::printFigure(prefix + "sort by name", figures.byName);
     bench::printFigure(prefix + "sort by date", figures.byDate);
+    std::printf("%s: load, one thread / reference, one thread: %.2f\n", label,
+                figures.loadOneThread / figures.reference);
+    std::printf("%s: load, 8 threads / reference, 8 threads: %.2f\n", label,
+                figures.load / figures.threadedReference);
     return figures;
+}
+
+// Both loads and both references, each run with the caches made cold first (median of five).
+void measureCold(const QString& folder, int count, bench::ColdCache& caches)
+{
+    const auto drop = [&] { caches.drop(); };
+    const auto load = [&](int threads) {
+        VKLParallelSlices::setThreadLimit(threads);
+        VKLFileEntryPtr root;
+        const double seconds = bench::medianSecondsOf(
+            [&] { root = VKLFileEntry::make(folder, nullptr, true, false, true); }, 5, [&] {
+                root.reset();
+                drop();
+            });
+        if (root->children().size() != size_t(count))
+            std::exit(4);
+        return seconds;
+    };
+    const double reference = bench::medianSecondsOf([&] { bench::readdirAndStatx(folder); }, 5, drop);
+    const double threadedReference =
+        bench::medianSecondsOf([&] { readdirAndThreadedStatx(folder); }, 5, drop);
+    const double oneThread = load(1);
+    const double threaded = load(kThreads);
+    caches.printMethod();
+    bench::printFigure("cold cache: readdir + statx (reference)", reference);
+    bench::printFigure("cold cache: readdir + statx on 8 threads", threadedReference);
+    bench::printFigure("cold cache: load, one thread", oneThread);
+    bench::printFigure("cold cache: load, up to 8 threads", threaded);
+    std::printf("cold cache: load, one thread / reference, one thread: %.2f\n",
+                oneThread / reference);
+    std::printf("cold cache: load, 8 threads / reference, 8 threads: %.2f\n",
+                threaded / threadedReference);
 }
 
 // Heap bytes one loaded entry holds: the tree's heap use over its number of entries.
@@ -98,6 +188,10 @@ int main(int argc, char** argv)
     measure(small, 10'000, "10,000 files");
     const Figures figures = measure(big, 100'000, "100,000 files");
     std::printf("%-40s %10.0f bytes\n", "memory held per entry", bytesPerEntry(big, 100'000));
-    bench::printRatio(figures.load + figures.byName, figures.reference);
+    bench::ColdCache caches({big});
+    std::printf("100,000 files, cold:\n");
+    measureCold(big, 100'000, caches);
+    bench::printRatio(std::min(figures.load, figures.loadOneThread) + figures.byName,
+                      std::min(figures.reference, figures.threadedReference));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Measures a folder of 50,000 files with the size calculator and with `du -sb`, best of three
-// runs each, and the longest stall of the main thread while 500 JPEG thumbnails load. Prints
-// the figures and ours / du as the last line.
+// runs each, then the median of five with the caches made cold before each run (see
+// bench::ColdCache), and the longest stall of the main thread while 500 JPEG thumbnails load.
+// Prints the figures and ours / du (warm) as the last line.
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
 #include "Model/VKLFileEntry.h"
@@ -133,9 +134,18 @@ int main(int argc, char** argv)
     QString shown;
     const double ours = bench::secondsOf([&] { shown = measureFolder(tree); });
     const double du = bench::secondsOfCommand(QStringLiteral("du"), {QStringLiteral("-sb"), tree});
+    bench::ColdCache caches({tree});
+    const auto drop = [&] { caches.drop(); };
+    const double oursCold = bench::medianSecondsOf([&] { measureFolder(tree); }, 5, drop);
+    const double duCold = bench::medianSecondsOfCommand(
+        QStringLiteral("du"), {QStringLiteral("-sb"), tree}, 5, drop);
     std::printf("calculator: %s\n", qPrintable(shown));
     bench::printFigure("calculator: 50,000 files", ours);
     bench::printFigure("du -sb: 50,000 files", du);
+    caches.printMethod();
+    bench::printFigure("cold cache: calculator", oursCold);
+    bench::printFigure("cold cache: du -sb", duCold);
+    std::printf("cold cache: calculator / du -sb: %.2f\n", oursCold / duCold);
     measureThumbnails(images);
     bench::printRatio(ours, du);
     return 0;

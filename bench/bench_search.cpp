@@ -1,8 +1,9 @@
 // Searches a tree of 200,000 files (mixed case, some accented names, no hidden folders) for a
 // name with the search window's query, from the start to the last row on the main thread, and
-// with `find SCOPE -iname '*report*'`; warm cache, median of five runs each. Checks that both
-// find as many items, prints the threads, the longest stall of the main thread and both times,
-// then ours / find.
+// with `find SCOPE -iname '*report*'`; warm cache, median of five runs each, then the same with
+// the caches made cold before each run (see bench::ColdCache). Checks that both find as many
+// items, prints the threads, the longest stall of the main thread and the times, then ours /
+// find (warm).
 #include "BenchSupport.h"
 #include "Tools/VKLSearchQuery.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
 
     VKLSearchQuery query;
     qint64 longestStall = 0;
-    const double ours = bench::medianSecondsOf([&] {
+    const auto search = [&] {
         QEventLoop loop;
         QElapsedTimer sinceTick;
         QTimer ticker;
@@ -78,18 +79,31 @@ int main(int argc, char** argv)
         ticker.start();
         query.startSearch(QStringLiteral("report"), {tree});
         loop.exec();
-    });
+    };
+    const double ours = bench::medianSecondsOf(search);
+    const qint64 warmStall = longestStall;
     const int ourCount = query.model()->rowCount();
     const int theirCount = findCount(tree);
     const double find = bench::medianSecondsOfCommand(
         QStringLiteral("find"), {tree, QStringLiteral("-iname"), QStringLiteral("*report*")});
 
+    bench::ColdCache caches({tree});
+    const auto drop = [&] { caches.drop(); };
+    const double oursCold = bench::medianSecondsOf(search, 5, drop);
+    const double findCold = bench::medianSecondsOfCommand(
+        QStringLiteral("find"), {tree, QStringLiteral("-iname"), QStringLiteral("*report*")}, 5,
+        drop);
+
     std::printf("found: ours %d, find %d%s\n", ourCount, theirCount,
                 ourCount == theirCount ? "" : "  MISMATCH");
     std::printf("threads: %u, longest main-thread stall: %.1f ms\n",
-                std::max(1u, std::thread::hardware_concurrency()), longestStall / 1e6);
+                std::max(1u, std::thread::hardware_concurrency()), warmStall / 1e6);
     bench::printFigure(QStringLiteral("ours"), ours);
     bench::printFigure(QStringLiteral("find -iname"), find);
+    caches.printMethod();
+    bench::printFigure(QStringLiteral("cold cache: ours"), oursCold);
+    bench::printFigure(QStringLiteral("cold cache: find -iname"), findCold);
+    std::printf("cold cache: ours / find: %.2f\n", oursCold / findCold);
     bench::printRatio(ours, find);
     return ourCount == theirCount ? 0 : 1;
 }
