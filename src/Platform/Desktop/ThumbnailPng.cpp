@@ -86,7 +86,7 @@ bool readPng(png_structp png, png_infop info, png_infop end, Input* input, Decod
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, input, readInput);
-    png_set_user_limits(png, 1 << 16, 1 << 16);
+    png_set_user_limits(png, ThumbnailPng::maximumSide, ThumbnailPng::maximumSide);
     png_set_chunk_cache_max(png, ThumbnailPng::maximumKeptChunks);
     // Bounds every ancillary chunk's buffer and every inflated text; the image data is read
     // piece by piece and not held to it.

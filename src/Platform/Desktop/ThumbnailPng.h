@@ -33,6 +33,10 @@ public:
     static constexpr int maximumTextLength = 64 << 10;
     // Texts stop being read once they hold this much, however many chunks follow.
     static constexpr qint64 maximumTextsLength = 1 << 20;
+    // The largest thumbnails the shared cache holds are 1024 pixels square; twice that each way
+    // leaves room for a thumbnailer's rounding and keeps a damaged header from claiming more
+    // (a larger image a thumbnailer wrote is read, scaled down, by the generator instead).
+    static constexpr int maximumSide = 2048;
     static constexpr int allocationLimitMegabytes = 64;
 
     // Text chunks kept at most (libpng counts every ancillary chunk it keeps).

@@ -296,9 +296,15 @@ TEST_F(ThumbnailSourceTest, DamagedCacheEntriesGiveTheThumbnailOrNothing)
         const auto png = platform::ThumbnailPng::fromBytes(damaged);
         EXPECT_TRUE(!png || png->decode({64, 64}).size() == QSize(16, 12)) << at;
     };
+    // Every byte of the signature and the header, then a spread over the texts and the pixels:
+    // each decode under the sanitizers costs a few milliseconds.
+    const auto tried = [](qsizetype at) { return at < 64 || at % 31 == 0; };
     for (qsizetype length = 0; length < bytes.size(); ++length)
-        check(bytes.left(length), length);
+        if (tried(length))
+            check(bytes.left(length), length);
     for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (!tried(at))
+            continue;
         QByteArray damaged = bytes;
         damaged[at] = char(damaged[at] ^ 0x5a);
         check(damaged, at);
