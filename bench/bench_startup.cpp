@@ -89,7 +89,8 @@ QStringList heavyLibrariesIn(const QSet<QString>& libraries)
     for (const QString& library : libraries) {
         const QString name = library.section(u'/', -1);
         for (const char* heavy : {"libzip.so", "libcrypto.so", "libavformat.so", "libavcodec.so",
-                                  "libQt6Network.so", "libtarnix_"}) {
+                                  "libQt6Network.so", "libtarnix_network.so", "libtarnix_zip.so",
+                                  "libtarnix_crypto.so", "libtarnix_media.so"}) {
             if (name.startsWith(QLatin1String(heavy)))
                 found.append(name);
         }

@@ -24,7 +24,7 @@ struct Seed {
 };
 
 constexpr Seed kSeeds[] = {
-    {"matroska", "film.mkv", AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_RAWVIDEO},
+    {"matroska", "film.mkv", AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_MPEG4},
     {"mov", "film.mov", AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_RAWVIDEO},
     {"avi", "film.avi", AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_RAWVIDEO},
     {"nut", "film.nut", AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_RAWVIDEO},
