@@ -6,11 +6,16 @@
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
 // home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
 // same run where it is installed (skipped, saying so, where it is not): the median of 21
-// starts of each, taken in turns.
+// starts of each, taken in turns. The program is also started as often with
+// TARNIX_MAIN_THREAD_PAINTING=0 (Qt's pool splits its painting again), in the same turns, so
+// the gain of the main thread painting itself is measured under the same load; and the
+// libraries it has mapped once idle are counted, with the heavy ones its modules link (libzip,
+// libcrypto, libavformat, Qt Network), which must not be among them.
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Platform/Desktop/GuiThreadPainting.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "WindowBenchSupport.h"
@@ -21,11 +26,13 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,13 +67,53 @@ long long cpuTicks(qint64 pid)
     return fields[11].toLongLong() + fields[12].toLongLong();
 }
 
+// The libraries the process has mapped, by path.
+QSet<QString> mappedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QSet<QString> libraries;
+    if (!maps.open(QIODevice::ReadOnly))
+        return libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so"))
+            libraries.insert(QString::fromUtf8(line.mid(slash)));
+    }
+    return libraries;
+}
+
+// The heavy libraries the program's modules link, none of which its start should load.
+QStringList heavyLibrariesIn(const QSet<QString>& libraries)
+{
+    QStringList found;
+    for (const QString& library : libraries) {
+        const QString name = library.section(u'/', -1);
+        for (const char* heavy : {"libzip.so", "libcrypto.so", "libavformat.so", "libavcodec.so",
+                                  "libQt6Network.so", "libtarnix_network.so", "libtarnix_zip.so",
+                                  "libtarnix_crypto.so", "libtarnix_media.so"}) {
+            if (name.startsWith(QLatin1String(heavy)))
+                found.append(name);
+        }
+    }
+    return found;
+}
+
+struct IdleStart {
+    double seconds = -1; // negative when it did not start, ended or never settled
+    double cpuSeconds = -1;
+    QSet<QString> libraries;
+};
+
 // A program started with an empty home of its own (offscreen): seconds from its start to the
-// last CPU use before it stays idle (no CPU time at all) for 300 ms; negative when it could not
-// be started, ended on its own or never settled within 20 s. `quiet` drops what it prints.
-double secondsToIdle(const QString& program, const QString& home, const QString& bus, bool quiet)
+// last CPU use before it stays idle (no CPU time at all) for 300 ms; the CPU time it used by
+// then, and the libraries it has mapped. Not settled within 20 s counts as a failure. `quiet`
+// drops what it prints; `extra` is added to its environment.
+IdleStart startToIdle(const QString& program, const QString& home, const QString& bus, bool quiet,
+                      const QProcessEnvironment& extra = {})
 {
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
@@ -95,7 +142,7 @@ double secondsToIdle(const QString& program, const QString& home, const QString&
     clock.start();
     process.start(program, {});
     if (!process.waitForStarted())
-        return -1;
+        return {};
     long long last = -1;
     qint64 lastChange = 0;
     bool settled = false;
@@ -111,12 +158,18 @@ double secondsToIdle(const QString& program, const QString& home, const QString&
         }
         QThread::msleep(5);
     }
+    IdleStart start;
+    if (settled) {
+        start.seconds = lastChange / 1e3;
+        start.cpuSeconds = double(last) / double(::sysconf(_SC_CLK_TCK));
+        start.libraries = mappedLibraries(process.processId());
+    }
     process.terminate();
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(5000);
     }
-    return settled ? lastChange / 1e3 : -1;
+    return start;
 }
 
 // The median of the starts' figures; negative when any start failed (a crash is no idle).
@@ -166,6 +219,9 @@ int main(int argc, char** argv)
     if (!bench::prepareWindowBench(scratch))
         return 2;
     QApplication app(argc, argv);
+    // As the program does, so the in-process figures are the program's (the environment's
+    // switch included).
+    platform::keepGuiThreadPaintingOnItsThread();
 
     // The last run's state: two lone windows, each with four list panes on their own folders.
     QStringList folders;
@@ -228,17 +284,29 @@ int main(int argc, char** argv)
 
     const PrivateBus bus;
     const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
-    // Several starts of each, taken in turns so both meet the same load; each from an empty
+    // Several starts of each, taken in turns so all meet the same load; each from an empty
     // home of its own. Only the first of ours says what it prints.
-    std::vector<double> idles;
-    std::vector<double> referenceIdles;
+    QProcessEnvironment qtSplits;
+    qtSplits.insert(QStringLiteral("TARNIX_MAIN_THREAD_PAINTING"), QStringLiteral("0"));
+    std::vector<double> idles, idleCpus, splitIdles, splitIdleCpus, referenceIdles;
+    QSet<QString> libraries;
     for (int i = 0; i < kIdleStarts; ++i) {
         const QString run = QString::number(i);
-        idles.push_back(secondsToIdle(QStringLiteral(TARNIX_PROGRAM),
-                                      scratch.path() + "/idle-home-" + run, bus.address(), i > 0));
+        const IdleStart ours =
+            startToIdle(QStringLiteral(TARNIX_PROGRAM), scratch.path() + "/idle-home-" + run,
+                        bus.address(), i > 0);
+        idles.push_back(ours.seconds);
+        idleCpus.push_back(ours.cpuSeconds);
+        libraries.unite(ours.libraries);
+        const IdleStart split =
+            startToIdle(QStringLiteral(TARNIX_PROGRAM), scratch.path() + "/split-home-" + run,
+                        bus.address(), true, qtSplits);
+        splitIdles.push_back(split.seconds);
+        splitIdleCpus.push_back(split.cpuSeconds);
         if (!pcmanfm.isEmpty())
-            referenceIdles.push_back(secondsToIdle(pcmanfm, scratch.path() + "/pcmanfm-home-" + run,
-                                                   bus.address(), true));
+            referenceIdles.push_back(
+                startToIdle(pcmanfm, scratch.path() + "/pcmanfm-home-" + run, bus.address(), true)
+                    .seconds);
     }
     const double idle = medianOrFailure(idles);
     const double referenceIdle = pcmanfm.isEmpty() ? -1 : medianOrFailure(referenceIdles);
@@ -261,6 +329,23 @@ int main(int argc, char** argv)
                     pcmanfm.isEmpty() ? "not installed" : "did not start or settle");
     if (idle >= 0 && referenceIdle > 0)
         std::printf("start to idle / pcmanfm-qt: %.2f\n", idle / referenceIdle);
+    // The main thread painting its own fills, against Qt's split, in the same turns.
+    const double splitIdle = medianOrFailure(splitIdles);
+    const double idleCpu = medianOrFailure(idleCpus);
+    const double splitIdleCpu = medianOrFailure(splitIdleCpus);
+    if (idle >= 0 && splitIdle >= 0 && idleCpu >= 0 && splitIdleCpu >= 0) {
+        std::printf("main-thread painting %s; start to idle (median of %d): "
+                    "%.1f ms with, %.1f ms without (TARNIX_MAIN_THREAD_PAINTING=0); "
+                    "CPU to idle: %.0f ms with, %.0f ms without\n",
+                    platform::guiThreadPaintingBuiltIn() ? "built in" : "not built in", kIdleStarts,
+                    idle * 1e3, splitIdle * 1e3, idleCpu * 1e3, splitIdleCpu * 1e3);
+    } else {
+        std::printf("main-thread painting A/B: a start did not settle\n");
+    }
+    const QStringList heavy = heavyLibrariesIn(libraries);
+    std::printf("libraries mapped once idle: %lld; heavy ones among them: %s\n",
+                static_cast<long long>(libraries.size()),
+                heavy.isEmpty() ? "none" : qPrintable(heavy.join(QStringLiteral(", "))));
     for (const QString& name : kWorkspaces) {
         if (VKLTarnixWindowController* window = VKLTarnixWindowController::opened(name)) {
             window->setAutoSave(false);

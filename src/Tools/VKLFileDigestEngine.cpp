@@ -1,9 +1,10 @@
 #include "VKLFileDigestEngine.h"
 
+#include "CryptoCalls.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/LateLibrary.h"
 #include "Platform/Runtime/Logging.h"
+#include "Platform/Runtime/OwnModule.h"
 #include "VKLCrc32.h"
 
 #include <QCoreApplication>
@@ -18,36 +19,11 @@
 
 namespace {
 
-// libcrypto is opened on the first digest, not linked: it was loaded and relocated at every
-// start of the program (it is one of the largest libraries it used) for a command few runs use.
-#define TARNIX_CRYPTO_CALLS(CALL)                                                                  \
-    CALL(EVP_DigestFinal_ex)                                                                       \
-    CALL(EVP_DigestInit_ex)                                                                        \
-    CALL(EVP_DigestUpdate)                                                                         \
-    CALL(EVP_MD_CTX_free)                                                                          \
-    CALL(EVP_MD_CTX_new)                                                                           \
-    CALL(EVP_md5)                                                                                  \
-    CALL(EVP_sha1)                                                                                 \
-    CALL(EVP_sha224)                                                                               \
-    CALL(EVP_sha256)                                                                               \
-    CALL(EVP_sha384)                                                                               \
-    CALL(EVP_sha512)
-
-struct CryptoCalls {
-#define TARNIX_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
-    TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_MEMBER)
-#undef TARNIX_CRYPTO_MEMBER
-};
-
-// Null when the library is missing: the digests then fail with a message saying so.
+// Null when the module is missing: the digests then fail with a message saying so.
 const CryptoCalls* cryptoCalls()
 {
-    static const CryptoCalls* const calls = platform::lateCalls<CryptoCalls>(
-        TARNIX_LIBCRYPTO_SONAME, [](platform::LateLibrary& library, CryptoCalls& found) {
-#define TARNIX_CRYPTO_RESOLVE(name) library.resolve(#name, found.name);
-            TARNIX_CRYPTO_CALLS(TARNIX_CRYPTO_RESOLVE)
-#undef TARNIX_CRYPTO_RESOLVE
-        });
+    static const CryptoCalls* const calls =
+        platform::ownModuleCalls<CryptoCalls>("crypto", CryptoCalls::moduleEntry);
     return calls;
 }
 

@@ -7,7 +7,8 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/OwnTemporaries.h"
-#include "Platform/Runtime/LateLibrary.h"
+#include "Platform/Runtime/OwnModule.h"
+#include "ZipCalls.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -16,53 +17,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-// libzip is opened on the first archive, not linked: it and the crypto library it brings were
-// loaded and relocated at every start of the program for a command few runs use.
-#define TARNIX_ZIP_CALLS(CALL)                                                                     \
-    CALL(zip_close)                                                                                \
-    CALL(zip_dir_add)                                                                              \
-    CALL(zip_discard)                                                                              \
-    CALL(zip_error_fini)                                                                           \
-    CALL(zip_error_init)                                                                           \
-    CALL(zip_error_set)                                                                            \
-    CALL(zip_error_to_data)                                                                        \
-    CALL(zip_file_add)                                                                             \
-    CALL(zip_file_set_external_attributes)                                                         \
-    CALL(zip_file_set_mtime)                                                                       \
-    CALL(zip_get_num_entries)                                                                      \
-    CALL(zip_open)                                                                                 \
-    CALL(zip_register_cancel_callback_with_state)                                                  \
-    CALL(zip_set_file_compression)                                                                 \
-    CALL(zip_source_buffer)                                                                        \
-    CALL(zip_source_free)                                                                          \
-    CALL(zip_source_function)                                                                      \
-    CALL(zip_source_make_command_bitmap)                                                           \
-    CALL(zip_stat_init)                                                                            \
-    CALL(zip_strerror)
-
-struct ZipCalls {
-#define TARNIX_ZIP_MEMBER(name) decltype(&::name) name = nullptr;
-    TARNIX_ZIP_CALLS(TARNIX_ZIP_MEMBER)
-#undef TARNIX_ZIP_MEMBER
-};
-
-// Null when the library is missing: archiving then fails with its usual message.
+// Null when the module is missing: archiving then fails with its usual message.
 const ZipCalls* zipCalls()
 {
-    static const ZipCalls* const calls = platform::lateCalls<ZipCalls>(
-        TARNIX_LIBZIP_SONAME, [](platform::LateLibrary& library, ZipCalls& found) {
-#define TARNIX_ZIP_RESOLVE(name) library.resolve(#name, found.name);
-            TARNIX_ZIP_CALLS(TARNIX_ZIP_RESOLVE)
-#undef TARNIX_ZIP_RESOLVE
-        });
+    static const ZipCalls* const calls =
+        platform::ownModuleCalls<ZipCalls>("zip", ZipCalls::moduleEntry);
     return calls;
 }
 
@@ -79,16 +44,41 @@ QString createFailedText()
     return QCoreApplication::translate("VKLFileArchive", "Create archive failed!");
 }
 
-// libzip makes and frees a deflate state per entry; glibc's default thresholds trim and regrow
-// the heap each time, which made archiving many small files several times slower.
-void tuneAllocator()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
-        ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
-    });
-}
+// libzip makes and frees a deflate state per entry (some 270 KB in blocks of 64 KB). Made at
+// the top of the writing thread's heap, each one was handed back to the system when freed and
+// faulted in anew for the next entry, which made archiving many small files several times
+// slower. While it writes, the archiver keeps room for that state below a small block of its
+// own: the state is made in the room and freed into it, never at the heap's top, so nothing is
+// handed back until the room goes. Only this thread's heap is touched, no allocator setting.
+class DeflateRoom {
+public:
+    DeflateRoom()
+    {
+        void* blocks[kBlocks];
+        for (void*& block : blocks)
+            block = keep(std::malloc(kBlockBytes));
+        m_fence = keep(std::malloc(16));
+        for (void* block : blocks)
+            std::free(block);
+    }
+    ~DeflateRoom() { std::free(m_fence); }
+    DeflateRoom(const DeflateRoom&) = delete;
+    DeflateRoom& operator=(const DeflateRoom&) = delete;
+
+private:
+    // Below glibc's threshold for blocks of their own, so they come from the heap, side by side.
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr int kBlocks = 6;
+
+    // The compiler may not drop an allocation whose block is never written.
+    static void* keep(void* block)
+    {
+        asm volatile("" : : "r"(block) : "memory");
+        return block;
+    }
+
+    void* m_fence = nullptr;
+};
 
 // One file entry's bytes: read by descriptor without following a link, counted for the
 // progress, and stopped with the archive.
@@ -309,7 +299,6 @@ std::optional<QString> VKLZipArchiver::collect(const QString& path, const QStrin
 VKLZipArchiver::Result VKLZipArchiver::run(const QString& archivePath,
                                            const std::function<void(const Collected&)>& collected)
 {
-    tuneAllocator();
     const QString prefix = VKLUtils::commonParentPath(m_paths);
     for (const QString& path : m_paths) {
         if (auto error = collect(path, prefix))
@@ -360,6 +349,7 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
     const QByteArray native = platform::encodeFileName(archivePath);
     // libzip's file beside the archive is ours until the archive is closed or dropped.
     const ArchiveInFlight inFlight(archivePath);
+    const DeflateRoom room;
     if (!zipCalls())
         return {Outcome::failed, createFailedText()};
     int zipError = 0;

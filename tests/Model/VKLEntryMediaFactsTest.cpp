@@ -1,14 +1,19 @@
 #include "Model/VKLEntryMediaFacts.h"
 
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLMediaContainer.h"
 #include "Support/TarnixTest.h"
 
 #include <QImage>
 #include <QMimeDatabase>
+#include <QTcpServer>
 #include <QtEndian>
 #include <cmath>
+#include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +90,72 @@ TEST_F(VKLEntryMediaFactsTest, DamagedMissingAndSpecialFilesHaveNoFacts)
         EXPECT_EQ(VKLEntryMediaFacts::readDimensions(path(name), type("video/x-matroska")),
                   std::nullopt);
     }
+}
+
+// A DASH manifest naming its segment by address, the file a demuxer would fetch.
+QByteArray dashManifest(const QByteArray& segment)
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+           "mediaPresentationDuration=\"PT10S\" "
+           "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">"
+           "<Period><AdaptationSet mimeType=\"video/mp4\"><Representation id=\"1\" "
+           "bandwidth=\"1000\"><BaseURL>" +
+           segment + "</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+}
+
+// Playlists and manifests are media files to FFmpeg, and they name other files and URLs: one in
+// a downloaded folder must not make the reader open a pipe (blocking it for good), another
+// local file or a network address. Each is read on a thread of its own, so a reader that
+// blocks fails the case instead of stalling it; the pipe is then opened to let it go.
+TEST_F(VKLEntryMediaFactsTest, PlaylistsNamingPipesOrAddressesOpenNothing)
+{
+    const QByteArray pipe = platform::encodeFileName(path("segment.mp4"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    // A concat list's names are relative to the folder the program runs in.
+    const QByteArray folder = platform::encodeFileName(QDir::currentPath());
+    ASSERT_EQ(::chdir(platform::encodeFileName(root()).constData()), 0);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } hostile[] = {
+        {"list.ffconcat", "ffconcat version 1.0\nfile segment.mp4\n"},
+        {"local.mpd", dashManifest("file://" + pipe)},
+        {"remote.mpd", dashManifest(address + "/segment.mp4")},
+    };
+    for (const auto& file : hostile) {
+        SCOPED_TRACE(file.name);
+        writeFile(path(file.name), file.content);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        auto length = std::make_shared<std::optional<double>>();
+        std::thread([done, length, target = path(file.name)] {
+            *length = VKLEntryMediaFacts::readDuration(
+                target, QMimeDatabase().mimeTypeForName("video/mp4"));
+            *done = true;
+        }).detach();
+        if (!QTest::qWaitFor([&] { return done->load(); }, 20'000)) {
+            ADD_FAILURE() << "the reader is blocked";
+            ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+            continue;
+        }
+        EXPECT_EQ(*length, std::nullopt);
+        EXPECT_FALSE(server.hasPendingConnections() || server.waitForNewConnection(0))
+            << "the reader sent a request";
+    }
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+}
+
+// The time limit stops a reader however far it got; the same file read in time has its facts.
+TEST_F(VKLEntryMediaFactsTest, AReaderPastItsTimeLimitStops)
+{
+    writeFile(path("voice.wav"), wave(2.5));
+    EXPECT_FALSE(VKLMediaContainer::read(path("voice.wav"), std::chrono::milliseconds(0)));
+    const auto facts = VKLMediaContainer::read(path("voice.wav"));
+    ASSERT_TRUE(facts);
+    EXPECT_NEAR(facts->duration.value_or(0), 2.5, 0.01);
 }
 
 TEST_F(VKLEntryMediaFactsTest, NamesThatAreNotUtf8AreRead)

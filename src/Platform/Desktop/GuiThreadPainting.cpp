@@ -1,16 +1,49 @@
 #include "GuiThreadPainting.h"
 
+#include <QByteArray>
+#include <atomic>
+
+#ifdef TARNIX_MAIN_THREAD_PAINTING
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <atomic>
 #include <dlfcn.h>
+#endif
 
 namespace platform {
 
 namespace {
 
 std::atomic<bool> g_kept{false};
+
+} // namespace
+
+void keepGuiThreadPaintingOnItsThread()
+{
+    if (!guiThreadPaintingBuiltIn() || qgetenv("TARNIX_MAIN_THREAD_PAINTING") == "0")
+        return;
+    g_kept.store(true, std::memory_order_relaxed);
+}
+
+bool guiThreadPaintingKept()
+{
+    return g_kept.load(std::memory_order_relaxed);
+}
+
+bool guiThreadPaintingBuiltIn()
+{
+#ifdef TARNIX_MAIN_THREAD_PAINTING
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace platform
+
+#ifdef TARNIX_MAIN_THREAD_PAINTING
+
+namespace {
 
 using ContainsFunction = bool (*)(const QThreadPool*, const QThread*);
 
@@ -30,26 +63,17 @@ bool isMainThread(const QThread* thread)
 
 } // namespace
 
-void keepGuiThreadPaintingOnItsThread()
-{
-    g_kept.store(true, std::memory_order_relaxed);
-}
-
-bool guiThreadPaintingKept()
-{
-    return g_kept.load(std::memory_order_relaxed);
-}
-
-} // namespace platform
-
 // Defined here, this program's definition is the one Qt Gui calls (Qt Core's own calls do not
-// go through the dynamic symbol table). Qt Gui asks only to decide whether to split its
-// painting work, passing the thread that paints; no pool ever holds the main thread, so the
-// truthful answer for it is always no.
+// go through the dynamic symbol table). Qt Gui asks the pool it splits painting for (the
+// global one, before Qt 6.6) only to decide whether to split, passing the thread that paints;
+// no pool ever holds the main thread, so every other answer stays Qt's.
 bool QThreadPool::contains(const QThread* thread) const
 {
-    if (platform::guiThreadPaintingKept() && platform::isMainThread(thread))
+    if (platform::guiThreadPaintingKept() && isMainThread(thread) &&
+        this == QThreadPool::globalInstance())
         return true;
-    const auto qt = platform::qtContains();
+    const auto qt = qtContains();
     return qt && qt(this, thread);
 }
+
+#endif

@@ -1,10 +1,7 @@
 #include "HttpClient.h"
 
-#include "Platform/Runtime/LateLibrary.h"
 #include "Platform/Runtime/Logging.h"
-
-#include <QCoreApplication>
-#include <QFile>
+#include "Platform/Runtime/OwnModule.h"
 
 namespace platform {
 
@@ -15,26 +12,15 @@ struct ModuleCalls {
     HttpModule::Send send = nullptr;
 };
 
-// Where an installed program keeps the module (relative to the program's folder), then the
-// build tree's file, for the program, tests and benchmarks run where they were built.
 const ModuleCalls* moduleCalls()
 {
     static const ModuleCalls* const calls = []() -> const ModuleCalls* {
-        const QByteArray candidates[] = {
-            QFile::encodeName(QCoreApplication::applicationDirPath() +
-                              QStringLiteral("/" TARNIX_NETWORK_MODULE_RELATIVE)),
-            QByteArrayLiteral(TARNIX_NETWORK_MODULE_BUILT),
-        };
-        for (const QByteArray& path : candidates) {
-            LateLibrary library(path.constData());
-            if (!library.isOpen())
-                continue;
-            static ModuleCalls found;
-            library.resolve(HttpModule::openName, found.open);
-            library.resolve(HttpModule::sendName, found.send);
-            if (library.complete())
-                return &found;
-        }
+        LateLibrary module = openOwnModule("network");
+        static ModuleCalls found;
+        module.resolve(HttpModule::openName, found.open);
+        module.resolve(HttpModule::sendName, found.send);
+        if (module.complete())
+            return &found;
         qCWarning(lcApp) << "the network module cannot be opened; no requests are sent";
         return nullptr;
     }();

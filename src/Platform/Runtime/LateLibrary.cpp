@@ -4,9 +4,14 @@
 
 namespace platform {
 
-LateLibrary::LateLibrary(const char* soname)
-    : m_handle(::dlopen(soname, RTLD_NOW | RTLD_LOCAL))
-{}
+LateLibrary::LateLibrary(const char* file)
+    : m_handle(::dlopen(file, RTLD_NOW | RTLD_LOCAL))
+{
+    if (!m_handle) {
+        const char* reason = ::dlerror();
+        m_error = reason ? reason : "unknown error";
+    }
+}
 
 void* LateLibrary::symbol(const char* name) const
 {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
-// A system library opened by its soname on first use instead of linked, so that the program's
-// start neither loads nor relocates it (nor what it brings) for work few runs do. Never closed:
-// the functions it hands out stay valid for as long as the program runs.
+// A library opened on first use instead of at the program's start, so that the start neither
+// loads nor relocates it (nor what it brings) for work few runs do. The program's own modules
+// (OwnModule.h) are opened this way; each links the system libraries it uses, so they are
+// recorded as its dependencies. Never closed: the functions it hands out stay valid for as long
+// as the program runs.
 class LateLibrary {
 public:
-    explicit LateLibrary(const char* soname);
+    explicit LateLibrary(const char* file);
 
     // Sets `into` to the library's function of that name, null when it has none.
     template <class Function> void resolve(const char* name, Function& into)
@@ -18,23 +22,15 @@ public:
     // Opened, and every function asked for was found.
     bool complete() const { return m_handle && m_complete; }
     bool isOpen() const { return m_handle != nullptr; }
+    // The loader's reason when it could not be opened (a missing dependency names it).
+    const std::string& error() const { return m_error; }
 
 private:
     void* symbol(const char* name) const;
 
     void* m_handle = nullptr;
     bool m_complete = true;
+    std::string m_error;
 };
-
-// A caller's table of a late library's functions, filled once: `resolve(library, calls)` asks
-// for each. Null when the library or any function is missing. Call it once per table (from the
-// initialiser of a function's static).
-template <class Calls, class Resolve> const Calls* lateCalls(const char* soname, Resolve resolve)
-{
-    static Calls found;
-    LateLibrary library(soname);
-    resolve(library, found);
-    return library.complete() ? &found : nullptr;
-}
 
 } // namespace platform

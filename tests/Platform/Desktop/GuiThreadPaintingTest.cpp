@@ -43,13 +43,16 @@ QImage paintedWindow()
     return image;
 }
 
+// Without the definition (Qt 6.6 on, a static Qt) keeping changes nothing, and Qt's own split
+// paints the same pixels.
 TEST(GuiThreadPaintingTest, TheMainThreadPaintsItselfOnceKept)
 {
     platform::keepGuiThreadPaintingOnItsThread();
-    ASSERT_TRUE(platform::guiThreadPaintingKept());
+    ASSERT_EQ(platform::guiThreadPaintingKept(), platform::guiThreadPaintingBuiltIn());
     const int before = pooledThreads();
     const QImage image = paintedWindow();
-    EXPECT_EQ(pooledThreads(), before);
+    if (platform::guiThreadPaintingBuiltIn())
+        EXPECT_EQ(pooledThreads(), before);
     // Half red over white, then the scaled copy of that over itself: the same pixel.
     const QColor corner = image.pixelColor(10, 10);
     EXPECT_EQ(corner.red(), 255);
@@ -58,13 +61,30 @@ TEST(GuiThreadPaintingTest, TheMainThreadPaintsItselfOnceKept)
     EXPECT_EQ(image.pixelColor(750, 790), paintedWindow().pixelColor(750, 790));
 }
 
-// Only the main thread's answer changes: a pool still knows its own threads, and another
-// thread is still not one of them, so painting on workers (thumbnails) splits as Qt means to.
-TEST(GuiThreadPaintingTest, OtherThreadsKeepQtsAnswer)
+// The switch the start benchmark measures with: Qt splits the main thread's painting again.
+TEST(GuiThreadPaintingTest, TheEnvironmentSwitchLeavesQtsSplit)
+{
+    ASSERT_TRUE(qputenv("TARNIX_MAIN_THREAD_PAINTING", "0"));
+    platform::keepGuiThreadPaintingOnItsThread();
+    EXPECT_FALSE(platform::guiThreadPaintingKept());
+    const int before = pooledThreads();
+    const QImage image = paintedWindow();
+    EXPECT_GT(pooledThreads(), before);
+    EXPECT_EQ(image.pixelColor(10, 10).red(), 255);
+    qunsetenv("TARNIX_MAIN_THREAD_PAINTING");
+}
+
+// Only the answer Qt Gui asks for changes: the global pool's, which it splits painting on, for
+// the main thread. Any other pool (the program's own) is told the truth about the main thread,
+// a pool still knows its own threads, and another thread is still not one of them, so
+// painting on workers (thumbnails) splits as Qt means to.
+TEST(GuiThreadPaintingTest, OnlyTheGlobalPoolsAnswerForTheMainThreadChanges)
 {
     platform::keepGuiThreadPaintingOnItsThread();
+    EXPECT_EQ(QThreadPool::globalInstance()->contains(QThread::currentThread()),
+              platform::guiThreadPaintingBuiltIn());
     QThreadPool pool;
-    EXPECT_TRUE(pool.contains(QThread::currentThread()));
+    EXPECT_FALSE(pool.contains(QThread::currentThread()));
 
     std::atomic<bool> insideAnswer{false};
     pool.start([&] { insideAnswer = pool.contains(QThread::currentThread()); });
@@ -72,11 +92,15 @@ TEST(GuiThreadPaintingTest, OtherThreadsKeepQtsAnswer)
     EXPECT_TRUE(insideAnswer);
 
     bool outsideAnswer = true;
-    std::unique_ptr<QThread> outside(
-        QThread::create([&] { outsideAnswer = pool.contains(QThread::currentThread()); }));
+    bool globalOutsideAnswer = true;
+    std::unique_ptr<QThread> outside(QThread::create([&] {
+        outsideAnswer = pool.contains(QThread::currentThread());
+        globalOutsideAnswer = QThreadPool::globalInstance()->contains(QThread::currentThread());
+    }));
     outside->start();
     ASSERT_TRUE(outside->wait(10'000));
     EXPECT_FALSE(outsideAnswer);
+    EXPECT_FALSE(globalOutsideAnswer);
 }
 
 } // namespace
