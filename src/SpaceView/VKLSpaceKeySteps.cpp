@@ -31,12 +31,17 @@ std::optional<Direction> directionOfArrow(quint16 code)
 
 bool escape(VKLSpaceKeyTarget& target)
 {
-    if (!VKLConf::escapeToDeselect().value())
-        return false;
-    if (target.editingFilename()) {
+    const bool deselects = VKLConf::escapeToDeselect().value();
+    if (deselects && target.editingFilename()) {
         target.endRename();
         return true;
     }
+    // An open preview closes alone: deselecting first would show the folder the selection
+    // climbs to (the column browser's parent) in it.
+    if (target.closePreviewPanel())
+        return true;
+    if (!deselects)
+        return false;
     if (target.selectionCount() > 0) {
         target.deselectAll();
         return true;

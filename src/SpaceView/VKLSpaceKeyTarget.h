@@ -35,6 +35,8 @@ public:
     // Renames the one selected entry when it is neither locked nor busy; silent otherwise.
     virtual void renameSingleSelection() = 0;
     virtual void toggleQuickLook() = 0;
+    // Closes the preview panel when it shows; true when it did.
+    virtual bool closePreviewPanel() { return false; }
     // Changes the zoom level by one step up or down.
     virtual void zoom(int step) = 0;
     virtual void trashSelection() = 0;

@@ -37,6 +37,12 @@ public:
     void openSelection() override { calls << "open"; }
     void renameSingleSelection() override { calls << "rename"; }
     void toggleQuickLook() override { calls << "quicklook"; }
+    bool closePreviewPanel() override
+    {
+        if (previewShown)
+            calls << "closePreview";
+        return previewShown;
+    }
     void zoom(int step) override { calls << QString("zoom%1").arg(step); }
     void trashSelection() override { calls << "trash"; }
     void goBack() override { calls << "back"; }
@@ -54,6 +60,7 @@ public:
     std::optional<VKLActionType> hotkey;
     bool actionPerformed = true;
     bool windowLastSay = false;
+    bool previewShown = false;
     QStringList calls;
 };
 
@@ -115,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 {"endRename"}},
         KeyCase{"EscapeDeselects", Key::Escape, 0, selection(2), true, {"deselect"}},
+        // An open preview closes and the selection it shows stays, whatever the setting says.
+        KeyCase{"EscapeClosesThePreviewAlone",
+                Key::Escape,
+                0,
+                [](auto& t) {
+                    t.selected = 2;
+                    t.previewShown = true;
+                },
+                true,
+                {"closePreview"}},
+        KeyCase{"EscapeClosesThePreviewWithTheSettingOff",
+                Key::Escape,
+                0,
+                [](auto& t) {
+                    t.previewShown = true;
+                    VKLConf::escapeToDeselect().set(false);
+                },
+                true,
+                {"closePreview"}},
         KeyCase{"EscapeWithNothingGoesToTheWindow",
                 Key::Escape,
                 0,

@@ -26,6 +26,8 @@ QLabel* makeLabel(QWidget* parent, double pointSize, Qt::Alignment alignment)
     label->setFont(font);
     label->setAlignment(alignment);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Text is chosen with the mouse only: the keys stay with the view the preview belongs to.
+    label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
 
@@ -94,6 +96,9 @@ VKLFilePreviewView::VKLFilePreviewView(QWidget* parent)
     , m_subtitle(makeLabel(this, 12, Qt::AlignCenter))
 {
     m_text->setReadOnly(true);
+    // A click into the text selects in it without taking the keyboard from the view whose
+    // selection is previewed (the arrows move that selection, Space closes the panel).
+    m_text->setFocusPolicy(Qt::NoFocus);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_area->addWidget(m_image);
     m_area->addWidget(m_text);

@@ -126,6 +126,9 @@ VKLQuickLookPanelWindow* VKLQuickLookPanelWindow::existing()
 void VKLQuickLookPanelWindow::showFor(VKLQuickLookSource& source)
 {
     follow(source);
+    // The small panel floats over its window as a tool window again after a slideshow.
+    if (!isVisible() && windowType() != Qt::Tool)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     show();
     raise();
     activateWindow();
@@ -192,6 +195,11 @@ void VKLQuickLookPanelWindow::showItem()
     m_shownPath = path.value_or(QString());
     delete m_content;
     m_content = makeContent(m_shownPath);
+    // Nothing in the content takes the keyboard, by a click or when the panel comes to the
+    // front: every key goes to the panel, which steps or hands it to the source's view.
+    m_content->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : m_content->findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
     m_layout->addWidget(m_content, 1);
     const QString name = m_shownPath.isEmpty() ? QString() : lastPathComponent(m_shownPath);
     const QString position = tr("%1 of %2").arg(m_index + 1).arg(count);
@@ -204,7 +212,13 @@ bool VKLQuickLookPanelWindow::enterFullScreen()
 {
     if (!QGuiApplication::primaryScreen())
         return false;
+    // Window managers may refuse full screen to a tool window (it stays the small panel): the
+    // slideshow is an ordinary window. Changing the flags hides the window until shown again.
+    if (windowType() != Qt::Window)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     showFullScreen();
+    raise();
+    activateWindow();
     return true;
 }
 

@@ -185,7 +185,8 @@ void VKLSpaceColumnsEntryTableView::select(const std::vector<VKLFileEntryPtr>& e
     QItemSelectionModel* model = m_table->selectionModel();
     model->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!rows.empty()) {
-        model->setCurrentIndex(m_model->index(rows.back()), QItemSelectionModel::NoUpdate);
+        // The anchor moves with the selection: a Shift-arrow then extends from what is drawn.
+        m_table->setAnchor(m_model->index(rows.back()));
         for (int row : rows)
             m_table->scrollTo(m_model->index(row));
     }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -39,6 +40,13 @@ VKLSpaceColumnsTableView::VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView
 
 void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
 {
+    // Keys the rename's field leaves alone (Up, Down, the page keys) come up here: they
+    // neither end the rename nor move the selection under it.
+    if (const QWidget* focus = QApplication::focusWidget();
+        state() == EditingState || (focus != this && isAncestorOf(focus))) {
+        event->accept();
+        return;
+    }
     const platform::KeyEvent key = VKLKeyEventAdapter::keyEvent(*event);
     if ((key.modifierFlags & moveModifiers) == 0 && m_columnDelegate &&
         (key.keyCode == platform::KeyCode::LeftArrow ||
@@ -56,6 +64,30 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
     if (scrollByKey(key.keyCode))
         return;
     QListView::keyPressEvent(event);
+}
+
+void VKLSpaceColumnsTableView::keyboardSearch(const QString& search)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::ClearAndSelect);
+    QListView::keyboardSearch(search);
+}
+
+void VKLSpaceColumnsTableView::setAnchor(const QModelIndex& row)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::NoUpdate);
+    setCurrentIndex(row);
+}
+
+// QAbstractItemView::setCurrentIndex takes the row as the anchor only for a command without
+// `Current`; with no event it would read the held keys and extend from the old anchor.
+QItemSelectionModel::SelectionFlags
+VKLSpaceColumnsTableView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (m_currentCommand && !event)
+        return *m_currentCommand;
+    return QListView::selectionCommand(index, event);
 }
 
 // Home, End and the page keys move the view, never the selection.

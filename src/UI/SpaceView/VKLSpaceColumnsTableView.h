@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <functional>
+#include <optional>
 
 class VKLSpaceColumnsEntryTableView;
 class VKLSpaceColumnsEntryTableDelegate;
@@ -37,6 +38,12 @@ public:
 
     using QListView::selectedIndexes;
 
+    // Selects the row alone as type-to-select does: it becomes the anchor of a following
+    // Shift-click or Shift-arrow.
+    void keyboardSearch(const QString& search) override;
+    // Makes the row current and the anchor, leaving the selection as it is.
+    void setAnchor(const QModelIndex& row);
+
     // Where drops go; `fromSelf` covers a drag from any column of the same browser.
     VKLSpaceDragDrop dragDrop;
     // The folder row a drop would go into, or the whole column; none when no drop hovers.
@@ -45,6 +52,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,4 +85,6 @@ private:
     QPoint m_pressPosition;
     QPersistentModelIndex m_dropRow;
     bool m_dropOnColumn = false;
+    // While set, what a change of the current row does to the selection (see the list's).
+    std::optional<QItemSelectionModel::SelectionFlags> m_currentCommand;
 };

@@ -5,9 +5,11 @@
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -99,15 +101,55 @@ bool VKLSpaceIconsCollectionView::handleKey(const platform::KeyEvent& key)
     return false;
 }
 
+bool VKLSpaceIconsCollectionView::event(QEvent* event)
+{
+    // Every key, a shortcut's too, cancels a rename waiting after a click.
+    if (event->type() == QEvent::ShortcutOverride)
+        m_clickRename.cancel();
+    return QListView::event(event);
+}
+
 void VKLSpaceIconsCollectionView::keyPressEvent(QKeyEvent* event)
 {
+    m_clickRename.cancel();
+    // Keys the rename's field leaves alone (Up and Down past its lines, the page keys) come up
+    // here: they never move the selection under the open field.
+    if (const QWidget* focus = QApplication::focusWidget(); focus != this && isAncestorOf(focus)) {
+        event->accept();
+        return;
+    }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
     QListView::keyPressEvent(event);
 }
 
+void VKLSpaceIconsCollectionView::keyboardSearch(const QString& search)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::ClearAndSelect);
+    QListView::keyboardSearch(search);
+}
+
+void VKLSpaceIconsCollectionView::setAnchor(const QModelIndex& index)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::NoUpdate);
+    setCurrentIndex(index);
+}
+
+// QAbstractItemView::setCurrentIndex takes the item as the anchor only for a command without
+// `Current`; with no event it would read the held keys and extend from the old anchor.
+QItemSelectionModel::SelectionFlags
+VKLSpaceIconsCollectionView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (m_currentCommand && !event)
+        return *m_currentCommand;
+    return QListView::selectionCommand(index, event);
+}
+
 void VKLSpaceIconsCollectionView::forwardKey(const platform::KeyEvent& key, bool keyDown)
 {
+    m_clickRename.cancel();
     if (!keyDown || handleKey(key))
         return;
     static const std::pair<int, int> keys[] = {{kDownArrow, Qt::Key_Down},
@@ -131,18 +173,49 @@ void VKLSpaceIconsCollectionView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
+void VKLSpaceIconsCollectionView::focusOutEvent(QFocusEvent* event)
+{
+    m_clickRename.cancel();
+    QListView::focusOutEvent(event);
+}
+
 void VKLSpaceIconsCollectionView::mousePressEvent(QMouseEvent* event)
 {
+    m_clickRename.cancel();
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
-    if (index.isValid() && event->button() == Qt::LeftButton && nameClicked && iconsDelegate() &&
-        iconsDelegate()->hitsName(index, visualRect(index), at) && nameClicked(index))
-        return;
+    const bool onSelectedName =
+        index.isValid() && event->button() == Qt::LeftButton &&
+        event->modifiers() == Qt::NoModifier && selectionModel()->isSelected(index) &&
+        selectionModel()->selectedIndexes().size() == 1 && iconsDelegate() &&
+        iconsDelegate()->hitsName(index, visualRect(index), at);
+    m_namePressed = onSelectedName ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    m_pressPosition = at;
     QListView::mousePressEvent(event);
+}
+
+// A click on the name of the item selected before it renames, once the wait is over: a double
+// click, a drag or a key meanwhile is not a rename.
+void VKLSpaceIconsCollectionView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPersistentModelIndex pressed = std::exchange(m_namePressed, QPersistentModelIndex());
+    const QPoint at = event->position().toPoint();
+    QListView::mouseReleaseEvent(event);
+    if (!pressed.isValid() || event->button() != Qt::LeftButton || pressed != indexAt(at) ||
+        (at - m_pressPosition).manhattanLength() >= QApplication::startDragDistance() ||
+        !nameClicked)
+        return;
+    m_clickRename.start([this, pressed] {
+        if (pressed.isValid() && hasFocus() && selectionModel()->isSelected(pressed))
+            nameClicked(pressed);
+    });
 }
 
 void VKLSpaceIconsCollectionView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second click of a double click comes as this event alone, without a press.
+    m_clickRename.cancel();
+    m_namePressed = QPersistentModelIndex();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid()) {
         if (blankDoubleClicked)

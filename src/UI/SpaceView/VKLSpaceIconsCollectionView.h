@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpaceView/VKLClickRename.h"
 #include "UI/SpaceView/VKLSpaceDragDrop.h"
 
 #include <QListView>
@@ -32,7 +33,8 @@ public:
     // A double click on no item.
     std::function<void()> blankDoubleClicked;
     std::function<void(const QModelIndex& index)> itemDoubleClicked;
-    // A press on an item's name; true when it started a rename.
+    // The wait after a plain click on the name of the item that was selected before is over,
+    // with nothing else done meanwhile; true when it started a rename.
     std::function<bool(const QModelIndex& index)> nameClicked;
     // Drags of the selection out and drops in, answered by the icons view.
     VKLSpaceDragDrop dragDrop;
@@ -46,11 +48,23 @@ public:
     // Only an item's image and texts count as the item.
     QModelIndex indexAt(const QPoint& point) const override;
     bool showsDropBorder() const { return m_dropBorder; }
+    // Selects the item alone as type-to-select does: it becomes the anchor of a following
+    // Shift-click or Shift-arrow.
+    void keyboardSearch(const QString& search) override;
+    // Makes the item current and the anchor, leaving the selection as it is.
+    void setAnchor(const QModelIndex& index);
+    // A rename a click on the selected name asked for is waiting to open.
+    bool renameWaiting() const { return m_clickRename.pending(); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -66,4 +80,10 @@ private:
     VKLSpaceIconsItemDelegate* iconsDelegate() const;
 
     bool m_dropBorder = false;
+    VKLClickRename m_clickRename;
+    // The name of the sole selected item was pressed, and where.
+    QPersistentModelIndex m_namePressed;
+    QPoint m_pressPosition;
+    // While set, what a change of the current item does to the selection (see the list's).
+    std::optional<QItemSelectionModel::SelectionFlags> m_currentCommand;
 };

@@ -153,7 +153,8 @@ void VKLSpaceIconsView::selectEntries(bool scroll)
     m_selecting = true;
     m_collection->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (last.isValid()) {
-        m_collection->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        // The anchor moves with the selection: a Shift-arrow then extends from what is drawn.
+        m_collection->setAnchor(last);
         if (scroll)
             m_collection->scrollTo(last, QAbstractItemView::PositionAtCenter);
     }

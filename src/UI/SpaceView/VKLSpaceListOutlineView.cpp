@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -110,9 +112,41 @@ void VKLSpaceListOutlineView::keyboardSearch(const QString& search)
     if (!row)
         return;
     const QModelIndex found = model()->index(*row, 0, level);
-    selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
+    // The found row is the new anchor: a Shift-arrow after it extends from there, as drawn.
+    selectAlone(found);
     scrollTo(found);
+}
+
+void VKLSpaceListOutlineView::selectAlone(const QModelIndex& row)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setCurrentIndex(row);
+}
+
+void VKLSpaceListOutlineView::setAnchor(const QModelIndex& row)
+{
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+        m_currentCommand, QItemSelectionModel::NoUpdate);
+    setCurrentIndex(row);
+}
+
+// QAbstractItemView::setCurrentIndex takes the row as the anchor only for a command without
+// `Current`; with no event it would read the held keys and extend from the old anchor.
+QItemSelectionModel::SelectionFlags
+VKLSpaceListOutlineView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (m_currentCommand && !event)
+        return *m_currentCommand;
+    return QTreeView::selectionCommand(index, event);
+}
+
+bool VKLSpaceListOutlineView::event(QEvent* event)
+{
+    // Every key, a shortcut's too, cancels a rename waiting after a click.
+    if (event->type() == QEvent::ShortcutOverride)
+        m_clickRename.cancel();
+    return QTreeView::event(event);
 }
 
 void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
@@ -122,9 +156,12 @@ void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
         m_keyClock.start();
     m_keyTimestamp =
         event->timestamp() ? quint64(event->timestamp()) : quint64(m_keyClock.elapsed());
-    // A rename's editor keeps its own keys.
-    if (state() == EditingState) {
-        QTreeView::keyPressEvent(event);
+    m_clickRename.cancel();
+    // Keys the rename's field leaves alone (Up, Down, the page keys) come up here: they
+    // neither end the rename nor move the selection under it.
+    if (state() == EditingState ||
+        (QApplication::focusWidget() != this && isAncestorOf(QApplication::focusWidget()))) {
+        event->accept();
         return;
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
@@ -154,6 +191,7 @@ bool VKLSpaceListOutlineView::handleKey(const platform::KeyEvent& key)
 
 void VKLSpaceListOutlineView::forwardKey(const platform::KeyEvent& key, bool keyDown)
 {
+    m_clickRename.cancel();
     if (!keyDown || handleKey(key))
         return;
     // What Qt's own handling does with the keys a preview passes on: moving and opening.
@@ -178,29 +216,71 @@ void VKLSpaceListOutlineView::focusInEvent(QFocusEvent* event)
     QTreeView::focusInEvent(event);
 }
 
+void VKLSpaceListOutlineView::focusOutEvent(QFocusEvent* event)
+{
+    m_clickRename.cancel();
+    QTreeView::focusOutEvent(event);
+}
+
 bool VKLSpaceListOutlineView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // Renames start on the name only, and a click on a selected name only while allowed (not
     // while a context menu is open).
     if (trigger != AllEditTriggers && index.column() != 0)
         return false;
-    if (trigger == SelectedClicked && canEditName && !canEditName())
+    // Qt's own wait (the double-click interval) is too short: a key typed after the click
+    // landed in the field.
+    if (trigger == SelectedClicked) {
+        armClickRename(index);
         return false;
-    // A click on one row of several selected picks that row; only the sole selection renames.
-    if (trigger == SelectedClicked && m_pressAmongOthers)
-        return false;
+    }
     if (!QTreeView::edit(index, trigger, event))
         return false;
+    m_clickRename.cancel();
     m_editing = index;
     return true;
 }
 
+bool VKLSpaceListOutlineView::finishEditing()
+{
+    m_clickRename.cancel();
+    const QPointer<QWidget> editor = state() == EditingState ? indexWidget(m_editing) : nullptr;
+    if (!editor)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Left for later, the field would be deleted only once its window is being taken apart.
+    delete editor.data();
+    return true;
+}
+
+void VKLSpaceListOutlineView::armClickRename(const QModelIndex& row)
+{
+    // A plain click on the sole selection, selected before the press, and only while allowed
+    // (not while a context menu is open). A click on one row of several picks that row.
+    if (!m_plainPress || !m_pressWasSelected || m_pressAmongOthers ||
+        (canEditName && !canEditName()))
+        return;
+    const QPersistentModelIndex clicked(row);
+    m_clickRename.start([this, clicked] {
+        const QModelIndex current = currentIndex();
+        if (!clicked.isValid() || state() != NoState || !hasFocus() ||
+            current.row() != clicked.row() || current.parent() != clicked.parent() ||
+            !selectionModel()->isRowSelected(clicked.row(), clicked.parent()) ||
+            othersSelected(clicked) || (canEditName && !canEditName()))
+            return;
+        edit(clicked);
+    });
+}
+
 void VKLSpaceListOutlineView::mousePressEvent(QMouseEvent* event)
 {
+    m_clickRename.cancel();
     const QModelIndex pressed = indexAt(event->position().toPoint());
     m_pressWasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
     m_pressPosition = event->position().toPoint();
     m_pressing = event->button() == Qt::LeftButton;
+    m_plainPress = m_pressing && event->modifiers() == Qt::NoModifier;
     m_pressAmongOthers = m_pressWasSelected && othersSelected(pressed);
     QTreeView::mousePressEvent(event);
 }
@@ -226,8 +306,7 @@ void VKLSpaceListOutlineView::mouseReleaseEvent(QMouseEvent* event)
     m_pressing = false;
     QTreeView::mouseReleaseEvent(event);
     if (pickOne && state() != EditingState)
-        selectionModel()->setCurrentIndex(released, QItemSelectionModel::ClearAndSelect |
-                                                        QItemSelectionModel::Rows);
+        selectAlone(released);
 }
 
 void VKLSpaceListOutlineView::mouseMoveEvent(QMouseEvent* event)
@@ -246,6 +325,8 @@ void VKLSpaceListOutlineView::mouseMoveEvent(QMouseEvent* event)
 
 void VKLSpaceListOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second click of a double click comes as this event alone, without a press.
+    m_clickRename.cancel();
     QTreeView::mouseDoubleClickEvent(event);
     if (doubleClicked && event->button() == Qt::LeftButton)
         doubleClicked(indexAt(event->position().toPoint()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpaceView/VKLClickRename.h"
 #include "SpaceView/VKLTypeSelect.h"
 #include "UI/SpaceView/VKLSpaceDragDrop.h"
 
@@ -65,9 +66,22 @@ public:
     // The row a drop hovers (painted as the drop target); invalid for the list's own folder.
     QModelIndex dropRow() const { return m_dropRow; }
 
+    // Makes the row current and the anchor of a following Shift-click or Shift-arrow, leaving
+    // the selection as it is.
+    void setAnchor(const QModelIndex& row);
+    // A rename a click on the selected name asked for is waiting to open.
+    bool renameWaiting() const { return m_clickRename.pending(); }
+    // Ends an open rename with the typed name, as a click elsewhere does, and deletes its
+    // field at once; false when none was open.
+    bool finishEditing();
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -89,10 +103,16 @@ private:
     // Whether rows other than `row` are selected.
     bool othersSelected(const QModelIndex& row) const;
     void setDropRow(const QPersistentModelIndex& row, bool wholeList);
+    // Selects the row alone and makes it the anchor.
+    void selectAlone(const QModelIndex& row);
+    // A click on the selected name: the rename opens after the wait, if nothing else happened.
+    void armClickRename(const QModelIndex& row);
 
     QPoint m_pressPosition;
     bool m_pressWasSelected = false;
     bool m_pressing = false;
+    // The press was a plain left press (no modifier keys).
+    bool m_plainPress = false;
     // The press was on a selected row among others.
     bool m_pressAmongOthers = false;
     VKLTypeSelect m_typeSelect;
@@ -103,4 +123,8 @@ private:
     QPersistentModelIndex m_dropRow;
     QPersistentModelIndex m_editing;
     bool m_dropOnList = false;
+    VKLClickRename m_clickRename;
+    // While set, what a change of the current row does to the selection, whatever keys are
+    // held (a capital typed for type-to-select holds Shift).
+    std::optional<QItemSelectionModel::SelectionFlags> m_currentCommand;
 };

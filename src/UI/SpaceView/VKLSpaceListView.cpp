@@ -449,7 +449,8 @@ void VKLSpaceListView::selectEntries(bool scroll)
         i = j + 1;
     }
     m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    m_outline->selectionModel()->setCurrentIndex(rows.back(), QItemSelectionModel::NoUpdate);
+    // The anchor moves with the selection: a Shift-arrow then extends from what is drawn.
+    m_outline->setAnchor(rows.back());
     m_selecting = false;
     if (scroll) {
         std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
@@ -609,6 +610,15 @@ void VKLSpaceListView::beginRename(const VKLFileEntryPtr& entry)
         return;
     m_outline->scrollTo(index);
     m_outline->edit(index);
+}
+
+// A rename open when the view goes (its window closing, also at quit or log-out) ends as
+// focus leaving the field does: with the typed name, while the rows and the model still exist.
+void VKLSpaceListView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous() && m_outline->finishEditing())
+        setEditingFilename(false);
+    VKLSpaceView::hideEvent(event);
 }
 
 bool VKLSpaceListView::renameFromEditor(const VKLFileEntryPtr& entry, const QString& name)

@@ -112,6 +112,7 @@ public:
 protected:
     // Every visible row, the children of expanded folders included.
     qsizetype shownItemCount() const override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fitNameColumn();

@@ -2,6 +2,7 @@
 
 #include "App/VKLHotkeyManager.h"
 #include "SpaceView/VKLSpaceCommands.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -79,6 +80,15 @@ void VKLSpaceSquareKeyTarget::toggleQuickLook()
 {
     if (VKLSpaceCommands* commands = m_pane.contentCommands())
         commands->toggleQuickLook();
+}
+
+bool VKLSpaceSquareKeyTarget::closePreviewPanel()
+{
+    VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing();
+    if (!panel || !panel->isVisible())
+        return false;
+    panel->close();
+    return true;
 }
 
 void VKLSpaceSquareKeyTarget::zoom(int step)

@@ -22,6 +22,7 @@ public:
     void openSelection() override;
     void renameSingleSelection() override;
     void toggleQuickLook() override;
+    bool closePreviewPanel() override;
     void zoom(int step) override;
     void trashSelection() override;
     void goBack() override;

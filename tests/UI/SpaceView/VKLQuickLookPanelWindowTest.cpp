@@ -3,8 +3,12 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/TarnixTest.h"
+#include "UI/SpaceView/VKLFilePreviewView.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -153,6 +157,43 @@ TEST_F(VKLQuickLookPanelWindowTest, AnInstalledContentFactoryMakesThePreview)
     panel.reloadItems();
     EXPECT_EQ(asked, QStringList{path("a.txt")});
     EXPECT_EQ(qobject_cast<QLabel*>(panel.contentWidget())->text(), QStringLiteral("preview"));
+}
+
+// A click into the text of the preview leaves the keyboard with the panel: the arrows and Space
+// still go to the source's view. The same when the panel comes to the front after the text.
+TEST_F(VKLQuickLookPanelWindowTest, AClickIntoTheTextLeavesTheKeysWithThePanel)
+{
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+        lines += QStringLiteral("line %1\n").arg(i);
+    writeFile(path("notes.txt"), lines.toUtf8());
+    VKLQuickLookPanelWindow::setContentFactory([](const QString& file, QWidget* parent) {
+        auto* preview = new VKLFilePreviewView(parent);
+        preview->setPath(file);
+        return preview;
+    });
+    ListSource source;
+    source.paths = {path("notes.txt")};
+    VKLQuickLookPanelWindow panel;
+    panel.showFor(source);
+    panel.reloadItems();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto* preview = qobject_cast<VKLFilePreviewView*>(panel.contentWidget());
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return preview->previewKind() == VKLFilePreview::Kind::text; }, 5000));
+    auto* text = preview->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text && text->isVisible());
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, &panel);
+    QTest::keyClick(focused ? focused : &panel, Qt::Key_Down);
+    QTest::keyClick(focused ? focused : &panel, Qt::Key_Space);
+    // Both went to the view (Space as its own, Down by its key code).
+    EXPECT_TRUE(source.keys.contains("down 125")) << source.keys.join(',').toStdString();
+    EXPECT_EQ(source.keys.filter(QRegularExpression("^down ")).size(), 2)
+        << source.keys.join(',').toStdString();
 }
 
 } // namespace

@@ -135,6 +135,34 @@ TEST_F(VKLSpaceColumnsViewTest, ArrowKeysMoveBetweenColumnsOnlyWithoutModifiers)
     EXPECT_EQ(names(view->selectedItems()), QStringList{"f.txt"});
 }
 
+// The row found by typing (a capital, with Shift held) is the anchor of Shift-Down, not the row
+// clicked before.
+TEST_F(VKLSpaceColumnsViewTest, ShiftArrowsExtendFromTheRowTypeToSelectFound)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->setSelectedItems(entries({"D/b.txt"}));
+    VKLSpaceColumnsEntryTableView* column = view->columnViews().at(1);
+    VKLSpaceColumnsTableView& table = column->tableView();
+    const QModelIndex a = column->model().index(column->model().rowOf(entry("D/a.txt").get()));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(a).center());
+    ASSERT_EQ(names(view->selectedItems()), QStringList{"D/a.txt"});
+    QTest::keyClick(&table, Qt::Key_E, Qt::ShiftModifier);
+    const QStringList found = names(view->selectedItems());
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_TRUE(found.front().startsWith("D/e", Qt::CaseInsensitive));
+    // One row on from the found one: those two rows, whatever the clicked one was.
+    const int row = column->model().rowOf(entry(found.front()).get());
+    const bool down = row + 1 < column->model().rowCount();
+    QTest::keyClick(&table, down ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+    QStringList expected{found.front(),
+                         names({column->model().entryAt(down ? row + 1 : row - 1)}).front()};
+    QStringList selected = names(view->selectedItems());
+    expected.sort();
+    selected.sort();
+    EXPECT_EQ(selected, expected);
+}
+
 TEST_F(VKLSpaceColumnsViewTest, PageKeysScrollWithoutMovingTheSelection)
 {
     for (int i = 0; i < 100; ++i)
@@ -400,6 +428,22 @@ TEST_F(VKLSpaceColumnsRenameTest, ARenameKeepsTheEntrySelectedAndRecordsOneStep)
     EXPECT_TRUE(QFileInfo::exists(path("root/D/renamed.txt")));
     EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), before + 1);
     EXPECT_EQ(view->columnViews().at(1)->selectedEntries(), std::vector<VKLFileEntryPtr>{file});
+}
+
+// Up and Down in the name field neither end the rename nor move the selection.
+TEST_F(VKLSpaceColumnsRenameTest, ArrowsInTheNameFieldKeepTheRenameGoing)
+{
+    const VKLFileEntryPtr file = entry("D/a.txt");
+    VKLDropTextField* field = startRename("D/a.txt");
+    ASSERT_TRUE(field);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown})
+        QTest::keyClick(field, key);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->editingFilename());
+    EXPECT_EQ(view->selectedItems(), std::vector<VKLFileEntryPtr>{file});
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/a.txt")));
+    type(field, "renamed.txt", Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo::exists(path("root/D/renamed.txt")));
 }
 
 TEST_F(VKLSpaceColumnsRenameTest, EscapeKeepsTheNameAndEndsEditing)

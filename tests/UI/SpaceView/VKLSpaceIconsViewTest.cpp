@@ -205,6 +205,68 @@ TEST_F(VKLSpaceIconsViewTest, ItemsThatComeDuringARenameWaitForItsEnd)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 5; }, 2000));
 }
 
+// Clicks and keys as a user makes them on the grid.
+class VKLSpaceIconsClickTest : public VKLSpaceIconsViewTest {
+protected:
+    void SetUp() override
+    {
+        VKLSpaceIconsViewTest::SetUp();
+        grid = view->collectionView();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    // A click on the item's name, apart in time from the last.
+    void clickName(const QString& name)
+    {
+        const QModelIndex item = view->model()->indexOf(*root->childNamed(name));
+        const auto geometry = VKLSpaceIconsItemDelegate::geometry(
+            grid->visualRect(item), VKLSpaceIconsModel::level(view->lod()));
+        const QPoint onName = (geometry.nameTopCentre + QPointF(0, 6)).toPoint();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onName,
+                          QApplication::doubleClickInterval());
+    }
+    QStringList selected() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : view->selectedItems())
+            names << entry->name;
+        names.sort();
+        return names;
+    }
+    VKLSpaceIconsCollectionView* grid = nullptr;
+};
+
+TEST_F(VKLSpaceIconsClickTest, ShiftArrowsExtendFromTheItemTypeToSelectFound)
+{
+    clickName("a.txt");
+    QTest::keyClicks(grid, "c");
+    ASSERT_EQ(selected(), QStringList{"c.txt"});
+    QTest::keyClick(grid, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (QStringList{"b.txt", "c.txt"}));
+}
+
+// A click on the selected name opens the editor after the wait; a key meanwhile cancels it,
+// and once open, Up and Down in the field move nothing under it.
+TEST_F(VKLSpaceIconsClickTest, AClickOnTheSelectedNameRenamesOnlyIfNothingFollows)
+{
+    clickName("b.txt");
+    clickName("b.txt");
+    EXPECT_TRUE(grid->renameWaiting());
+    EXPECT_FALSE(view->renameEditor());
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_FALSE(grid->renameWaiting());
+    EXPECT_EQ(selected(), QStringList{"c.txt"});
+
+    clickName("c.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->renameEditor() != nullptr; }, 5000));
+    QWidget* field = view->renameEditor()->textView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown})
+        QTest::keyClick(field, key);
+    EXPECT_TRUE(view->renameEditor());
+    EXPECT_EQ(selected(), QStringList{"c.txt"});
+}
+
 // The name shows as a tool tip only where the item shows it cut short.
 TEST_F(VKLSpaceIconsViewTest, ToolTipsOnlyForNamesThatDoNotFit)
 {

@@ -590,6 +590,69 @@ TEST_F(VKLSpaceListClickTest, TypeToSelectKeepsKeysThatWaitedWhileTheWindowWasBu
     EXPECT_EQ(selected(), "item-7");
 }
 
+// The row found by typing is the anchor: Shift-Down extends from it, also when the search
+// started after a click elsewhere, and when the row was one a program's selection made.
+TEST_F(VKLSpaceListClickTest, ShiftArrowsExtendFromTheRowTypeToSelectFound)
+{
+    click("file-02");
+    QTest::keyClicks(outline, "file-07");
+    ASSERT_EQ(selected(), "file-07");
+    QTest::keyClick(outline, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "file-07,file-08");
+
+    view->setSelectedItems({clicks->childNamed("file-04")});
+    QTest::keyClick(outline, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "file-03,file-04");
+}
+
+// A click on the selected name renames only after the wait, and only if nothing happened
+// meanwhile: a key (here Space, the pane's) or a double click cancels it and does its own job.
+TEST_F(VKLSpaceListClickTest, AClickOnTheSelectedNameRenamesOnlyIfNothingFollows)
+{
+    pane.takenKeys = {49}; // Space
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    click("file-03");
+    click("file-03");
+    EXPECT_TRUE(outline->renameWaiting());
+    EXPECT_FALSE(outline->editingRow().isValid());
+    QTest::keyClick(outline, Qt::Key_Space);
+    EXPECT_FALSE(outline->renameWaiting());
+
+    click("file-03");
+    ASSERT_TRUE(outline->renameWaiting());
+    const QModelIndex row = view->model()->indexOf(*clicks->childNamed("file-03"));
+    QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+    EXPECT_FALSE(outline->renameWaiting());
+    EXPECT_EQ(pane.opened, std::vector{clicks->childNamed("file-03")});
+
+    click("file-03");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outline->editingRow().isValid(); }, 5000));
+    EXPECT_EQ(outline->editingRow().row(), row.row());
+}
+
+// Up and Down in the name field neither end the rename nor move the selection; Return ends it
+// with everything typed.
+TEST_F(VKLSpaceListClickTest, ArrowsInTheNameFieldKeepTheRenameGoing)
+{
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    click("file-05");
+    click("file-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->editingRow().isValid(); }, 5000));
+    auto* editor = outline->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+    QTest::keyClicks(editor, "new");
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Down})
+        QTest::keyClick(editor, key);
+    EXPECT_TRUE(view->editingFilename());
+    EXPECT_EQ(selected(), "file-05");
+    QTest::keyClicks(editor, "er");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("clicks/newer")); }, 2000));
+}
+
 TEST_F(VKLSpaceListViewTest, ALookAtTheListUnderARealWindow)
 {
     writeFile(path("root/A file with a rather long name that will not fit its column.txt"), "x");

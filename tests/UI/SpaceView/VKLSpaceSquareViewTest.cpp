@@ -629,6 +629,48 @@ TEST_F(VKLSpaceSquareViewTest, SpaceInEveryViewOpensThePreviewAndALoadClosesIt)
     }
 }
 
+// Escape typed into the view closes an open preview and nothing else: the selection stays (the
+// column browser would otherwise climb to the parent folder and show it in the preview).
+// Ctrl+Alt+Y shows the selection as a slideshow: an ordinary full-screen window, which becomes
+// the small tool panel again when Space brings the preview back.
+TEST_F(VKLSpaceSquareViewTest, EscapeClosesThePreviewAloneAndTheSlideshowFillsTheScreen)
+{
+    auto pane = makePane(std::nullopt);
+    pane->show();
+    auto& panel = VKLQuickLookPanelWindow::shared();
+    for (const Type type : {Type::list, Type::icons, Type::columns}) {
+        SCOPED_TRACE(int(type));
+        pane->switchViewType(type);
+        pane->go(path("top"));
+        waitLoaded(*pane);
+        selectChild(*pane, "file.txt");
+        QAbstractItemView* items = nullptr;
+        for (QAbstractItemView* view : pane->contentView()->findChildren<QAbstractItemView*>()) {
+            if (!qobject_cast<QHeaderView*>(view) && view->selectionModel()->hasSelection())
+                items = view;
+        }
+        ASSERT_TRUE(items);
+        QTest::keyClick(items, Qt::Key_Space);
+        ASSERT_TRUE(panel.isVisible());
+        QTest::keyClick(items, Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(pane->contentView()->selectedItems(),
+                  std::vector{pane->root()->childNamed("file.txt")});
+
+        QTest::keyClick(items, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+        EXPECT_EQ(panel.windowType(), Qt::Window);
+        EXPECT_TRUE(panel.windowState().testFlag(Qt::WindowFullScreen));
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+        QTest::keyClick(items, Qt::Key_Space);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.windowType(), Qt::Tool);
+        EXPECT_FALSE(panel.windowState().testFlag(Qt::WindowFullScreen));
+        panel.close();
+    }
+}
+
 TEST_F(VKLSpaceSquareViewTest, ReadableButUnwritableFolderLists)
 {
     if (tarnix::test::rerunUnprivileged())
