@@ -110,6 +110,11 @@ void VKLSpaceIconsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     reloadUnlessBusy();
 }
 
+void VKLSpaceIconsView::rootReleased()
+{
+    m_model->setRoot(nullptr);
+}
+
 void VKLSpaceIconsView::reloadEntries()
 {
     VKLSpaceView::reloadEntries();

@@ -60,6 +60,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void rootReleased() override;
 
 private:
     // VKLAutoTextViewDelegate: the editor's commit and cancel keys.

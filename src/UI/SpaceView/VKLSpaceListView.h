@@ -112,6 +112,7 @@ public:
 protected:
     // Every visible row, the children of expanded folders included.
     qsizetype shownItemCount() const override;
+    void rootReleased() override;
 
 private:
     void fitNameColumn();

@@ -817,6 +817,11 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
         old->hide();
     m_messageView->raise();
     m_contentView->setRoot(m_root, false);
+    // Only the shown view follows the folder: a hidden one that still took the changes would
+    // put them into the shared entries first, and the shown one would find nothing to show.
+    // The new view watches before the old one lets go, so no change falls between them.
+    if (old)
+        old->release();
     m_contentView->setExpandedPaths(expanded);
     m_contentView->setVisibleColumns(columns);
     m_contentView->setColumnWidths(widths);

@@ -1,0 +1,308 @@
+// A pane's views as the disk changes under them, reached as a user reaches them: the view type
+// switched by its keys, files made and removed by another program, a volume unmounted.
+
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationItemCopier.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/FakeClipboard.h"
+#include "Support/TarnixTest.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+using Type = VKLSpaceViewType;
+
+// The workspace window as far as a pane asks it anything; it takes no key and no action.
+class QuietWindow : public VKLSpaceSquareViewDelegate {
+public:
+    void activate(VKLSpaceSquareView*, bool) override {}
+    void syncSelectionItems(VKLSpaceSquareView*) override {}
+    void syncToolbar(VKLSpaceSquareView*) override {}
+    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
+    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
+    void setSidebarStartPath(const std::optional<QString>&) override {}
+    int layoutId() const override { return 1; }
+    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
+    bool isPinned() const override { return false; }
+};
+
+const char* nameOf(Type type)
+{
+    switch (type) {
+    case Type::icons:
+        return "icons";
+    case Type::list:
+        return "list";
+    case Type::columns:
+        return "columns";
+    default:
+        return "none";
+    }
+}
+
+// The watches of every inotify instance of this process, as the kernel lists them.
+int inotifyWatchCount()
+{
+    int watches = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds.filePath(fd));
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        if (length <= 0 || QByteArray(target, int(length)) != "anon_inode:inotify")
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            watches += line.startsWith("inotify wd:") ? 1 : 0;
+    }
+    return watches;
+}
+
+// The threads of this process by name, the pools' workers left out: a pool keeps an idle
+// worker for a while and makes one when work comes, however often the view type changed.
+std::map<QByteArray, int> namedThreads()
+{
+    std::map<QByteArray, int> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name != "Thread (pooled)")
+            ++threads[name];
+    }
+    return threads;
+}
+
+class VKLSpaceSquareViewDiskTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        VKLConf::spaceBottomStatusbarVisible().set(true);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(path(QStringLiteral("shown/") + QLatin1String(name)), "x");
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        TarnixTest::TearDown();
+    }
+
+    // A pane on `folder` in its own window, with the keyboard, showing the list: the view type
+    // a new window gives it.
+    void open(const QString& folder)
+    {
+        pane = std::make_unique<VKLSpaceSquareView>(folder, false);
+        pane->setSquareDelegate(&window);
+        pane->resize(800, 500);
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        pane->switchViewType(Type::list);
+        // Keys wait for the folder's listing: until then the pane takes none.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane->contentView()->isVisible() &&
+                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
+        }));
+    }
+
+    // The key of a view type (Ctrl+1 icons, Ctrl+2 list, Ctrl+3 columns) pressed where the
+    // keyboard is.
+    void press(Type type)
+    {
+        const Qt::Key key = type == Type::icons ? Qt::Key_1
+                            : type == Type::list ? Qt::Key_2
+                                                 : Qt::Key_3;
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused) << "nothing has the keyboard before " << nameOf(type);
+        QTest::keyClick(focused, key, Qt::ControlModifier);
+        ASSERT_EQ(pane->viewType(), type)
+            << "the key went to a " << focused->metaObject()->className() << " "
+            << focused->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }));
+    }
+
+    // The rows the shown view draws for the folder (the first column of the column browser).
+    QStringList shownNames() const
+    {
+        VKLSpaceView* view = pane->contentView();
+        QAbstractItemView* control = nullptr;
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
+            if (!columns->columnViews().empty())
+                control = &columns->columnViews().front()->tableView();
+        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
+            control = outline;
+        } else {
+            control = view->findChild<VKLSpaceIconsCollectionView*>();
+        }
+        QStringList names;
+        if (!control || !control->model())
+            return names;
+        for (int row = 0; row < control->model()->rowCount(control->rootIndex()); ++row)
+            names << control->model()->index(row, 0, control->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    }
+
+    QString statusText() const
+    {
+        VKLSpaceView* view = pane->contentView();
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view))
+            return columns->bottomText();
+        const auto* bar = view->findChild<VKLSpaceStatusBar*>();
+        return bar ? bar->text() : QString();
+    }
+
+    static QStringList diskNames(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Waits until the shown view draws exactly what the folder holds and its bar counts it.
+    bool showsTheDisk(const QString& folder) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList disk = diskNames(folder);
+                const QString count = disk.size() == 1 ? QStringLiteral("1 item")
+                                                       : QStringLiteral("%1 items").arg(disk.size());
+                return shownNames() == disk && statusText().startsWith(count);
+            },
+            10000);
+    }
+
+    // Another program makes one file and removes another in the folder.
+    static void changeFromOutside(const QString& folder, const QString& made,
+                                  const QString& removed)
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("touch \"$1/$2\" && rm \"$1/$3\""),
+                     QStringLiteral("sh"), folder, made, removed});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    }
+
+    // How many of the pane's views follow the disk; the shown one must be among them.
+    int liveViews() const
+    {
+        int live = 0;
+        for (Type type : {Type::icons, Type::list, Type::columns}) {
+            const VKLSpaceView* view = pane->contentViewOf(type);
+            if (view && view->followsChanges()) {
+                ++live;
+                EXPECT_EQ(view, pane->contentView()) << nameOf(type) << " follows while hidden";
+            }
+        }
+        return live;
+    }
+
+    QuietWindow window;
+    std::unique_ptr<VKLSpaceSquareView> pane;
+};
+
+// List, icons, columns, list and back again: after every switch another program adds a file
+// and removes one, and the view shown draws what the folder holds, its bar counting the same.
+// A view shown before, now hidden, must not take the change in its place.
+TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
+{
+    const QString folder = path("shown");
+    ASSERT_NO_FATAL_FAILURE(open(folder));
+    ASSERT_TRUE(showsTheDisk(folder)) << shownNames().join(',').toStdString();
+    const Type steps[] = {Type::icons, Type::columns, Type::list, Type::icons,
+                          Type::list, Type::columns, Type::icons, Type::list};
+    int made = 0;
+    QStringList removable = diskNames(folder);
+    for (Type type : steps) {
+        ASSERT_NO_FATAL_FAILURE(press(type));
+        ASSERT_TRUE(showsTheDisk(folder)) << nameOf(type) << " right after the switch";
+        const QString name = QStringLiteral("new-%1.txt").arg(++made);
+        ASSERT_NO_FATAL_FAILURE(changeFromOutside(folder, name, removable.takeFirst()));
+        removable << name;
+        EXPECT_TRUE(showsTheDisk(folder))
+            << nameOf(type) << " shows " << shownNames().join(',').toStdString() << " with \""
+            << statusText().toStdString() << "\", the folder holds "
+            << diskNames(folder).join(',').toStdString();
+        EXPECT_EQ(liveViews(), 1) << nameOf(type);
+    }
+}
+
+// Switching back and forth many times leaves exactly one view following the folder and adds no
+// watch, no named thread and no running timer to what one round left.
+TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNothingBehind)
+{
+    const QString folder = path("shown");
+    writeFile(folder + QStringLiteral("/sub/inner.txt"), "x");
+    ASSERT_NO_FATAL_FAILURE(open(folder));
+    const Type round[] = {Type::icons, Type::columns, Type::list};
+    const auto switchRound = [&] {
+        for (Type type : round) {
+            press(type);
+            ASSERT_TRUE(showsTheDisk(folder)) << nameOf(type);
+        }
+    };
+    const auto activeTimers = [&] {
+        int active = 0;
+        for (const QTimer* timer : pane->findChildren<QTimer*>())
+            active += timer->isActive() ? 1 : 0;
+        return active;
+    };
+    // Settled: the views' delayed work (a column's listing, focus hand-overs) has run.
+    const auto settle = [&] {
+        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return liveViews() == 1 && activeTimers() == 0; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(switchRound());
+    settle();
+    const int watches = inotifyWatchCount();
+    const auto threads = namedThreads();
+    EXPECT_GT(watches, 0) << "the shown folder is not watched";
+
+    for (int i = 0; i < 10; ++i)
+        ASSERT_NO_FATAL_FAILURE(switchRound());
+    settle();
+    EXPECT_EQ(inotifyWatchCount(), watches);
+    EXPECT_EQ(namedThreads(), threads);
+    EXPECT_EQ(liveViews(), 1);
+    EXPECT_EQ(activeTimers(), 0);
+}
+
+} // namespace
