@@ -240,6 +240,20 @@ void VKLSpaceContent::release()
     rootReleased();
 }
 
+void VKLSpaceContent::rootVanished()
+{
+    if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
+        return;
+    ++m_rootLoad;
+    dirtyData = false;
+    detach();
+    m_pending->clear();
+    if (m_drainTimer)
+        m_drainTimer->stop();
+    m_root->isExists = false;
+    finishSetRoot(VKLSpaceStatus::notfound);
+}
+
 bool VKLSpaceContent::followsChanges() const
 {
     return m_observer->isAttached() || drainCycleRunning();

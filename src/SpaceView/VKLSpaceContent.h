@@ -88,6 +88,9 @@ public:
     void release();
     // Whether the view follows the disk and the settings now: attached or draining.
     bool followsChanges() const;
+    // The shown folder is gone (its volume was unmounted): the pane shows it missing, as a
+    // folder that no longer exists, and nothing of it is followed any more.
+    void rootVanished();
     virtual void beginRename(const VKLFileEntryPtr& entry);
     virtual void makeTableFirstResponder();
     virtual void reloadUnlessBusy();

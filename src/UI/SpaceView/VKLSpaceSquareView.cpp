@@ -625,7 +625,8 @@ void VKLSpaceSquareView::print(const Entries& entries)
 void VKLSpaceSquareView::viewRefresh()
 {
     const VKLFileEntryPtr& root = m_contentView->root();
-    if (root && root->expanded)
+    // A folder shown as missing (its volume went) is looked for anew: it may be back.
+    if (root && root->expanded && m_contentView->spaceStatus() == VKLSpaceStatus::normal)
         m_contentView->activate();
     else
         loadRoot();

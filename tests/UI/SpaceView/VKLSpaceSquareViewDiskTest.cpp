@@ -305,4 +305,106 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
     EXPECT_EQ(activeTimers(), 0);
 }
 
+// A tmpfs mounted in place is the volume: its folder listed, then unmounted. Mounting needs
+// root; where it cannot mount the case fails and says so rather than passing unseen.
+class MountedFolder {
+public:
+    explicit MountedFolder(const QString& mountPoint)
+        : m_point(QFile::encodeName(mountPoint))
+    {
+        if (::mount("tarnix-test", m_point.constData(), "tmpfs", 0, "size=1m") == 0)
+            m_mounted = true;
+        else
+            m_error = std::strerror(errno);
+    }
+    ~MountedFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_point.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    const std::string& error() const { return m_error; }
+    // A plain unmount, as the desktop's eject does; a volume kept busy refuses it.
+    bool unmount()
+    {
+        if (m_mounted && ::umount(m_point.constData()) == 0)
+            m_mounted = false;
+        else if (m_mounted)
+            m_error = std::strerror(errno);
+        return !m_mounted;
+    }
+
+private:
+    QByteArray m_point;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtOnce)
+{
+    struct Case {
+        const char* shown; // below the mount point
+        Type type;
+    };
+    for (const Case& c : {Case{"", Type::list}, Case{"/photos", Type::icons},
+                          Case{"/photos", Type::columns}}) {
+        SCOPED_TRACE(std::string(nameOf(c.type)) + " on \"" + c.shown + "\"");
+        const QString point = path(QStringLiteral("volume-%1").arg(int(c.type)));
+        makeDir(point);
+        MountedFolder volume(point);
+        ASSERT_TRUE(volume.isMounted())
+            << "a tmpfs cannot be mounted here (" << volume.error()
+            << "); this case needs root to follow a real unmount";
+        const QString folder = point + QLatin1String(c.shown);
+        for (const char* name : {"one.jpg", "two.jpg"})
+            writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x");
+        // The program follows the real mount table from its start.
+        VKLDataCenter::shared().startVolumeTracking();
+        ASSERT_NO_FATAL_FAILURE(open(folder));
+        if (c.type != Type::list) {
+            ASSERT_NO_FATAL_FAILURE(press(c.type));
+        }
+        ASSERT_TRUE(showsTheDisk(folder));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return volume.unmount(); }, 5000))
+            << "the pane keeps the volume busy: " << volume.error();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return pane->messageView()->isVisible() && !pane->contentView()->isVisible() &&
+                       pane->messageView()->messageLabel()->text() == "Directory not found.";
+            },
+            3000))
+            << "still listed: " << shownNames().join(',').toStdString();
+        EXPECT_FALSE(pane->contentView()->followsChanges());
+        pane.reset();
+    }
+}
+
+// The volume back, Reload shows the folder again.
+TEST_F(VKLSpaceSquareViewDiskTest, ReloadShowsAFolderAgainOnceItsVolumeIsBack)
+{
+    const QString point = path("volume");
+    makeDir(point);
+    auto volume = std::make_unique<MountedFolder>(point);
+    ASSERT_TRUE(volume->isMounted()) << "a tmpfs cannot be mounted here (" << volume->error()
+                                     << "); this case needs root to follow a real unmount";
+    writeFile(point + QStringLiteral("/kept.txt"), "x");
+    VKLDataCenter::shared().startVolumeTracking();
+    ASSERT_NO_FATAL_FAILURE(open(point));
+    ASSERT_TRUE(showsTheDisk(point))
+        << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\" "
+        << diskNames(point).join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->unmount(); }, 5000)) << volume->error();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->messageView()->isVisible(); }, 3000));
+
+    volume = std::make_unique<MountedFolder>(point);
+    ASSERT_TRUE(volume->isMounted()) << volume->error();
+    writeFile(point + QStringLiteral("/back.txt"), "x");
+    // View > Refresh (Ctrl+R, a shortcut of the menu bar, which hands it to the active pane).
+    pane->runCommand(VKLSpacePaneCommand::viewRefresh);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }, 5000));
+    EXPECT_TRUE(showsTheDisk(point))
+        << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\"";
+}
+
 } // namespace
