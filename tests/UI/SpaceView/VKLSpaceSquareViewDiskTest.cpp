@@ -407,4 +407,133 @@ TEST_F(VKLSpaceSquareViewDiskTest, ReloadShowsAFolderAgainOnceItsVolumeIsBack)
         << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\"";
 }
 
+// The regions a widget painted since the last reset.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// Holds a copy each time it reads `source` (opening it, then before each chunk) until the test
+// lets one more through; lets everything through once it goes, so a failed case never leaves a
+// copy waiting. The copy's thread shares the state, which outlives the gate while a call waits.
+class ChunkGate {
+public:
+    explicit ChunkGate(const QString& source)
+        : m_state(std::make_shared<State>())
+    {
+        platform::FileSystem::shared().setFaultHook(
+            [state = m_state, source](platform::FileSystem::Step step, const QString& path) {
+                if (step == platform::FileSystem::Step::read && path == source && !state->open) {
+                    ++state->reached;
+                    state->chunks.acquire();
+                }
+                return 0;
+            });
+    }
+    ~ChunkGate()
+    {
+        open();
+        platform::FileSystem::shared().setFaultHook({});
+    }
+    // How many reads have come to the gate so far.
+    int reached() const { return m_state->reached; }
+    void letOneThrough() { m_state->chunks.release(); }
+    void open()
+    {
+        m_state->open = true;
+        m_state->chunks.release(1000);
+    }
+
+private:
+    struct State {
+        QSemaphore chunks;
+        std::atomic<int> reached{0};
+        std::atomic<bool> open{false};
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// The copier reads a clock that moves a second each time, so every chunk's report is due.
+class SteppingCopyClock {
+public:
+    SteppingCopyClock()
+    {
+        VKLFileOperationItemCopier::setClockForTesting([ticks = std::make_shared<std::atomic<int>>(0)] {
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
+        });
+    }
+    ~SteppingCopyClock() { VKLFileOperationItemCopier::setClockForTesting({}); }
+};
+
+// A copy into the folder an icons pane shows, pasted there with Ctrl+V: the item it makes shows
+// at once, dimmed and with the copy's badge, and the badge is drawn again with every report of
+// the copy's progress, not only when something else repaints the item.
+TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgress)
+{
+    constexpr qint64 chunk = 4 * 1024 * 1024; // the copier's
+    const QString source = path("from/big.bin");
+    writeFile(source, QByteArray(3 * chunk + 1, 'x'));
+    const QString target = path("shown/big.bin");
+    auto clipboard = std::make_unique<tarnix::test::FakeClipboard>();
+    clipboard->setContent({QUrl::fromLocalFile(source)});
+    platform::Clipboard::setGeneral(std::move(clipboard));
+    const SteppingCopyClock clock;
+    std::atomic<int> reports{0};
+    const platform::ObserverToken progress = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress, [&](const platform::Notification& note) {
+            if (note.userInfo.value(QStringLiteral("path")).toString() == target)
+                ++reports;
+        });
+    ChunkGate gate(source);
+
+    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    ASSERT_NO_FATAL_FAILURE(press(Type::icons));
+    auto* grid = pane->contentView()->findChild<VKLSpaceIconsCollectionView*>();
+    ASSERT_TRUE(grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QModelIndex item;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndexList found = grid->model()->match(
+                grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("big.bin"));
+            item = found.isEmpty() ? QModelIndex() : found.front();
+            return item.isValid() && gate.reached() == 1;
+        },
+        10000))
+        << "the copy's item did not come while the copy waits: " << gate.reached()
+        << " chunks at the gate, rows " << shownNames().join(',').toStdString() << ", tasks "
+        << VKLFileOperationManager::shared().tasks()->size();
+    EXPECT_EQ(item.data(VKLSpaceListModel::AlphaRole).toDouble(), 0.5) << "not dimmed";
+    // The source opened, the copy waits before its first chunk.
+    gate.letOneThrough();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached() == 2; }, 10000));
+
+    PaintRecorder recorder(*grid->viewport());
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }));
+        QCoreApplication::processEvents();
+        recorder.painted = {};
+        const int before = reports;
+        gate.letOneThrough();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports > before; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return recorder.painted.intersects(grid->visualRect(item)); }, 3000))
+            << "the item was not drawn again for the copy's progress";
+    }
+    gate.open();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return item.isValid() && item.data(VKLSpaceListModel::AlphaRole).toDouble() == 1; }))
+        << "the finished copy stays dimmed";
+}
+
 } // namespace
