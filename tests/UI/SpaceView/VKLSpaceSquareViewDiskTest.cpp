@@ -1,8 +1,6 @@
 // A pane's views as the disk changes under them, reached as a user reaches them: the view type
 // switched by its keys, files made and removed by another program, a volume unmounted.
 
-#include "UI/SpaceView/VKLSpaceSquareView.h"
-
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
@@ -19,6 +17,7 @@
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -148,7 +147,7 @@ protected:
     // keyboard is.
     void press(Type type)
     {
-        const Qt::Key key = type == Type::icons ? Qt::Key_1
+        const Qt::Key key = type == Type::icons  ? Qt::Key_1
                             : type == Type::list ? Qt::Key_2
                                                  : Qt::Key_3;
         QWidget* focused = QApplication::focusWidget();
@@ -202,8 +201,9 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 const QStringList disk = diskNames(folder);
-                const QString count = disk.size() == 1 ? QStringLiteral("1 item")
-                                                       : QStringLiteral("%1 items").arg(disk.size());
+                const QString count = disk.size() == 1
+                                          ? QStringLiteral("1 item")
+                                          : QStringLiteral("%1 items").arg(disk.size());
                 return shownNames() == disk && statusText().startsWith(count);
             },
             10000);
@@ -247,8 +247,8 @@ TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
     const QString folder = path("shown");
     ASSERT_NO_FATAL_FAILURE(open(folder));
     ASSERT_TRUE(showsTheDisk(folder)) << shownNames().join(',').toStdString();
-    const Type steps[] = {Type::icons, Type::columns, Type::list, Type::icons,
-                          Type::list, Type::columns, Type::icons, Type::list};
+    const Type steps[] = {Type::icons, Type::columns, Type::list,  Type::icons,
+                          Type::list,  Type::columns, Type::icons, Type::list};
     int made = 0;
     QStringList removable = diskNames(folder);
     for (Type type : steps) {
@@ -346,15 +346,14 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtO
         const char* shown; // below the mount point
         Type type;
     };
-    for (const Case& c : {Case{"", Type::list}, Case{"/photos", Type::icons},
-                          Case{"/photos", Type::columns}}) {
+    for (const Case& c :
+         {Case{"", Type::list}, Case{"/photos", Type::icons}, Case{"/photos", Type::columns}}) {
         SCOPED_TRACE(std::string(nameOf(c.type)) + " on \"" + c.shown + "\"");
         const QString point = path(QStringLiteral("volume-%1").arg(int(c.type)));
         makeDir(point);
         MountedFolder volume(point);
-        ASSERT_TRUE(volume.isMounted())
-            << "a tmpfs cannot be mounted here (" << volume.error()
-            << "); this case needs root to follow a real unmount";
+        ASSERT_TRUE(volume.isMounted()) << "a tmpfs cannot be mounted here (" << volume.error()
+                                        << "); this case needs root to follow a real unmount";
         const QString folder = point + QLatin1String(c.shown);
         for (const char* name : {"one.jpg", "two.jpg"})
             writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x");
@@ -465,9 +464,10 @@ class SteppingCopyClock {
 public:
     SteppingCopyClock()
     {
-        VKLFileOperationItemCopier::setClockForTesting([ticks = std::make_shared<std::atomic<int>>(0)] {
-            return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
-        });
+        VKLFileOperationItemCopier::setClockForTesting(
+            [ticks = std::make_shared<std::atomic<int>>(0)] {
+                return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
+            });
     }
     ~SteppingCopyClock() { VKLFileOperationItemCopier::setClockForTesting({}); }
 };
@@ -529,11 +529,11 @@ TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgr
             << "the item was not drawn again for the copy's progress";
     }
     gate.open();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return item.isValid() && item.data(VKLSpaceListModel::AlphaRole).toDouble() == 1; }))
-        << "the finished copy stays dimmed";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return item.isValid() && item.data(VKLSpaceListModel::AlphaRole).toDouble() == 1;
+    })) << "the finished copy stays dimmed";
 }
 
 } // namespace
