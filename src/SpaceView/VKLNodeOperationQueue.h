@@ -37,6 +37,7 @@ public:
     qsizetype size() const { return qsizetype(m_pending.size()); }
     bool isEmpty() const { return m_pending.empty(); }
     Take take(qsizetype limit = defaultLimit);
+    void clear() { m_pending.clear(); }
 
 private:
     std::optional<QString> crowdedFolder(qsizetype limit) const;

@@ -1,6 +1,7 @@
 #include "VKLSpaceChangeObserver.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
@@ -12,6 +13,7 @@
 
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -93,6 +95,8 @@ void VKLSpaceChangeObserver::attach()
             [&view](const QVariantMap&) { view.settingsSpaceviewColumnsChanged(); });
     observe(N::zu_settings_column_extra_info_type_changed,
             [&view](const QVariantMap&) { view.settingsSpaceViewColumnsExtraInfoTypeChanged(); });
+    observe(N::zu_mounted_volumes_changed, [this](const QVariantMap&) { notifyVolumesChanged(); });
+    m_volumeRoot = rootVolume();
     m_clock = sharedInstance<platform::WallClock>();
     m_connections.push_back(QObject::connect(m_clock.get(), &platform::WallClock::clockChanged,
                                              view.context(),
@@ -136,6 +140,7 @@ void VKLSpaceChangeObserver::detach()
     m_unwatchable.clear();
     m_watcher.reset();
     m_clock.reset();
+    m_volumeRoot.reset();
 }
 
 void VKLSpaceChangeObserver::syncWatches()
@@ -394,6 +399,33 @@ void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QVariantMap& info)
     if (isSamePath(*path, root->path()) || isSamePath(*path, root->listingFolder()) ||
         isInDirectory(*path, root->path(), true))
         m_content.refreshStatusBar();
+}
+
+std::optional<QString> VKLSpaceChangeObserver::rootVolume() const
+{
+    const VKLFileEntryPtr& root = m_content.root();
+    if (!root || dynamic_cast<const VKLTagEntry*>(root.get()))
+        return std::nullopt;
+    const auto volume =
+        VKLDataCenter::shared().volumeForPath(root->listingFolder(), VolumeLookup::rootOrBelow);
+    return volume ? std::optional(volume->root) : std::nullopt;
+}
+
+void VKLSpaceChangeObserver::notifyVolumesChanged()
+{
+    const VKLDataCenter::VolumeList volumes = VKLDataCenter::shared().fileVolumes();
+    const bool mounted =
+        !m_volumeRoot || std::any_of(volumes->begin(), volumes->end(), [this](const VKLVolume& v) {
+            return v.root == *m_volumeRoot;
+        });
+    if (!mounted) {
+        // Not inside the notification's delivery: going missing ends this observation.
+        QMetaObject::invokeMethod(
+            m_content.context(), [this] { m_content.rootVanished(); }, Qt::QueuedConnection);
+        return;
+    }
+    // A volume mounted just before the folder was shown may have been listed only now.
+    m_volumeRoot = rootVolume();
 }
 
 void VKLSpaceChangeObserver::notifyBottomStatusbarChanged()

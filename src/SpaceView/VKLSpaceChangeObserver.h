@@ -31,7 +31,7 @@ public:
     VKLSpaceChangeObserver(const VKLSpaceChangeObserver&) = delete;
     VKLSpaceChangeObserver& operator=(const VKLSpaceChangeObserver&) = delete;
 
-    // Registers the fifteen observers and starts watching; harmless when attached.
+    // Registers the sixteen observers and starts watching; harmless when attached.
     void attach();
     // Stops all of it; harmless when not attached.
     void detach();
@@ -52,6 +52,9 @@ public:
     void notifyFileEntryChanged(const QVariantMap& info);
     void notifyFileSizeCalculated(const QVariantMap& info);
     void notifyBottomStatusbarChanged();
+    // The mount table changed: a shown folder whose volume left it is gone, whatever its mount
+    // point shows now.
+    void notifyVolumesChanged();
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> handler);
@@ -63,6 +66,9 @@ private:
     // has it now; none when its folder is not shown.
     std::optional<VKLNodeOperation> operationFor(const QString& path) const;
     void updateCopySource(const QString& path);
+    // The mount point of the volume the shown folder lies on now; none without a root or
+    // outside the listed volumes.
+    std::optional<QString> rootVolume() const;
     // The watcher's changes of one turn of the event loop, each path once, become node
     // operations together: a copy of thousands of files reports each of them several times.
     void collectWatchedChange(const QString& path);
@@ -84,4 +90,6 @@ private:
     // The watcher's last move (from, to), until its next report shows it was no exchange.
     std::optional<std::pair<QString, QString>> m_heldMove;
     bool m_flushQueued = false;
+    // The volume the shown folder lay on when last asked: the folder goes with it.
+    std::optional<QString> m_volumeRoot;
 };

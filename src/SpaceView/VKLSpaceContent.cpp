@@ -223,6 +223,42 @@ void VKLSpaceContent::detach()
     m_observer->detach();
 }
 
+void VKLSpaceContent::release()
+{
+    // Late answers of loads and reads asked for the folder find another generation.
+    ++m_rootLoad;
+    dirtyData = false;
+    m_editingFilename = false;
+    m_dragging = false;
+    detach();
+    m_pending->clear();
+    if (m_drainTimer)
+        m_drainTimer->stop();
+    m_root.reset();
+    m_spaceStatus = VKLSpaceStatus::empty;
+    m_selectedItems.clear();
+    rootReleased();
+}
+
+void VKLSpaceContent::rootVanished()
+{
+    if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
+        return;
+    ++m_rootLoad;
+    dirtyData = false;
+    detach();
+    m_pending->clear();
+    if (m_drainTimer)
+        m_drainTimer->stop();
+    m_root->isExists = false;
+    finishSetRoot(VKLSpaceStatus::notfound);
+}
+
+bool VKLSpaceContent::followsChanges() const
+{
+    return m_observer->isAttached() || drainCycleRunning();
+}
+
 void VKLSpaceContent::beginRename(const VKLFileEntryPtr&) {}
 
 void VKLSpaceContent::makeTableFirstResponder() {}

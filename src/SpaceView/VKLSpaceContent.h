@@ -82,6 +82,15 @@ public:
     virtual void setRoot(const VKLFileEntryPtr& entry, bool reload);
     virtual void attach();
     virtual void detach();
+    // The pane shows another view type: this one lets go of its folder without a word to the
+    // pane, so while hidden it holds no entries, takes no changes (no observer, no watch), runs
+    // no cycle and drops what was waiting and any late answer. setRoot brings it back.
+    void release();
+    // Whether the view follows the disk and the settings now: attached or draining.
+    bool followsChanges() const;
+    // The shown folder is gone (its volume was unmounted): the pane shows it missing, as a
+    // folder that no longer exists, and nothing of it is followed any more.
+    void rootVanished();
     virtual void beginRename(const VKLFileEntryPtr& entry);
     virtual void makeTableFirstResponder();
     virtual void reloadUnlessBusy();
@@ -221,6 +230,8 @@ public:
 
 protected:
     virtual void selectionAnnounced() {}
+    // The view let go of its folder (release): its control shows nothing.
+    virtual void rootReleased() {}
     // The stored selection, for overrides of setSelectedItems that keep their own rule.
     std::vector<VKLFileEntryPtr>& storedSelection() { return m_selectedItems; }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QUrl>
 
 namespace {
 
@@ -111,6 +112,50 @@ TEST_F(PaneRestartTest, PanesComeBackAsTheyWereAndGoBack)
     }));
     // The folder's rows, not a message, take the pane.
     EXPECT_FALSE(selectAllAndFindRow(window, 1).isEmpty()) << "Back shows no rows";
+    quitFrom(window);
+}
+
+// A file two levels down, chosen in a column pane by its keys, is selected again after a quit
+// and a new start, with its preview column: the saved selection and the live one, as Ctrl+C
+// copies it, are the file, not its folder.
+TEST_F(PaneRestartTest, AColumnPaneComesBackWithItsFileSelected)
+{
+    makeFile(QStringLiteral("Hist/earlier.txt"), "x");
+    makeFile(QStringLiteral("Top/top.txt"), "x");
+    const QString file = leaf() + QStringLiteral("/leaf.txt");
+    makeFile(QStringLiteral("Cols/Sub/Leaf/leaf.txt"), "the preview's text\n");
+    writeWorkspace();
+    launch();
+    QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showsAllThree(window));
+    // The column pane's selection is the folder the workspace gave it; the user goes on to the
+    // file inside it.
+    ASSERT_TRUE(press(window, {QStringLiteral("alt+Right")}));
+    ASSERT_TRUE(press(window, {QStringLiteral("Right")}));
+    const auto selectsFile = [&](const QJsonObject& saved) {
+        return strings(pane(saved, 2), "selections") == QStringList{file};
+    };
+    ASSERT_TRUE(waitForSavedWorkspace(window, kDefault, selectsFile))
+        << strings(pane(readWorkspace(kDefault), 2), "selections").join(',').toStdString();
+    quitFrom(window);
+
+    launch();
+    window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitForSteadyScreen());
+    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, selectsFile))
+        << "saved after the start: "
+        << strings(pane(readWorkspace(kDefault), 2), "selections").join(',').toStdString();
+    ASSERT_TRUE(press(window, {QStringLiteral("alt+Right")}));
+    QString copied;
+    EXPECT_TRUE(waitUntil([&] {
+        if (!press(window, {QStringLiteral("ctrl+c")}))
+            return false;
+        copied = QUrl(clipboardText(QStringLiteral("text/uri-list")).trimmed()).toLocalFile();
+        return copied == file;
+    })) << "the pane has selected "
+        << copied.toStdString();
     quitFrom(window);
 }
 

@@ -364,6 +364,15 @@ void VKLSpaceColumnsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     setBottomStatusVisible(VKLConf::spaceBottomStatusbarVisible().value());
 }
 
+void VKLSpaceColumnsView::rootReleased()
+{
+    m_restoring.reset();
+    removeColumnsFrom(0);
+    m_preview->preview().setEntry(nullptr);
+    placePreview();
+    layoutColumns();
+}
+
 void VKLSpaceColumnsView::beginRename(const VKLFileEntryPtr& entry)
 {
     if (!entry)

@@ -104,6 +104,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void rootReleased() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
 #include "Core/VKLUtils.h"
+#include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceListDrop.h"
@@ -72,11 +73,14 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
                                                 Qt::DropAction action) {
         return drop(target, data, action);
     };
+    m_progress = VKLFileProgressObserver::observe(
+        this, [this](const QVariantMap& info) { progressArrived(info); });
     applyLevel();
 }
 
 VKLSpaceIconsView::~VKLSpaceIconsView()
 {
+    m_progress = {};
     m_collection->setModel(nullptr);
 }
 
@@ -108,6 +112,20 @@ void VKLSpaceIconsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     if (root() != m_model->root())
         m_model->setRoot(root());
     reloadUnlessBusy();
+}
+
+void VKLSpaceIconsView::progressArrived(const QVariantMap& info)
+{
+    if (!root())
+        return;
+    const QString path = info.value(QStringLiteral("path")).toString();
+    if (const VKLFileEntryPtr entry = root()->childForPath(path))
+        m_model->refreshEntries({entry});
+}
+
+void VKLSpaceIconsView::rootReleased()
+{
+    m_model->setRoot(nullptr);
 }
 
 void VKLSpaceIconsView::reloadEntries()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/VKLActionType.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/Basic/VKLAutoTextViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
@@ -60,6 +61,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void rootReleased() override;
 
 private:
     // VKLAutoTextViewDelegate: the editor's commit and cancel keys.
@@ -77,6 +79,8 @@ private:
                                           Qt::DropActions actions, bool fromSelf,
                                           Qt::DropAction* proposed) const;
     bool drop(const QModelIndex& target, const QMimeData* data, Qt::DropAction action);
+    // A copy writing an item reported how far it got: its badge is drawn again.
+    void progressArrived(const QVariantMap& info);
 
     std::unique_ptr<VKLSpaceIconsModel> m_model;
     VKLSpaceIconsCollectionView* m_collection = nullptr;
@@ -88,4 +92,5 @@ private:
     bool m_closingEditor = false;
     bool m_selecting = false;
     std::vector<VKLFileEntryPtr> m_draggingItems;
+    platform::ObserverToken m_progress;
 };

@@ -388,6 +388,12 @@ void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     reloadUnlessBusy();
 }
 
+void VKLSpaceListView::rootReleased()
+{
+    m_pendingExpansions.clear();
+    m_model->setRoot(nullptr);
+}
+
 void VKLSpaceListView::reloadEntries()
 {
     VKLSpaceView::reloadEntries();

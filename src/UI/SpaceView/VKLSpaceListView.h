@@ -113,6 +113,7 @@ protected:
     // Every visible row, the children of expanded folders included.
     qsizetype shownItemCount() const override;
     void hideEvent(QHideEvent* event) override;
+    void rootReleased() override;
 
 private:
     void fitNameColumn();

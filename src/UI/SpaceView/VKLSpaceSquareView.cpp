@@ -625,7 +625,8 @@ void VKLSpaceSquareView::print(const Entries& entries)
 void VKLSpaceSquareView::viewRefresh()
 {
     const VKLFileEntryPtr& root = m_contentView->root();
-    if (root && root->expanded)
+    // A folder shown as missing (its volume went) is looked for anew: it may be back.
+    if (root && root->expanded && m_contentView->spaceStatus() == VKLSpaceStatus::normal)
         m_contentView->activate();
     else
         loadRoot();
@@ -817,6 +818,11 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
         old->hide();
     m_messageView->raise();
     m_contentView->setRoot(m_root, false);
+    // Only the shown view follows the folder: a hidden one that still took the changes would
+    // put them into the shared entries first, and the shown one would find nothing to show.
+    // The new view watches before the old one lets go, so no change falls between them.
+    if (old)
+        old->release();
     m_contentView->setExpandedPaths(expanded);
     m_contentView->setVisibleColumns(columns);
     m_contentView->setColumnWidths(widths);

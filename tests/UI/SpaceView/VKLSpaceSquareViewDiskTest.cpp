@@ -1,0 +1,539 @@
+// A pane's views as the disk changes under them, reached as a user reaches them: the view type
+// switched by its keys, files made and removed by another program, a volume unmounted.
+
+#include "Core/VKLConf.h"
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationItemCopier.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/FakeClipboard.h"
+#include "Support/TarnixTest.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceMessageView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+using Type = VKLSpaceViewType;
+
+// The workspace window as far as a pane asks it anything; it takes no key and no action.
+class QuietWindow : public VKLSpaceSquareViewDelegate {
+public:
+    void activate(VKLSpaceSquareView*, bool) override {}
+    void syncSelectionItems(VKLSpaceSquareView*) override {}
+    void syncToolbar(VKLSpaceSquareView*) override {}
+    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
+    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
+    void setSidebarStartPath(const std::optional<QString>&) override {}
+    int layoutId() const override { return 1; }
+    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
+    bool isPinned() const override { return false; }
+};
+
+const char* nameOf(Type type)
+{
+    switch (type) {
+    case Type::icons:
+        return "icons";
+    case Type::list:
+        return "list";
+    case Type::columns:
+        return "columns";
+    default:
+        return "none";
+    }
+}
+
+// The watches of every inotify instance of this process, as the kernel lists them.
+int inotifyWatchCount()
+{
+    int watches = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds.filePath(fd));
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        if (length <= 0 || QByteArray(target, int(length)) != "anon_inode:inotify")
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            watches += line.startsWith("inotify wd:") ? 1 : 0;
+    }
+    return watches;
+}
+
+// The threads of this process by name, the pools' workers left out: a pool keeps an idle
+// worker for a while and makes one when work comes, however often the view type changed.
+std::map<QByteArray, int> namedThreads()
+{
+    std::map<QByteArray, int> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name != "Thread (pooled)")
+            ++threads[name];
+    }
+    return threads;
+}
+
+class VKLSpaceSquareViewDiskTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        VKLConf::spaceBottomStatusbarVisible().set(true);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(path(QStringLiteral("shown/") + QLatin1String(name)), "x");
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        TarnixTest::TearDown();
+    }
+
+    // A pane on `folder` in its own window, with the keyboard, showing the list: the view type
+    // a new window gives it.
+    void open(const QString& folder)
+    {
+        pane = std::make_unique<VKLSpaceSquareView>(folder, false);
+        pane->setSquareDelegate(&window);
+        pane->resize(800, 500);
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        pane->switchViewType(Type::list);
+        // Keys wait for the folder's listing: until then the pane takes none.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane->contentView()->isVisible() &&
+                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
+        }));
+    }
+
+    // The key of a view type (Ctrl+1 icons, Ctrl+2 list, Ctrl+3 columns) pressed where the
+    // keyboard is.
+    void press(Type type)
+    {
+        const Qt::Key key = type == Type::icons  ? Qt::Key_1
+                            : type == Type::list ? Qt::Key_2
+                                                 : Qt::Key_3;
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused) << "nothing has the keyboard before " << nameOf(type);
+        QTest::keyClick(focused, key, Qt::ControlModifier);
+        ASSERT_EQ(pane->viewType(), type)
+            << "the key went to a " << focused->metaObject()->className() << " "
+            << focused->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }));
+    }
+
+    // The rows the shown view draws for the folder (the first column of the column browser).
+    QStringList shownNames() const
+    {
+        VKLSpaceView* view = pane->contentView();
+        QAbstractItemView* control = nullptr;
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
+            if (!columns->columnViews().empty())
+                control = &columns->columnViews().front()->tableView();
+        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
+            control = outline;
+        } else {
+            control = view->findChild<VKLSpaceIconsCollectionView*>();
+        }
+        QStringList names;
+        if (!control || !control->model())
+            return names;
+        for (int row = 0; row < control->model()->rowCount(control->rootIndex()); ++row)
+            names << control->model()->index(row, 0, control->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    }
+
+    QString statusText() const
+    {
+        VKLSpaceView* view = pane->contentView();
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view))
+            return columns->bottomText();
+        const auto* bar = view->findChild<VKLSpaceStatusBar*>();
+        return bar ? bar->text() : QString();
+    }
+
+    static QStringList diskNames(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Waits until the shown view draws exactly what the folder holds and its bar counts it.
+    bool showsTheDisk(const QString& folder) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList disk = diskNames(folder);
+                const QString count = disk.size() == 1
+                                          ? QStringLiteral("1 item")
+                                          : QStringLiteral("%1 items").arg(disk.size());
+                return shownNames() == disk && statusText().startsWith(count);
+            },
+            10000);
+    }
+
+    // Another program makes one file and removes another in the folder.
+    static void changeFromOutside(const QString& folder, const QString& made,
+                                  const QString& removed)
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("touch \"$1/$2\" && rm \"$1/$3\""),
+                     QStringLiteral("sh"), folder, made, removed});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    }
+
+    // How many of the pane's views follow the disk; the shown one must be among them.
+    int liveViews() const
+    {
+        int live = 0;
+        for (Type type : {Type::icons, Type::list, Type::columns}) {
+            const VKLSpaceView* view = pane->contentViewOf(type);
+            if (view && view->followsChanges()) {
+                ++live;
+                EXPECT_EQ(view, pane->contentView()) << nameOf(type) << " follows while hidden";
+            }
+        }
+        return live;
+    }
+
+    QuietWindow window;
+    std::unique_ptr<VKLSpaceSquareView> pane;
+};
+
+// List, icons, columns, list and back again: after every switch another program adds a file
+// and removes one, and the view shown draws what the folder holds, its bar counting the same.
+// A view shown before, now hidden, must not take the change in its place.
+TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
+{
+    const QString folder = path("shown");
+    ASSERT_NO_FATAL_FAILURE(open(folder));
+    ASSERT_TRUE(showsTheDisk(folder)) << shownNames().join(',').toStdString();
+    const Type steps[] = {Type::icons, Type::columns, Type::list,  Type::icons,
+                          Type::list,  Type::columns, Type::icons, Type::list};
+    int made = 0;
+    QStringList removable = diskNames(folder);
+    for (Type type : steps) {
+        ASSERT_NO_FATAL_FAILURE(press(type));
+        ASSERT_TRUE(showsTheDisk(folder)) << nameOf(type) << " right after the switch";
+        const QString name = QStringLiteral("new-%1.txt").arg(++made);
+        ASSERT_NO_FATAL_FAILURE(changeFromOutside(folder, name, removable.takeFirst()));
+        removable << name;
+        EXPECT_TRUE(showsTheDisk(folder))
+            << nameOf(type) << " shows " << shownNames().join(',').toStdString() << " with \""
+            << statusText().toStdString() << "\", the folder holds "
+            << diskNames(folder).join(',').toStdString();
+        EXPECT_EQ(liveViews(), 1) << nameOf(type);
+    }
+}
+
+// Switching back and forth many times leaves exactly one view following the folder and adds no
+// watch, no named thread and no running timer to what one round left.
+TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNothingBehind)
+{
+    const QString folder = path("shown");
+    writeFile(folder + QStringLiteral("/sub/inner.txt"), "x");
+    ASSERT_NO_FATAL_FAILURE(open(folder));
+    const Type round[] = {Type::icons, Type::columns, Type::list};
+    const auto switchRound = [&] {
+        for (Type type : round) {
+            press(type);
+            ASSERT_TRUE(showsTheDisk(folder)) << nameOf(type);
+        }
+    };
+    const auto activeTimers = [&] {
+        int active = 0;
+        for (const QTimer* timer : pane->findChildren<QTimer*>())
+            active += timer->isActive() ? 1 : 0;
+        return active;
+    };
+    // Settled: the views' delayed work (a column's listing, focus hand-overs) has run.
+    const auto settle = [&] {
+        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return liveViews() == 1 && activeTimers() == 0; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(switchRound());
+    settle();
+    const int watches = inotifyWatchCount();
+    const auto threads = namedThreads();
+    EXPECT_GT(watches, 0) << "the shown folder is not watched";
+
+    for (int i = 0; i < 10; ++i)
+        ASSERT_NO_FATAL_FAILURE(switchRound());
+    settle();
+    EXPECT_EQ(inotifyWatchCount(), watches);
+    EXPECT_EQ(namedThreads(), threads);
+    EXPECT_EQ(liveViews(), 1);
+    EXPECT_EQ(activeTimers(), 0);
+}
+
+// A tmpfs mounted in place is the volume: its folder listed, then unmounted. Mounting needs
+// root; where it cannot mount the case fails and says so rather than passing unseen.
+class MountedFolder {
+public:
+    explicit MountedFolder(const QString& mountPoint)
+        : m_point(QFile::encodeName(mountPoint))
+    {
+        if (::mount("tarnix-test", m_point.constData(), "tmpfs", 0, "size=1m") == 0)
+            m_mounted = true;
+        else
+            m_error = std::strerror(errno);
+    }
+    ~MountedFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_point.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    const std::string& error() const { return m_error; }
+    // A plain unmount, as the desktop's eject does; a volume kept busy refuses it.
+    bool unmount()
+    {
+        if (m_mounted && ::umount(m_point.constData()) == 0)
+            m_mounted = false;
+        else if (m_mounted)
+            m_error = std::strerror(errno);
+        return !m_mounted;
+    }
+
+private:
+    QByteArray m_point;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtOnce)
+{
+    struct Case {
+        const char* shown; // below the mount point
+        Type type;
+    };
+    for (const Case& c :
+         {Case{"", Type::list}, Case{"/photos", Type::icons}, Case{"/photos", Type::columns}}) {
+        SCOPED_TRACE(std::string(nameOf(c.type)) + " on \"" + c.shown + "\"");
+        const QString point = path(QStringLiteral("volume-%1").arg(int(c.type)));
+        makeDir(point);
+        MountedFolder volume(point);
+        ASSERT_TRUE(volume.isMounted()) << "a tmpfs cannot be mounted here (" << volume.error()
+                                        << "); this case needs root to follow a real unmount";
+        const QString folder = point + QLatin1String(c.shown);
+        for (const char* name : {"one.jpg", "two.jpg"})
+            writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x");
+        // The program follows the real mount table from its start.
+        VKLDataCenter::shared().startVolumeTracking();
+        ASSERT_NO_FATAL_FAILURE(open(folder));
+        if (c.type != Type::list) {
+            ASSERT_NO_FATAL_FAILURE(press(c.type));
+        }
+        ASSERT_TRUE(showsTheDisk(folder));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return volume.unmount(); }, 5000))
+            << "the pane keeps the volume busy: " << volume.error();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return pane->messageView()->isVisible() && !pane->contentView()->isVisible() &&
+                       pane->messageView()->messageLabel()->text() == "Directory not found.";
+            },
+            3000))
+            << "still listed: " << shownNames().join(',').toStdString();
+        EXPECT_FALSE(pane->contentView()->followsChanges());
+        pane.reset();
+    }
+}
+
+// The volume back, Reload shows the folder again.
+TEST_F(VKLSpaceSquareViewDiskTest, ReloadShowsAFolderAgainOnceItsVolumeIsBack)
+{
+    const QString point = path("volume");
+    makeDir(point);
+    auto volume = std::make_unique<MountedFolder>(point);
+    ASSERT_TRUE(volume->isMounted()) << "a tmpfs cannot be mounted here (" << volume->error()
+                                     << "); this case needs root to follow a real unmount";
+    writeFile(point + QStringLiteral("/kept.txt"), "x");
+    VKLDataCenter::shared().startVolumeTracking();
+    ASSERT_NO_FATAL_FAILURE(open(point));
+    ASSERT_TRUE(showsTheDisk(point))
+        << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\" "
+        << diskNames(point).join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->unmount(); }, 5000)) << volume->error();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->messageView()->isVisible(); }, 3000));
+
+    volume = std::make_unique<MountedFolder>(point);
+    ASSERT_TRUE(volume->isMounted()) << volume->error();
+    writeFile(point + QStringLiteral("/back.txt"), "x");
+    // View > Refresh (Ctrl+R, a shortcut of the menu bar, which hands it to the active pane).
+    pane->runCommand(VKLSpacePaneCommand::viewRefresh);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }, 5000));
+    EXPECT_TRUE(showsTheDisk(point))
+        << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\"";
+}
+
+// The regions a widget painted since the last reset.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// Holds a copy each time it reads `source` (opening it, then before each chunk) until the test
+// lets one more through; lets everything through once it goes, so a failed case never leaves a
+// copy waiting. The copy's thread shares the state, which outlives the gate while a call waits.
+class ChunkGate {
+public:
+    explicit ChunkGate(const QString& source)
+        : m_state(std::make_shared<State>())
+    {
+        platform::FileSystem::shared().setFaultHook(
+            [state = m_state, source](platform::FileSystem::Step step, const QString& path) {
+                if (step == platform::FileSystem::Step::read && path == source && !state->open) {
+                    ++state->reached;
+                    state->chunks.acquire();
+                }
+                return 0;
+            });
+    }
+    ~ChunkGate()
+    {
+        open();
+        platform::FileSystem::shared().setFaultHook({});
+    }
+    // How many reads have come to the gate so far.
+    int reached() const { return m_state->reached; }
+    void letOneThrough() { m_state->chunks.release(); }
+    void open()
+    {
+        m_state->open = true;
+        m_state->chunks.release(1000);
+    }
+
+private:
+    struct State {
+        QSemaphore chunks;
+        std::atomic<int> reached{0};
+        std::atomic<bool> open{false};
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// The copier reads a clock that moves a second each time, so every chunk's report is due.
+class SteppingCopyClock {
+public:
+    SteppingCopyClock()
+    {
+        VKLFileOperationItemCopier::setClockForTesting(
+            [ticks = std::make_shared<std::atomic<int>>(0)] {
+                return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks));
+            });
+    }
+    ~SteppingCopyClock() { VKLFileOperationItemCopier::setClockForTesting({}); }
+};
+
+// A copy into the folder an icons pane shows, pasted there with Ctrl+V: the item it makes shows
+// at once, dimmed and with the copy's badge, and the badge is drawn again with every report of
+// the copy's progress, not only when something else repaints the item.
+TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgress)
+{
+    constexpr qint64 chunk = 4 * 1024 * 1024; // the copier's
+    const QString source = path("from/big.bin");
+    writeFile(source, QByteArray(3 * chunk + 1, 'x'));
+    const QString target = path("shown/big.bin");
+    auto clipboard = std::make_unique<tarnix::test::FakeClipboard>();
+    clipboard->setContent({QUrl::fromLocalFile(source)});
+    platform::Clipboard::setGeneral(std::move(clipboard));
+    const SteppingCopyClock clock;
+    std::atomic<int> reports{0};
+    const platform::ObserverToken progress = platform::NotificationCenter::defaultCenter().observe(
+        VKLNotificationName::zu_file_progress, [&](const platform::Notification& note) {
+            if (note.userInfo.value(QStringLiteral("path")).toString() == target)
+                ++reports;
+        });
+    ChunkGate gate(source);
+
+    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    ASSERT_NO_FATAL_FAILURE(press(Type::icons));
+    auto* grid = pane->contentView()->findChild<VKLSpaceIconsCollectionView*>();
+    ASSERT_TRUE(grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QModelIndex item;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndexList found = grid->model()->match(
+                grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("big.bin"));
+            item = found.isEmpty() ? QModelIndex() : found.front();
+            return item.isValid() && gate.reached() == 1;
+        },
+        10000))
+        << "the copy's item did not come while the copy waits: " << gate.reached()
+        << " chunks at the gate, rows " << shownNames().join(',').toStdString() << ", tasks "
+        << VKLFileOperationManager::shared().tasks()->size();
+    EXPECT_EQ(item.data(VKLSpaceListModel::AlphaRole).toDouble(), 0.5) << "not dimmed";
+    // The source opened, the copy waits before its first chunk.
+    gate.letOneThrough();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached() == 2; }, 10000));
+
+    PaintRecorder recorder(*grid->viewport());
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }));
+        QCoreApplication::processEvents();
+        recorder.painted = {};
+        const int before = reports;
+        gate.letOneThrough();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports > before; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return recorder.painted.intersects(grid->visualRect(item)); }, 3000))
+            << "the item was not drawn again for the copy's progress";
+    }
+    gate.open();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return item.isValid() && item.data(VKLSpaceListModel::AlphaRole).toDouble() == 1;
+    })) << "the finished copy stays dimmed";
+}
+
+} // namespace
