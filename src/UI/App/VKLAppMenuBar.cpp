@@ -159,7 +159,7 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
     }
     m_newFile = addCommand(tr("New File"), [this] {
         VKLSpaceSquareView* pane = activePane(VKLWorkspaceCommands::openCurrent());
-        if (pane && !m_newFile->menu())
+        if (pane && !m_newFile->menu() && pane->validate(C::fileNew).enabled)
             pane->runCommand(C::fileNew);
     });
     m_emptyTrash = addCommand(tr("Empty Trash…"), [] {
@@ -396,7 +396,8 @@ void VKLAppMenuBar::validate()
     action(StatusBar)->setText(
         Titles::statusBarTitle(VKLConf::spaceBottomStatusbarVisible().value()));
     action(FullScreen)->setText(Titles::fullScreenTitle(host && host->isFullScreen()));
-    m_newFile->setEnabled(pane != nullptr);
+    // Only a folder that exists takes a new file: a tag folder or a missing one does not.
+    m_newFile->setEnabled(pane && pane->validate(C::fileNew).enabled);
     m_emptyTrash->setEnabled(controller != nullptr);
     m_moveTab->setEnabled(host && host->isTabbed());
     m_feedback->setVisible(VKLFeedbackWindowController::hasChannels());

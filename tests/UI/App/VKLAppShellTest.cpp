@@ -323,6 +323,49 @@ TEST_F(VKLAppShellTest, TheCloudDriveItemShowsOnlyWhereItsFolderExists)
     EXPECT_TRUE(shown());
 }
 
+// File › New File is offered where a file can be made: not in a tag folder, but again once
+// the pane shows a folder.
+TEST_F(VKLAppShellTest, NewFileIsOffOnlyWhereNoFileCanBeMade)
+{
+    makeDir(path("work"));
+    VKLConf::defaultDirectory().set(path("work"));
+    save({"W"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLWorkspaceCommands::openWorkspace("W");
+    Controller* controller = Controller::opened("W");
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }));
+    VKLSpaceSquareView* pane = controller->viewController()->activePane();
+    QMenuBar* bar = host->menuBar();
+    QMenu* file = menuNamed(*bar, "File");
+    ASSERT_NE(file, nullptr);
+    QAction* newFile = delegate.menus()->newFileAction();
+    // Whether the menu, opened with a click on its title, offers the item.
+    const auto offered = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(file));
+        const bool on = newFile->isEnabled() && !file->actionGeometry(newFile).isEmpty();
+        QTest::keyClick(file, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
+        return on;
+    };
+    const auto shows = [&](const QString& where) {
+        pane->go(where);
+        return QTest::qWaitFor([&] {
+            return pane->contentView()->root() && pane->contentView()->root()->path() == where;
+        });
+    };
+    ASSERT_TRUE(shows(path("work")));
+    EXPECT_TRUE(offered());
+    ASSERT_TRUE(shows("tag:Red"));
+    EXPECT_FALSE(offered());
+    ASSERT_TRUE(shows(path("work")));
+    EXPECT_TRUE(offered());
+}
+
 TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)
 {
     save({"Play", "Work"});
