@@ -299,6 +299,38 @@ TEST_F(VKLSpaceSquareViewTest, TheArrowsShowWhetherTheyCanBeUsedInTheDarkLook)
     QApplication::setPalette(VKLAppearance::lightPalette());
 }
 
+// A theme with the old full-colour arrows beside the symbolic ones: the pane draws the
+// symbolic ones in the look's colours, so in either look an arrow that cannot be used reads
+// clearly apart from one that can (the full-colour one was barely paled when disabled).
+TEST_F(VKLSpaceSquareViewTest, TheArrowsShowWhetherTheyCanBeUsedInEitherLook)
+{
+    const tarnix::test::TestIconTheme theme(
+        path("icons"), "actions",
+        {"go-previous", "go-previous-symbolic", "go-next", "go-next-symbolic"},
+        tarnix::test::TestIconTheme::darkGlyph());
+    ASSERT_TRUE(theme.isReady());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? VKLAppearance::darkPalette()
+                                      : VKLAppearance::lightPalette());
+        auto pane = makePane(path("top"));
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        pane->setPathSegmentsVisible(false);
+        QTest::keyClicks(pane->pathView()->textField(), path("top/a"));
+        QTest::keyClick(pane->pathView()->textField(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->backButton()->isEnabled(); }));
+        EXPECT_FALSE(pane->forwardButton()->isEnabled());
+        // The ink: the darkest pixel on the light title bar, the lightest on the dark one.
+        const auto ink = [&](QWidget& button) {
+            const auto [least, most] = extremes(button);
+            return dark ? most : least;
+        };
+        EXPECT_GT(std::abs(ink(*pane->backButton()) - ink(*pane->forwardButton())), 80);
+    }
+    QApplication::setPalette(VKLAppearance::lightPalette());
+}
+
 TEST_F(VKLSpaceSquareViewTest, ViewTypesAreMadeOnceAndCarryTheColumnFolder)
 {
     auto pane = makePane(path("top"));
