@@ -16,6 +16,7 @@
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentButton.h"
 #include "UI/PathView/VKLPathSegmentsContentView.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -1010,6 +1012,36 @@ TEST_F(VKLSpaceSquareViewTest, TheLastSegmentGetsItsExpandButtonWhenTheChildrenA
     waitLoaded(*pane);
     QApplication::processEvents();
     EXPECT_EQ(crumbs->contentView()->expandButtons.size(), qsizetype(crumbs->segments().size()));
+}
+
+// A narrow pane still names the folder it shows in its path bar: the segments before it go
+// first, and it gives way last.
+TEST_F(VKLSpaceSquareViewTest, ANarrowPaneKeepsTheShownFoldersName)
+{
+    makeDir(path("top/Projects/Quarterly Reports"));
+    for (const int width : {165, 220}) {
+        for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports"}) {
+            SCOPED_TRACE(std::to_string(width) + " " + folder);
+            auto pane = makePane(path(folder));
+            pane->switchViewType(Type::list);
+            pane->resize(width, 300);
+            pane->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+            waitLoaded(*pane);
+            QApplication::processEvents();
+            VKLPathSegmentsContentView* row = pane->pathView()->segmentsView()->contentView();
+            ASSERT_FALSE(row->segmentButtons.isEmpty());
+            VKLPathSegmentButton* shown = row->segmentButtons.last();
+            ASSERT_TRUE(shown->isVisible());
+            const QString name = QFileInfo(path(folder)).fileName();
+            EXPECT_EQ(shown->text(), name);
+            // Whole or cut, at least its first characters are drawn, inside the path bar.
+            const QString drawn =
+                shown->fontMetrics().elidedText(name, Qt::ElideRight, shown->width());
+            EXPECT_TRUE(drawn == name || drawn.size() >= 3) << drawn.toStdString();
+            EXPECT_LE(shown->mapTo(pane.get(), QPoint(shown->width(), 0)).x(), width);
+        }
+    }
 }
 
 // The active path bar's backdrop follows the look, so its texts stay readable in the dark one.
