@@ -3,7 +3,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLUtils.h"
 #include "Platform/Desktop/SymbolicIcon.h"
-#include "Platform/Files/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -253,9 +252,8 @@ std::optional<QIcon> image(VKLActionType action)
 
 bool isOffered(VKLActionType action)
 {
-    if (action == VKLActionType::GoiCloudDrive)
-        return platform::FileSystem::shared().itemExists(VKLConf::iCloudDrivePath());
-    return true;
+    // This system has no Utilities folder, and cloud drives are not supported here.
+    return action != VKLActionType::GoiCloudDrive && action != VKLActionType::GoUtilities;
 }
 
 const std::vector<VKLActionType>& contextMenuAllActions()

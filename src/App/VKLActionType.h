@@ -123,9 +123,9 @@ std::optional<QString> title(VKLActionType action);
 // the configured editor or terminal. None when the action has none or it is missing.
 std::optional<QIcon> image(VKLActionType action);
 
-// Whether the action has something to act on here, asked each time: Go to iCloud Drive only
-// where its folder exists (only a cloud client makes it). Menus and the hotkey list leave the
-// others out; stored hotkeys and menu arrangements keep them.
+// Whether the action has something to act on here: neither Go to Utilities nor Go to iCloud
+// Drive. Menus and the hotkey list leave the others out; stored hotkeys and menu arrangements
+// keep them.
 bool isOffered(VKLActionType action);
 
 // The actions the context-menu settings offer.

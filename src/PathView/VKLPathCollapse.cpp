@@ -15,7 +15,7 @@ int pathCollapsedCount(double width, const std::vector<double>& expandWidths,
         rest -= expandWidths[size_t(i)] + 5;
         if (i < segments)
             rest -= segmentWidths[size_t(i)] + 5;
-        if (rest <= 0 && segments >= k + 2)
+        if (rest <= 0 && segments >= k + 1)
             return std::min(segments, k);
     }
     return 0;

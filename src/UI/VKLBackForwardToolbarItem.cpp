@@ -1,17 +1,28 @@
 #include "VKLBackForwardToolbarItem.h"
 
+#include "Core/VKLResources.h"
+#include "Platform/Desktop/SharedIcon.h"
+#include "Platform/Desktop/SymbolicIcon.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
-QToolButton* arrow(QWidget* parent, QStyle::StandardPixmap pixmap)
+// The theme's symbolic arrow, else our own glyph, drawn in the look's text colour and, when
+// the arrow cannot be used, in its disabled one. The style's arrow is a full-colour picture
+// (the theme's old grey one) whose disabled form the style only pales a little: in the light
+// look the two were hard to tell apart. The panes' arrows are the same icons.
+QToolButton* arrow(QWidget* parent, const char* symbolic, const QString& fallback)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(pixmap));
+    loadTarnixResources();
+    button->setIcon(platform::sharedIcon(fallback, [&] {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(symbolic));
+        return icon.isNull() ? platform::glyphFollowingPalette(QIcon(fallback))
+                             : platform::followingPalette(icon);
+    }));
     button->setAutoRaise(true);
     return button;
 }
@@ -24,8 +35,8 @@ VKLBackForwardToolbarItem::VKLBackForwardToolbarItem(QWidget* parent)
     auto* layout = new QHBoxLayout(control());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_back = arrow(control(), QStyle::SP_ArrowBack);
-    m_forward = arrow(control(), QStyle::SP_ArrowForward);
+    m_back = arrow(control(), "go-previous-symbolic", QStringLiteral(":/icon_go_back.svg"));
+    m_forward = arrow(control(), "go-next-symbolic", QStringLiteral(":/icon_go_forward.svg"));
     layout->addWidget(m_back);
     layout->addWidget(m_forward);
     setLabel(VKLToolbarIdentifiers::label(identifier()));

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -17,14 +18,14 @@ VKLLayoutsToolbarItem::VKLLayoutsToolbarItem(QWidget* parent)
     auto* menu = new QMenu(m_button);
     auto* group = new QActionGroup(menu);
     for (int tag = 0; tag < 12; ++tag) {
-        QAction* entry = menu->addAction(layoutIcon(VKLTarnixLayoutId(tag)), QString());
+        QAction* entry = menu->addAction(QString());
         entry->setData(tag);
         entry->setCheckable(true);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, tag] { Q_EMIT layoutChosen(tag); });
     }
     m_button->setMenu(menu);
-    m_button->setIcon(layoutIcon(VKLTarnixLayoutId::layout_0));
+    drawPictures();
     setLabel(VKLToolbarIdentifiers::label(identifier()));
     setToolTip(VKLToolbarIdentifiers::toolTip(identifier()));
 }
@@ -41,4 +42,19 @@ void VKLLayoutsToolbarItem::selectLayout(VKLTarnixLayoutId id)
     if (m_selected < entries.size())
         entries[m_selected]->setChecked(true);
     m_button->setIcon(layoutIcon(id));
+}
+
+void VKLLayoutsToolbarItem::changeEvent(QEvent* event)
+{
+    VKLToolbarItem::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        drawPictures();
+}
+
+void VKLLayoutsToolbarItem::drawPictures()
+{
+    const QList<QAction*> entries = menu()->actions();
+    for (int tag = 0; tag < entries.size(); ++tag)
+        entries[tag]->setIcon(layoutIcon(VKLTarnixLayoutId(tag)));
+    m_button->setIcon(layoutIcon(VKLTarnixLayoutId(std::max(m_selected, 0))));
 }

@@ -21,7 +21,13 @@ public:
 Q_SIGNALS:
     void layoutChosen(int tag);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The pictures in the look's text colour, again after the look changed.
+    void drawPictures();
+
     QToolButton* m_button;
     int m_selected = -1;
 };

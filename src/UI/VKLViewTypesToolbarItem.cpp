@@ -1,11 +1,11 @@
 #include "VKLViewTypesToolbarItem.h"
 
 #include "App/VKLActionType.h"
+#include "VKLSegmentButton.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QToolButton>
 
 VKLViewTypesToolbarItem::VKLViewTypesToolbarItem(QWidget* parent)
     : VKLToolbarItem(VKLToolbarIdentifiers::viewTypes(), new QWidget, parent)
@@ -17,8 +17,7 @@ VKLViewTypesToolbarItem::VKLViewTypesToolbarItem(QWidget* parent)
     const VKLActionType types[] = {VKLActionType::asIconsView, VKLActionType::asListView,
                                    VKLActionType::asColumnsView};
     for (int segment = 0; segment < 3; ++segment) {
-        auto* button = new QToolButton(control());
-        button->setCheckable(true);
+        auto* button = new VKLSegmentButton(control());
         if (const auto image = VKLAction::image(types[segment]))
             button->setIcon(*image);
         else

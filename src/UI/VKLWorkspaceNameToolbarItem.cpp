@@ -2,6 +2,7 @@
 
 #include "Workspace/VKLToolbarIdentifiers.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -33,6 +34,7 @@ VKLWorkspaceNameToolbarItem::VKLWorkspaceNameToolbarItem(QWidget* parent)
     : VKLToolbarItem(VKLToolbarIdentifiers::workspaceName(), new QToolButton, parent)
     , m_button(static_cast<QToolButton*>(control()))
     , m_title(new QLabel(m_button))
+    , m_arrow(new QLabel(m_button))
 {
     m_button->setAutoRaise(true);
     auto* layout = new QHBoxLayout(m_button);
@@ -40,14 +42,21 @@ VKLWorkspaceNameToolbarItem::VKLWorkspaceNameToolbarItem(QWidget* parent)
     layout->setSpacing(0);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* arrow = new QLabel(m_button);
-    arrow->setPixmap(downArrow(m_button, 12));
-    arrow->setFixedWidth(20);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_arrow->setPixmap(downArrow(this, 12));
+    m_arrow->setFixedWidth(20);
+    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_title, 1);
-    layout->addWidget(arrow);
+    layout->addWidget(m_arrow);
     setLabel(VKLToolbarIdentifiers::label(identifier()));
     setToolTip(VKLToolbarIdentifiers::toolTip(identifier()));
+}
+
+void VKLWorkspaceNameToolbarItem::changeEvent(QEvent* event)
+{
+    VKLToolbarItem::changeEvent(event);
+    // The item's own palette: the button inside hears of the new one only after it.
+    if (event->type() == QEvent::PaletteChange)
+        m_arrow->setPixmap(downArrow(this, 12));
 }
 
 QString VKLWorkspaceNameToolbarItem::shownName() const

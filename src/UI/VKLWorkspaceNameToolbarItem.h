@@ -19,8 +19,13 @@ public:
     // Shows the name and sizes the item for it.
     void update(const QString& name);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QToolButton* m_button;
     QLabel* m_title;
+    // Drawn in the look's colours, again after the look changed.
+    QLabel* m_arrow;
     QString m_name;
 };

@@ -154,7 +154,7 @@ TEST(VKLPathRootsListTest, GroupsWithSeparatorsBetween)
         EXPECT_EQ(describe(buildPathRootsList(c.input)), c.expected) << c.label;
 }
 
-TEST(VKLPathCollapseTest, HidesLeadingSegmentsButKeepsTwo)
+TEST(VKLPathCollapseTest, HidesLeadingSegmentsButKeepsTheShownFolder)
 {
     struct Case {
         const char* label;
@@ -168,8 +168,10 @@ TEST(VKLPathCollapseTest, HidesLeadingSegmentsButKeepsTwo)
         {"one segment never collapses", 10, 1, true, 0},
         {"two segments never collapse", 10, 2, false, 0},
         {"everything fits", 30 + 5 * 76 + 21 + 1, 5, true, 0},
-        {"very narrow keeps the last two", 40, 5, true, 3},
-        {"very narrow without a trailing button", 40, 5, false, 3},
+        {"very narrow keeps the last", 40, 5, true, 4},
+        {"very narrow without a trailing button", 40, 5, false, 4},
+        {"the last two fit exactly", 30 + 21 + 76 + 76 + 1, 5, true, 3},
+        {"the last two do not fit", 30 + 21 + 76 + 76, 5, true, 4},
         {"the first segment that overflows goes", 30 + 21 + 3 * 76 + 1, 5, true, 2},
         {"exactly full counts as overflowing", 30 + 21 + 3 * 76, 5, true, 3},
     };

@@ -9,6 +9,9 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationRecorder.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Runtime/UserFolders.h"
+#include "Sidebar/VKLSidebarIcons.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "UI/App/VKLFeedbackWindowController.h"
 #include "UI/App/VKLWorkspaceCommands.h"
@@ -138,6 +141,19 @@ VKLSpaceSquareView* activePane(VKLTarnixWindowController* controller)
     return controller ? controller->viewController()->activePane() : nullptr;
 }
 
+// The Go items of the desktop's user folders, with the sidebar's image of each.
+struct UserFolderItem {
+    VKLActionType action;
+    platform::UserFolder folder;
+    const char* image;
+};
+
+constexpr UserFolderItem userFolderItems[] = {
+    {GoDocuments, platform::UserFolder::Documents, "SidebarDocumentsFolder.icns"},
+    {GoDesktop, platform::UserFolder::Desktop, "SidebarDesktopFolder.icns"},
+    {GoDownloads, platform::UserFolder::Downloads, "SidebarDownloadsFolder.icns"},
+};
+
 void toggleStatusBar()
 {
     const auto& option = VKLConf::spaceBottomStatusbarVisible();
@@ -159,7 +175,7 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
     }
     m_newFile = addCommand(tr("New File"), [this] {
         VKLSpaceSquareView* pane = activePane(VKLWorkspaceCommands::openCurrent());
-        if (pane && !m_newFile->menu())
+        if (pane && !m_newFile->menu() && pane->validate(C::fileNew).enabled)
             pane->runCommand(C::fileNew);
     });
     m_emptyTrash = addCommand(tr("Empty Trash…"), [] {
@@ -190,6 +206,9 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
                 controller->newFileChosen(tag);
         });
     });
+    if (QAction* home = action(GoHome))
+        home->setIcon(systemIconNamed(QStringLiteral("SidebarHomeFolder.icns")));
+    showUserFolders();
     applyMenuItemHotkeys();
     m_hotkeysObserver = platform::NotificationCenter::defaultCenter().observe(
         VKLNotificationName::zu_settings_custom_hotkey_changed,
@@ -350,6 +369,24 @@ void VKLAppMenuBar::buildNewFileMenu()
     m_newFile->setMenu(templates && pane ? m_newFileMenu.get() : nullptr);
 }
 
+void VKLAppMenuBar::showUserFolders()
+{
+    for (const UserFolderItem& each : userFolderItems) {
+        QAction* item = action(each.action);
+        if (!item)
+            continue;
+        // Named as the folder itself is ("Dokumente"); a folder turned off or missing has no
+        // item, nor does its key go there.
+        const std::optional<QString> folder = platform::userFolderPath(each.folder);
+        item->setVisible(folder.has_value());
+        if (!folder)
+            continue;
+        QString title = platform::nameOfPath(*folder);
+        item->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setIcon(systemIconNamed(QLatin1String(each.image)));
+    }
+}
+
 void VKLAppMenuBar::enableAll()
 {
     for (const auto& [action, item] : m_actions)
@@ -378,6 +415,7 @@ void VKLAppMenuBar::validate()
             item->setEnabled(newWorkspace || controller);
         }
     }
+    showUserFolders();
     const auto& recorder = VKLFileOperationRecorder::shared();
     const int groups = int(recorder.records.size());
     if (!textFieldFocused()) {
@@ -396,7 +434,8 @@ void VKLAppMenuBar::validate()
     action(StatusBar)->setText(
         Titles::statusBarTitle(VKLConf::spaceBottomStatusbarVisible().value()));
     action(FullScreen)->setText(Titles::fullScreenTitle(host && host->isFullScreen()));
-    m_newFile->setEnabled(pane != nullptr);
+    // Only a folder that exists takes a new file: a tag folder or a missing one does not.
+    m_newFile->setEnabled(pane && pane->validate(C::fileNew).enabled);
     m_emptyTrash->setEnabled(controller != nullptr);
     m_moveTab->setEnabled(host && host->isTabbed());
     m_feedback->setVisible(VKLFeedbackWindowController::hasChannels());

@@ -51,6 +51,8 @@ private:
     QAction* addCommand(const QString& title, std::function<void()> run);
     void watchMenu(QMenu& menu);
     void enableAll();
+    // The user folders' items: each folder's own name and image, shown while it exists.
+    void showUserFolders();
 
     std::map<VKLActionType, QAction*> m_actions;
     QAction* m_newFile = nullptr;

@@ -26,21 +26,38 @@ void VKLSubTextItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
     const QFont small = subTextFont(option.font);
     const int subHeight = QFontMetrics(small).height();
-    // The item's own text in the upper part, the second line below it.
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The selection stands behind both lines (a style may fill only behind the item's text).
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    if (selected) {
+        const QPalette::ColorGroup group =
+            !option.state.testFlag(QStyle::State_Enabled)  ? QPalette::Disabled
+            : !option.state.testFlag(QStyle::State_Active) ? QPalette::Inactive
+                                                           : QPalette::Normal;
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    }
+    // The item's own text in the upper part, its backdrop already drawn; the second line below.
     QStyleOptionViewItem upper = option;
     upper.rect.setBottom(option.rect.bottom() - subHeight);
+    if (selected)
+        upper.palette.setBrush(QPalette::Highlight, Qt::transparent);
     QStyledItemDelegate::paint(painter, upper, index);
     QRect lower = option.rect;
     lower.setTop(upper.rect.bottom() + 1);
     initStyleOption(&upper, index);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &upper, widget);
     lower.setLeft(text.left());
     lower.setRight(text.right());
+    // On the selection the second line takes the selection's text colour, softened.
+    QColor ink = option.palette.color(QPalette::PlaceholderText);
+    if (selected) {
+        ink = option.palette.color(QPalette::HighlightedText);
+        ink.setAlphaF(0.75);
+    }
     painter->save();
     painter->setFont(small);
-    painter->setPen(option.palette.color(QPalette::PlaceholderText));
+    painter->setPen(ink);
     painter->drawText(lower, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       QFontMetrics(small).elidedText(subText, Qt::ElideRight, lower.width()));
     painter->restore();

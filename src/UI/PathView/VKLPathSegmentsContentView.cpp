@@ -15,6 +15,8 @@ constexpr char tagProperty[] = "vklPathTag";
 constexpr int spacing = 5;
 constexpr int expandSize = 16;
 constexpr int gapMinimum = 20;
+// The free area kept in a row too narrow for the shown folder's name.
+constexpr int narrowGapMinimum = 4;
 
 } // namespace
 
@@ -49,31 +51,46 @@ void VKLPathSegmentsContentView::layoutSegments()
     setCollapsedCount(pathCollapsedCount(bar->width(), expandWidths, segmentWidths));
 }
 
-std::vector<int> VKLPathSegmentsContentView::segmentWidths(int collapsed) const
+std::vector<int> VKLPathSegmentsContentView::segmentWidths(int collapsed, bool arrows) const
 {
     const int shown = int(segmentButtons.size()) - collapsed;
-    const int expanders = int(expandButtons.size()) - collapsed;
+    const int expanders = arrows ? int(expandButtons.size()) - collapsed : 0;
     std::vector<int> widths;
     std::vector<int> minimums;
-    int total = expanders * (expandSize + spacing) + std::max(shown, 0) * spacing + spacing;
+    // Without arrows the name stands alone, without spacing around it.
+    int total = arrows ? expanders * (expandSize + spacing) + std::max(shown, 0) * spacing + spacing
+                       : 0;
     for (int i = collapsed; i < segmentButtons.size(); ++i) {
         const int natural = segmentButtons[i]->sizeHint().width();
         widths.push_back(natural);
-        minimums.push_back(i == 0 ? std::min(natural, 20) : std::min(natural, 40));
+        const bool last = i == segmentButtons.size() - 1;
+        minimums.push_back(i == 0 || last ? std::min(natural, 20) : std::min(natural, 40));
         total += natural;
     }
-    const int available = (parentWidget() ? parentWidget()->width() : width()) - gapMinimum;
+    const int available = (parentWidget() ? parentWidget()->width() : width()) -
+                          (arrows ? gapMinimum : narrowGapMinimum);
     int excess = total - available;
     // Too wide even after collapsing: the segments give way, each in proportion to the room it
-    // has above its minimum.
-    int room = 0;
-    for (size_t i = 0; i < widths.size(); ++i)
-        room += widths[i] - minimums[i];
-    if (excess <= 0 || room <= 0)
-        return widths;
-    excess = std::min(excess, room);
-    for (size_t i = 0; i < widths.size(); ++i)
-        widths[i] -= int(qint64(excess) * (widths[i] - minimums[i]) / room);
+    // has above its minimum; the shown folder's name (the last) only once the others are at
+    // theirs.
+    const size_t last = widths.size() - 1;
+    for (const bool withLast : {false, true}) {
+        int room = 0;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (withLast || i != last)
+                room += widths[i] - minimums[i];
+        }
+        if (excess <= 0 || room <= 0)
+            continue;
+        const int taken = std::min(excess, room);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (!withLast && i == last)
+                continue;
+            const int cut = int(qint64(taken) * (widths[i] - minimums[i]) / room);
+            widths[i] -= cut;
+            excess -= cut;
+        }
+    }
     return widths;
 }
 
@@ -88,11 +105,31 @@ void VKLPathSegmentsContentView::setCollapsedCount(int count)
         if (i < segments)
             segmentButtons[i]->hide();
     }
-    const std::vector<int> widths = segmentWidths(count);
+    // Where the shown folder's name would be cut, the arrows (and part of the free area) give
+    // their room to the name: a pane that narrow still says which folder it shows.
+    std::vector<int> widths = segmentWidths(count, true);
+    const bool arrows = widths.empty() || count < segments - 1 ||
+                        widths.back() >= segmentButtons.last()->sizeHint().width();
+    if (!arrows) {
+        widths = segmentWidths(count, false);
+        for (VKLPathExpandButton* button : expandButtons)
+            button->hide();
+    }
     const int rowHeight = height();
     int x = 0;
     for (int i = count; i < expanders; ++i) {
         VKLPathExpandButton* button = expandButtons[i];
+        if (!arrows) {
+            if (i < segments) {
+                VKLPathSegmentButton* segment = segmentButtons[i];
+                const int segmentHeight = segment->sizeHint().height();
+                segment->setGeometry(x, (rowHeight - segmentHeight) / 2, widths[size_t(i - count)],
+                                     segmentHeight);
+                segment->show();
+                x += segment->width();
+            }
+            continue;
+        }
         if (i == count) {
             // The first shown arrow is always button 0, which opens the roots list.
             button->hide();
@@ -120,7 +157,7 @@ void VKLPathSegmentsContentView::setCollapsedCount(int count)
         chooseLabel->show();
         x += size.width();
     }
-    m_rowWidth = x > 0 ? x + spacing : 0;
+    m_rowWidth = x > 0 ? x + (arrows ? spacing : 0) : 0;
 }
 
 void VKLPathSegmentsContentView::mouseExited(QEvent*)

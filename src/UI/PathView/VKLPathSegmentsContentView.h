@@ -57,8 +57,9 @@ private:
     void setCollapsedCount(int count);
     // Tells the delegate which control (a tag of 0 or more) the pointer is over.
     void reportHover(QWidget* hit);
-    // The widths of the shown segments, shrunk towards their minimums when the row is too wide.
-    std::vector<int> segmentWidths(int collapsed) const;
+    // The widths of the shown segments, shrunk towards their minimums when the row is too wide;
+    // `arrows`: whether the expand arrows are shown (else only part of the free area is kept).
+    std::vector<int> segmentWidths(int collapsed, bool arrows) const;
 
     VKLPathSegmentsContentViewDelegate* m_delegate = nullptr;
     std::optional<QString> m_startPath;

@@ -195,7 +195,8 @@ void VKLPathSegmentsView::layoutRow()
 {
     m_contentView->setGeometry(0, 0, width(), height());
     m_contentView->layoutSegments();
-    const int rowWidth = std::min(m_contentView->rowWidth(), std::max(width() - gapMinimum, 0));
+    // The row keeps its own free area, narrower where the shown folder's name needs the room.
+    const int rowWidth = std::min(m_contentView->rowWidth(), std::max(width() - 4, 0));
     m_contentView->setGeometry(0, 0, rowWidth, height());
     m_gapView->setGeometry(rowWidth, 0, std::max(width() - rowWidth, 0), height());
 }

@@ -3,6 +3,7 @@
 #include "App/VKLShellHooks.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
+#include "UI/Basic/VKLWrappedCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +66,7 @@ void VKLHabitSettingsView::layOut()
     for (QCheckBox* box : {markCuttingFilesButton, keepHiddenVisibleButton, doubleClickBlankButton,
                            escDeselectButton, soundEffectButton, statusbarWorkspaceButton,
                            statusbarAppButton, showWorkspaceHereButton})
-        form->addRow(QString(), box);
+        form->addRow(QString(), new VKLWrappedCheckBox(*box, this));
 }
 
 void VKLHabitSettingsView::reload()

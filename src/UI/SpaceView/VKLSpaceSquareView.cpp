@@ -197,11 +197,11 @@ void VKLSpaceSquareView::setupViews()
     loadTarnixResources();
     m_backButton = titleButton(
         m_titleBar,
-        themedIcon({"go-previous", "go-previous-symbolic"}, QStringLiteral(":/icon_go_back.svg")),
+        themedIcon({"go-previous-symbolic", "go-previous"}, QStringLiteral(":/icon_go_back.svg")),
         tr("Back"));
     m_forwardButton = titleButton(
         m_titleBar,
-        themedIcon({"go-next", "go-next-symbolic"}, QStringLiteral(":/icon_go_forward.svg")),
+        themedIcon({"go-next-symbolic", "go-next"}, QStringLiteral(":/icon_go_forward.svg")),
         tr("Forward"));
     m_actionButton = titleButton(
         m_titleBar,

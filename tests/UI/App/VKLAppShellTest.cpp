@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStringListModel>
 #include <QTest>
 #include <QToolBar>
@@ -296,31 +297,106 @@ TEST_F(VKLAppShellTest, WorkspaceCommandsActOnlyOnAnOpenCurrentWindow)
     EXPECT_FALSE(opened("W"));
 }
 
-// Go > iCloud Drive shows only where the cloud client's folder exists (it has nowhere to go
-// otherwise); the menu looks again each time it opens.
-TEST_F(VKLAppShellTest, TheCloudDriveItemShowsOnlyWhereItsFolderExists)
+// The Go menu names the desktop's user folders as they are called ("Dokumente"), with their
+// images, and leaves out one that is missing or turned off (the home folder itself), looking
+// again each time it opens. Utilities and iCloud Drive have nothing to go to here.
+TEST_F(VKLAppShellTest, TheGoMenuNamesTheUsersOwnFolders)
 {
+    writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+              "XDG_DOWNLOAD_DIR=\"$HOME/\"\n"
+              "XDG_DESKTOP_DIR=\"$HOME/R&D\"\n");
+    makeDir(home() + "/Dokumente");
+    makeDir(VKLConf::iCloudDrivePath());
     save({"Work"});
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.setUpShell([this] { return tray; });
     VKLWorkspaceCommands::openWorkspace("Work");
-    QMenu* go = menuNamed(*Controller::opened("Work")->host()->menuBar(), "Go");
+    Controller* controller = Controller::opened("Work");
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }));
+    QMenuBar* bar = host->menuBar();
+    QMenu* go = menuNamed(*bar, "Go");
     ASSERT_NE(go, nullptr);
-    QAction* cloud = delegate.menus()->action(GoiCloudDrive);
-    ASSERT_TRUE(go->actions().contains(cloud));
-    // Whether the opened menu shows the item.
-    const auto shown = [&] {
-        go->popup(QPoint(10, 10));
+    // Opens the menu with a click on its title: the items it then shows.
+    const auto open = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(go->menuAction()).center());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(go));
-        const bool drawn = !go->actionGeometry(cloud).isEmpty();
-        go->hide();
-        return drawn;
+        QStringList shown;
+        for (QAction* item : go->actions()) {
+            if (!item->isSeparator() && item->isVisible() && !go->actionGeometry(item).isEmpty())
+                shown << item->text();
+        }
+        return shown;
     };
-    EXPECT_FALSE(shown());
-    EXPECT_FALSE(cloud->isVisible()); // nor does its key act
-    EXPECT_FALSE(go->actionGeometry(delegate.menus()->action(GoHome)).isEmpty());
-    makeDir(VKLConf::iCloudDrivePath());
-    EXPECT_TRUE(shown());
+    const auto close = [&] {
+        QTest::keyClick(go, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !go->isVisible(); }));
+    };
+    QStringList shown = open();
+    EXPECT_TRUE(shown.contains("Dokumente")) << shown.join(',').toStdString();
+    EXPECT_TRUE(shown.contains("Home"));
+    for (const char* left :
+         {"Documents", "Downloads", "Desktop", "R&&D", "Utilities", "iCloud Drive"})
+        EXPECT_FALSE(shown.contains(left)) << left;
+    EXPECT_FALSE(delegate.menus()->action(GoDocuments)->icon().isNull());
+    close();
+
+    // The desktop folder comes to be: the menu shows it the next time, "&" and all.
+    makeDir(home() + "/R&D");
+    shown = open();
+    EXPECT_TRUE(shown.contains("R&&D")) << shown.join(',').toStdString();
+    // Chosen, it opens in the active pane.
+    QAction* documents = delegate.menus()->action(GoDocuments);
+    QTest::mouseClick(go, Qt::LeftButton, {}, go->actionGeometry(documents).center());
+    VKLSpaceSquareView* pane = controller->viewController()->activePane();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pane->root() && pane->root()->path() == home() + "/Dokumente"; }));
+}
+
+// File › New File is offered where a file can be made: not in a tag folder, but again once
+// the pane shows a folder.
+TEST_F(VKLAppShellTest, NewFileIsOffOnlyWhereNoFileCanBeMade)
+{
+    makeDir(path("work"));
+    VKLConf::defaultDirectory().set(path("work"));
+    save({"W"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLWorkspaceCommands::openWorkspace("W");
+    Controller* controller = Controller::opened("W");
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }));
+    VKLSpaceSquareView* pane = controller->viewController()->activePane();
+    QMenuBar* bar = host->menuBar();
+    QMenu* file = menuNamed(*bar, "File");
+    ASSERT_NE(file, nullptr);
+    QAction* newFile = delegate.menus()->newFileAction();
+    // Whether the menu, opened with a click on its title, offers the item.
+    const auto offered = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(file));
+        const bool on = newFile->isEnabled() && !file->actionGeometry(newFile).isEmpty();
+        QTest::keyClick(file, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
+        return on;
+    };
+    const auto shows = [&](const QString& where) {
+        pane->go(where);
+        return QTest::qWaitFor([&] {
+            return pane->contentView()->root() && pane->contentView()->root()->path() == where;
+        });
+    };
+    ASSERT_TRUE(shows(path("work")));
+    EXPECT_TRUE(offered());
+    ASSERT_TRUE(shows("tag:Red"));
+    EXPECT_FALSE(offered());
+    ASSERT_TRUE(shows(path("work")));
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)

@@ -49,8 +49,9 @@ TEST_F(VKLHotkeySettingsViewTest, PageShowsExpandedGroupsAndRestoresAll)
     EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
 }
 
-// The Go menu's rows leave out iCloud Drive where its folder does not exist, as the menu does.
-TEST_F(VKLHotkeySettingsViewTest, TheCloudDriveRowShowsOnlyWhereItsFolderExists)
+// The Go menu's rows leave out Utilities and iCloud Drive, which have nothing to go to here, as
+// the menu does; a cloud folder that happens to exist changes nothing.
+TEST_F(VKLHotkeySettingsViewTest, GoRowsLeaveOutUtilitiesAndTheCloudDrive)
 {
     VKLHotkeySettingsView page;
     const auto goRows = [&] {
@@ -66,12 +67,11 @@ TEST_F(VKLHotkeySettingsViewTest, TheCloudDriveRowShowsOnlyWhereItsFolderExists)
         }
         return rows;
     };
-    QStringList rows = goRows();
+    makeDir(VKLConf::iCloudDrivePath());
+    const QStringList rows = goRows();
     EXPECT_TRUE(rows.contains("Home")) << rows.join(',').toStdString();
     EXPECT_FALSE(rows.contains("iCloud Drive")) << rows.join(',').toStdString();
-    makeDir(VKLConf::iCloudDrivePath());
-    rows = goRows();
-    EXPECT_TRUE(rows.contains("iCloud Drive")) << rows.join(',').toStdString();
+    EXPECT_FALSE(rows.contains("Utilities")) << rows.join(',').toStdString();
 }
 
 } // namespace

@@ -310,3 +310,92 @@ TEST_F(VKLPreferencesLookTest, EveryTab)
 }
 
 } // namespace
+
+#include "UI/Basic/VKLWrappedCheckBox.h"
+#include "UI/Preferences/VKLSidebarSettingsView.h"
+
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The window as a user opens a page: its toolbar button clicked.
+class VKLPreferencesPagesShownTest : public tarnix::test::TarnixTest {
+protected:
+    VKLSettingsView* open(const QString& tab)
+    {
+        VKLPreferencesWindowController::show();
+        auto* controller = VKLPreferencesWindowController::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        QToolBar* bar = controller->toolbar();
+        for (QAction* action : bar->actions()) {
+            if (action->data().toString() == tab)
+                QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        }
+        EXPECT_EQ(controller->currentTab(), tab);
+        return controller->currentView();
+    }
+    void TearDown() override
+    {
+        if (auto* controller = VKLPreferencesWindowController::instance())
+            controller->close();
+        TarnixTest::TearDown();
+    }
+};
+
+// A clicked row is highlighted on both its lines, the folder's name and its path below.
+TEST_F(VKLPreferencesPagesShownTest, ASelectedBookmarkIsHighlightedOnBothLines)
+{
+    makeDir(path("Projects"));
+    VKLConf::cachedFavoriteUrls().set({VKLConf::folderUrlString(path("Projects"))});
+    auto* page = dynamic_cast<VKLSidebarSettingsView*>(open("zu_settings_sidebar"));
+    ASSERT_TRUE(page);
+    QListView* list = page->bookmarkTableView;
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    const QImage image = list->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPalette::ColorGroup group =
+        list->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QColor highlight = list->palette().color(group, QPalette::Highlight);
+    // Right of both texts: the second line stands on the selection colour, and the first on
+    // it too (the style may shade the current row's first line a little).
+    const QColor first = image.pixelColor(QPoint(row.right() - 10, row.top() + 5) * ratio);
+    const QColor second = image.pixelColor(QPoint(row.right() - 10, row.bottom() - 3) * ratio);
+    EXPECT_EQ(second.rgb(), highlight.rgb()) << second.name().toStdString();
+    for (const int apart : {first.red() - highlight.red(), first.green() - highlight.green(),
+                            first.blue() - highlight.blue()})
+        EXPECT_LE(std::abs(apart), 30) << first.name().toStdString();
+}
+
+// A Habits title too long for the page wraps onto a second line instead of being cut, and a
+// click on it sets its box as a click on a box's title does.
+TEST_F(VKLPreferencesPagesShownTest, HabitTitlesWrapAndTakeClicks)
+{
+    QWidget* page = open("zu_settings_habit");
+    ASSERT_TRUE(page);
+    VKLWrappedCheckBox* row = nullptr;
+    for (auto* each : page->findChildren<VKLWrappedCheckBox*>()) {
+        if (each->label()->text() == "Double click on empty space goes to the enclosing folder")
+            row = each;
+    }
+    ASSERT_TRUE(row);
+    QLabel* label = row->label();
+    const QFontMetrics metrics(label->font());
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.height(), label->height());
+    EXPECT_LE(label->mapTo(page, QPoint(label->width(), 0)).x(), page->width());
+
+    EXPECT_FALSE(row->box()->isChecked());
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(row->box()->isChecked());
+    EXPECT_EQ(VKLConf::doubleClickBlankAction().value(), 1);
+    EXPECT_EQ(row->box()->accessibleName(), label->text());
+}
+
+} // namespace

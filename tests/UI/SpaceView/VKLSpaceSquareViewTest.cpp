@@ -16,6 +16,7 @@
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathSegmentButton.h"
 #include "UI/PathView/VKLPathSegmentsContentView.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -296,6 +298,38 @@ TEST_F(VKLSpaceSquareViewTest, TheArrowsShowWhetherTheyCanBeUsedInTheDarkLook)
     EXPECT_FALSE(pane->forwardButton()->isEnabled());
     EXPECT_GT(lightest(*pane->backButton()), 180);
     EXPECT_LT(lightest(*pane->forwardButton()) + 40, lightest(*pane->backButton()));
+    QApplication::setPalette(VKLAppearance::lightPalette());
+}
+
+// A theme with the old full-colour arrows beside the symbolic ones: the pane draws the
+// symbolic ones in the look's colours, so in either look an arrow that cannot be used reads
+// clearly apart from one that can (the full-colour one was barely paled when disabled).
+TEST_F(VKLSpaceSquareViewTest, TheArrowsShowWhetherTheyCanBeUsedInEitherLook)
+{
+    const tarnix::test::TestIconTheme theme(
+        path("icons"), "actions",
+        {"go-previous", "go-previous-symbolic", "go-next", "go-next-symbolic"},
+        tarnix::test::TestIconTheme::darkGlyph());
+    ASSERT_TRUE(theme.isReady());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? VKLAppearance::darkPalette()
+                                      : VKLAppearance::lightPalette());
+        auto pane = makePane(path("top"));
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        pane->setPathSegmentsVisible(false);
+        QTest::keyClicks(pane->pathView()->textField(), path("top/a"));
+        QTest::keyClick(pane->pathView()->textField(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->backButton()->isEnabled(); }));
+        EXPECT_FALSE(pane->forwardButton()->isEnabled());
+        // The ink: the darkest pixel on the light title bar, the lightest on the dark one.
+        const auto ink = [&](QWidget& button) {
+            const auto [least, most] = extremes(button);
+            return dark ? most : least;
+        };
+        EXPECT_GT(std::abs(ink(*pane->backButton()) - ink(*pane->forwardButton())), 80);
+    }
     QApplication::setPalette(VKLAppearance::lightPalette());
 }
 
@@ -1020,6 +1054,36 @@ TEST_F(VKLSpaceSquareViewTest, TheLastSegmentGetsItsExpandButtonWhenTheChildrenA
     waitLoaded(*pane);
     QApplication::processEvents();
     EXPECT_EQ(crumbs->contentView()->expandButtons.size(), qsizetype(crumbs->segments().size()));
+}
+
+// A narrow pane still names the folder it shows in its path bar: the segments before it go
+// first, and it gives way last.
+TEST_F(VKLSpaceSquareViewTest, ANarrowPaneKeepsTheShownFoldersName)
+{
+    makeDir(path("top/Projects/Quarterly Reports"));
+    for (const int width : {165, 220}) {
+        for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports"}) {
+            SCOPED_TRACE(std::to_string(width) + " " + folder);
+            auto pane = makePane(path(folder));
+            pane->switchViewType(Type::list);
+            pane->resize(width, 300);
+            pane->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+            waitLoaded(*pane);
+            QApplication::processEvents();
+            VKLPathSegmentsContentView* row = pane->pathView()->segmentsView()->contentView();
+            ASSERT_FALSE(row->segmentButtons.isEmpty());
+            VKLPathSegmentButton* shown = row->segmentButtons.last();
+            ASSERT_TRUE(shown->isVisible());
+            const QString name = QFileInfo(path(folder)).fileName();
+            EXPECT_EQ(shown->text(), name);
+            // Whole or cut, at least its first characters are drawn, inside the path bar.
+            const QString drawn =
+                shown->fontMetrics().elidedText(name, Qt::ElideRight, shown->width());
+            EXPECT_TRUE(drawn == name || drawn.size() >= 3) << drawn.toStdString();
+            EXPECT_LE(shown->mapTo(pane.get(), QPoint(shown->width(), 0)).x(), width);
+        }
+    }
 }
 
 // The active path bar's backdrop follows the look, so its texts stay readable in the dark one.

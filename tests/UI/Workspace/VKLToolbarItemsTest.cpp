@@ -1,9 +1,10 @@
+#include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
-#include "Launcher/VKLQuickLauncherManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Launcher/VKLActivePaneSource.h"
+#include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLFileEntry.h"
+#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/VKLBackForwardToolbarItem.h"
 #include "UI/VKLButtonToolbarItem.h"
@@ -22,8 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -198,6 +202,91 @@ TEST_F(VKLToolbarItemsTest, WorkspaceNameWidthIsCapped)
         EXPECT_EQ(named->button()->width() == VKLWorkspaceNameToolbarItem::maximumWidth, c.capped);
         EXPECT_EQ(named->shownName() == c.name, !c.capped);
     }
+}
+
+// The mean lightness of the drawn pixels of a picture: its ink.
+int inkOf(const QImage& image)
+{
+    qint64 sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 0) {
+                sum += pixel.lightness();
+                ++count;
+            }
+        }
+    }
+    return count ? int(sum / count) : -1;
+}
+
+// A change of look while the window shows draws the layout pictures (the button's and the
+// menu's) and the arrow beside the workspace's name in the new look's ink.
+TEST_F(VKLToolbarItemsTest, LayoutPicturesAndTheNameArrowFollowAChangeOfLook)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(VKLAppearance::lightPalette());
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* layouts = static_cast<VKLLayoutsToolbarItem*>(make(ids::layouts()).release());
+    auto* name = static_cast<VKLWorkspaceNameToolbarItem*>(make(ids::workspaceName()).release());
+    row->addWidget(layouts);
+    row->addWidget(name);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QToolButton* button = layouts->findChild<QToolButton*>();
+    QLabel* arrow = nullptr;
+    for (QLabel* label : name->button()->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            arrow = label;
+    }
+    ASSERT_TRUE(button && arrow);
+    const auto inks = [&] {
+        QList<int> found{inkOf(button->icon().pixmap(24, 18).toImage()),
+                         inkOf(arrow->pixmap().toImage())};
+        for (QAction* entry : layouts->menu()->actions())
+            found << inkOf(entry->icon().pixmap(24, 18).toImage());
+        return found;
+    };
+    for (const int ink : inks())
+        EXPECT_TRUE(ink >= 0 && ink < 100) << ink;
+    QApplication::setPalette(VKLAppearance::darkPalette());
+    QApplication::processEvents();
+    for (const int ink : inks())
+        EXPECT_GT(ink, 160);
+    QApplication::setPalette(before);
+}
+
+// The View As segment of the shown view type stands out from the others in either look: the
+// style's own checked panel is a shade of the button colour, lost in the dark look.
+TEST_F(VKLToolbarItemsTest, TheChosenViewTypeStandsOutInEitherLook)
+{
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? VKLAppearance::darkPalette()
+                                      : VKLAppearance::lightPalette());
+        const auto item = make(ids::viewTypes());
+        item->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(item.get()));
+        const QList<QToolButton*> segments = item->control()->findChildren<QToolButton*>();
+        ASSERT_EQ(segments.size(), 3);
+        QTest::mouseClick(segments[1], Qt::LeftButton);
+        ASSERT_TRUE(segments[1]->isChecked());
+        // The backdrop beside the picture, near the segment's left edge.
+        const auto backdrop = [](QToolButton* segment) {
+            const QImage image = segment->grab().toImage();
+            return image.pixelColor(QPoint(3, segment->height() / 2) * image.devicePixelRatio());
+        };
+        const QColor chosen = backdrop(segments[1]);
+        const QColor other = backdrop(segments[0]);
+        const int apart = std::abs(chosen.red() - other.red()) +
+                          std::abs(chosen.green() - other.green()) +
+                          std::abs(chosen.blue() - other.blue());
+        EXPECT_GT(apart, 100) << chosen.name().toStdString() << " " << other.name().toStdString();
+    }
+    QApplication::setPalette(before);
 }
 
 TEST_F(VKLToolbarItemsTest, ToolbarFollowsStateAndProgramSettings)
