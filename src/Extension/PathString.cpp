@@ -2,6 +2,7 @@
 
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
+#include "Platform/Desktop/ContentType.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
@@ -66,7 +67,7 @@ std::optional<QString> mimeTypeOfFile(const QString& path)
         return QStringLiteral("inode/fifo");
     if (S_ISSOCK(mode))
         return QStringLiteral("inode/socket");
-    return QMimeDatabase().mimeTypeForFile(path).name();
+    return platform::ContentType::ofFile(path).name();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "VKLEntryFactsLoader.h"
 
+#include "Extension/PathString.h"
+#include "Platform/Desktop/ContentType.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLEntryChangeListener.h"
 #include "VKLEntryChildrenUpdate.h"
@@ -17,9 +19,13 @@
 struct VKLEntryFactsLoader::Job {
     std::weak_ptr<VKLFileEntry> entry;
     QString path; // the file the facts come from: a copy's source, a link's target, itself
+    QString name; // the entry's own, which the type goes by first
     QMimeType type;
+    std::optional<timespec> modified; // when the first bytes are read: the file they are of
     bool media = false;
+    bool mediaKnown = false;
     bool count = false;
+    bool contentType = false;
 };
 
 struct VKLEntryFactsLoader::Found {
@@ -28,6 +34,8 @@ struct VKLEntryFactsLoader::Found {
     std::optional<QSizeF> dimensions;
     std::optional<double> duration;
     std::optional<qsizetype> count;
+    std::optional<QMimeType> type;
+    std::optional<timespec> modified;
 };
 
 namespace {
@@ -59,6 +67,13 @@ bool sortsByMedia(const VKLFileEntry& folder)
            folder.sortColumn == VKLSpaceViewColumnId::duration;
 }
 
+bool sameTime(const std::optional<timespec>& a, const std::optional<timespec>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->tv_sec == b->tv_sec && a->tv_nsec == b->tv_nsec;
+}
+
 } // namespace
 
 VKLEntryFactsLoader::VKLEntryFactsLoader(QObject* parent)
@@ -73,7 +88,7 @@ VKLEntryFactsLoader::~VKLEntryFactsLoader()
 
 bool VKLEntryFactsLoader::needsFacts(const VKLFileEntry& entry)
 {
-    return wantsMedia(entry, entry.mimeType()) || wantsCount(entry);
+    return wantsMedia(entry, entry.mimeType()) || wantsCount(entry) || entry.wantsContentType();
 }
 
 void VKLEntryFactsLoader::cancelPending()
@@ -90,8 +105,9 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         if (!needsFacts(*entry))
             continue;
         const QMimeType type = entry->mimeType();
-        jobs.push_back(
-            {entry, factsPathOf(*entry), type, wantsMedia(*entry, type), wantsCount(*entry)});
+        jobs.push_back({entry, factsPathOf(*entry), entry->name, type, entry->loadedModifiedTime(),
+                        wantsMedia(*entry, type), entry->mediaFactsKnown(), wantsCount(*entry),
+                        entry->wantsContentType()});
     }
     const quint64 generation = m_generation;
     const auto budget = m_budget;
@@ -120,9 +136,17 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
             Found found;
             found.entry = job.entry;
             found.media = job.media;
-            if (job.media) {
-                found.dimensions = VKLEntryMediaFacts::readDimensions(job.path, job.type);
-                found.duration = VKLEntryMediaFacts::readDuration(job.path, job.type);
+            QMimeType type = job.type;
+            if (job.contentType) {
+                type = platform::ContentType::ofFile(job.path, iCloudPlaceholderRealName(job.name));
+                found.type = type;
+                found.modified = job.modified;
+                found.media = job.media || (!job.mediaKnown && (VKLEntryType::isImage(type) ||
+                                                                VKLEntryType::isAudiovisual(type)));
+            }
+            if (found.media) {
+                found.dimensions = VKLEntryMediaFacts::readDimensions(job.path, type);
+                found.duration = VKLEntryMediaFacts::readDuration(job.path, type);
             }
             if (job.count)
                 found.count = VKLFolderListing::countItems(job.path).value_or(0);
@@ -140,10 +164,17 @@ void VKLEntryFactsLoader::apply(const std::vector<Found>& found, VKLEntryChangeL
     QHash<VKLFileEntry*, std::unordered_set<const VKLFileEntry*>> changed;
     QHash<VKLFileEntry*, std::shared_ptr<VKLFileEntry>> parents;
     bool mediaChanged = false;
+    bool typeChanged = false;
     for (const Found& result : found) {
         const auto entry = result.entry.lock();
         if (!entry)
             continue;
+        // Bytes of a file that changed since, or of another name's type, are not kept.
+        if (result.type && entry->wantsContentType() &&
+            sameTime(result.modified, entry->loadedModifiedTime())) {
+            entry->setContentType(*result.type);
+            typeChanged = true;
+        }
         if (result.media && !entry->mediaFactsKnown()) {
             entry->setMediaFacts(result.dimensions, result.duration);
             mediaChanged = true;
@@ -157,7 +188,8 @@ void VKLEntryFactsLoader::apply(const std::vector<Found>& found, VKLEntryChangeL
     }
     for (auto it = changed.begin(); it != changed.end(); ++it) {
         VKLFileEntry& parent = *it.key();
-        if (mediaChanged && sortsByMedia(parent)) {
+        if ((mediaChanged && sortsByMedia(parent)) ||
+            (typeChanged && parent.sortColumn == VKLSpaceViewColumnId::kind)) {
             std::vector<std::shared_ptr<VKLFileEntry>> sorted = parent.children();
             VKLEntrySorter::sort(sorted, parent.sortOptions());
             VKLEntryChildrenUpdate::replace(parent, std::move(sorted), listener);

@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
+#include "Platform/Desktop/ContentType.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "VKLBusyCheckSources.h"
@@ -33,6 +34,7 @@ struct VKLFileEntry::Extras {
     std::optional<std::optional<QSizeF>> dimensions;
     std::optional<std::optional<double>> duration;
     std::optional<qsizetype> itemCount;
+    QMimeType contentType; // invalid while not read
 };
 
 namespace {
@@ -186,7 +188,28 @@ bool VKLFileEntry::isKnownPackage() const
 
 QMimeType VKLFileEntry::mimeType() const
 {
-    return VKLEntryType::ofName(name, isEffectiveFolder());
+    const bool folder = isEffectiveFolder();
+    if (!folder && m_extras && m_extras->contentType.isValid())
+        return m_extras->contentType;
+    return VKLEntryType::ofName(name, folder);
+}
+
+bool VKLFileEntry::wantsContentType() const
+{
+    if (isEffectiveFolder() || (m_extras && m_extras->contentType.isValid()))
+        return false;
+    return !platform::ContentType::ofName(iCloudPlaceholderRealName(name)).decides;
+}
+
+void VKLFileEntry::setContentType(const QMimeType& type)
+{
+    ensureExtras().contentType = type;
+}
+
+void VKLFileEntry::forgetContentType()
+{
+    if (m_extras)
+        m_extras->contentType = QMimeType();
 }
 
 QString VKLFileEntry::kindText() const
@@ -422,7 +445,10 @@ void VKLFileEntry::refreshName()
 {
     // The path is kept apart from the name: it is taken whole before the name changes.
     const QString full = path();
-    name = platform::nameOfPath(full);
+    QString newName = platform::nameOfPath(full);
+    if (newName != name)
+        forgetContentType();
+    name = std::move(newName);
     setPath(full, &m_pathPrefix);
 }
 
@@ -450,9 +476,11 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         setGuard(std::nullopt);
         return false;
     }
-    // A folder that changed may hold another number of items.
-    if (m_extras)
+    // A folder that changed may hold another number of items, a file other first bytes.
+    if (m_extras) {
         m_extras->itemCount.reset();
+        m_extras->contentType = QMimeType();
+    }
     isExists = true;
     if (attributes.isFolder)
         m_isFolder = true;

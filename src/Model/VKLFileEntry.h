@@ -268,8 +268,14 @@ public:
     // The folder a listing reads: the link target's for a link.
     QString listingFolder() const { return effectiveEntry().path(); }
     // The MIME type the kind, package and media tests go by: "inode/directory" for a folder,
-    // else by the name alone (nothing is read), a cloud placeholder by its inner name.
+    // else by the name (nothing is read), a cloud placeholder by its inner name; for a file
+    // whose name does not tell, the type read from its first bytes once that is known.
     QMimeType mimeType() const;
+    // The file's name does not tell its type and its first bytes were not read yet (since the
+    // name or the file last changed). VKLEntryFactsLoader reads them for the rows in view.
+    bool wantsContentType() const;
+    // The type read from the first bytes; main thread.
+    void setContentType(const QMimeType& type);
     // The monitor two tree changes lock: adding a child by path and removing descendants.
     // Made on first use: most entries are never locked.
     std::recursive_mutex& monitor() const;
@@ -299,6 +305,8 @@ protected:
     virtual bool reloadsByListing() const { return true; }
     // The name from the path, as prepare() takes it.
     void refreshName();
+    // After a new name: the type it does not tell is read again.
+    void forgetContentType();
     bool isPlaceholder() const;
     bool hiddenByName() const;
     void setChildren(std::vector<VKLFileEntryPtr> children);

@@ -1,5 +1,6 @@
 // VKLFileEntry: the two edits that change the file system and the tree together, renaming and
 // making an alias.
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
 #include "Core/VKLUtils.h"
@@ -7,7 +8,6 @@
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
-#include "Core/FileManagerNotify.h"
 #include "VKLFileEntry.h"
 #include "VKLSecurityScopedCache.h"
 
@@ -129,6 +129,7 @@ bool VKLFileEntry::rename(const QString& newName, Failure* failure)
     if (isEffectiveFolder())
         VKLConf::moveFavoriteURL(oldPath, newPath);
     name = newName;
+    forgetContentType();
     setLocalName(std::nullopt);
     setPath(newPath, &m_pathPrefix);
     if (const VKLFileEntryPtr owner = parent())

@@ -110,6 +110,15 @@ void VKLFileThumbLoader::iconForFileType(const QString& typeText, const QSizeF& 
     });
 }
 
+void VKLFileThumbLoader::readItemFacts(
+    const QString& path, std::function<void(const VKLItemImageFacts& facts)> completion)
+{
+    m_iconQueue.async([this, path, completion = std::move(completion)] {
+        const VKLItemImageFacts facts = VKLItemImageFacts::read(path);
+        platform::runOnMainThread(m_context.get(), [facts, completion] { completion(facts); });
+    });
+}
+
 QImage VKLFileThumbLoader::cachedIcon(const std::optional<QString>& ext,
                                       const std::optional<QString>& uti, const QSizeF& size)
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/SerialQueue.h"
 #include "VKLFileThumbLoadOperation.h"
+#include "VKLIconKeys.h"
 #include "VKLLinkedList.h"
 
 #include <QHash>
@@ -51,6 +52,10 @@ public:
     void iconForFile(const QString& path, const std::optional<QString>& key, const QSizeF& size,
                      IconCompletion completion);
     void iconForFileType(const QString& typeText, const QSizeF& size);
+    // What a pane's entry knows of the item, read on the icon queue and handed to the
+    // completion on the main thread. Any thread.
+    void readItemFacts(const QString& path,
+                       std::function<void(const VKLItemImageFacts& facts)> completion);
     // Main thread: the cached icon of a type (the extension, else the type identifier), or a
     // null image; for a folder the generic folder icon is loaded for later calls.
     QImage cachedIcon(const std::optional<QString>& ext, const std::optional<QString>& uti,

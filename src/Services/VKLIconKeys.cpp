@@ -4,7 +4,9 @@
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntry.h"
+#include "Platform/Desktop/ContentType.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 
 #include <QMimeDatabase>
@@ -63,19 +65,44 @@ std::optional<QString> iconKeyForRequest(const QString& path, const std::optiona
 
 VKLIconFacts VKLIconFacts::of(const VKLFileEntry& entry)
 {
+    return of(entry.name, entry.mimeType(), entry.isFolder(), entry.isLink(), entry.isLocked());
+}
+
+VKLIconFacts VKLIconFacts::of(const QString& name, const QMimeType& type, bool isFolder,
+                              bool isLink, bool isLocked)
+{
     VKLIconFacts facts;
-    facts.ext = lowercasedPathExtension(entry.name);
-    if (entry.isLink()) {
+    if (isFolder || isLink ||
+        platform::ContentType::ofName(iCloudPlaceholderRealName(name)).decides)
+        facts.ext = lowercasedPathExtension(name);
+    if (isLink) {
         facts.uti = QStringLiteral("inode/symlink");
-    } else if (entry.isFolder()) {
+    } else if (isFolder) {
         facts.uti = folderTypeIdentifier;
-    } else {
-        const QMimeType type = entry.mimeType();
-        if (!type.isDefault())
-            facts.uti = type.name();
+    } else if (!type.isDefault()) {
+        facts.uti = type.name();
     }
-    facts.isLocked = entry.isLocked();
-    facts.isAlias = entry.isLink();
+    facts.isLocked = isLocked;
+    facts.isAlias = isLink;
+    return facts;
+}
+
+VKLItemImageFacts VKLItemImageFacts::read(const QString& path)
+{
+    auto& files = platform::FileSystem::shared();
+    const auto item = files.attributesOfItem(path);
+    const bool isLink = item && item->type == platform::ItemType::symlink;
+    const auto target = isLink ? files.attributesFollowingLinks(path) : item;
+    const bool isFolder = target && target->type == platform::ItemType::directory;
+    const QString name = platform::nameOfPath(path);
+    const QMimeType type = isFolder || isLink ? QMimeType() : platform::ContentType::ofFile(path);
+    VKLItemImageFacts facts;
+    facts.icon = VKLIconFacts::of(name, type, isFolder, isLink, files.isImmutable(path));
+    if (target) {
+        const timespec& time = target->modificationTime;
+        facts.modificationDate =
+            QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000);
+    }
     return facts;
 }
 
@@ -97,16 +124,35 @@ bool wantsThumbnail(const QString& path, double width)
     return wantsThumbnailForExtension(fileExtension(path), width);
 }
 
-bool wantsThumbnailForExtension(const std::optional<QString>& extension, double width)
+namespace {
+
+// Every item from the minimum width on; below it media while they are always wanted, and items
+// of no known type (a thumbnailer may still know them).
+bool wantsThumbnailOfType(const std::optional<QMimeType>& type, double width)
 {
     const double minSize = VKLConf::showIconThumbMinSize().value();
     if (minSize < 0 || (minSize > 0 && width >= minSize))
         return true;
-    if (!extension)
+    if (!type || !type->isValid() || type->isDefault())
         return true;
-    const QList<QMimeType> types =
-        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + *extension);
-    if (types.isEmpty())
-        return true;
-    return isMedia(types.front()) && VKLConf::showIconThumbMediaAlways().value();
+    return isMedia(*type) && VKLConf::showIconThumbMediaAlways().value();
+}
+
+} // namespace
+
+bool wantsThumbnailForExtension(const std::optional<QString>& extension, double width)
+{
+    std::optional<QMimeType> type;
+    if (extension) {
+        const QList<QMimeType> types =
+            QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + *extension);
+        if (!types.isEmpty())
+            type = types.front();
+    }
+    return wantsThumbnailOfType(type, width);
+}
+
+bool wantsThumbnailForType(const QString& typeName, double width)
+{
+    return wantsThumbnailOfType(QMimeDatabase().mimeTypeForName(typeName), width);
 }

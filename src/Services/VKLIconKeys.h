@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMimeType>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -33,9 +34,23 @@ struct VKLIconFacts {
     bool isLocked = false;
     bool isAlias = false;
 
-    // The entry's extension, its type by name (none when the name names no known type, so the
-    // item gets its own icon), and its lock and link flags.
+    // The entry's extension, its type (none when not known, so the item gets its own icon),
+    // and its lock and link flags.
     static VKLIconFacts of(const VKLFileEntry& entry);
+    // The same for an item of that name and type. Where the name does not tell the type the
+    // extension is left out: the type (read from the content) keys the icon, so two files of
+    // an unknown extension never share the icon of the first one read.
+    static VKLIconFacts of(const QString& name, const QMimeType& type, bool isFolder, bool isLink,
+                           bool isLocked);
+};
+
+// What a pane's entry knows of an item, read from the file system for an item known only by
+// its path (a search result). Stats the item and may read its first bytes: workers only.
+struct VKLItemImageFacts {
+    VKLIconFacts icon;
+    std::optional<QDateTime> modificationDate;
+
+    static VKLItemImageFacts read(const QString& path);
 };
 
 // iconKeyForRequest from facts already known.
@@ -43,6 +58,8 @@ std::optional<QString> iconKeyForFacts(const VKLIconFacts& facts, const QSizeF& 
 
 // wantsThumbnail for an extension already known (none: no extension).
 bool wantsThumbnailForExtension(const std::optional<QString>& extension, double width);
+// The same for a type (a MIME name), for a file whose name does not tell it.
+bool wantsThumbnailForType(const QString& typeName, double width);
 
 // Whether an item shown `width` wide gets a thumbnail: every item from the minimum width on,
 // below it images and videos while media are always wanted, and items whose extension names

@@ -3,6 +3,7 @@
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLFileThumbLoader.h"
@@ -59,10 +60,26 @@ struct ThumbnailFacts {
     bool isAlias = false;
     std::optional<QString> extension; // looking through a cloud placeholder
     std::optional<QDateTime> modificationDate;
+    // The type read from the first bytes of a file whose name does not tell it: it decides in
+    // place of the extension.
+    std::optional<QString> contentType;
 
     static ThumbnailFacts ofPath(const QString& path, const std::optional<QDateTime>& date)
     {
         return {isAliasFile(platform::fileUrlFromPath(path)), fileExtension(path), date};
+    }
+    // What an item's icon facts tell, with its date.
+    static ThumbnailFacts of(const QString& name, const VKLIconFacts& icon,
+                             const std::optional<QDateTime>& date)
+    {
+        return {icon.isAlias, fileExtension(name), date, icon.ext ? std::nullopt : icon.uti};
+    }
+    bool wanted(double width) const
+    {
+        if (isAlias)
+            return false;
+        return contentType ? wantsThumbnailForType(*contentType, width)
+                           : wantsThumbnailForExtension(extension, width);
     }
 };
 
@@ -95,7 +112,7 @@ void setIconThenThumbnail(const std::shared_ptr<VKLImageTarget>& target, const Q
     auto operation =
         std::make_shared<VKLFileThumbLoadOperation>(target, path, date, thumbSize, screenScale());
     target->thumbKey = operation->thumbKey();
-    if (facts.isAlias || !wantsThumbnailForExtension(facts.extension, thumbSize.width()))
+    if (!facts.wanted(thumbSize.width()))
         return;
     // Later, as the caller's own image changes of this turn come first.
     platform::runOnMainThread([operation] {
@@ -120,6 +137,16 @@ void withIcon(const std::shared_ptr<VKLImageTarget>& target, const QString& path
         }
     }
     loader.iconForFile(path, key, size, whileCurrent(target, token, std::move(show)));
+}
+
+// The icon the facts key (from the cache, else loaded), then the thumbnail they call for.
+void showByFacts(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+                 const VKLIconFacts& icon, const ThumbnailFacts& facts, const QSizeF& size)
+{
+    withIcon(target, path, iconKeyForFacts(icon, size), size,
+             [facts, path, size](const auto& alive, const QImage& image) {
+                 setIconThenThumbnail(alive, image, facts, path, size);
+             });
 }
 
 } // namespace
@@ -177,11 +204,26 @@ void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEn
         return;
     target->thumbKey.reset();
     // Everything the request needs the entry already holds: no file is read here.
-    const QString path = entry->path();
-    const ThumbnailFacts facts{entry->isLink(), fileExtension(entry->name),
-                               entryDate(*entry).value_or(QDateTime::currentDateTime())};
-    withIcon(target, path, iconKeyForFacts(VKLIconFacts::of(*entry), size), size,
-             [facts, path, size](const auto& alive, const QImage& icon) {
-                 setIconThenThumbnail(alive, icon, facts, path, size);
-             });
+    const VKLIconFacts icon = VKLIconFacts::of(*entry);
+    showByFacts(target, entry->path(), icon,
+                ThumbnailFacts::of(entry->name, icon,
+                                   entryDate(*entry).value_or(QDateTime::currentDateTime())),
+                size);
+}
+
+void setThumbnailOfPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+                        const QSizeF& size)
+{
+    const quint64 token = newToken(*target);
+    target->thumbKey.reset();
+    VKLFileThumbLoader::shared().readItemFacts(path, [weak = std::weak_ptr<VKLImageTarget>(target),
+                                                      token, path,
+                                                      size](const VKLItemImageFacts& facts) {
+        const auto alive = weak.lock();
+        if (!alive || alive->token != token)
+            return;
+        const QDateTime date = facts.modificationDate.value_or(QDateTime::currentDateTime());
+        showByFacts(alive, path, facts.icon,
+                    ThumbnailFacts::of(platform::nameOfPath(path), facts.icon, date), size);
+    });
 }

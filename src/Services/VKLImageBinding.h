@@ -36,3 +36,10 @@ bool setCachedThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKL
 // The cached thumbnail at once; otherwise as loadThumbnail for the entry's path.
 void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEntryPtr& entry,
                   const QSizeF& size);
+
+// The icon and thumbnail of an item known by its path alone (a search result), the same as a
+// pane shows for its entry: what the entry would know (kind, link, lock, date, and the type from
+// the first bytes where the name does not tell it) is read on the loader's icon queue, never
+// here; the target shows nothing new until then.
+void setThumbnailOfPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
+                        const QSizeF& size);

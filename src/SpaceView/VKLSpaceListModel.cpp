@@ -765,6 +765,9 @@ QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
             return m_resources->sizeText(entry);
         return fileSizeText(entry->size);
     case VKLSpaceViewColumnId::kind:
+        // A name that does not tell the type: the first bytes are read, then the row redrawn.
+        if (entry->wantsContentType())
+            wantFacts(entry);
         return entry->kindText();
     case VKLSpaceViewColumnId::tags:
         return entry->tags ? entry->tags->join(QLatin1Char(',')) : QString();

@@ -7,6 +7,7 @@
 #include "Services/VKLSizeTextTarget.h"
 
 #include <QTimer>
+#include <unordered_set>
 
 namespace {
 // Views scrolling through a big folder would otherwise keep a target for every row they ever
@@ -35,6 +36,8 @@ public:
     const double edge;
     // Set while the request is made, so what it shows at once is not told back.
     bool asking = false;
+    // The file's type is being read again: asked anew once known, showing this image until then.
+    bool retyped = false;
 
 private:
     std::weak_ptr<VKLFileEntry> m_entry;
@@ -82,8 +85,20 @@ VKLSpaceRowResources::~VKLSpaceRowResources()
 QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
 {
     auto found = m_images.find(entry.get());
-    if (found != m_images.end() && found->second->edge == edge && found->second->shows(entry))
+    const bool current =
+        found != m_images.end() && found->second->edge == edge && found->second->shows(entry);
+    // The icon and thumbnail go by the type, which the first bytes tell first: the row is
+    // redrawn when they are read.
+    if (entry->wantsContentType()) {
+        wantFacts(entry);
+        if (!current)
+            return {};
+        found->second->retyped = true;
         return found->second->image();
+    }
+    if (current && !found->second->retyped)
+        return found->second->image();
+    const QImage shown = current ? found->second->image() : QImage();
     if (m_images.size() >= kMaxTargets)
         m_images.clear();
     std::weak_ptr<bool> alive = m_alive;
@@ -96,6 +111,7 @@ QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
         edge);
     m_images[entry.get()] = target;
     target->asking = true;
+    target->setImage(shown);
     setThumbnail(target, entry, QSizeF(edge, edge));
     target->asking = false;
     return target->image();
@@ -141,7 +157,7 @@ void VKLSpaceRowResources::setFactsListener(std::weak_ptr<VKLEntryChangeListener
 
 void VKLSpaceRowResources::wantFacts(const VKLFileEntryPtr& entry)
 {
-    if (entry->mediaFactsKnown())
+    if (entry->mediaFactsKnown() && !entry->wantsContentType())
         return;
     if (m_factsWanted.empty()) {
         std::weak_ptr<bool> alive = m_alive;
@@ -156,6 +172,10 @@ void VKLSpaceRowResources::wantFacts(const VKLFileEntryPtr& entry)
 void VKLSpaceRowResources::requestFacts()
 {
     std::vector<VKLFileEntryPtr> wanted = std::exchange(m_factsWanted, {});
+    // A row asks once per cell it paints; each entry is read once.
+    std::unordered_set<const VKLFileEntry*> seen;
+    std::erase_if(
+        wanted, [&seen](const VKLFileEntryPtr& entry) { return !seen.insert(entry.get()).second; });
     if (wanted.empty())
         return;
     if (m_factsListener) {

@@ -1,14 +1,15 @@
 #include "VKLSearchResultsModel.h"
 
 #include "Extension/PathString.h"
-#include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
+#include "Services/VKLImageBinding.h"
+#include "Services/VKLImageTarget.h"
 
-#include <QIcon>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QPixmap>
+#include <QScreen>
 #include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
@@ -18,7 +19,45 @@ namespace {
 
 constexpr qsizetype kRowsFreedAside = 10'000;
 
+// Scrolling through a long list would otherwise keep an image for every row ever drawn; past
+// this many they start again (rows ask anew as they are drawn).
+constexpr size_t kMaxImages = 4000;
+
+// What a row shows while its image loads: room kept, so the name does not move when it comes.
+QImage blankImage()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen ? screen->devicePixelRatio() : 1.0;
+    const int edge = int(VKLSearchResultsModel::imageEdge * scale);
+    QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
 } // namespace
+
+class VKLSearchResultsModel::RowImage : public VKLImageTarget {
+public:
+    RowImage(VKLSearchResultsModel& model, int row)
+        : m_model(model)
+        , m_row(row)
+    {}
+    void setImage(const QImage& image) override
+    {
+        m_image = image;
+        if (!asking)
+            m_model.imageArrived(m_row);
+    }
+    QImage image() const override { return m_image; }
+    // Set while the request is made, so what it shows at once is not told back.
+    bool asking = false;
+
+private:
+    VKLSearchResultsModel& m_model;
+    const int m_row;
+    QImage m_image;
+};
 
 int VKLSearchResultsModel::rowCount(const QModelIndex& parent) const
 {
@@ -41,7 +80,7 @@ QVariant VKLSearchResultsModel::data(const QModelIndex& index, int role) const
     case FolderRole:
         return folderText(path);
     case Qt::DecorationRole:
-        return iconFor(path, m_isFolder[index.row()]);
+        return imageOf(index.row());
     default:
         return {};
     }
@@ -75,20 +114,13 @@ Qt::DropActions VKLSearchResultsModel::supportedDragActions() const
     return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 }
 
-void VKLSearchResultsModel::append(const QStringList& paths, const QSet<QString>& folders)
+void VKLSearchResultsModel::append(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
     const int first = int(m_paths.size());
     beginInsertRows({}, first, first + int(paths.size()) - 1);
     m_paths.append(paths);
-    // Most searches find few folders: with none, no path is hashed.
-    if (folders.isEmpty()) {
-        m_isFolder.resize(m_paths.size(), false);
-    } else {
-        for (const QString& path : paths)
-            m_isFolder.append(folders.contains(path));
-    }
     endInsertRows();
 }
 
@@ -98,7 +130,7 @@ void VKLSearchResultsModel::clear()
         return;
     beginRemoveRows({}, 0, int(m_paths.size()) - 1);
     QStringList gone = std::exchange(m_paths, {});
-    m_isFolder = {};
+    m_images.clear();
     endRemoveRows();
     // Tens of thousands of paths are freed on a worker, not while the next search starts.
     if (gone.size() >= kRowsFreedAside)
@@ -124,20 +156,31 @@ QStringList VKLSearchResultsModel::paths(QList<int> rows) const
     return result;
 }
 
-// By the entry's kind: a folder (a link to one too) gets the folder icon, anything else the
-// icon of its name's type. Icons are kept per type.
-QIcon VKLSearchResultsModel::iconFor(const QString& path, bool isFolder) const
+QImage VKLSearchResultsModel::imageOf(int row) const
 {
-    const QString type = isFolder ? QStringLiteral("inode/directory")
-                                  : lowercasedPathExtension(path).value_or(QString());
-    const auto cached = m_icons.constFind(type);
-    if (cached != m_icons.cend())
-        return *cached;
-    const QImage image =
-        platform::FileIcons::image(platform::FileIcons::iconNamesForType(type), QSize(16, 16));
-    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-    m_icons.insert(type, icon);
-    return icon;
+    const auto found = m_images.find(row);
+    if (found != m_images.end()) {
+        const QImage image = found->second->image();
+        return image.isNull() ? blankImage() : image;
+    }
+    if (m_images.size() >= kMaxImages)
+        m_images.clear();
+    // The model outlives its targets: they are only ever held here.
+    auto target = std::make_shared<RowImage>(const_cast<VKLSearchResultsModel&>(*this), row);
+    m_images.emplace(row, target);
+    target->asking = true;
+    setThumbnailOfPath(target, m_paths[row], QSizeF(imageEdge, imageEdge));
+    target->asking = false;
+    const QImage image = target->image();
+    return image.isNull() ? blankImage() : image;
+}
+
+void VKLSearchResultsModel::imageArrived(int row)
+{
+    if (row >= m_paths.size())
+        return;
+    const QModelIndex at = index(row);
+    Q_EMIT dataChanged(at, at, {Qt::DecorationRole});
 }
 
 QString VKLSearchResultsModel::folderText(const QString& path)

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QHash>
-#include <QIcon>
+#include <QImage>
 #include <QList>
-#include <QSet>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 // The rows of the search window: one found path each, shown as its name with its folder (the
-// home folder as "~") on a second line and the whole path as the tip. Rows are appended in
-// batches and cleared at once; they are never edited. Main thread.
+// home folder as "~") on a second line and the whole path as the tip, and the icon or
+// thumbnail a pane's list shows for the item, asked for once a row is drawn (through the
+// panes' icon and thumbnail loader, which reads the item's facts off the main thread); each
+// image that arrives is a change of its row. Rows are appended in batches and cleared at once;
+// they are never edited. Main thread.
 class VKLSearchResultsModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -29,9 +32,8 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
-    // The paths found; those in `folders` are folders (or links to them), as the walk saw them:
-    // the rows never ask the disk.
-    void append(const QStringList& paths, const QSet<QString>& folders);
+    // The paths found, as the walk found them: nothing is asked of the disk here.
+    void append(const QStringList& paths);
     void clear();
     // The path of a row; none outside the rows.
     std::optional<QString> path(int row) const;
@@ -41,10 +43,17 @@ public:
     // The folder shown under a path: "/" when it has none, the home folder as "~".
     static QString folderText(const QString& path);
 
+    // The edge of a row's image: that of a pane's list at its larger size, as the rows
+    // are two lines high.
+    static constexpr double imageEdge = 32;
+
 private:
-    QIcon iconFor(const QString& path, bool isFolder) const;
+    class RowImage;
+
+    QImage imageOf(int row) const;
+    void imageArrived(int row);
 
     QStringList m_paths;
-    QList<bool> m_isFolder; // by row
-    mutable QHash<QString, QIcon> m_icons;
+    // The rows drawn so far; late images for rows that went are dropped with them.
+    mutable std::unordered_map<int, std::shared_ptr<RowImage>> m_images;
 };

@@ -123,3 +123,55 @@ TEST_F(VKLEntryFactsLoaderTest, CancelledRequestsAndGoneEntriesChangeNothing)
 }
 
 } // namespace
+
+// A name that does not tell the type: the first bytes do, once read, and a picture found so
+// gets its pixel size too. A new name or new content is read again; a known extension never.
+TEST_F(VKLEntryFactsLoaderTest, TheFirstBytesTellTheTypeWhereTheNameDoesNot)
+{
+    makeDir(path("root"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path("root/picture"), "PNG"));
+    writeFile(path("root/run"), "#!/bin/sh\necho hi\n");
+    writeFile(path("root/notes.txt"), "\x89PNG\r\n\x1a\n");
+    auto root = VKLFileEntry::make(path("root"), nullptr, false, false, true);
+    root->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    ASSERT_TRUE(root->loadChildren(false));
+    const VKLFileEntryPtr picture = root->childNamed("picture");
+    const VKLFileEntryPtr run = root->childNamed("run");
+    const VKLFileEntryPtr notes = root->childNamed("notes.txt");
+    EXPECT_TRUE(picture->wantsContentType());
+    EXPECT_EQ(picture->kindText(), "Unknown");
+    EXPECT_FALSE(notes->wantsContentType());
+
+    auto listener = std::make_shared<tarnix::test::RecordingListener>();
+    listener->follow(*root);
+    loader.setTimeBudget(std::chrono::seconds(60));
+    readFacts(root->children(), listener);
+    EXPECT_EQ(picture->mimeType().name(), "image/png");
+    EXPECT_EQ(picture->kindText(), "PNG Image");
+    EXPECT_EQ(picture->dimensions(), QSizeF(12, 8));
+    EXPECT_EQ(run->mimeType().name(), "application/x-shellscript");
+    EXPECT_EQ(notes->mimeType().name(), "text/plain");
+    EXPECT_EQ(listener->reports, (QStringList{"changed root 1-2"}));
+
+    // The same content under a name that tells its type: the name goes; read anew when the
+    // name no longer tells.
+    VKLFileEntry::Failure failure;
+    ASSERT_TRUE(run->rename("run.txt", &failure));
+    EXPECT_EQ(run->mimeType().name(), "text/plain");
+    ASSERT_TRUE(run->rename("run", &failure));
+    EXPECT_TRUE(run->wantsContentType());
+    readFacts({run});
+    EXPECT_EQ(run->mimeType().name(), "application/x-shellscript");
+
+    // New content is read again: an image written over the script.
+    QImage pixels(4, 4, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(path("root/run"), "PNG"));
+    ASSERT_TRUE(tarnix::test::setTimes(path("root/run"), 2'000'000'000));
+    ASSERT_TRUE(run->prepare());
+    EXPECT_TRUE(run->wantsContentType());
+    readFacts({run});
+    EXPECT_EQ(run->mimeType().name(), "image/png");
+}

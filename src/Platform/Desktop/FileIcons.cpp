@@ -1,5 +1,7 @@
 #include "FileIcons.h"
 
+#include "ContentType.h"
+
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPixmap>
@@ -9,7 +11,7 @@ namespace platform {
 
 QStringList FileIcons::iconNames(const QString& path)
 {
-    return namesFor(QMimeDatabase().mimeTypeForFile(path));
+    return namesFor(ContentType::ofFile(path));
 }
 
 QStringList FileIcons::iconNamesForType(const QString& typeText)

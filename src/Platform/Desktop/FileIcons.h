@@ -14,8 +14,8 @@ class FileIcons {
 public:
     // Theme icon names for the file, best first: its MIME type's icon, the type's generic
     // icon, then a fixed generic one ("folder" and "inode-directory" for a folder,
-    // "text-x-generic" otherwise). The type is found from the name and the contents. Safe on
-    // any thread.
+    // "text-x-generic" otherwise). The type is found as ContentType::ofFile finds it: by the
+    // name, else the first bytes. Safe on any thread.
     static QStringList iconNames(const QString& path);
     // The same for a type text: a MIME type name ("image/png", "inode/directory") or else a
     // file name extension ("png").

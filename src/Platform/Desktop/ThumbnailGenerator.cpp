@@ -1,5 +1,6 @@
 #include "ThumbnailGenerator.h"
 
+#include "ContentType.h"
 #include "Platform/Files/FileName.h"
 #include "ThumbnailPng.h"
 #include "ThumbnailSource.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <cstdio>
 #include <fcntl.h>
@@ -104,23 +104,6 @@ QImage readOutput(const QString& output, int edge)
     return reader.read();
 }
 
-QMimeType typeOf(const QString& path)
-{
-    QMimeDatabase types;
-    const QString name = path.section(u'/', -1);
-    const QMimeType byName = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    if (!byName.isDefault())
-        return byName;
-    QFile file;
-    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return byName;
-    }
-    return types.mimeTypeForFileNameAndData(name, &file);
-}
-
 } // namespace
 
 QString ThumbnailGenerator::failFolder()
@@ -140,7 +123,7 @@ QImage ThumbnailGenerator::generate(const QString& path, const QSize& maxSize)
     const Source source{path, ThumbnailSource::fileUri(path), qint64(facts.st_size),
                         qint64(facts.st_mtim.tv_sec)};
     const QString name = ThumbnailSource::cacheFileName(path);
-    const QMimeType type = typeOf(path);
+    const QMimeType type = ContentType::ofFile(path);
     const auto thumbnailer = Thumbnailers::forType(Thumbnailers::installed(), type);
     if (!thumbnailer || failureRecorded(source, name))
         return {};

@@ -3,18 +3,23 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
 #include "SpaceView/SpaceViewFakes.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/RecordingSystemDesktop.h"
 #include "Support/RecordingWorkspaceOpener.h"
 #include "Support/TarnixTest.h"
+#include "Support/TestIconTheme.h"
 #include "Tools/UI/VKLSearchTableView.h"
 #include "Tools/VKLSearchQuery.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -144,6 +149,64 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     ASSERT_EQ(desktop.propertiesShown.size(), 1u);
     EXPECT_EQ(desktop.propertiesShown[0],
               QList<QUrl>{QUrl::fromLocalFile(path("s/Annual Report.pdf"))});
+}
+
+// The rows show what a pane's list shows of the same files at the same size: a picture named
+// without an extension its pixels, a script its type's icon, both found by their first bytes.
+TEST_F(VKLSearchControllerTest, RowsShowTheIconsAndThumbnailsOfAPanesList)
+{
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(QColor(0x20, 0xa0, 0x40));
+    const TestIconTheme theme(path("theme"), "mimetypes",
+                              {"application-x-shellscript", "text-x-script"}, glyph);
+    ASSERT_TRUE(theme.isReady());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path("s/picture"), "PNG"));
+    writeFile(path("s/Sub/run"), "#!/bin/sh\necho hi\n");
+    const auto root = VKLFileEntry::make(path("s"), nullptr, true, false, true);
+    const auto sub = VKLFileEntry::make(path("s/Sub"), nullptr, true, false, true);
+    RecordingPane pane;
+    // The image a list of the larger size shows for the name once `ready` says it is complete.
+    const auto paneImage = [&](const VKLFileEntryPtr& folder, const QString& name,
+                               const std::function<bool(const QImage&)>& ready) {
+        VKLSpaceListView list;
+        list.setupOutline(&pane);
+        list.setLod(1);
+        list.resize(500, 300);
+        list.setRoot(folder, false);
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const auto& model = static_cast<const VKLSpaceListModel&>(
+            *list.findChild<VKLSpaceListOutlineView*>()->model());
+        const QModelIndex row = model.indexOf(*folder->childNamed(name));
+        QImage image;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            image = row.data(Qt::DecorationRole).value<QImage>();
+            return !image.isNull() && ready(image);
+        })) << name.toStdString();
+        return image;
+    };
+    // The picture's thumbnail follows its icon; the script keeps its icon.
+    const QImage shownPicture = paneImage(root, "picture", [](const QImage& image) {
+        return image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::red);
+    });
+    const QImage shownScript = paneImage(sub, "run", [](const QImage&) { return true; });
+
+    VKLSearchController::show("Work");
+    VKLSearchController& controller = *VKLSearchController::shared();
+    controller.scopeButton()->setCurrentIndex(controller.scopeButton()->findText("Work"));
+    auto* results = controller.query()->model();
+    const auto rowImage = [&] {
+        return results->index(0).data(Qt::DecorationRole).value<QImage>();
+    };
+    for (const auto& [text, shown] :
+         {std::pair{QString("picture"), shownPicture}, std::pair{QString("run"), shownScript}}) {
+        controller.inputTextField()->clear();
+        QTest::keyClicks(controller.inputTextField(), text);
+        QTRY_COMPARE(results->rowCount(), 1);
+        QTRY_COMPARE(rowImage(), shown);
+    }
 }
 
 } // namespace tarnix::test
