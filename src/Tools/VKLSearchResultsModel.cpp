@@ -4,12 +4,13 @@
 #include "Platform/Desktop/FileIcons.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
-#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr qsizetype kRowsFreedAside = 10'000;
+
+// Freeing big result lists.
+platform::WorkerPool& freeing()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get(
+        [] { return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.freeing"), 1); });
+}
 
 } // namespace
 
@@ -102,7 +111,7 @@ void VKLSearchResultsModel::clear()
     endRemoveRows();
     // Tens of thousands of paths are freed on a worker, not while the next search starts.
     if (gone.size() >= kRowsFreedAside)
-        QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable { gone.clear(); });
+        freeing().run([gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 std::optional<QString> VKLSearchResultsModel::path(int row) const

@@ -434,8 +434,12 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
                 std::free(copy);
             m_done += file.size;
         } else {
-            auto* state = new FileSource{platform::encodeFileName(file.path), file.size, file.mtime,
-                                         &m_done, &m_stop, &readFailure};
+            auto* state = new FileSource{platform::encodeFileName(file.path),
+                                         file.size,
+                                         file.mtime,
+                                         &m_done,
+                                         &m_stop,
+                                         &readFailure};
             zipLibrary().zip_error_init(&state->error);
             source = zipLibrary().zip_source_function(archive, FileSource::callback, state);
             if (!source) {

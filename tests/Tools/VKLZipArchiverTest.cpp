@@ -207,12 +207,12 @@ TEST_F(VKLZipArchiverTest, AFailureNamesTheFileItCouldNotReadOrWrite)
     makeDir(path("out"));
     ASSERT_TRUE(VKLZipArchiver::reserveArchivePath(output, nullptr));
     VKLZipArchiver reading(items, {}, true);
-    auto result = reading.run(output, [&](const VKLZipArchiver::Collected&) {
-        QFile::remove(path("docs/b.txt"));
-    });
+    auto result = reading.run(
+        output, [&](const VKLZipArchiver::Collected&) { QFile::remove(path("docs/b.txt")); });
     EXPECT_EQ(result.outcome, VKLZipArchiver::Outcome::failed);
-    EXPECT_EQ(result.error,
-              QStringLiteral("Could not read “%1”: no such file or folder.").arg(path("docs/b.txt")))
+    EXPECT_EQ(
+        result.error,
+        QStringLiteral("Could not read “%1”: no such file or folder.").arg(path("docs/b.txt")))
         << result.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
 
@@ -225,7 +225,6 @@ TEST_F(VKLZipArchiverTest, AFailureNamesTheFileItCouldNotReadOrWrite)
     });
     ::chmod(QFile::encodeName(path("out")).constData(), 0755);
     EXPECT_EQ(result.outcome, VKLZipArchiver::Outcome::failed);
-    EXPECT_EQ(result.error,
-              QStringLiteral("Could not write “%1”: permission denied.").arg(output))
+    EXPECT_EQ(result.error, QStringLiteral("Could not write “%1”: permission denied.").arg(output))
         << result.error.toStdString();
 }

@@ -1,9 +1,11 @@
 #include "UI/File/VKLFileArchiveController.h"
 
+#include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Tools/VKLArchiveJobs.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLWindowController.h"
 
@@ -11,7 +13,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
-#include <QThreadPool>
+#include <QWindow>
 
 namespace tarnix::test {
 namespace {
@@ -91,15 +93,18 @@ TEST_F(VKLFileArchiveControllerTest, ACloseRequestStopsTheArchiveAndClosesTheShe
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(archive); }, 10000));
-    QThreadPool::globalInstance()->waitForDone();
+    VKLArchiveJobs::shared().shutDown();
     EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
     EXPECT_TRUE(m_alerts->messages.empty());
 }
 
 // The sheet opens over the middle of its workspace window, as a window the program keeps
-// track of (and so can be dragged by its background).
+// track of (and so can be dragged by its background), tied to that window so that it stays
+// above it; the program's Quit key works in it while it blocks the workspace window.
 TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
 {
+    int quits = 0;
+    VKLShellHooks::shared().quit = [&] { ++quits; };
     writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
     QWidget workspace;
     workspace.setGeometry(300, 200, 900, 600);
@@ -116,6 +121,13 @@ TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
     for (const auto& controller : VKLWindowController::openWindowControllers())
         kept = kept || controller->window() == sheet.data();
     EXPECT_TRUE(kept);
+    ASSERT_TRUE(sheet->windowHandle());
+    EXPECT_EQ(sheet->windowHandle()->transientParent(), workspace.windowHandle());
+
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
     sheet->onCancelClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
 }
