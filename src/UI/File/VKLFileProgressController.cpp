@@ -1,11 +1,9 @@
 #include "VKLFileProgressController.h"
 
-#include "App/VKLShellHooks.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLMiddleElidedLabel.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -58,14 +56,6 @@ VKLFileProgressController::VKLFileProgressController(QWidget* parent)
     const int barHeight = std::min(m_progress->sizeHint().height(), 12);
     const int barRight = m_cancel->geometry().left() - 5;
     m_progress->setGeometry(titleLeft, titleBottom + 4, barRight - titleLeft, barHeight);
-
-    // The strip holds the focus while it blocks its workspace window, whose menu and keys then
-    // do not answer: the program's Quit is taken here too.
-    auto* quit = new QAction(this);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::WindowShortcut);
-    connect(quit, &QAction::triggered, this, [] { VKLShellHooks::shared().runQuit(); });
-    addAction(quit);
 }
 
 VKLFileProgressController::~VKLFileProgressController() = default;

@@ -1,6 +1,5 @@
 #include "UI/File/VKLFileArchiveController.h"
 
-#include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -100,11 +99,9 @@ TEST_F(VKLFileArchiveControllerTest, ACloseRequestStopsTheArchiveAndClosesTheShe
 
 // The sheet opens over the middle of its workspace window, as a window the program keeps
 // track of (and so can be dragged by its background), tied to that window so that it stays
-// above it; the program's Quit key works in it while it blocks the workspace window.
+// above it.
 TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
 {
-    int quits = 0;
-    VKLShellHooks::shared().quit = [&] { ++quits; };
     writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
     QWidget workspace;
     workspace.setGeometry(300, 200, 900, 600);
@@ -123,11 +120,6 @@ TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
     EXPECT_TRUE(kept);
     ASSERT_TRUE(sheet->windowHandle());
     EXPECT_EQ(sheet->windowHandle()->transientParent(), workspace.windowHandle());
-
-    sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quits, 1);
     sheet->onCancelClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
 }
