@@ -6,7 +6,9 @@
 #include "Platform/Desktop/FileIcons.h"
 #include "Platform/Desktop/GuiThreadPainting.h"
 #include "Platform/Desktop/StartPreload.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "SpaceView/VKLSpaceContent.h"
+#include "Tools/VKLArchiveJobs.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/Basic/DeferredIconStyle.h"
 #include "UI/Basic/QtAlertPresenter.h"
@@ -79,7 +81,10 @@ int main(int argc, char** argv)
     });
     delegate.startUp(paths);
     const int status = QApplication::exec();
-    // No copy may still write while the program's objects are torn down.
+    // No copy or archive may still write while the program's objects are torn down; each
+    // owner stops its own work, then every pool of ours is waited for (never Qt's own).
     VKLFileOperationManager::shared().shutDown();
+    VKLArchiveJobs::shared().shutDown();
+    platform::WorkerPool::joinAll();
     return status;
 }

@@ -5,7 +5,6 @@
 #include "Core/VKLDefaultFolderViewer.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/ThreadHandOff.h"
 
 #include <QDBusConnectionInterface>
 #include <QPointer>
@@ -51,9 +50,9 @@ bool VKLFileManagerService::update()
 
 void VKLFileManagerService::updateInBackground()
 {
-    platform::runOnWorkerPool([service = QPointer<VKLFileManagerService>(this),
-                               isFolderViewer = m_isFolderViewer,
-                               connect = m_bus ? std::function<QDBusConnection()>() : m_connect] {
+    m_workers->run([service = QPointer<VKLFileManagerService>(this),
+                    isFolderViewer = m_isFolderViewer,
+                    connect = m_bus ? std::function<QDBusConnection()>() : m_connect] {
         const bool viewer = isFolderViewer();
         std::optional<QDBusConnection> bus;
         if (viewer && connect)

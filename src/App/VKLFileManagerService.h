@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Platform/Runtime/WorkerPool.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class VKLOpenRequestBatch;
@@ -56,4 +59,8 @@ private:
     VKLOpenRequestBatch& m_requests;
     std::function<bool()> m_isFolderViewer;
     bool m_owned = false;
+    // Asking whether we are the folder viewer reads every desktop entry; joined first when the
+    // service goes.
+    std::unique_ptr<platform::WorkerPool> m_workers =
+        std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.fm-service"), 1);
 };

@@ -1,6 +1,7 @@
 #include "VKLQuitGuard.h"
 
 #include "Core/VKLNotificationNames.h"
+#include "Core/VKLRunningWork.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
 
@@ -18,47 +19,80 @@ VKLQuitGuard::VKLQuitGuard(std::function<void()> quit, QObject* parent)
         VKLNotificationName::zu_file_finished, [this](const platform::Notification& note) {
             // Only a task's end comes without user info.
             if (note.userInfo.isEmpty())
-                taskEnded();
+                workEnded();
         });
+    connect(&VKLRunningWork::shared(), &VKLRunningWork::changed, this, [this] { workEnded(); });
 }
 
 VKLQuitGuard::~VKLQuitGuard() = default;
 
+// Every long work the user started, each by what its row or window says.
+QStringList VKLQuitGuard::runningWork()
+{
+    QStringList titles;
+    for (const auto& task : *VKLFileOperationManager::shared().tasks())
+        titles << task->title();
+    return titles + VKLRunningWork::shared().titles();
+}
+
 int VKLQuitGuard::runningOperations()
 {
-    return int(VKLFileOperationManager::shared().tasks()->size());
+    return int(VKLFileOperationManager::shared().tasks()->size()) +
+           int(VKLRunningWork::shared().titles().size());
 }
 
 void VKLQuitGuard::requestQuit()
 {
     if (m_asking || m_stopping)
         return;
-    const int running = runningOperations();
-    if (running == 0)
+    const QStringList running = runningWork();
+    if (running.isEmpty())
         return quitLater();
+    ask(running);
+}
+
+void VKLQuitGuard::ask(const QStringList& running)
+{
     m_asking = true;
     platform::AlertQuestion question;
     question.style = platform::AlertStyle::Warning;
-    question.text = running == 1 ? tr("Stop 1 operation and quit?")
-                                 : tr("Stop %1 operations and quit?").arg(running);
+    question.text = running.size() == 1 ? tr("Stop 1 operation and quit?")
+                                        : tr("Stop %1 operations and quit?").arg(running.size());
     question.informativeText =
+        running.join(u'\n') + QStringLiteral("\n\n") +
         tr("What the stopped operations have written so far is removed; the originals stay.");
     question.acceptTitle = tr("&Stop and Quit");
     question.rejectTitle = tr("Cancel");
     question.rejectIsDefault = true;
-    platform::AlertPresenter::shared().ask(question, [self = QPointer(this)](bool accepted) {
-        if (!self || !self->m_asking)
-            return;
-        self->m_asking = false;
-        if (accepted)
-            self->stopAndQuit();
-    });
+    m_withdrawQuestion =
+        platform::AlertPresenter::shared().ask(question, [self = QPointer(this)](bool accepted) {
+            if (!self || !self->m_asking)
+                return;
+            self->m_asking = false;
+            self->m_withdrawQuestion = {};
+            if (accepted)
+                self->stopAndQuit();
+        });
 }
 
 void VKLQuitGuard::quitNow()
 {
     m_asking = false;
+    if (const auto withdraw = std::exchange(m_withdrawQuestion, {}))
+        withdraw();
     stopAndQuit();
+}
+
+// Nothing is left to stop: a question still shown is moot, and the quit it held goes on.
+void VKLQuitGuard::workEnded()
+{
+    if (m_asking && runningOperations() == 0) {
+        m_asking = false;
+        if (const auto withdraw = std::exchange(m_withdrawQuestion, {}))
+            withdraw();
+        return quitLater();
+    }
+    taskEnded();
 }
 
 void VKLQuitGuard::quitWhenIdle(std::function<bool()> stillWanted)
@@ -76,6 +110,7 @@ void VKLQuitGuard::stopAndQuit()
         return quitLater();
     m_limit.start();
     VKLFileOperationManager::shared().stopAll();
+    VKLRunningWork::shared().stopAll();
     taskEnded();
 }
 

@@ -6,12 +6,14 @@
 #include <QTimer>
 #include <functional>
 
-// Ends the program without losing running work. A quit the user asks for while file operations
-// run puts one question first ("Stop N operations and quit?", Return cancels); the session's
-// signals stop them without a question. Either way every item is stopped as its row's stop
-// button stops it (what it made is removed), and the program quits once every task has ended,
-// or after a limit, beyond which the exit itself waits for the copies in hand. A last window
-// closed while operations run lets them finish first. Main thread.
+// Ends the program without losing running work. A quit the user asks for while long work they
+// started runs (file operations, archives being written, ejects) puts one question first
+// ("Stop N operations and quit?", naming each, Return cancels); the session's signals stop
+// them without a question. Either way every item is stopped as its row's stop button stops it
+// (what it made is removed), and the program quits once all of it has ended, or after a limit,
+// beyond which the exit itself waits for the work in hand. A question whose work has all ended
+// meanwhile goes away and the quit goes on. A last window closed while operations run lets
+// them finish first. Main thread.
 class VKLQuitGuard : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +36,10 @@ public:
     static constexpr int stopLimitMs = 4000;
 
 private:
+    static QStringList runningWork();
     static int runningOperations();
+    void ask(const QStringList& running);
+    void workEnded();
     void stopAndQuit();
     void taskEnded();
     void quitLater();
@@ -42,6 +47,7 @@ private:
     std::function<void()> m_quit;
     std::function<bool()> m_idleWanted;
     platform::ObserverToken m_finished;
+    std::function<void()> m_withdrawQuestion;
     QTimer m_limit;
     bool m_asking = false;
     bool m_stopping = false;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +15,9 @@
 // a worker so that the main thread never waits on a slow or hung mount. The last answer for
 // each path is kept; a path not answered yet has none. `changed` runs on the main thread when
 // an answer differs from the one kept. Main thread.
+// The threads all answers are asked on.
+platform::WorkerPool& backgroundAnswerWorkers();
+
 template <class T> class VKLBackgroundAnswers {
 public:
     using Ask = std::function<std::optional<T>(const QString& path)>;
@@ -55,7 +58,7 @@ private:
     {
         state->asking = true;
         const std::weak_ptr<State> weak = state;
-        QThreadPool::globalInstance()->start([weak, ask = state->ask, paths] {
+        backgroundAnswerWorkers().run([weak, ask = state->ask, paths] {
             QHash<QString, std::optional<T>> found;
             for (const QString& path : paths)
                 found.insert(path, ask(path));

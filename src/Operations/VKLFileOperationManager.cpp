@@ -6,7 +6,7 @@
 #include "VKLFileOperationItem.h"
 #include "VKLLeftoverJournal.h"
 
-#include <QThreadPool>
+#include <QThread>
 #include <algorithm>
 
 VKLFileOperationManager& VKLFileOperationManager::shared()
@@ -17,6 +17,7 @@ VKLFileOperationManager& VKLFileOperationManager::shared()
 
 VKLFileOperationManager::VKLFileOperationManager()
     : m_listing(std::make_shared<Listing>())
+    , m_workers(QStringLiteral("tarnix.file-prep"), QThread::idealThreadCount())
 {
     m_listing->tasks = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>();
     VKLBusyCheckSources::shared().setSource([weak = std::weak_ptr<Listing>(m_listing)] {
@@ -84,9 +85,9 @@ void VKLFileOperationManager::shutDown()
     const TaskList running = tasks();
     for (const auto& task : *running)
         task->stopAll();
-    // Preparations and clean-ups run on the pool; their answers are posted to a loop that has
-    // ended, so nothing of them runs later on a torn-down program.
-    QThreadPool::globalInstance()->waitForDone();
+    // Preparations and clean-ups run on the manager's pool; their answers are posted to a loop
+    // that has ended, so nothing of them runs later on a torn-down program.
+    m_workers.join();
     for (const auto& task : *running)
         task->joinQueue();
     // Items whose clean-up never ran keep their record for the next start.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/VKLSoundEffect.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "VKLFileOperationMessageSink.h"
 #include "VKLFileOperationTask.h"
 
@@ -47,6 +48,10 @@ public:
     // task's queue, so no copy still writes while the program's objects are torn down.
     void shutDown();
 
+    // The threads of the tasks' preparations and clean-ups (the copies run on each task's own
+    // queue).
+    platform::WorkerPool& workers() { return m_workers; }
+
     // Where alerts and toasts of the operations and of undo and redo go (main thread).
     void setMessageSink(std::shared_ptr<VKLFileOperationMessageSink> sink);
     void showAlert(const QString& message, VKLAlertStyle style) const;
@@ -62,4 +67,5 @@ private:
     };
     std::shared_ptr<Listing> m_listing;
     std::shared_ptr<VKLFileOperationMessageSink> m_messageSink;
+    platform::WorkerPool m_workers;
 };

@@ -2,9 +2,9 @@
 //
 //   added      Made by the manager (main thread).
 //   preparing  start() posts "zu_file_operation_started" (main), then VKLFileOperationPreparation
-//              runs on the global thread pool from the prepared index on: conflicts, moves within
-//              a volume, removals, trash, placeholders, listing the trees. Its outcome comes back
-//              to the main thread in prepared().
+//              runs on the manager's worker pool from the prepared index on: conflicts, moves
+//              within a volume, removals, trash, placeholders, listing the trees. Its outcome comes
+//              back to the main thread in prepared().
 //   asking     A destination exists and no earlier answer applies: the conflict presenter asks
 //              (main). resolveConflict() goes back to preparing at the same item; no presenter,
 //              or a dropped question, counts as stop.
@@ -37,7 +37,6 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
-#include "Platform/Runtime/ThreadHandOff.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
 #include "VKLFileOperationItem.h"
@@ -45,9 +44,10 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
+#include "VKLTaskListTexts.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QThreadPool>
 
 using platform::FileError;
 
@@ -100,13 +100,29 @@ void VKLFileOperationTask::start()
 {
     m_state = State::preparing;
     post(VKLNotificationName::zu_file_operation_started);
-    platform::runOnWorkerPool([self = shared_from_this()]() mutable {
+    VKLFileOperationManager::shared().workers().run([self = shared_from_this()]() mutable {
         VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
                                                 self->m_ledgers, self->m_conflictAction,
                                                 self->m_conflictApplyToAll, self->m_preparedIndex);
         const auto outcome = preparation.run();
         platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
     });
+}
+
+QString VKLFileOperationTask::title() const
+{
+    if (sound == VKLSoundEffect::empty_trash)
+        return QCoreApplication::translate("VKLTaskList", "Emptying the Trash...");
+    for (const auto& item : items) {
+        const QString row = VKLTaskListTexts::rowText(item->action, item->from);
+        if (row.isEmpty())
+            continue;
+        return items.size() == 1 ? row
+                                 : QCoreApplication::translate("VKLTaskList", "%1 (%2 items)")
+                                       .arg(row)
+                                       .arg(items.size());
+    }
+    return QCoreApplication::translate("VKLTaskList", "Making new items...");
 }
 
 void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome)
@@ -350,10 +366,11 @@ void VKLFileOperationTask::cleanUpItem(size_t index)
     // Removing a whole copied tree takes its time: never on the main thread. Another item's
     // copy may hold the task's queue, and what is removed here is this item's alone.
     ++m_cleanupsPending;
-    platform::runOnWorkerPool([self = shared_from_this(), leftovers]() mutable {
-        removeLeftovers(leftovers);
-        platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
-    });
+    VKLFileOperationManager::shared().workers().run(
+        [self = shared_from_this(), leftovers]() mutable {
+            removeLeftovers(leftovers);
+            platform::runOnMainThread([self = std::move(self)] { self->cleanUpEnded(); });
+        });
 }
 
 void VKLFileOperationTask::cleanUpEnded()

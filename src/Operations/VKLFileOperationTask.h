@@ -80,6 +80,9 @@ public:
     // At exit, after stopAll(): waits for the copy in hand to wind down and ends the queue. What
     // the copy reports afterwards is never taken (the event loop has ended).
     void joinQueue();
+    // What the task does, as its first row says ("Copying “name”..."); emptying the Trash says
+    // so. For a question that names the running work.
+    QString title() const;
     // Puts the conflict at `index` to the controller; without one it is answered with stop.
     void presentConflictSheet(int index, const QString& target);
 

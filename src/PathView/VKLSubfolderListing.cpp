@@ -6,7 +6,8 @@
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/ThreadHandOff.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -246,6 +247,15 @@ VKLSubfolderListing readInto(const QString& folder, bool hiddenVisible,
     return result;
 }
 
+// The path bar's and the square view's listings, a few at a time.
+platform::WorkerPool& listingWorkers()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get([] {
+        return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.subfolders"), 2);
+    });
+}
+
 } // namespace
 
 VKLSubfolderListing VKLSubfolderListing::read(const QString& folder, bool hiddenVisible, Form form)
@@ -259,7 +269,7 @@ void VKLSubfolderListing::readAsync(const QString& folder, bool hiddenVisible,
                                     std::function<void(VKLSubfolderListing)> done, Form form)
 {
     QPointer<const QObject> guard(context);
-    platform::runOnWorkerPool([folder, hiddenVisible, guard, form, done = std::move(done)] {
+    listingWorkers().run([folder, hiddenVisible, guard, form, done = std::move(done)] {
         std::vector<std::unique_ptr<Slice>> slices;
         auto result =
             std::make_shared<VKLSubfolderListing>(readInto(folder, hiddenVisible, form, slices));

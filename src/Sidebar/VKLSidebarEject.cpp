@@ -1,13 +1,27 @@
 #include "VKLSidebarEject.h"
 
+#include "Core/VKLRunningWork.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/MountTable.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
+
+namespace {
+
+// The ejects' own threads: an unmount may wait up to two minutes for pending writes.
+platform::WorkerPool& workers()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get(
+        [] { return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.eject"), 2); });
+}
+
+} // namespace
 
 std::optional<VKLSidebarEject::Plan>
 VKLSidebarEject::plan(const QString& root, bool ejectable,
@@ -28,6 +42,8 @@ VKLSidebarEject::plan(const QString& root, bool ejectable,
                 QStringLiteral("udisksctl"), QStringList{QStringLiteral("power-off")} + device, {}};
     } else if (found->fileSystemType.startsWith(QStringLiteral("fuse"))) {
         plan.unmount = {QStringLiteral("fusermount3"), {QStringLiteral("-u"), root}, {}};
+        plan.unmountFallback =
+            platform::LaunchCommand{QStringLiteral("fusermount"), {QStringLiteral("-u"), root}, {}};
     } else {
         plan.unmount = {QStringLiteral("umount"), {root}, {}};
     }
@@ -37,7 +53,12 @@ VKLSidebarEject::plan(const QString& root, bool ejectable,
 std::optional<QString> VKLSidebarEject::run(const Plan& plan)
 {
     auto& runner = platform::ProcessRunner::shared();
-    const platform::ProcessResult result = runner.run(plan.unmount, timeoutMs);
+    platform::ProcessResult result = runner.run(plan.unmount, timeoutMs);
+    const platform::LaunchCommand* ran = &plan.unmount;
+    if (!result.started && plan.unmountFallback) {
+        ran = &*plan.unmountFallback;
+        result = runner.run(*ran, timeoutMs);
+    }
     if (!result.succeeded()) {
         const QString output = QString::fromLocal8Bit(result.standardError).trimmed();
         if (output.contains(QStringLiteral("target is busy")) ||
@@ -45,7 +66,7 @@ std::optional<QString> VKLSidebarEject::run(const Plan& plan)
             return busy;
         if (!result.started)
             return QCoreApplication::translate("VKLTarnixSidebarView", "“%1” could not be started.")
-                .arg(plan.unmount.program);
+                .arg(ran->program);
         if (result.timedOut)
             return QCoreApplication::translate("VKLTarnixSidebarView",
                                                "The volume did not unmount in time.");
@@ -74,14 +95,21 @@ void VKLSidebarEject::eject(const QString& name, const QString& root, bool eject
     if (!readMountTable)
         readMountTable = [] { return platform::MountTable::read(); };
     QPointer<const QObject> guard(context);
-    QThreadPool::globalInstance()->start([=] {
+    // An unmount cannot be cut short (udisks or the kernel finish it whatever we do); a stop
+    // only drops its outcome, so quitting does not report it.
+    auto abandoned = std::make_shared<bool>(false);
+    const VKLRunningWork::Id id = VKLRunningWork::shared().add(
+        QCoreApplication::translate("VKLTarnixSidebarView", "Ejecting “%1”...").arg(name),
+        [abandoned] { *abandoned = true; });
+    workers().run([=] {
         const auto commands = plan(root, ejectable, platform::MountTable::parse(readMountTable()));
         const std::optional<QString> failure =
             commands ? run(*commands)
                      : QCoreApplication::translate("VKLTarnixSidebarView",
                                                    "The volume is no longer mounted.");
         platform::runOnMainThread([=] {
-            if (!guard)
+            VKLRunningWork::shared().remove(id);
+            if (!guard || *abandoned)
                 return;
             if (!failure) {
                 if (done)

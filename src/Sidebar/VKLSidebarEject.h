@@ -15,13 +15,16 @@ struct MountEntry;
 
 // Unmounting and ejecting a volume from its sidebar row. A block device is unmounted through
 // udisks and then powered off when the volume is ejectable (a drive that refuses to power off
-// after a good unmount is no failure); a FUSE mount is released with fusermount3, any other
+// after a good unmount is no failure); a FUSE mount is released with fusermount3, or with the
+// older fusermount where fusermount3 is not installed; any other
 // mount (network shares) with umount. Every command is an argument list run through the shared
 // ProcessRunner, never a shell.
 class VKLSidebarEject {
 public:
     struct Plan {
         platform::LaunchCommand unmount;
+        // Run instead when the unmount's program could not be started.
+        std::optional<platform::LaunchCommand> unmountFallback;
         std::optional<platform::LaunchCommand> powerOff;
     };
 
@@ -30,7 +33,8 @@ public:
     static std::optional<Plan> plan(const QString& root, bool ejectable,
                                     const std::vector<platform::MountEntry>& mounts);
 
-    // Runs the plan on the calling thread (a worker): the unmount, then the power-off. None
+    // Runs the plan on the calling thread (a worker): the unmount (or its fallback), then the
+    // power-off. None
     // on success, else the failure's text ("busy" when the target is busy).
     static std::optional<QString> run(const Plan& plan);
 

@@ -3,6 +3,8 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Services/VKLImageBinding.h"
 #include "Services/VKLImageTarget.h"
 
@@ -10,7 +12,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QScreen>
-#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -33,6 +34,14 @@ QImage blankImage()
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     return image;
+}
+
+// Freeing big result lists.
+platform::WorkerPool& freeing()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get(
+        [] { return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.freeing"), 1); });
 }
 
 } // namespace
@@ -134,7 +143,7 @@ void VKLSearchResultsModel::clear()
     endRemoveRows();
     // Tens of thousands of paths are freed on a worker, not while the next search starts.
     if (gone.size() >= kRowsFreedAside)
-        QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable { gone.clear(); });
+        freeing().run([gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 std::optional<QString> VKLSearchResultsModel::path(int row) const

@@ -80,6 +80,12 @@ private:
     void* m_fence = nullptr;
 };
 
+// The file libzip could not read while it wrote the archive: its own message names none.
+struct ReadFailure {
+    QString path;
+    int systemError = 0;
+};
+
 // One file entry's bytes: read by descriptor without following a link, counted for the
 // progress, and stopped with the archive.
 struct FileSource {
@@ -88,12 +94,15 @@ struct FileSource {
     qint64 mtime = 0;
     std::atomic<qint64>* done = nullptr;
     const std::atomic_bool* stop = nullptr;
+    ReadFailure* failure = nullptr;
     int fd = -1;
     zip_error_t error{};
 
     zip_int64_t fail(int zipError, int systemError)
     {
         zipLibrary().zip_error_set(&error, zipError, systemError);
+        if (zipError != ZIP_ER_CANCELLED && failure && failure->path.isEmpty())
+            *failure = {platform::decodeFileName(native), systemError};
         return -1;
     }
 
@@ -178,6 +187,27 @@ int cancelCallback(zip_t*, void* state)
 QString zipErrorText(zip_t* archive)
 {
     return QString::fromLocal8Bit(zipLibrary().zip_strerror(archive));
+}
+
+// Why closing the archive failed, naming the file: the one that could not be read, else the
+// archive itself when the system refused to write it; libzip's text otherwise.
+QString closeErrorText(zip_t* archive, const ReadFailure& failure, const QString& archivePath)
+{
+    if (!failure.path.isEmpty())
+        return platform::FileError::fromErrno(
+                   failure.systemError, failure.path,
+                   platform::quotedAction("Could not read “%1”", failure.path))
+            .description();
+    const zip_error_t* error = zipLibrary().zip_get_error(archive);
+    const int systemError = zipLibrary().zip_error_system_type(error) == ZIP_ET_SYS
+                                ? zipLibrary().zip_error_code_system(error)
+                                : 0;
+    if (systemError != 0)
+        return platform::FileError::fromErrno(
+                   systemError, archivePath,
+                   platform::quotedAction("Could not write “%1”", archivePath))
+            .description();
+    return zipErrorText(archive);
 }
 
 // The item at the path is still the one we reserved (libzip renames its own file over it).
@@ -358,6 +388,7 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
     if (!archive)
         return {Outcome::failed, createFailedText()};
     zipLibrary().zip_register_cancel_callback_with_state(archive, cancelCallback, nullptr, &m_stop);
+    ReadFailure readFailure;
     auto setFacts = [&](zip_int64_t index, const Item& item) {
         zipLibrary().zip_file_set_external_attributes(
             archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(item.mode) << 16);
@@ -390,8 +421,12 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
                 std::free(copy);
             m_done += file.size;
         } else {
-            auto* state = new FileSource{platform::encodeFileName(file.path), file.size, file.mtime,
-                                         &m_done, &m_stop};
+            auto* state = new FileSource{platform::encodeFileName(file.path),
+                                         file.size,
+                                         file.mtime,
+                                         &m_done,
+                                         &m_stop,
+                                         &readFailure};
             zipLibrary().zip_error_init(&state->error);
             source = zipLibrary().zip_source_function(archive, FileSource::callback, state);
             if (!source) {
@@ -413,10 +448,8 @@ VKLZipArchiver::Result VKLZipArchiver::write(const QString& archivePath)
                                               deflate ? kDeflateLevel : 0);
         setFacts(index, file);
     }
-    if (zipLibrary().zip_close(archive) != 0) {
-        const QString error = zipErrorText(archive);
-        return failed(error);
-    }
+    if (zipLibrary().zip_close(archive) != 0)
+        return failed(closeErrorText(archive, readFailure, archivePath));
     return verify(archivePath);
 }
 

@@ -10,13 +10,16 @@
     CALL(zip_close)                                                                                \
     CALL(zip_dir_add)                                                                              \
     CALL(zip_discard)                                                                              \
+    CALL(zip_error_code_system)                                                                    \
     CALL(zip_error_fini)                                                                           \
     CALL(zip_error_init)                                                                           \
     CALL(zip_error_set)                                                                            \
+    CALL(zip_error_system_type)                                                                    \
     CALL(zip_error_to_data)                                                                        \
     CALL(zip_file_add)                                                                             \
     CALL(zip_file_set_external_attributes)                                                         \
     CALL(zip_file_set_mtime)                                                                       \
+    CALL(zip_get_error)                                                                            \
     CALL(zip_get_num_entries)                                                                      \
     CALL(zip_open)                                                                                 \
     CALL(zip_register_cancel_callback_with_state)                                                  \

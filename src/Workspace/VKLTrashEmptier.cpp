@@ -1,6 +1,7 @@
 #include "VKLTrashEmptier.h"
 
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLRunningWork.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
@@ -8,16 +9,26 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLTrashEmptier", text);
+}
+
+// The listings' own thread.
+platform::WorkerPool& workers()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get([] {
+        return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.trash-list"), 1);
+    });
 }
 
 } // namespace
@@ -51,11 +62,20 @@ void VKLTrashEmptier::emptyTrash(std::weak_ptr<VKLFileOperationConflictPresenter
         for (const VKLVolume& volume : *volumes)
             roots << volume.root;
     }
+    // Listing a full Trash takes its time: quitting meanwhile names it, and a stop drops the
+    // listing before anything is asked or erased.
+    auto abandoned = std::make_shared<bool>(false);
+    const VKLRunningWork::Id id = VKLRunningWork::shared().add(tr("Emptying the Trash..."),
+                                                               [abandoned] { *abandoned = true; });
     // The guard is only copied on the worker; it is read on the main thread.
-    QThreadPool::globalInstance()->start([self = QPointer(this), roots]() mutable {
-        platform::runOnMainThread([self = std::move(self), listing = list(roots)] {
-            if (self)
-                self->listed(listing);
+    workers().run([self = QPointer(this), roots, abandoned, id]() mutable {
+        platform::runOnMainThread([self = std::move(self), abandoned, id, listing = list(roots)] {
+            VKLRunningWork::shared().remove(id);
+            if (!self)
+                return;
+            if (*abandoned)
+                return self->end();
+            self->listed(listing);
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "App/VKLQuitGuard.h"
 
+#include "Core/VKLRunningWork.h"
 #include "Operations/OperationTestSupport.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -118,6 +119,67 @@ TEST_F(VKLQuitGuardTest, TheLastWindowClosedLetsTheCopyFinishFirst)
         EXPECT_EQ(contentsOf(target).size(), 1 << 20);
         platform::FileSystem::shared().setFaultHook({});
     }
+}
+
+// Work besides file operations (an archive, an eject) counts and is named with the copies;
+// "Stop and Quit" stops all of it and quits once the last has ended.
+TEST_F(VKLQuitGuardTest, OtherLongWorkIsNamedAndStoppedWithTheCopies)
+{
+    startHeldCopy();
+    VKLRunningWork& work = VKLRunningWork::shared();
+    int archiveStops = 0;
+    const auto archive =
+        work.add(QStringLiteral("Compressing “Docs.zip”..."), [&] { ++archiveStops; });
+    guard().requestQuit();
+    ASSERT_EQ(alerts->questions.size(), 1u);
+    EXPECT_EQ(alerts->questions.front().text, "Stop 2 operations and quit?");
+    EXPECT_TRUE(alerts->questions.front().informativeText.startsWith(
+        "Copying “big.img”...\nCompressing “Docs.zip”...\n\n"))
+        << alerts->questions.front().informativeText.toStdString();
+
+    ASSERT_TRUE(alerts->answer(true));
+    EXPECT_EQ(archiveStops, 1);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    QTest::qWait(20);
+    EXPECT_EQ(quits, 0) << "quit while the archive still wrote";
+    work.remove(archive);
+    ASSERT_TRUE(waitForQuit());
+}
+
+// The question goes by itself once everything it asks about has ended, and the quit goes on;
+// work that ends while others go on leaves it up.
+TEST_F(VKLQuitGuardTest, AQuestionWhoseWorkEndedGoesAndTheQuitGoesOn)
+{
+    VKLRunningWork& work = VKLRunningWork::shared();
+    const auto first = work.add(QStringLiteral("Compressing “A.zip”..."), {});
+    const auto second = work.add(QStringLiteral("Ejecting “Stick”..."), {});
+    guard().requestQuit();
+    ASSERT_EQ(alerts->openQuestions(), 1);
+    work.remove(first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts->openQuestions(), 1);
+    EXPECT_EQ(quits, 0);
+
+    work.remove(second);
+    EXPECT_EQ(alerts->openQuestions(), 0);
+    EXPECT_EQ(alerts->withdrawn, 1);
+    ASSERT_TRUE(waitForQuit());
+    EXPECT_FALSE(alerts->answer(true)) << "a withdrawn question still took an answer";
+    QTest::qWait(20);
+    EXPECT_EQ(quits, 1);
+}
+
+// A copy that completes while the question is shown takes the question along.
+TEST_F(VKLQuitGuardTest, ACopyThatCompletesWhileAskedTakesTheQuestionAlong)
+{
+    startHeldCopy();
+    guard().requestQuit();
+    ASSERT_EQ(alerts->openQuestions(), 1);
+    gate.open();
+    ASSERT_TRUE(waitForQuit());
+    EXPECT_EQ(alerts->withdrawn, 1);
+    EXPECT_EQ(contentsOf(path("dst/big.img")).size(), 1 << 20) << "the copy was stopped";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
+#include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 
 namespace tarnix::test {
 namespace {
@@ -171,6 +173,22 @@ TEST_F(VKLFileOperationStopTest, ShuttingDownWaitsForTheCopyInHand)
     // What the loop still delivers ends the task without starting the next copy.
     ASSERT_TRUE(waitForTasks());
     EXPECT_EQ(namesIn(path("dst")), QStringList());
+}
+
+// Preparations (here a removal) run on the manager's own pool, never on Qt's global one, whose
+// threads Qt Gui waits for in its fills and scales; shutting down joins that pool.
+TEST_F(VKLFileOperationStopTest, APreparationRunsOnTheManagersPoolWhichShutDownJoins)
+{
+    writeFile(path("gone"), "g");
+    gate.hold(FileSystem::Step::remove, "/gone");
+    const auto task = start({makeItem(VKLFileOperation::remove, path("gone"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    EXPECT_EQ(task->title(), "Removing “gone”...");
+    gate.open();
+    VKLFileOperationManager::shared().shutDown();
+    EXPECT_FALSE(QFileInfo::exists(path("gone"))) << "shut down before the preparation ended";
+    ASSERT_TRUE(waitForTasks());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Sidebar/VKLSidebarEject.h"
 
+#include "Core/VKLRunningWork.h"
 #include "Platform/Files/MountTable.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -70,6 +71,25 @@ TEST_F(VKLSidebarEjectTest, RunAnswersTheFailure)
     EXPECT_EQ(VKLSidebarEject::run(plan), "“udisksctl” could not be started.");
 }
 
+// A FUSE mount is released with fusermount where fusermount3 is not installed.
+TEST_F(VKLSidebarEjectTest, FuseFallsBackToTheOlderFusermount)
+{
+    auto& runner = installFake<RecordingProcessRunner>();
+    const auto plan = *VKLSidebarEject::plan("/media/u/Remote", true, mounts());
+    runner.missingPrograms = {"fusermount3"};
+    EXPECT_FALSE(VKLSidebarEject::run(plan));
+    ASSERT_EQ(runner.ran.size(), 2u);
+    EXPECT_EQ(runner.ran[1], (LaunchCommand{"fusermount", {"-u", "/media/u/Remote"}, {}}));
+
+    runner.ran.clear();
+    runner.missingPrograms = {};
+    EXPECT_FALSE(VKLSidebarEject::run(plan));
+    EXPECT_EQ(runner.ran.size(), 1u) << "the fallback ran after fusermount3 succeeded";
+
+    runner.missingPrograms = {"fusermount3", "fusermount"};
+    EXPECT_EQ(VKLSidebarEject::run(plan), "“fusermount” could not be started.");
+}
+
 TEST_F(VKLSidebarEjectTest, EjectReportsOnTheMainThread)
 {
     auto& runner = installFake<RecordingProcessRunner>();
@@ -79,8 +99,11 @@ TEST_F(VKLSidebarEjectTest, EjectReportsOnTheMainThread)
     int done = 0;
     VKLSidebarEject::eject(
         "Stick", "/media/u/Stick", false, &context, [&] { ++done; }, [&] { return table; });
+    // Listed for quitting to name until its end has reached the main thread.
+    EXPECT_EQ(VKLRunningWork::shared().titles(), QStringList{"Ejecting “Stick”..."});
     EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }));
     EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_TRUE(VKLRunningWork::shared().isEmpty());
 
     runner.runResult = {true, false, 32, {}, "umount: /media/u/Stick: target is busy.\n"};
     VKLSidebarEject::eject(

@@ -3,6 +3,7 @@
 #include "Platform/Desktop/AlertPresenter.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarnix::test {
@@ -13,17 +14,25 @@ class RecordingAlertPresenter : public platform::AlertPresenter {
 public:
     void showMessage(const platform::AlertMessage& message,
                      std::function<void()> dismissed = {}) override;
-    void ask(const platform::AlertQuestion& question,
-             std::function<void(bool accepted)> answer) override;
+    Withdrawal ask(const platform::AlertQuestion& question,
+                   std::function<void(bool accepted)> answer) override;
 
     // Answers the oldest open question; false when none is open.
     bool answer(bool accepted);
+    // The questions neither answered nor taken back.
+    int openQuestions() const;
+    // How many questions their askers took back.
+    int withdrawn = 0;
 
     std::vector<platform::AlertMessage> messages;
     std::vector<platform::AlertQuestion> questions;
 
 private:
-    std::vector<std::function<void(bool)>> m_pending;
+    struct Pending {
+        std::function<void(bool)> answer;
+        std::shared_ptr<bool> open;
+    };
+    std::vector<Pending> m_pending;
 };
 
 } // namespace tarnix::test

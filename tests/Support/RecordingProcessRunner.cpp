@@ -12,6 +12,8 @@ platform::ProcessResult RecordingProcessRunner::run(const platform::LaunchComman
                                                     int timeoutMilliseconds)
 {
     ran.push_back(command);
+    if (missingPrograms.contains(command.program))
+        return {};
     return runResult;
 }
 

@@ -18,6 +18,8 @@ public:
     std::vector<platform::LaunchCommand> ran;
     bool startSucceeds = true;
     platform::ProcessResult runResult{true, false, 0, {}, {}};
+    // Programs that are not installed: run() does not start them.
+    QStringList missingPrograms;
 };
 
 } // namespace tarnix::test

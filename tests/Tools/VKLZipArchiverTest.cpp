@@ -1,6 +1,7 @@
 #include "Tools/VKLZipArchiver.h"
 
 #include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,4 +191,40 @@ TEST_F(VKLZipArchiverTest, NothingToWriteAndStopsLeaveNoArchive)
     const auto failed = archive({path("docs/gone")}, output);
     EXPECT_EQ(failed.outcome, VKLZipArchiver::Outcome::failed);
     EXPECT_FALSE(failed.error.isEmpty());
+}
+
+// A failure while the archive is written names the file: the one that could not be read, or
+// the archive that could not be written; the reserved name is left empty-handed.
+TEST_F(VKLZipArchiverTest, AFailureNamesTheFileItCouldNotReadOrWrite)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    writeFile(path("docs/a.txt"), "a");
+    writeFile(path("docs/b.txt"), "b");
+    const QStringList items = {path("docs/a.txt"), path("docs/b.txt")};
+
+    QString output = path("out/first.zip");
+    makeDir(path("out"));
+    ASSERT_TRUE(VKLZipArchiver::reserveArchivePath(output, nullptr));
+    VKLZipArchiver reading(items, {}, true);
+    auto result = reading.run(
+        output, [&](const VKLZipArchiver::Collected&) { QFile::remove(path("docs/b.txt")); });
+    EXPECT_EQ(result.outcome, VKLZipArchiver::Outcome::failed);
+    EXPECT_EQ(
+        result.error,
+        QStringLiteral("Could not read “%1”: no such file or folder.").arg(path("docs/b.txt")))
+        << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+
+    writeFile(path("docs/b.txt"), "b");
+    output = path("out/second.zip");
+    ASSERT_TRUE(VKLZipArchiver::reserveArchivePath(output, nullptr));
+    VKLZipArchiver writing(items, {}, true);
+    result = writing.run(output, [&](const VKLZipArchiver::Collected&) {
+        ::chmod(QFile::encodeName(path("out")).constData(), 0555);
+    });
+    ::chmod(QFile::encodeName(path("out")).constData(), 0755);
+    EXPECT_EQ(result.outcome, VKLZipArchiver::Outcome::failed);
+    EXPECT_EQ(result.error, QStringLiteral("Could not write “%1”: permission denied.").arg(output))
+        << result.error.toStdString();
 }

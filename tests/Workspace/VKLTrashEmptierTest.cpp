@@ -1,6 +1,7 @@
 #include "Workspace/VKLTrashEmptier.h"
 
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLRunningWork.h"
 #include "Core/VolumeFixtures.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
@@ -116,10 +117,29 @@ TEST_F(VKLTrashEmptierTest, CancelErasesNothingAndEmptyTrashErasesAllInOneTask)
     run(emptier);
     ASSERT_EQ(alerts->questions.size(), 2u);
     alerts->answer(true);
-    EXPECT_EQ(VKLFileOperationManager::shared().tasks()->size(), 1u);
+    ASSERT_EQ(VKLFileOperationManager::shared().tasks()->size(), 1u);
+    EXPECT_EQ(VKLFileOperationManager::shared().tasks()->front()->title(), "Emptying the Trash...");
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(filesUnder(home).isEmpty());
     EXPECT_TRUE(filesUnder(path("volA")).isEmpty());
+}
+
+// Quitting while the Trash is being listed names the run and stops it: nothing is asked and
+// nothing erased.
+TEST_F(VKLTrashEmptierTest, QuittingWhileListingNamesTheRunAndStopsIt)
+{
+    trashed(home, "a.txt");
+    const QStringList before = filesUnder(home);
+    VKLTrashEmptier emptier;
+    QSignalSpy finished(&emptier, &VKLTrashEmptier::finished);
+    emptier.emptyTrash();
+    EXPECT_EQ(VKLRunningWork::shared().titles(), QStringList{"Emptying the Trash..."});
+    VKLRunningWork::shared().stopAll();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(VKLRunningWork::shared().isEmpty());
+    EXPECT_TRUE(alerts->questions.empty());
+    EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty());
+    EXPECT_EQ(filesUnder(home), before);
 }
 
 TEST_F(VKLTrashEmptierTest, NothingToEraseEndsSilently)

@@ -16,11 +16,13 @@ public:
             dismissed();
     }
 
-    void ask(const AlertQuestion& question, std::function<void(bool accepted)> answer) override
+    Withdrawal ask(const AlertQuestion& question,
+                   std::function<void(bool accepted)> answer) override
     {
         qCWarning(lcDesktop).noquote() << question.text;
         if (answer)
             answer(false);
+        return [] {};
     }
 };
 

@@ -39,8 +39,12 @@ public:
 
     // Shows the message modally; `dismissed` runs when the user has confirmed it.
     virtual void showMessage(const AlertMessage& message, std::function<void()> dismissed = {}) = 0;
-    // Asks the question modally; `answer` receives true for the first answer.
-    virtual void ask(const AlertQuestion& question, std::function<void(bool accepted)> answer) = 0;
+    // Asks the question modally; `answer` receives true for the first answer. The returned
+    // function takes the question back when what it asks about is moot: the alert closes and
+    // no answer comes. Calling it after the answer changes nothing.
+    using Withdrawal = std::function<void()>;
+    virtual Withdrawal ask(const AlertQuestion& question,
+                           std::function<void(bool accepted)> answer) = 0;
 
 private:
     friend class InjectableService<AlertPresenter>;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace platform {
 
 // Work handed to another thread through Qt (a posted event, the thread pool) is ordered after
@@ -11,8 +9,5 @@ namespace platform {
 // thing where it arrives; in other builds both are nothing.
 void markHandedOver(const void* carrier);
 void markReceived(const void* carrier);
-
-// Runs the work on QThreadPool::globalInstance(), its hand-over marked.
-void runOnWorkerPool(std::function<void()> work);
 
 } // namespace platform

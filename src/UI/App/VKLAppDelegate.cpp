@@ -24,7 +24,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "Platform/Runtime/ThreadHandOff.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLItemProperties.h"
@@ -56,6 +56,7 @@ void queue(QObject* context, std::function<void()> work)
 
 VKLAppDelegate::VKLAppDelegate(std::function<void()> quit)
     : m_quit(std::move(quit))
+    , m_cleanUps(std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.clean-up"), 1))
 {
     if (!m_quit)
         m_quit = [] { QCoreApplication::quit(); };
@@ -97,8 +98,7 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_fileManagerService->updateInBackground();
     // On a worker: it removes what an earlier run left there, and the file system is no work for
     // the main thread while the first window is being built.
-    platform::runOnWorkerPool(
-        [drops = VKLConf::dropsURL().toLocalFile()] { resetDropsFolder(drops); });
+    m_cleanUps->run([drops = VKLConf::dropsURL().toLocalFile()] { resetDropsFolder(drops); });
     startServices();
     setUpShell();
     restoreWindows();
@@ -115,7 +115,7 @@ void VKLAppDelegate::startServices()
     VKLUpdateCheck::install(*m_updateCheck);
     VKLDataCenter::shared().start();
     // What copies of a run that crashed left half-made goes, off the main thread.
-    platform::runOnWorkerPool([folder = platform::dataFolder() + QStringLiteral("/inflight")] {
+    m_cleanUps->run([folder = platform::dataFolder() + QStringLiteral("/inflight")] {
         VKLLeftoverJournal::shared().start(folder);
     });
     VKLGoogleReporter::configureAnalytics();

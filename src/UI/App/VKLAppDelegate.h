@@ -18,6 +18,9 @@ class VKLReviewRequest;
 class VKLSingleInstance;
 class VKLStatusWorkspacesPopover;
 class VKLUpdateCheck;
+namespace platform {
+class WorkerPool;
+}
 
 // The spine of the program: hands the launch's folders to an instance already running, else
 // starts the services in a fixed order, puts up the status icon and the application menus,
@@ -85,6 +88,8 @@ private:
     std::unique_ptr<VKLAppMenuBar> m_menus;
     std::unique_ptr<VKLStatusWorkspacesPopover> m_workspacesPopover;
     std::deque<std::function<void()>> m_openings;
+    // The start's clean-ups of what earlier runs left (drops, half-made copies).
+    std::unique_ptr<platform::WorkerPool> m_cleanUps;
     bool m_shellSetUp = false;
     bool m_quitting = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -49,18 +50,27 @@ void QtAlertPresenter::showMessage(const AlertMessage& message, std::function<vo
     box->open();
 }
 
-void QtAlertPresenter::ask(const AlertQuestion& question, std::function<void(bool accepted)> answer)
+AlertPresenter::Withdrawal QtAlertPresenter::ask(const AlertQuestion& question,
+                                                 std::function<void(bool accepted)> answer)
 {
     QMessageBox* box = makeBox(question.style, question.text, question.informativeText);
     QPushButton* accept = box->addButton(question.acceptTitle, QMessageBox::AcceptRole);
     QPushButton* reject = box->addButton(question.rejectTitle, QMessageBox::RejectRole);
     box->setDefaultButton(question.rejectIsDefault ? reject : accept);
     box->setEscapeButton(reject);
-    QObject::connect(box, &QMessageBox::finished, box, [box, accept, answer = std::move(answer)] {
-        if (answer)
-            answer(box->clickedButton() == accept);
-    });
+    auto withdrawn = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, accept, withdrawn, answer = std::move(answer)] {
+                         if (answer && !*withdrawn)
+                             answer(box->clickedButton() == accept);
+                     });
     box->open();
+    return [guard = QPointer<QMessageBox>(box), withdrawn] {
+        if (!guard || *withdrawn)
+            return;
+        *withdrawn = true;
+        guard->close();
+    };
 }
 
 } // namespace platform

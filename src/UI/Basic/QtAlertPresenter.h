@@ -11,7 +11,8 @@ namespace platform {
 class QtAlertPresenter : public AlertPresenter {
 public:
     void showMessage(const AlertMessage& message, std::function<void()> dismissed = {}) override;
-    void ask(const AlertQuestion& question, std::function<void(bool accepted)> answer) override;
+    Withdrawal ask(const AlertQuestion& question,
+                   std::function<void(bool accepted)> answer) override;
 
 private:
     static QMessageBox* makeBox(AlertStyle style, const QString& text,

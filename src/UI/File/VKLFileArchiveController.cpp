@@ -9,8 +9,7 @@
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/ThreadHandOff.h"
+#include "Tools/VKLArchiveJobs.h"
 #include "Tools/VKLZipArchiver.h"
 #include "UI/Basic/VKLWindowController.h"
 #include "VKLMiddleElidedLabel.h"
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QWindow>
 
 namespace {
 
@@ -59,6 +59,12 @@ VKLFileArchiveController* VKLFileArchiveController::present(const QStringList& p
     sheet->setDelegate(delegate);
     if (parent)
         sheet->setWindowModality(Qt::WindowModal);
+    // The window manager keeps a window above the one it is transient for; without the tie the
+    // strip could go behind the workspace window it blocks, which then looks hung.
+    if (workspace && workspace->windowHandle()) {
+        sheet->winId();
+        sheet->windowHandle()->setTransientParent(workspace->windowHandle());
+    }
     // Shown through a window controller: centred on its workspace window and dragged by its
     // background, like the program's other small windows.
     auto controller = std::make_shared<VKLWindowController>(sheet);
@@ -92,30 +98,14 @@ void VKLFileArchiveController::start()
     m_archiver = std::make_shared<VKLZipArchiver>(
         m_paths, fileArchiveFilters(VKLConf::compressFilter().value()),
         VKLConf::fileArchiveMethod().value() != 0);
-    // The guard is made here, on the main thread, and read only there.
-    const QPointer<VKLFileArchiveController> self(this);
-    // On the pool, which the program waits for before it ends: no archive is still being written
-    // while the program is torn down.
-    platform::runOnWorkerPool([archiver = m_archiver, path = *m_outputPath, self] {
-        const auto result = archiver->run(path, [self](const VKLZipArchiver::Collected& facts) {
-            platform::runOnMainThread([self, facts] {
-                if (self)
-                    self->collected(facts.fileCount, facts.onlyFileName);
-            });
+    VKLArchiveJobs::shared().start(
+        m_archiver, *m_outputPath, this,
+        [this](const VKLZipArchiver::Collected& facts) {
+            collected(facts.fileCount, facts.onlyFileName);
+        },
+        [this](const VKLZipArchiver::Result& result) {
+            workerEnded(int(result.outcome), result.error);
         });
-        platform::runOnMainThread([self, archiver, path, result] {
-            if (self) {
-                self->workerEnded(int(result.outcome), result.error);
-            } else if (result.outcome == VKLZipArchiver::Outcome::written &&
-                       archiver->isStopped()) {
-                // Stopped after the last entry: the sheet is gone, the archive goes too.
-                try {
-                    removeItemAndNotify(platform::FileSystem::shared(), path);
-                } catch (const platform::FileError&) {
-                }
-            }
-        });
-    });
     m_progressTimer.start();
 }
 
@@ -139,7 +129,8 @@ void VKLFileArchiveController::updateProgress()
 void VKLFileArchiveController::workerEnded(int outcome, const QString& error)
 {
     m_progressTimer.stop();
-    if (m_stopped) {
+    // Stopped by the sheet or by quitting.
+    if (m_stopped || m_archiver->isStopped()) {
         // Written just before the stop: no after-archiving step, the archive goes.
         if (VKLZipArchiver::Outcome(outcome) == VKLZipArchiver::Outcome::written) {
             try {

@@ -8,6 +8,8 @@
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int workspaceTag = 0;
 constexpr int newWorkspaceTag = 1;
+
+// Reading the folder viewer, one reading at a time.
+platform::WorkerPool& viewerReading()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get(
+        [] { return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.viewer"), 1); });
+}
 
 } // namespace
 
@@ -114,7 +123,7 @@ void VKLOpenModeSettingsView::readViewer()
     // latest reading is shown.
     const int generation = ++m_viewerGeneration;
     QPointer<VKLOpenModeSettingsView> self(this);
-    QThreadPool::globalInstance()->start([self, reader = viewerReader, generation] {
+    viewerReading().run([self, reader = viewerReader, generation] {
         const VKLFolderViewerState state = reader();
         platform::runOnMainThread([self, state, generation] {
             if (self && generation == self->m_viewerGeneration)

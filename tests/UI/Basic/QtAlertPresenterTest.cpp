@@ -86,3 +86,28 @@ TEST_F(QtAlertPresenterTest, AQuestionCanMakeItsRefusalTheDefaultSoReturnRefuses
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
 }
+
+// A question taken back closes without an answer; taking back one already answered changes
+// nothing.
+TEST_F(QtAlertPresenterTest, AQuestionTakenBackClosesWithoutAnAnswer)
+{
+    QtAlertPresenter presenter;
+    std::vector<bool> answers;
+    auto record = [&](bool accepted) { answers.push_back(accepted); };
+
+    const auto withdraw =
+        presenter.ask({AlertStyle::Warning, "Quit?", "", "Stop and Quit", "Cancel"}, record);
+    QPointer<QMessageBox> box = openBox();
+    ASSERT_TRUE(box);
+    withdraw();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }));
+    withdraw();
+    EXPECT_TRUE(answers.empty());
+
+    const auto late =
+        presenter.ask({AlertStyle::Warning, "Quit?", "", "Stop and Quit", "Cancel"}, record);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openBox() != nullptr; }));
+    QTest::mouseClick(button(openBox(), "Stop and Quit"), Qt::LeftButton);
+    late();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}

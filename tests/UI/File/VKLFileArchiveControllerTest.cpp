@@ -4,6 +4,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
+#include "Tools/VKLArchiveJobs.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLWindowController.h"
 
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
-#include <QThreadPool>
+#include <QWindow>
 
 namespace tarnix::test {
 namespace {
@@ -91,13 +92,14 @@ TEST_F(VKLFileArchiveControllerTest, ACloseRequestStopsTheArchiveAndClosesTheShe
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(archive); }, 10000));
-    QThreadPool::globalInstance()->waitForDone();
+    VKLArchiveJobs::shared().shutDown();
     EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
     EXPECT_TRUE(m_alerts->messages.empty());
 }
 
 // The sheet opens over the middle of its workspace window, as a window the program keeps
-// track of (and so can be dragged by its background).
+// track of (and so can be dragged by its background), tied to that window so that it stays
+// above it.
 TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
 {
     writeFile(path("docs/big.bin"), QByteArray(24 << 20, 'z'));
@@ -116,6 +118,8 @@ TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
     for (const auto& controller : VKLWindowController::openWindowControllers())
         kept = kept || controller->window() == sheet.data();
     EXPECT_TRUE(kept);
+    ASSERT_TRUE(sheet->windowHandle());
+    EXPECT_EQ(sheet->windowHandle()->transientParent(), workspace.windowHandle());
     sheet->onCancelClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
 }

@@ -1,0 +1,68 @@
+// Qt Gui hands pieces of its fills, conversions and smooth scales to QThreadPool::globalInstance()
+// and waits for them, so long work of ours on that pool stalls painting. Every kind of work runs
+// on a pool of its owner's (platform::WorkerPool); this check reads src/ and fails on code
+// that starts work on Qt's global pool, directly or through QtConcurrent (whose run() takes
+// that pool unless told otherwise; a pool of ours is a WorkerPool).
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The code of a line, without a // comment (string literals holding "//" are not of concern
+// here).
+std::string codeOf(const std::string& line)
+{
+    const auto comment = line.find("//");
+    return comment == std::string::npos ? line : line.substr(0, comment);
+}
+
+bool startsGlobalWork(const std::string& code)
+{
+    static const std::regex global(R"re(QThreadPool\s*::\s*globalInstance\s*\()re");
+    static const std::regex concurrent(R"re(QtConcurrent\s*::\s*run\s*\()re");
+    return std::regex_search(code, global) || std::regex_search(code, concurrent);
+}
+
+} // namespace
+
+TEST(OwnPoolsTest, NothingOfOursStartsWorkOnQtsGlobalPool)
+{
+    const fs::path source = fs::path(TARNIX_SOURCE_DIR) / "src";
+    ASSERT_TRUE(fs::is_directory(source)) << source;
+    std::vector<std::string> found;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (startsGlobalWork(codeOf(line)))
+                found.push_back(entry.path().lexically_relative(source).generic_string() + ":" +
+                                std::to_string(number) + ": " + line);
+        }
+    }
+    ASSERT_GT(files, 100) << "the sources of src/ were not found";
+    std::string text;
+    for (const std::string& place : found)
+        text += "\n  " + place;
+    EXPECT_TRUE(found.empty()) << "work started on Qt's global pool:" << text;
+}
+
+TEST(OwnPoolsTest, TheCheckSeesWhatItLooksFor)
+{
+    EXPECT_TRUE(startsGlobalWork("QThreadPool::globalInstance()->start(work);"));
+    EXPECT_TRUE(startsGlobalWork("auto f = QtConcurrent::run([] { work(); });"));
+    EXPECT_TRUE(startsGlobalWork("QtConcurrent::run(&work, 1);"));
+    EXPECT_FALSE(startsGlobalWork("m_pool.run([] { work(); });"));
+    EXPECT_FALSE(startsGlobalWork(codeOf("pool.run(work); // not QThreadPool::globalInstance()")));
+}
