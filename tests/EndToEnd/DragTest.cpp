@@ -1,7 +1,9 @@
 #include "EndToEnd/EndToEndFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -113,6 +115,30 @@ TEST_F(DragTest, DropsOntoTheIconsView)
         drag(window, QPoint(row.left() + 40, row.center().y()), paneFrame(window, 2).center()));
     EXPECT_TRUE(waitUntil([&] { return contentOf(home() + "/to/b.txt") == "b\n"; }));
     EXPECT_FALSE(QFileInfo::exists(home() + "/from/b.txt"));
+}
+
+// A file dragged from another file system (a tmpfs under /dev/shm, which the volume list leaves
+// out as it does the desktop's network shares) onto a pane of a home folder is copied: the
+// original stays where it was.
+TEST_F(DragTest, ADragFromAnotherFileSystemCopies)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-drag-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    const QString from = shm.path() + QStringLiteral("/from");
+    ASSERT_TRUE(QDir().mkpath(from));
+    QFile file(from + QStringLiteral("/b.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("b\n") == 2);
+    file.close();
+    QDir().mkpath(home() + QStringLiteral("/to"));
+    const QString window = startOn({from, home() + QStringLiteral("/to")});
+    ASSERT_FALSE(window.isEmpty());
+    const QRect row = selectAllAndFindRow(window, 1);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(
+        drag(window, QPoint(row.left() + 40, row.center().y()), paneFrame(window, 2).center()));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(home() + "/to/b.txt") == "b\n"; }));
+    EXPECT_EQ(contentOf(from + "/b.txt"), "b\n");
 }
 
 // Space opens the preview on the selected file, Down in the preview moves the list's selection
