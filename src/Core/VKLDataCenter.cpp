@@ -11,6 +11,7 @@
 #include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/VolumeMonitor.h"
@@ -30,6 +31,25 @@
 namespace {
 
 constexpr qint64 kUpdateCheckIntervalSeconds = 600;
+
+// The device of each path's item (a link describes itself: it moves with its folder), or of
+// the folder it would be made in; none when one of them is neither.
+std::optional<std::vector<quint64>> devicesOf(const QStringList& paths)
+{
+    const platform::FileSystem& fileSystem = platform::FileSystem::shared();
+    std::vector<quint64> devices;
+    for (const QString& path : paths) {
+        if (!path.startsWith(u'/'))
+            return std::nullopt;
+        auto facts = fileSystem.attributesOfItem(path);
+        if (!facts)
+            facts = fileSystem.attributesOfItem(platform::parentFolder(path));
+        if (!facts)
+            return std::nullopt;
+        devices.push_back(facts->device);
+    }
+    return devices;
+}
 
 // The data folder joined with a relative path that starts with "/", unless the path already
 // lies in the data folder.
@@ -107,8 +127,7 @@ void VKLDataCenter::replaceTemplate(const QString& name, const QString& chosenPa
     auto& fileSystem = platform::FileSystem::shared();
     // A chosen link gives the template its target's content: a copied link would break as soon
     // as its target moves, and the template folder would hold a link instead of a file.
-    const QString sourcePath =
-        VKLNewFileTemplates::contentSource(chosenPath).value_or(chosenPath);
+    const QString sourcePath = VKLNewFileTemplates::contentSource(chosenPath).value_or(chosenPath);
     const QString target = appendingPathComponent(m_newfileTemplatePath, name);
     const auto source = fileSystem.attributesOfItem(sourcePath);
     const auto existing = fileSystem.attributesOfItem(target);
@@ -435,6 +454,9 @@ bool VKLDataCenter::isSameVolume(const QStringList& paths) const
 {
     if (paths.size() < 2)
         return true;
+    if (const auto devices = devicesOf(paths))
+        return std::all_of(devices->begin(), devices->end(),
+                           [&](quint64 device) { return device == devices->front(); });
     const VolumeList volumes = fileVolumes();
     const VKLVolume* first = ::volumeForPath(*volumes, paths.front(), VolumeLookup::rootOrBelow);
     for (qsizetype i = 1; i < paths.size(); ++i) {

@@ -138,8 +138,11 @@ public:
     // Replaces the list whole; sorts it longest root first.
     void setFileVolumes(std::vector<VKLVolume> volumes);
 
-    // Whether all the paths lie on one volume (a path equal to a volume's root lies on it).
-    // Paths on no listed volume count as lying together. Any thread.
+    // Whether all the paths lie on one volume: the file system's own answer (the devices of
+    // the items, or of the folders they would be made in), since the list leaves out mounts
+    // such as /dev/shm and the desktop's network shares. Only where a path is not there to
+    // ask, the list answers (a path equal to a volume's root lies on it; paths on no listed
+    // volume count as lying together). Any thread.
     bool isSameVolume(const QStringList& paths) const;
     // A copy of the record of the volume a path lies on, from one snapshot of the list.
     std::optional<VKLVolume> volumeForPath(const QString& path, VolumeLookup lookup) const;

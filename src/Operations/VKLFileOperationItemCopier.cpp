@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 
@@ -220,7 +221,7 @@ std::optional<FileError> VKLFileOperationItemCopier::removeCopiedSources(const Q
         try {
             m_fileSystem.removeSingleItem(path);
         } catch (const FileError& error) {
-            // Gone already, or a folder that keeps what changed meanwhile: as meant.
+            // Gone already, or a folder that keeps what changed meanwhile (told below).
             if (error.errnoValue() != ENOENT && error.errnoValue() != ENOTEMPTY &&
                 error.errnoValue() != EEXIST && !failure)
                 failure = FileError::fromErrno(
@@ -229,18 +230,85 @@ std::optional<FileError> VKLFileOperationItemCopier::removeCopiedSources(const Q
         }
     };
     const auto& entries = *m_entries;
+    const auto linked = linkedNames();
+    std::optional<QString> changed;
     for (size_t index = entries.size(); index-- > 0;) {
         const VKLFileCopyItem& entry = entries[index];
-        if (entry.type == VKLFileCopyItemType::directory ||
-            (m_copiedSources[index] && VKLFileStamp::of(entry.source) == m_copiedSources[index]))
+        if (entry.type == VKLFileCopyItemType::directory) {
             remove(entry.source);
+            continue;
+        }
+        const auto now = VKLFileStamp::of(entry.source);
+        if (!now)
+            continue; // removed meanwhile
+        if (!m_copiedSources[index] || *now != *m_copiedSources[index]) {
+            changed = entry.source;
+            continue;
+        }
+        const auto names = linked.find({now->device, now->inode});
+        removeName(index, names == linked.end() ? nullptr : &names->second, remove);
     }
     // The item itself: a folder once empty, or what the preparation copied whole (a link, a
     // pipe); a file has its entry above.
     const auto facts = m_fileSystem.attributesOfItem(from);
     if (facts && (facts->type == platform::ItemType::directory || entries.empty()))
         remove(from);
-    return failure;
+    // What changed or was added in the source meanwhile stays there, and the user is told: the
+    // item is then a copy, not a move.
+    if (failure || !m_fileSystem.attributesOfItem(from))
+        return failure;
+    if (changed == from)
+        return FileError(platform::FileErrorCode::other, EBUSY, from,
+                         quotedAction("“%1” changed during the move: it was copied as it was "
+                                      "before, and the original stays.",
+                                      from));
+    return FileError(platform::FileErrorCode::other, ENOTEMPTY, from,
+                     changed ? quotedAction("“%1” was copied, but “%2” changed during the move "
+                                            "and stays in the original.",
+                                            from, *changed)
+                             : quotedAction("“%1” was copied, but what was added to it during "
+                                            "the move stays in the original.",
+                                            from));
+}
+
+std::map<std::pair<quint64, quint64>, std::vector<size_t>>
+VKLFileOperationItemCopier::linkedNames() const
+{
+    std::map<std::pair<quint64, quint64>, std::vector<size_t>> names;
+    for (size_t index = 0; index < m_copiedSources.size(); ++index) {
+        if (const auto& stamp = m_copiedSources[index];
+            stamp && (*m_entries)[index].type != VKLFileCopyItemType::directory)
+            names[{stamp->device, stamp->inode}].push_back(index);
+    }
+    std::erase_if(names, [](const auto& file) { return file.second.size() < 2; });
+    return names;
+}
+
+void VKLFileOperationItemCopier::removeName(size_t index, const std::vector<size_t>* names,
+                                            const std::function<void(const QString&)>& remove)
+{
+    remove((*m_entries)[index].source);
+    if (!names)
+        return;
+    // Removing one name of a file with several changes the file's change time: its other
+    // names in the item, unchanged as this one was, stand for the copied bytes still.
+    const VKLFileStamp copied = *m_copiedSources[index];
+    std::vector<size_t> others;
+    for (size_t other : *names) {
+        if (other < index && *m_copiedSources[other] == copied)
+            others.push_back(other);
+    }
+    if (others.empty())
+        return;
+    const auto after = VKLFileStamp::of((*m_entries)[others.front()].source);
+    if (!after)
+        return;
+    VKLFileStamp expected = copied;
+    expected.changeNanoseconds = after->changeNanoseconds;
+    if (!(*after == expected))
+        return; // changed by someone else meanwhile: those names stay
+    for (size_t other : others)
+        m_copiedSources[other]->changeNanoseconds = after->changeNanoseconds;
 }
 
 void VKLFileOperationItemCopier::registerCreatedPath(const QString& path,

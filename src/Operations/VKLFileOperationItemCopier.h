@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -51,8 +52,9 @@ public:
     // After a complete copy for a move: writes the copy `to` out to its disk, then removes each
     // source entry that was copied and has not changed since (folders only once empty), then
     // the item itself. Whatever was added to the source or changed in it meanwhile stays, with
-    // the folders that hold it. Answers the first removal the system refused ("copied, but the
-    // original could not be removed"), or the failed flush, after which nothing was removed.
+    // the folders that hold it, and is answered as a failure naming it. Answers the first
+    // removal the system refused ("copied, but the original could not be removed"), or the
+    // failed flush, after which nothing was removed.
     std::optional<platform::FileError> removeCopiedSources(const QString& from, const QString& to);
 
     // Tests replace the clock that paces the progress reports; an empty one restores the
@@ -68,6 +70,11 @@ private:
     bool copyNextChunk(platform::FileReader& reader, platform::AtomicFileWriter& writer);
     void registerCreatedPath(const QString& path, const platform::FileAttributes& attributes);
     void restoreFolderAttributes();
+    // The entries that are names of one file (device and inode), for files with several.
+    std::map<std::pair<quint64, quint64>, std::vector<size_t>> linkedNames() const;
+    // Removes an entry's source; `names` are all the item's names of its file, if several.
+    void removeName(size_t index, const std::vector<size_t>* names,
+                    const std::function<void(const QString&)>& remove);
     void reportIfDue();
 
     platform::FileSystem& m_fileSystem;

@@ -19,6 +19,7 @@ struct VKLFileOperationItemLedger {
     bool prepared = false;      // the preparation has dealt with the item
     bool createdTarget = false; // the target is a copy this task made (folder, file, link)
     bool copyRoute = false;     // a move that copies and then removes its source
+    bool folderCopy = false;    // the target is a folder the copy fills (noted in the journal)
     std::optional<VKLFileIdentity> created;     // what it made there, as it was made
     std::optional<VKLFileIdentity> placeholder; // the empty file made under the target's name
     std::optional<QString> displaced; // a replaced destination, kept aside until the item ends

@@ -251,6 +251,10 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
     sweepFolderOf(destination);
     switch (facts->type) {
     case platform::ItemType::directory:
+        // Noted first: a folder under its final name, however little is in it, must never
+        // pass for a complete copy after a crash.
+        VKLLeftoverJournal::shared().noteFolderCopy(destination);
+        ledger.folderCopy = true;
         m_fileSystem.createDirectory(destination, false, whileFilling(*facts));
         noteCreated(index, destination);
         VKLLeftoverJournal::shared().noteWritingInto(destination);

@@ -44,6 +44,7 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
+#include "VKLLeftoverJournal.h"
 #include "VKLTaskListTexts.h"
 
 #include <QCoreApplication>
@@ -259,7 +260,8 @@ void VKLFileOperationTask::queueCopy(size_t index)
     ledger.copyInFlight = true;
     ++m_copiesInFlight;
     m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
-                    removesSource, displaced = ledger.displaced]() mutable {
+                    removesSource, displaced = ledger.displaced,
+                    folderCopy = ledger.folderCopy]() mutable {
         // The report takes the task along, so the last owner never lets go on this queue.
         if (self->m_halted) {
             platform::runOnMainThread(
@@ -287,6 +289,8 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // With every entry in place come the steps that cannot be taken back; from here on the
         // item ends well, whatever a stop that comes later says.
         const bool finalized = !error && !item.failed;
+        if (finalized && folderCopy && item.target())
+            VKLLeftoverJournal::shared().noteFolderCopyComplete(*item.target());
         // The copy stays complete whatever happens to the source: a source that cannot go is
         // reported, and the item counts as a copy, never as moved.
         if (finalized && removesSource)

@@ -61,6 +61,21 @@ QStringList removePartFiles(const QList<QByteArray>& fields, const QString& tag)
         });
 }
 
+// The folders of copies a dead run began and never finished that still stand (not links: a
+// name the user has since given to something else is no copy of ours).
+QStringList foldersStillThere(const QStringList& copies)
+{
+    QStringList folders;
+    for (const QString& folder : copies) {
+        struct stat facts {};
+        if (!folders.contains(folder) &&
+            ::lstat(platform::encodeFileName(folder).constData(), &facts) == 0 &&
+            S_ISDIR(facts.st_mode))
+            folders << folder;
+    }
+    return folders;
+}
+
 } // namespace
 
 VKLLeftoverJournal& VKLLeftoverJournal::shared()
@@ -75,7 +90,7 @@ VKLLeftoverJournal::~VKLLeftoverJournal()
         ::close(m_fd);
 }
 
-QStringList VKLLeftoverJournal::start(const QString& folder)
+QStringList VKLLeftoverJournal::start(const QString& folder, QStringList* cutShort)
 {
     QDir().mkpath(folder);
     QStringList removed;
@@ -84,7 +99,7 @@ QStringList VKLLeftoverJournal::start(const QString& folder)
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         if (name.endsWith(kSuffix, Qt::CaseInsensitive) && name != own)
-            removed << cleanUp(folder + u'/' + name);
+            removed << cleanUp(folder + u'/' + name, cutShort);
     }
     const QString path = folder + u'/' + own;
     const int fd = ::open(platform::encodeFileName(path).constData(),
@@ -101,7 +116,7 @@ QStringList VKLLeftoverJournal::start(const QString& folder)
     return removed;
 }
 
-QStringList VKLLeftoverJournal::cleanUp(const QString& journalPath)
+QStringList VKLLeftoverJournal::cleanUp(const QString& journalPath, QStringList* cutShort)
 {
     QStringList removed;
     const QByteArray native = platform::encodeFileName(journalPath);
@@ -115,13 +130,20 @@ QStringList VKLLeftoverJournal::cleanUp(const QString& journalPath)
     QFile file;
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const QString tag = QFileInfo(journalPath).completeBaseName();
+        QStringList copies; // begun, in order, until seen complete
         while (!file.atEnd()) {
             const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
             if (fields.value(0) == "P" && removePlaceholder(fields))
                 removed << platform::decodeFileName(decoded(fields[4]));
             else if (fields.value(0) == "F")
                 removed << removePartFiles(fields, tag);
+            else if (fields.value(0) == "C" && fields.size() == 2)
+                copies << platform::decodeFileName(decoded(fields[1]));
+            else if (fields.value(0) == "D" && fields.size() == 2)
+                copies.removeOne(platform::decodeFileName(decoded(fields[1])));
         }
+        if (cutShort)
+            *cutShort << foldersStillThere(copies);
     } else {
         ::close(fd);
     }
@@ -144,6 +166,16 @@ void VKLLeftoverJournal::noteWritingInto(const QString& folder)
         m_folders.insert(folder);
     }
     append("F " + encoded(folder) + '\n');
+}
+
+void VKLLeftoverJournal::noteFolderCopy(const QString& destination)
+{
+    append("C " + encoded(destination) + '\n');
+}
+
+void VKLLeftoverJournal::noteFolderCopyComplete(const QString& destination)
+{
+    append("D " + encoded(destination) + '\n');
 }
 
 void VKLLeftoverJournal::append(const QByteArray& line)

@@ -39,11 +39,27 @@ QString VKLLinkFile::fileName(const QString& title)
     QString name = title;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name.replace(QChar(u'\0'), QLatin1Char('-'));
+    // A page title may span lines; a name with a line break in it is hard to type or show.
+    for (QChar& character : name) {
+        if (character.category() == QChar::Other_Control)
+            character = QLatin1Char(' ');
+    }
+    name = name.trimmed();
     const qsizetype room = NAME_MAX - kCounterRoom - kExtension.size();
     name = cutToFit(name, room);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QCoreApplication::translate("VKLLinkFile", "Link");
     return name + kExtension;
+}
+
+QString VKLLinkFile::titleOf(const QUrl& url)
+{
+    const QString host = url.host(QUrl::PrettyDecoded);
+    const QStringList segments = url.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+    const QString last = segments.isEmpty() ? QString() : segments.last();
+    if (host.isEmpty())
+        return last;
+    return last.isEmpty() ? host : host + QStringLiteral(" - ") + last;
 }
 
 QByteArray VKLLinkFile::propertyList(const QUrl& url)
@@ -69,7 +85,8 @@ QByteArray VKLLinkFile::propertyList(const QUrl& url)
 std::optional<QString> VKLLinkFile::write(const QString& folder, const QUrl& url,
                                           const QString& title)
 {
-    const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, fileName(title)));
+    const QString name = fileName(title.trimmed().isEmpty() ? titleOf(url) : title);
+    const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, name));
     try {
         const auto writer = platform::FileSystem::shared().createWriter(path);
         writer->write(propertyList(url));

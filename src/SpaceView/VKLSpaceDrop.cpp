@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMimeData>
+#include <QRegularExpression>
 
 namespace {
 
@@ -27,16 +28,85 @@ QString decodeMozUrl(const QByteArray& bytes)
     return text;
 }
 
+// Alternate lines of URLs and their titles, as "text/x-moz-url" and "_NETSCAPE_URL" hold them
+// (the last title may be missing); a title already known is kept.
+void addLineTitles(const QByteArray& bytes, QHash<QString, QString>& titles)
+{
+    QStringList lines = decodeMozUrl(bytes).split(u'\n');
+    for (QString& line : lines)
+        line.remove(u'\r');
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const QString url = QUrl(lines[i].trimmed()).toString();
+        if (titles.value(url).isEmpty())
+            titles.insert(url, lines.value(i + 1));
+    }
+}
+
+QString decodeEntities(const QString& html)
+{
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|amp|lt|gt|quot|apos|nbsp);"));
+    QString text;
+    qsizetype from = 0;
+    for (auto matches = entity.globalMatch(html); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        text += QStringView(html).mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const QString name = match.captured(1);
+        if (name.startsWith(u'#')) {
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            bool ok = false;
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10ffff && !QChar::isSurrogate(code)) {
+                const char32_t character = code;
+                text += QString::fromUcs4(&character, 1);
+            }
+            continue;
+        }
+        static const QHash<QString, QString> named{{QStringLiteral("amp"), QStringLiteral("&")},
+                                                   {QStringLiteral("lt"), QStringLiteral("<")},
+                                                   {QStringLiteral("gt"), QStringLiteral(">")},
+                                                   {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                   {QStringLiteral("apos"), QStringLiteral("'")},
+                                                   {QStringLiteral("nbsp"), QStringLiteral(" ")}};
+        text += named.value(name);
+    }
+    text += QStringView(html).mid(from);
+    return text;
+}
+
+// Chromium sends a dragged link as an <a> element too: its text is the link's title.
+void addHtmlTitles(const QString& html, QHash<QString, QString>& titles)
+{
+    static const QRegularExpression anchor(
+        QStringLiteral(
+            "<a\\s[^>]*?href\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))[^>]*>(.*?)</a\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    for (auto matches = anchor.globalMatch(html); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString href = match.captured(1) + match.captured(2) + match.captured(3);
+        const QString url = QUrl(decodeEntities(href).trimmed()).toString();
+        QString text = match.captured(4);
+        text.remove(tag);
+        text = decodeEntities(text).simplified();
+        if (titles.value(url).isEmpty())
+            titles.insert(url, text);
+    }
+}
+
+// The titles a browser sends with dragged links, by URL.
 QHash<QString, QString> titlesByUrl(const QMimeData& data)
 {
     QHash<QString, QString> titles;
-    if (!data.hasFormat(VKLPasteboardType::urlName))
-        return titles;
-    QStringList lines = decodeMozUrl(data.data(VKLPasteboardType::urlName)).split(u'\n');
-    for (QString& line : lines)
-        line.remove(u'\r');
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        titles.insert(QUrl(lines[i]).toString(), lines[i + 1]);
+    if (data.hasFormat(VKLPasteboardType::urlName))
+        addLineTitles(data.data(VKLPasteboardType::urlName), titles);
+    if (data.hasFormat(VKLPasteboardType::netscapeUrl))
+        addLineTitles(data.data(VKLPasteboardType::netscapeUrl), titles);
+    if (data.hasHtml())
+        addHtmlTitles(data.html(), titles);
     return titles;
 }
 
@@ -64,7 +134,13 @@ VKLSpaceDrop::Contents VKLSpaceDrop::contentsOf(const VKLDraggingInfo& info)
     const QHash<QString, QString> titles = titlesByUrl(*info.data);
     QList<QUrl> urls = info.data->urls();
     if (urls.isEmpty()) {
-        for (auto title = titles.begin(); title != titles.end(); ++title)
+        // Without a list of URLs the line formats name them; an <a> element alone is no drag
+        // of a link.
+        QHash<QString, QString> named;
+        for (const QString& format : {VKLPasteboardType::urlName, VKLPasteboardType::netscapeUrl})
+            if (info.data->hasFormat(format))
+                addLineTitles(info.data->data(format), named);
+        for (auto title = named.begin(); title != named.end(); ++title)
             urls.append(QUrl(title.key()));
     }
     for (const QUrl& url : urls) {

@@ -6,7 +6,9 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Support/TarnixTest.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using tarnix::test::volumeAt;
 
@@ -74,6 +76,28 @@ TEST_F(VKLDataCenterTest, IsSameVolume)
 
     center.setFileVolumes({});
     EXPECT_TRUE(center.isSameVolume({"/Users/a", "/Volumes/Data/b"}));
+}
+
+// The list leaves out mounts under /dev and /run (tmpfs, the desktop's network shares): there
+// the devices of the items decide, and a name not made yet lies where its folder does.
+TEST_F(VKLDataCenterTest, IsSameVolumeAsksTheFileSystemWhereThePathsAreThere)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-volume-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    writeFile(shm.path() + "/file");
+    writeFile(path("here"));
+    VKLDataCenter& center = VKLDataCenter::shared();
+    center.setFileVolumes({volumeAt("/")});
+    struct stat shmFacts {
+    }, homeFacts{};
+    ASSERT_EQ(::stat(shm.path().toLocal8Bit().constData(), &shmFacts), 0);
+    ASSERT_EQ(::stat(path("").toLocal8Bit().constData(), &homeFacts), 0);
+    ASSERT_NE(shmFacts.st_dev, homeFacts.st_dev) << "/dev/shm lies on the test's own disk";
+
+    EXPECT_FALSE(center.isSameVolume({shm.path() + "/file", path("")}));
+    EXPECT_FALSE(center.isSameVolume({shm.path() + "/file", path("not-made-yet")}));
+    EXPECT_TRUE(center.isSameVolume({shm.path() + "/file", shm.path() + "/copy"}));
+    EXPECT_TRUE(center.isSameVolume({path("here"), path("")}));
 }
 
 TEST_F(VKLDataCenterTest, KeepsTheListSortedAndReplacesItWhole)

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <cerrno>
 #include <csignal>
@@ -226,6 +227,33 @@ TEST_F(VKLWorkspaceFilesTest, SavingNeedsANameAndNeverWritesAFileThatWouldNotRea
     EXPECT_FALSE(center().saveSpaceData(broken, "W", &error));
     EXPECT_EQ(log.texts(workspaces), QStringList{error});
     EXPECT_EQ(contentsOf(file("W.tn")), before);
+}
+
+// A workspace file kept elsewhere and linked into the folder (by a relative link, through a
+// second one): saving writes the file at the end of the links, and the links stay. A link
+// that loops is refused with its reason and changes nothing.
+TEST_F(VKLWorkspaceFilesTest, SavingThroughLinksWritesTheLinkedFile)
+{
+    ASSERT_TRUE(center().saveSpaceData(record("/a"), "W"));
+    makeDir(path("dotfiles"));
+    const QString kept = path("dotfiles/w.tn");
+    ASSERT_TRUE(QFile::rename(file("W.tn"), kept));
+    ASSERT_TRUE(QFile::link("w.tn", path("dotfiles/current")));
+    ASSERT_TRUE(
+        QFile::link(QDir(folder()).relativeFilePath(path("dotfiles/current")), file("W.tn")));
+
+    ASSERT_TRUE(center().saveSpaceData(record("/b"), "W"));
+    EXPECT_TRUE(QFileInfo(file("W.tn")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("dotfiles/current")).isSymLink());
+    EXPECT_EQ(VKLDataCenter::loadSpaceData(kept)->panes[0]->root, "/b");
+    EXPECT_EQ(namesIn(folder()), QStringList{"W.tn"});
+    EXPECT_EQ(namesIn(path("dotfiles")), QStringList({"current", "w.tn"}));
+
+    ASSERT_TRUE(QFile::link("L.tn", file("L.tn")));
+    QString error;
+    EXPECT_FALSE(center().saveSpaceData(record("/c"), "L", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(file("L.tn")).isSymLink());
 }
 
 // A write that stops part-way (here the file-size limit, as a full disk would) must leave the

@@ -1,8 +1,11 @@
 #include "EndToEnd/EndToEndFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +116,61 @@ TEST_F(DragTest, DropsOntoTheIconsView)
         drag(window, QPoint(row.left() + 40, row.center().y()), paneFrame(window, 2).center()));
     EXPECT_TRUE(waitUntil([&] { return contentOf(home() + "/to/b.txt") == "b\n"; }));
     EXPECT_FALSE(QFileInfo::exists(home() + "/from/b.txt"));
+}
+
+// A file dragged from another file system (a tmpfs under /dev/shm, which the volume list leaves
+// out as it does the desktop's network shares) onto a pane of a home folder is copied: the
+// original stays where it was.
+TEST_F(DragTest, ADragFromAnotherFileSystemCopies)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-drag-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    const QString from = shm.path() + QStringLiteral("/from");
+    ASSERT_TRUE(QDir().mkpath(from));
+    QFile file(from + QStringLiteral("/b.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("b\n") == 2);
+    file.close();
+    QDir().mkpath(home() + QStringLiteral("/to"));
+    const QString window = startOn({from, home() + QStringLiteral("/to")});
+    ASSERT_FALSE(window.isEmpty());
+    const QRect row = selectAllAndFindRow(window, 1);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(
+        drag(window, QPoint(row.left() + 40, row.center().y()), paneFrame(window, 2).center()));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(home() + "/to/b.txt") == "b\n"; }));
+    EXPECT_EQ(contentOf(from + "/b.txt"), "b\n");
+}
+
+// A folder moved (Shift held) from another file system whose files have several names in it
+// goes whole: every name arrives and nothing stays behind.
+TEST_F(DragTest, AShiftDragFromAnotherFileSystemMovesLinkedFilesWhole)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-drag-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    const QString tree = shm.path() + QStringLiteral("/from/tree");
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/sub")));
+    QFile file(tree + QStringLiteral("/a"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a\n") == 2);
+    file.close();
+    for (const QString& name : {QStringLiteral("/b"), QStringLiteral("/sub/c")})
+        ASSERT_EQ(::link(QFile::encodeName(tree + "/a").constData(),
+                         QFile::encodeName(tree + name).constData()),
+                  0);
+    QDir().mkpath(home() + QStringLiteral("/to"));
+    const QString window =
+        startOn({shm.path() + QStringLiteral("/from"), home() + QStringLiteral("/to")});
+    ASSERT_FALSE(window.isEmpty());
+    const QRect row = selectAllAndFindRow(window, 1);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(drag(window, QPoint(row.left() + 40, row.center().y()),
+                     paneFrame(window, 2).center(), QStringLiteral("shift")));
+    const QString moved = home() + QStringLiteral("/to/tree");
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree); }))
+        << QDir(tree).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    for (const char* name : {"/a", "/b", "/sub/c"})
+        EXPECT_EQ(contentOf(moved + name), "a\n") << name;
 }
 
 // Space opens the preview on the selected file, Down in the preview moves the list's selection

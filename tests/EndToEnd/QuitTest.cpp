@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -94,6 +95,42 @@ TEST_F(QuitTest, SigtermDuringACopyStopsItAndEnds)
     program().terminate();
     ASSERT_TRUE(waitForExit(5000)) << "still running after " << clock.elapsed() << " ms";
     expectCleanExit();
+}
+
+// A kill while a folder is copied leaves the folder, part-filled, under its final name: the next
+// start says which copy was cut short and where, and removes nothing of it.
+TEST_F(QuitTest, AFolderCopyCutShortByAKillIsNamedAtTheNextStart)
+{
+    const QString tree = home() + QStringLiteral("/from/tree");
+    makeFile(QStringLiteral("from/tree/a-small.txt"), "small\n");
+    ASSERT_TRUE(makeSparse(tree + QStringLiteral("/huge.img"), kHugeSize));
+    QDir().mkpath(targetFolder());
+    const QString window = startOn({home() + QStringLiteral("/from"), targetFolder()});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(selectAllAndFindRow(window, 1).isEmpty());
+    const QString copy = targetFolder() + QStringLiteral("/tree");
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}) && clickPane(window, 2) &&
+                press(window, {QStringLiteral("ctrl+v")}));
+    // The huge file's copy runs: its hidden part file stands in the copied folder.
+    ASSERT_TRUE(waitUntil([&] {
+        return !itemsIn(copy).filter(QRegularExpression(QStringLiteral("^\\.tarnix-"))).isEmpty();
+    }));
+    program().kill();
+    ASSERT_TRUE(waitForExit());
+
+    launch();
+    const QString alert = waitForWindow(QStringLiteral("Tarnix"));
+    ASSERT_FALSE(alert.isEmpty()) << "no word of the copy that was cut short";
+    // A message box puts its text on the clipboard with Ctrl-C.
+    ASSERT_TRUE(press(alert, {QStringLiteral("ctrl+c")}));
+    QString said;
+    EXPECT_TRUE(waitUntil([&] {
+        said = clipboardText();
+        return said.contains(QStringLiteral("cut short"));
+    })) << said.toStdString();
+    EXPECT_TRUE(said.contains(copy)) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(copy).isDir());
+    EXPECT_EQ(QFileInfo(tree + QStringLiteral("/huge.img")).size(), kHugeSize);
 }
 
 // SIGTERM while a ZIP archive is written closes its progress window, which stops it: the program

@@ -1,6 +1,7 @@
 #include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationRecorder.h"
 
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -167,6 +168,31 @@ TEST_F(VKLFileOperationFidelityTest, AMoveWhoseSourceCannotBeRemovedReportsIt)
     EXPECT_EQ(contentsOf(path("src/tree/sub/b")), "b");
     // No undo step claims a move that did not happen.
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+// A folder moved from another file system (a tmpfs) whose files have several names in it:
+// removing one name changes the file's change time, yet every name goes and nothing is left.
+TEST_F(VKLFileOperationFidelityTest, AMoveFromAnotherFileSystemTakesEveryNameOfALinkedFile)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-links-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    const QString tree = shm.path() + "/tree";
+    writeFile(tree + "/a", "linked");
+    writeFile(tree + "/plain", "plain");
+    makeDir(tree + "/sub");
+    for (const char* name : {"/b", "/sub/c"})
+        ASSERT_EQ(::link(encoded(tree + "/a").constData(), encoded(tree + name).constData()), 0);
+    ASSERT_NE(lstatOf(shm.path()).st_dev, lstatOf(path("")).st_dev);
+    makeDir(path("dst"));
+
+    run({makeItem(VKLFileOperation::move, tree, path("dst/tree"))});
+
+    EXPECT_TRUE(sink->alerts.empty())
+        << qPrintable(sink->alerts.empty() ? QString() : sink->alerts[0].message);
+    EXPECT_FALSE(QFile::exists(tree));
+    for (const char* name : {"/a", "/b", "/sub/c"})
+        EXPECT_EQ(contentsOf(path("dst/tree") + name), "linked") << name;
+    EXPECT_EQ(contentsOf(path("dst/tree/plain")), "plain");
 }
 
 TEST_F(VKLFileOperationFidelityTest, CopiedDataIsFlushedBeforeTheSourceIsRemoved)

@@ -167,6 +167,11 @@ TEST_F(VKLFileOperationTaskTest, AMoveAcrossVolumesKeepsWhatChangedInItsSourceMe
     EXPECT_EQ(contentsOf(path("src/tree/a")), "a and more");
     EXPECT_EQ(contentsOf(path("src/tree/sub/new")), "new");
     EXPECT_FALSE(QFile::exists(path("src/tree/sub/b")));
+    // What stays is no secret: the alert names it, and no undo step claims a move.
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("src/tree/a")))
+        << qPrintable(sink->alerts[0].message);
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
 }
 
 TEST_F(VKLFileOperationTaskTest, AFullDiskLeavesTheSourceAndNoPartialFile)

@@ -1,5 +1,6 @@
 #include "Operations/VKLLeftoverJournal.h"
 
+#include "Platform/FileTestHelpers.h"
 #include "Platform/Files/OwnTemporaries.h"
 #include "Support/TarnixTest.h"
 
@@ -99,6 +100,38 @@ TEST_F(VKLLeftoverJournalTest, StartCleansUpTheRecordsOfEarlierRuns)
     EXPECT_TRUE(QFileInfo::exists(journalOfThisRun()));
     journal.close();
     EXPECT_FALSE(QFileInfo::exists(journalOfThisRun()));
+}
+
+// Folders whose copies the dead run began are named at the next start unless it saw them
+// complete, or they are gone or are something else now; none of them is removed.
+TEST_F(VKLLeftoverJournalTest, NamesTheFolderCopiesTheDeadRunLeftUnfinished)
+{
+    auto journal = std::make_unique<VKLLeftoverJournal>();
+    journal->start(path("data"));
+    const QString cut = path("dst/cut");
+    const QString complete = path("dst/complete");
+    const QString gone = path("dst/gone");
+    const QString nowAFile = path("dst/now-a-file");
+    const QString twice = path("dst/twice");
+    for (const QString& folder : {cut, complete, gone, nowAFile, twice}) {
+        journal->noteFolderCopy(folder);
+        makeDir(folder);
+    }
+    writeFile(cut + "/first", "copied before the kill");
+    journal->noteFolderCopyComplete(complete);
+    journal->noteFolderCopyComplete(twice);
+    journal->noteFolderCopy(twice); // copied again, and that copy cut short
+    QDir(gone).removeRecursively();
+    QDir(nowAFile).removeRecursively();
+    writeFile(nowAFile, "the user's");
+    journal.reset(); // dies without clearing its record
+
+    QStringList cutShort;
+    VKLLeftoverJournal::cleanUp(journalOfThisRun(), &cutShort);
+    EXPECT_EQ(cutShort, QStringList({cut, twice}));
+    EXPECT_EQ(contentsOf(cut + "/first"), "copied before the kill");
+    for (const QString& kept : {complete, twice, nowAFile})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
 }
 
 // A record whose run still goes on (another instance) is left alone, and a cleared record

@@ -50,6 +50,8 @@ TEST_F(SpaceDropTest, HostileLinkTitlesBecomePlainNamesThatFit)
         {"", "Link.webloc"},
         {".", "Link.webloc"},
         {"..", "Link.webloc"},
+        {"two\nlines\tand a tab\r", "two lines and a tab.webloc"},
+        {" \n ", "Link.webloc"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VKLLinkFile::fileName(c.title), c.name) << c.title.toStdString();

@@ -80,7 +80,7 @@ TEST_F(SpaceTagFolderTest, NothingIsPastedDroppedOrMadeInATagFolder)
         command.run();
         EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty()) << command.name;
         EXPECT_TRUE(QDir(path("tag:Red")).isEmpty()) << command.name;
-        EXPECT_FALSE(QFileInfo::exists(path("Link.webloc"))) << command.name;
+        EXPECT_FALSE(QFileInfo::exists(path("example.com.webloc"))) << command.name;
     }
     EXPECT_TRUE(QFileInfo::exists(path("r/a.txt")));
     EXPECT_TRUE(QFileInfo::exists(path("r/b.txt")));

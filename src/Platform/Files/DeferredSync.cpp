@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,32 @@ bool refuse(QString* error, int errnoValue)
     if (error)
         *error = QString::fromLocal8Bit(std::strerror(errnoValue));
     return false;
+}
+
+// The file `path` names, its symbolic links followed (a relative link from the folder it lies
+// in): a user who keeps the file elsewhere and links to it wants that file changed, not the
+// link replaced. A path that is no link, or leads nowhere yet, names itself. Empty, with the
+// reason in `failure`, for a link that cannot be read or a loop.
+QByteArray followLinks(QByteArray path, int& failure)
+{
+    constexpr int maxLinks = 40; // the kernel's own limit for one lookup
+    for (int hop = 0; hop < maxLinks; ++hop) {
+        struct stat facts {};
+        if (::lstat(path.constData(), &facts) != 0 || !S_ISLNK(facts.st_mode))
+            return path;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size()) {
+            failure = length < 0 ? errno : ENAMETOOLONG;
+            return {};
+        }
+        target.truncate(length);
+        if (!target.startsWith('/'))
+            target.prepend(path.left(path.lastIndexOf('/') + 1));
+        path = target;
+    }
+    failure = ELOOP;
+    return {};
 }
 
 } // namespace
@@ -63,10 +90,13 @@ void DeferredSync::setHook(std::function<void()> hook)
 
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo info(path);
-    const QByteArray target = posix::encodePath(path);
+    int unfollowed = 0;
+    const QByteArray target = followLinks(posix::encodePath(path), unfollowed);
+    if (target.isEmpty())
+        return refuse(error, unfollowed);
     // Short whatever the file's name, so a name of the longest length can still be replaced.
-    const QByteArray stem = posix::encodePath(info.absolutePath() + QStringLiteral("/.tarnix-"));
+    const QByteArray stem =
+        target.left(target.lastIndexOf('/') + 1) + QByteArrayLiteral(".tarnix-");
     // Made as a new file would be (0666 less the umask), unless the old one says otherwise.
     QByteArray temporary;
     posix::UniqueFd fd;
@@ -92,7 +122,7 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
         ::unlink(temporary.constData());
         return refuse(error, failure);
     }
-    DeferredSync::shared().syncLater(path);
+    DeferredSync::shared().syncLater(decodeFileName(target));
     return true;
 }
 

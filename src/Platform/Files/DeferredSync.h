@@ -29,8 +29,9 @@ private:
 // Replaces the file at `path` with `bytes` whole: written under a hidden temporary name beside
 // it and renamed over it, so no reader ever sees part of it and a failure (a full disk, a
 // folder without write access) leaves the old content and no temporary. The new file keeps
-// the old one's permissions. Its flush to the disk follows on DeferredSync's worker. False
-// with the reason in `error` on failure.
+// the old one's permissions. A symbolic link at `path` stays: the file it leads to is the one
+// replaced. Its flush to the disk follows on DeferredSync's worker. False with the reason in
+// `error` on failure.
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace platform

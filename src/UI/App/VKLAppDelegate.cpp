@@ -18,11 +18,13 @@
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
+#include "Operations/VKLCutShortCopies.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Operations/VKLLeftoverJournal.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "Services/VKLFileTagManager.h"
@@ -114,9 +116,13 @@ void VKLAppDelegate::startServices()
     m_updateCheck = std::make_unique<VKLUpdateCheck>();
     VKLUpdateCheck::install(*m_updateCheck);
     VKLDataCenter::shared().start();
-    // What copies of a run that crashed left half-made goes, off the main thread.
+    // What copies of a run that crashed left half-made goes, off the main thread; the folders
+    // they were filling stay, and the user learns which.
     m_cleanUps->run([folder = platform::dataFolder() + QStringLiteral("/inflight")] {
-        VKLLeftoverJournal::shared().start(folder);
+        QStringList cutShort;
+        VKLLeftoverJournal::shared().start(folder, &cutShort);
+        if (!cutShort.isEmpty())
+            platform::runOnMainThread([cutShort] { VKLCutShortCopies::announce(cutShort); });
     });
     VKLGoogleReporter::configureAnalytics();
     VKLAppManager::shared().load();

@@ -359,13 +359,13 @@ TEST_F(VKLSpaceColumnsDropTest, AFolderRowTakesTheDropAndAnyOtherRowGivesItToThe
     EXPECT_EQ(column->tableView().dropRow().row(), column->model().rowOf(entry("D/E").get()));
     EXPECT_FALSE(column->tableView().dropOnColumn());
     ASSERT_TRUE(drop(*link, centreOf("D/E")));
-    EXPECT_TRUE(QFile::exists(path("root/D/E/Link.webloc")));
+    EXPECT_TRUE(QFile::exists(path("root/D/E/example.com.webloc")));
     EXPECT_FALSE(column->tableView().dropRow().isValid());
 
     ASSERT_TRUE(hover(*link, centreOf("D/a.txt")));
     EXPECT_TRUE(column->tableView().dropOnColumn());
     ASSERT_TRUE(drop(*link, centreOf("D/a.txt")));
-    EXPECT_TRUE(QFile::exists(path("root/D/Link.webloc")));
+    EXPECT_TRUE(QFile::exists(path("root/D/example.com.webloc")));
 }
 
 TEST_F(VKLSpaceColumnsDropTest, AFolderNeverGoesIntoItselfAndAnEndedDragLeavesNothingBehind)

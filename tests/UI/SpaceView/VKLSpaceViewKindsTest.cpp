@@ -18,6 +18,7 @@
 #include "UI/SpaceView/VKLSpaceListView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -189,7 +190,8 @@ TEST_F(VKLSpaceViewKindsTest, EveryViewTakesDropsOnAFolderAndOnItsEmptySpace)
     };
     for (Kind kind : allKinds) {
         show(kind);
-        for (const Case& c : {Case{"d", "root/d/Link.webloc"}, Case{"", "root/Link.webloc"}}) {
+        for (const Case& c :
+             {Case{"d", "root/d/example.com.webloc"}, Case{"", "root/example.com.webloc"}}) {
             const auto [enter, move] = hover(*link, c.at, c.at);
             EXPECT_TRUE(enter.accepted) << nameOf(kind) << " " << c.lands.toStdString();
             EXPECT_TRUE(move.accepted) << nameOf(kind) << " " << c.lands.toStdString();
@@ -198,6 +200,62 @@ TEST_F(VKLSpaceViewKindsTest, EveryViewTakesDropsOnAFolderAndOnItsEmptySpace)
                 << nameOf(kind) << " " << c.lands.toStdString();
             QFile::remove(path(c.lands));
         }
+    }
+}
+
+// A dropped web link is named from the title the browser sends with it, whichever way it
+// comes: Firefox's UTF-16 "text/x-moz-url" (on X11 Qt shows that as the URL list, so only
+// "_NETSCAPE_URL" carries the title there), Chromium's <a> element; without one, from the URL.
+TEST_F(VKLSpaceViewKindsTest, ADroppedLinkIsNamedFromItsTitleElseFromItsAddress)
+{
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QUrl page("https://example.com/docs/page.html?x=1");
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        QList<std::pair<QString, QByteArray>> formats;
+        QString lands;
+    };
+    const Case cases[] = {
+        {"firefox",
+         {},
+         {{"text/x-moz-url", utf16(page.toString() + "\nTarnix – news")}},
+         "Tarnix – news.webloc"},
+        {"firefox on x11",
+         {page},
+         {{"_NETSCAPE_URL", (page.toString() + "\nOn X11").toUtf8()}},
+         "On X11.webloc"},
+        {"chromium",
+         {page},
+         {{"text/html", "<meta charset='utf-8'><a href=\"https://example.com/docs/page.html?"
+                        "x=1\">Fish &amp; <b>chips</b>&#x21;</a>"}},
+         "Fish & chips!.webloc"},
+        {"no title", {page}, {}, "example.com - page.html.webloc"},
+        {"hostile title",
+         {page},
+         {{"_NETSCAPE_URL", (page.toString() + "\n../../etc").toUtf8()}},
+         "..-..-etc.webloc"},
+        {"title of lines",
+         {page},
+         {{"text/x-moz-url", utf16(page.toString() + "\r\nOne\tTwo\r\n")}},
+         "One Two.webloc"},
+    };
+    show(Kind::list);
+    for (const Case& c : cases) {
+        auto data = dragOf(c.urls);
+        for (const auto& [format, bytes] : c.formats)
+            data->setData(format, bytes);
+        hover(*data, "", "");
+        ASSERT_TRUE(drop(*data, "")) << c.what;
+        const QString file = path("root/" + c.lands);
+        EXPECT_TRUE(QFile::exists(file))
+            << c.what << ": " << QDir(path("root")).entryList().join(", ").toStdString();
+        QFile link(file);
+        if (link.open(QIODevice::ReadOnly))
+            EXPECT_TRUE(link.readAll().contains(page.toEncoded().replace("&", "&amp;"))) << c.what;
+        QFile::remove(file);
     }
 }
 
@@ -212,8 +270,8 @@ TEST_F(VKLSpaceViewKindsTest, ADragArrivingWhereItCannotDropStillReachesAFolderB
         EXPECT_TRUE(enter.accepted) << nameOf(kind);
         EXPECT_TRUE(move.accepted) << nameOf(kind);
         EXPECT_TRUE(drop(*link, "d")) << nameOf(kind);
-        EXPECT_TRUE(QFile::exists(path("root/d/Link.webloc"))) << nameOf(kind);
-        QFile::remove(path("root/d/Link.webloc"));
+        EXPECT_TRUE(QFile::exists(path("root/d/example.com.webloc"))) << nameOf(kind);
+        QFile::remove(path("root/d/example.com.webloc"));
     }
     // Where the list cannot drop, the move says so and the drop is refused.
     show(Kind::list);

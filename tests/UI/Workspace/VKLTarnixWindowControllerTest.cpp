@@ -32,7 +32,9 @@
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
@@ -471,6 +473,31 @@ TEST_F(VKLTarnixWindowControllerTest, AFailedSaveKeyShowsTheReasonAndAFailedClos
     EXPECT_FALSE(alerts.messages.front().informativeText.isEmpty());
     controller->performClose();
     EXPECT_EQ(alerts.messages.size(), 1u);
+}
+
+// A workspace file kept elsewhere (with the user's other settings) and linked into the
+// workspaces folder: Ctrl-S in the window writes the file the link names, and the link stays.
+TEST_F(VKLTarnixWindowControllerTest, SavingAWorkspaceWhoseFileIsALinkWritesTheLinkedFile)
+{
+    save("Linked", {});
+    const QString link = VKLDataCenter::shared().spacePath("Linked");
+    makeDir(path("dotfiles"));
+    const QString kept = path("dotfiles/linked.tn");
+    ASSERT_TRUE(QFile::rename(link, kept));
+    const QString relative = QDir(QFileInfo(link).absolutePath()).relativeFilePath(kept);
+    ASSERT_TRUE(QFile::link(relative, link));
+    auto controller = open("Linked");
+    ASSERT_NE(VKLDataCenter::loadSpaceData(kept), controller->collectSpaceData());
+
+    QApplication::setActiveWindow(controller->host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->host()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), kept);
+    EXPECT_EQ(VKLDataCenter::loadSpaceData(kept), controller->collectSpaceData());
+    EXPECT_EQ(QDir(QFileInfo(link).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(VKLTarnixWindowControllerTest, DeletingTheWorkspaceClosesWithoutWriting)
