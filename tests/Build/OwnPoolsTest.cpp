@@ -25,9 +25,14 @@ std::string codeOf(const std::string& line)
 
 bool startsGlobalWork(const std::string& code)
 {
+    // Telling the pool apart from others (the painting override asks which pool it answers
+    // for) starts nothing.
+    static const std::regex compared(
+        R"re([=!]=\s*QThreadPool\s*::\s*globalInstance\s*\(\s*\)|QThreadPool\s*::\s*globalInstance\s*\(\s*\)\s*[=!]=)re");
     static const std::regex global(R"re(QThreadPool\s*::\s*globalInstance\s*\()re");
     static const std::regex concurrent(R"re(QtConcurrent\s*::\s*run\s*\()re");
-    return std::regex_search(code, global) || std::regex_search(code, concurrent);
+    const std::string used = std::regex_replace(code, compared, "");
+    return std::regex_search(used, global) || std::regex_search(used, concurrent);
 }
 
 } // namespace
@@ -64,5 +69,7 @@ TEST(OwnPoolsTest, TheCheckSeesWhatItLooksFor)
     EXPECT_TRUE(startsGlobalWork("auto f = QtConcurrent::run([] { work(); });"));
     EXPECT_TRUE(startsGlobalWork("QtConcurrent::run(&work, 1);"));
     EXPECT_FALSE(startsGlobalWork("m_pool.run([] { work(); });"));
+    EXPECT_FALSE(startsGlobalWork("return this == QThreadPool::globalInstance();"));
+    EXPECT_TRUE(startsGlobalWork("if (QThreadPool::globalInstance()->start(work) == x)"));
     EXPECT_FALSE(startsGlobalWork(codeOf("pool.run(work); // not QThreadPool::globalInstance()")));
 }
