@@ -34,14 +34,6 @@ constexpr std::array<CacheFolder, 4> kCacheFolders = {{
     {1024, "xx-large"},
 }};
 
-std::optional<struct stat> statOf(const QString& path)
-{
-    struct stat info {};
-    if (::stat(platform::encodeFileName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return info;
-}
-
 // Opens a regular file for reading without blocking on a pipe or a device, by its exact bytes
 // (QFile's own opening would lose a name that is not UTF-8).
 bool openRegularFile(const QString& path, QFile& file)
