@@ -141,7 +141,8 @@ TEST_F(VKLQuitGuardTest, OtherLongWorkIsNamedAndStoppedWithTheCopies)
     EXPECT_EQ(archiveStops, 1);
     gate.open();
     ASSERT_TRUE(waitForTasks());
-    QTest::qWait(20);
+    // A quit the task's end asked for is queued for the next turn of the loop: run that turn.
+    QCoreApplication::processEvents();
     EXPECT_EQ(quits, 0) << "quit while the archive still wrote";
     work.remove(archive);
     ASSERT_TRUE(waitForQuit());
@@ -166,7 +167,7 @@ TEST_F(VKLQuitGuardTest, AQuestionWhoseWorkEndedGoesAndTheQuitGoesOn)
     EXPECT_EQ(alerts->withdrawn, 1);
     ASSERT_TRUE(waitForQuit());
     EXPECT_FALSE(alerts->answer(true)) << "a withdrawn question still took an answer";
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // a second quit would be queued for this turn
     EXPECT_EQ(quits, 1);
 }
 
