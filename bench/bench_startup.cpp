@@ -6,16 +6,13 @@
 // pass over the eight folders. Also printed: the program itself (a process of its own, empty
 // home) from its start until it stays idle for 300 ms, and pcmanfm-qt timed the same way in the
 // same run where it is installed (skipped, saying so, where it is not): the median of 21
-// starts of each, taken in turns. The program is also started as often with
-// TARNIX_MAIN_THREAD_PAINTING=0 (Qt's pool splits its painting again), in the same turns, so
-// the gain of the main thread painting itself is measured under the same load; and the
+// starts of each, taken in turns; and the
 // libraries it has mapped once idle are counted, with the heavy ones its modules link (libzip,
 // libcrypto, libavformat, Qt Network), which must not be among them.
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Platform/Desktop/GuiThreadPainting.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/VKLTarnixWindowController.h"
 #include "WindowBenchSupport.h"
@@ -107,13 +104,11 @@ struct IdleStart {
 // A program started with an empty home of its own (offscreen): seconds from its start to the
 // last CPU use before it stays idle (no CPU time at all) for 300 ms; the CPU time it used by
 // then, and the libraries it has mapped. Not settled within 20 s counts as a failure. `quiet`
-// drops what it prints; `extra` is added to its environment.
-IdleStart startToIdle(const QString& program, const QString& home, const QString& bus, bool quiet,
-                      const QProcessEnvironment& extra = {})
+// drops what it prints.
+IdleStart startToIdle(const QString& program, const QString& home, const QString& bus, bool quiet)
 {
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(extra);
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
@@ -219,9 +214,6 @@ int main(int argc, char** argv)
     if (!bench::prepareWindowBench(scratch))
         return 2;
     QApplication app(argc, argv);
-    // As the program does, so the in-process figures are the program's (the environment's
-    // switch included).
-    platform::keepGuiThreadPaintingOnItsThread();
 
     // The last run's state: two lone windows, each with four list panes on their own folders.
     QStringList folders;
@@ -286,9 +278,7 @@ int main(int argc, char** argv)
     const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
     // Several starts of each, taken in turns so all meet the same load; each from an empty
     // home of its own. Only the first of ours says what it prints.
-    QProcessEnvironment qtSplits;
-    qtSplits.insert(QStringLiteral("TARNIX_MAIN_THREAD_PAINTING"), QStringLiteral("0"));
-    std::vector<double> idles, idleCpus, splitIdles, splitIdleCpus, referenceIdles;
+    std::vector<double> idles, idleCpus, referenceIdles;
     QSet<QString> libraries;
     for (int i = 0; i < kIdleStarts; ++i) {
         const QString run = QString::number(i);
@@ -298,11 +288,6 @@ int main(int argc, char** argv)
         idles.push_back(ours.seconds);
         idleCpus.push_back(ours.cpuSeconds);
         libraries.unite(ours.libraries);
-        const IdleStart split =
-            startToIdle(QStringLiteral(TARNIX_PROGRAM), scratch.path() + "/split-home-" + run,
-                        bus.address(), true, qtSplits);
-        splitIdles.push_back(split.seconds);
-        splitIdleCpus.push_back(split.cpuSeconds);
         if (!pcmanfm.isEmpty())
             referenceIdles.push_back(
                 startToIdle(pcmanfm, scratch.path() + "/pcmanfm-home-" + run, bus.address(), true)
@@ -329,19 +314,10 @@ int main(int argc, char** argv)
                     pcmanfm.isEmpty() ? "not installed" : "did not start or settle");
     if (idle >= 0 && referenceIdle > 0)
         std::printf("start to idle / pcmanfm-qt: %.2f\n", idle / referenceIdle);
-    // The main thread painting its own fills, against Qt's split, in the same turns.
-    const double splitIdle = medianOrFailure(splitIdles);
     const double idleCpu = medianOrFailure(idleCpus);
-    const double splitIdleCpu = medianOrFailure(splitIdleCpus);
-    if (idle >= 0 && splitIdle >= 0 && idleCpu >= 0 && splitIdleCpu >= 0) {
-        std::printf("main-thread painting %s; start to idle (median of %d): "
-                    "%.1f ms with, %.1f ms without (TARNIX_MAIN_THREAD_PAINTING=0); "
-                    "CPU to idle: %.0f ms with, %.0f ms without\n",
-                    platform::guiThreadPaintingBuiltIn() ? "built in" : "not built in", kIdleStarts,
-                    idle * 1e3, splitIdle * 1e3, idleCpu * 1e3, splitIdleCpu * 1e3);
-    } else {
-        std::printf("main-thread painting A/B: a start did not settle\n");
-    }
+    if (idleCpu >= 0)
+        bench::printFigure(QStringLiteral("program start to idle, processor time") + median,
+                           idleCpu);
     const QStringList heavy = heavyLibrariesIn(libraries);
     std::printf("libraries mapped once idle: %lld; heavy ones among them: %s\n",
                 static_cast<long long>(libraries.size()),

@@ -4,7 +4,6 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
-#include "Platform/Desktop/GuiThreadPainting.h"
 #include "Platform/Desktop/StartPreload.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -54,7 +53,6 @@ int main(int argc, char** argv)
     platform::StartPreload preload;
     QApplication app(argc, argv);
     preload.applicationStarted();
-    platform::keepGuiThreadPaintingOnItsThread();
     const auto preloadDone = qScopeGuard([&preload] { preload.wait(); });
     QApplication::setApplicationName(QStringLiteral("Tarnix"));
     QApplication::setApplicationVersion(QStringLiteral(TARNIX_VERSION));

@@ -25,8 +25,7 @@ std::string codeOf(const std::string& line)
 
 bool startsGlobalWork(const std::string& code)
 {
-    // Telling the pool apart from others (the painting override asks which pool it answers
-    // for) starts nothing.
+    // Telling the pool apart from others starts nothing.
     static const std::regex compared(
         R"re([=!]=\s*QThreadPool\s*::\s*globalInstance\s*\(\s*\)|QThreadPool\s*::\s*globalInstance\s*\(\s*\)\s*[=!]=)re");
     static const std::regex global(R"re(QThreadPool\s*::\s*globalInstance\s*\()re");
