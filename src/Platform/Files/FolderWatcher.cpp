@@ -99,19 +99,19 @@ bool FolderWatcher::isWatching(const QString& folder) const
     return m_watches.contains(folder);
 }
 
+// One buffer per turn of the event loop: while another program writes thousands of files into
+// a shown folder the events never run dry, and reading until they did held the main thread for
+// as long as the writing went on. What is left keeps the descriptor readable, so the notifier
+// calls again on the next turn, after painting and input.
 void FolderWatcher::readEvents()
 {
     alignas(inotify_event) std::array<char, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t length = ::read(m_inotify, buffer.data(), buffer.size());
-        if (length <= 0)
-            break;
-        for (ssize_t offset = 0; offset < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
-            const QString name = event->len ? decodeFileName(event->name) : QString();
-            handleEvent(event->wd, event->mask, event->cookie, name);
-            offset += ssize_t(sizeof(inotify_event) + event->len);
-        }
+    const ssize_t length = ::read(m_inotify, buffer.data(), buffer.size());
+    for (ssize_t offset = 0; offset < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
+        const QString name = event->len ? decodeFileName(event->name) : QString();
+        handleEvent(event->wd, event->mask, event->cookie, name);
+        offset += ssize_t(sizeof(inotify_event) + event->len);
     }
     if (!m_pendingMoves.isEmpty() && !m_pendingTimer.isActive())
         m_pendingTimer.start();

@@ -458,13 +458,40 @@ void VKLSpaceListView::selectEntries(bool scroll)
     // The anchor moves with the selection: a Shift-arrow then extends from what is drawn.
     m_outline->setAnchor(rows.back());
     m_selecting = false;
-    if (scroll) {
-        std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
-            return m_outline->visualRect(a).top() < m_outline->visualRect(b).top();
-        });
-        for (const QModelIndex& row : rows)
-            m_outline->scrollTo(row);
+    if (scroll)
+        revealRows(rows);
+}
+
+// Scrolling to each row from the top down ends where scrolling to the first and then to the
+// last does, and the first and last shown lie at the ends of their folders' runs, so only those
+// are placed: with thousands selected, placing each row (a walk of the shown rows in Qt's tree
+// view) stalled every refresh of the folder for most of a second.
+void VKLSpaceListView::revealRows(const std::vector<QModelIndex>& rowsByFolder)
+{
+    QModelIndex first;
+    QModelIndex last;
+    int firstTop = 0;
+    int lastTop = 0;
+    const auto consider = [&](const QModelIndex& row) {
+        const int top = m_outline->visualRect(row).top();
+        if (!first.isValid() || top < firstTop) {
+            first = row;
+            firstTop = top;
+        }
+        if (!last.isValid() || top > lastTop) {
+            last = row;
+            lastTop = top;
+        }
+    };
+    for (size_t i = 0; i < rowsByFolder.size(); ++i) {
+        const bool runStarts = i == 0 || rowsByFolder[i - 1].parent() != rowsByFolder[i].parent();
+        const bool runEnds = i + 1 == rowsByFolder.size() ||
+                             rowsByFolder[i + 1].parent() != rowsByFolder[i].parent();
+        if (runStarts || runEnds)
+            consider(rowsByFolder[i]);
     }
+    m_outline->scrollTo(first);
+    m_outline->scrollTo(last);
 }
 
 qsizetype VKLSpaceListView::shownItemCount() const

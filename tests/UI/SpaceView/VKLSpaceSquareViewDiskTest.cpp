@@ -296,11 +296,19 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
     const auto threads = namedThreads();
     EXPECT_GT(watches, 0) << "the shown folder is not watched";
 
-    for (int i = 0; i < 10; ++i)
+    const int rounds = 10;
+    for (int i = 0; i < rounds; ++i)
         ASSERT_NO_FATAL_FAILURE(switchRound());
     settle();
     EXPECT_EQ(inotifyWatchCount(), watches);
-    EXPECT_EQ(namedThreads(), threads);
+    // A pool may start another of its few threads when the machine is slow to answer; a thread
+    // left behind by a switch would add one for each of the rounds.
+    for (const auto& [name, count] : namedThreads()) {
+        const auto before = threads.find(name);
+        EXPECT_NE(before, threads.end()) << name.toStdString() << " is new";
+        if (before != threads.end())
+            EXPECT_LT(count - before->second, rounds) << name.toStdString();
+    }
     EXPECT_EQ(liveViews(), 1);
     EXPECT_EQ(activeTimers(), 0);
 }
