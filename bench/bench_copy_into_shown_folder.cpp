@@ -8,11 +8,10 @@
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/File/VKLTaskListPopViewController.h"
 #include "UI/File/VKLTaskStatusToolbarItem.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -100,9 +99,9 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
             VKLFileOperation::copy, source + '/' + name, target + '/' + name));
     auto& manager = VKLFileOperationManager::shared();
     bool ended = false;
-    const auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_finished,
-        [&](const platform::Notification&) { ended = manager.tasks()->empty(); });
+    QObject following;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::taskFinished,
+                     &following, [&] { ended = manager.tasks()->empty(); });
     auto* status = window.page()->findChild<VKLTaskStatusToolbarItem*>();
     if (!status) {
         std::fprintf(stderr, "the tool bar holds no task status item\n");

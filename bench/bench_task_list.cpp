@@ -3,11 +3,10 @@
 // each. Prints both times, the longest main-thread stall of each, the list's time to its first
 // paint with 10,000 rows, and last the ratio with the windows / without.
 #include "BenchSupport.h"
-#include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Operations/VKLTaskListModel.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/File/VKLTaskListPopViewController.h"
 #include "UI/File/VKLTaskStatusToolbarItem.h"
 
@@ -133,11 +132,11 @@ Run copy(const QString& source, const QString& target, Windows* windows,
     auto items = itemsFor(source, target);
     auto& manager = VKLFileOperationManager::shared();
     QEventLoop loop;
-    const auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_finished, [&](const platform::Notification&) {
-            if (manager.tasks()->empty())
-                loop.quit();
-        });
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::taskFinished,
+                     &loop, [&] {
+                         if (manager.tasks()->empty())
+                             loop.quit();
+                     });
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = threadCpuSeconds();

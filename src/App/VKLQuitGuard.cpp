@@ -1,8 +1,8 @@
 #include "VKLQuitGuard.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLRunningWork.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Desktop/AlertPresenter.h"
 
 #include <QPointer>
@@ -15,12 +15,8 @@ VKLQuitGuard::VKLQuitGuard(std::function<void()> quit, QObject* parent)
     m_limit.setSingleShot(true);
     m_limit.setInterval(stopLimitMs);
     connect(&m_limit, &QTimer::timeout, this, [this] { quitLater(); });
-    m_finished = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_finished, [this](const platform::Notification& note) {
-            // Only a task's end comes without user info.
-            if (note.userInfo.isEmpty())
-                workEnded();
-        });
+    connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::taskFinished, this,
+            [this] { workEnded(); });
     connect(&VKLRunningWork::shared(), &VKLRunningWork::changed, this, [this] { workEnded(); });
 }
 

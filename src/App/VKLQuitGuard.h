@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -46,7 +44,6 @@ private:
 
     std::function<void()> m_quit;
     std::function<bool()> m_idleWanted;
-    platform::ObserverToken m_finished;
     std::function<void()> m_withdrawQuestion;
     QTimer m_limit;
     bool m_asking = false;

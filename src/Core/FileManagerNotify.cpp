@@ -1,11 +1,10 @@
 #include "FileManagerNotify.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 using platform::FileError;
 using platform::FileErrorCode;
@@ -60,15 +59,12 @@ QString moveItemAside(platform::FileSystem& fileManager, const QString& itemPath
 
 void postFileChanged(const QString& path)
 {
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_changed,
-                                                       {{VKLUserInfoKey::path, path}});
+    Q_EMIT VKLFileChanges::shared().fileChanged(path);
 }
 
 void postFileMoved(const QString& source, const QString& target)
 {
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_file_moved,
-        {{VKLUserInfoKey::source, source}, {VKLUserInfoKey::target, target}});
+    Q_EMIT VKLFileChanges::shared().fileMoved(source, target);
 }
 
 QString trashItemAndNotify(platform::FileSystem& fileManager, const QString& path)

@@ -12,7 +12,7 @@ class FileSystem;
 
 // The single changes the program makes to the file system on the user's behalf. Each runs on
 // the calling thread and throws platform::FileError on failure, announcing nothing; after
-// success it queues its announcement ("zu_file_changed" or "zu_file_moved") on the main thread,
+// success it queues its announcement (VKLFileChanges' fileChanged or fileMoved) on the main thread,
 // so observers hear of it there after the call has returned. The first argument is the file
 // system to work on, normally platform::FileSystem::shared().
 

@@ -2,6 +2,7 @@
 
 #include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNewFileTemplates.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLSpaceFileName.h"
@@ -144,8 +145,7 @@ void VKLDataCenter::replaceTemplate(const QString& name, const QString& chosenPa
             replaceItemSafely(fileSystem, target, partial);
         else
             fileSystem.moveItem(partial, target);
-        platform::NotificationCenter::defaultCenter().postOnMainThread(
-            VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, target}});
+        platform::runOnMainThread([target] { postFileChanged(target); });
     } catch (const platform::FileError&) {
         if (fileSystem.itemExists(partial)) {
             try {
@@ -402,8 +402,7 @@ void VKLDataCenter::postCuttingFilesChanged() const
 
 void VKLDataCenter::postEntryChanged(const QString& path) const
 {
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_entry_changed,
-                                                       {{VKLUserInfoKey::path, path}});
+    Q_EMIT VKLFileChanges::shared().entryChanged(path);
 }
 
 void VKLDataCenter::checkUpdate()
@@ -426,8 +425,7 @@ void VKLDataCenter::startVolumeTracking()
 void VKLDataCenter::notifyVolumesChanged()
 {
     reloadFileVolumes();
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_mounted_volumes_changed);
+    Q_EMIT VKLFileChanges::shared().volumesChanged();
 }
 
 VKLDataCenter::VolumeList VKLDataCenter::reloadFileVolumes()

@@ -107,7 +107,7 @@ public:
     // Re-reads the cut files from the clipboard ("zu_pasteboard_changed"). Main thread.
     void notifyPasteboardChanged();
     // Replaces the cut set and, when cut items are marked, announces the paths that joined or
-    // left it with "zu_file_entry_changed". Main thread.
+    // left it with VKLFileChanges::entryChanged. Main thread.
     void updateCuttingFiles(const QSet<QString>& paths);
     // Announces every cut path again (after the mark-cut-files setting changed).
     void postCuttingFilesChanged() const;
@@ -128,7 +128,7 @@ public:
     // Reads the volumes once, without announcing them, and from then on follows mounts,
     // unmounts and renames. Main thread, once at launch.
     void startVolumeTracking();
-    // Re-reads the volumes and posts "zu_mounted_volumes_changed". Main thread.
+    // Re-reads the volumes and announces VKLFileChanges::volumesChanged. Main thread.
     void notifyVolumesChanged();
     // Re-reads the volumes into the list without announcing them, and returns the new list.
     VolumeList reloadFileVolumes();

@@ -4,7 +4,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLDateExpression.h"
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/AtomicFileWriter.h"
@@ -12,7 +11,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/MainThread.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -120,8 +119,7 @@ std::optional<QString> VKLNewFileTemplates::makeFile(const QString& templateName
         const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, name));
         try {
             writeNewFile(path, templateFile);
-            platform::NotificationCenter::defaultCenter().postOnMainThread(
-                VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path}});
+            platform::runOnMainThread([path] { postFileChanged(path); });
             return path;
         } catch (const platform::FileError& failure) {
             if (failure.code() == platform::FileErrorCode::alreadyExists)

@@ -30,17 +30,7 @@ VKL_NOTIFICATION(zu_cached_pin_icloud_paths_changed);
 VKL_NOTIFICATION(zu_cached_pin_tags_changed);
 VKL_NOTIFICATION(zu_cached_sidebar_ignore_locations_changed);
 VKL_NOTIFICATION(zu_cached_security_scoped_updated);
-VKL_NOTIFICATION(zu_mounted_volumes_changed);
 VKL_NOTIFICATION(zu_pasteboard_changed);
-VKL_NOTIFICATION(zu_tags_changed);
-VKL_NOTIFICATION(zu_file_moved);
-VKL_NOTIFICATION(zu_file_changed);
-VKL_NOTIFICATION(zu_file_tags_changed);
-VKL_NOTIFICATION(zu_file_size_calculated);
-VKL_NOTIFICATION(zu_file_entry_changed);
-VKL_NOTIFICATION(zu_file_operation_started);
-VKL_NOTIFICATION(zu_file_progress);
-VKL_NOTIFICATION(zu_file_finished);
 VKL_NOTIFICATION(zu_quick_launchers_changed);
 // Posted when a scan of the installed applications has finished; nothing observes it.
 VKL_NOTIFICATION(appindexes_update);
@@ -51,12 +41,5 @@ VKL_NOTIFICATION(appindexes_update);
 
 // Keys of a notification's user info.
 namespace VKLUserInfoKey {
-inline const QString path = QStringLiteral("path");       // a path string
-inline const QString source = QStringLiteral("source");   // former or source path
-inline const QString target = QStringLiteral("target");   // new or target path
-inline const QString url = QStringLiteral("url");         // a file URL (QUrl)
-inline const QString tags = QStringLiteral("tags");       // QStringList, empty when none
-inline const QString urls = QStringLiteral("urls");       // list of QUrl
-inline const QString total = QStringLiteral("total");     // quint64 byte count
-inline const QString current = QStringLiteral("current"); // quint64 byte count
+inline const QString urls = QStringLiteral("urls"); // list of QUrl
 } // namespace VKLUserInfoKey

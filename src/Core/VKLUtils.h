@@ -113,7 +113,7 @@ public:
     // The application's icon, else the desktop's generic application icon.
     static QIcon appIcon(const QString& application);
     // Writes the tags to the file's "user.xdg.tags" attribute (none or an empty list removes
-    // it) and announces them with "zu_file_tags_changed"; on failure an alert and false.
+    // it) and announces them with VKLFileChanges::fileTagsChanged; on failure an alert and false.
     static bool setTags(const QUrl& url, const std::optional<QStringList>& tags);
     // The file's tag names, empty for a file without tags. Absent when they cannot be read,
     // after the same alert as a failed write when `alertOnFailure` asks for it.

@@ -1,10 +1,9 @@
 // VKLUtils: writing the tags of a file.
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Extension/FileFacts.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/TagIndex.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLOpeningSupport.h"
 #include "VKLUtils.h"
 
@@ -59,9 +58,7 @@ bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
     }
     // Tag queries list the indexed paths first, so a tag set here shows up at once.
     platform::TagIndex::shared().update(platform::pathFromFileUrl(url), !names.isEmpty());
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_file_tags_changed,
-        {{VKLUserInfoKey::url, url}, {VKLUserInfoKey::tags, names}});
+    Q_EMIT VKLFileChanges::shared().fileTagsChanged(url, names);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "VKLTagEntry.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
+#include "Model/TagLookup.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/MetadataQuery.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "Model/TagLookup.h"
 
 #include <QSet>
 #include <QTimer>
@@ -69,30 +69,27 @@ VKLTagEntry::~VKLTagEntry()
 
 void VKLTagEntry::observeChanges()
 {
-    // The program's own changes reach the query at once; the query's walks find the rest.
-    const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
-    auto recheck = [weak](QStringList paths) {
-        platform::runOnMainThread([weak, paths] {
-            if (const auto entry = std::static_pointer_cast<VKLTagEntry>(weak.lock()))
-                entry->m_metaQuery->recheck(paths);
-        });
-    };
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_tagsChanged = center.observe(
-        VKLNotificationName::zu_file_tags_changed, [recheck](const platform::Notification& note) {
-            const QUrl url = note.userInfo.value(VKLUserInfoKey::url).toUrl();
+    // The program's own changes reach the query at once (on the next turn: the change's
+    // announcer is still at work); the query's walks find the rest. The query is the context:
+    // it goes with the entry.
+    const VKLFileChanges* changes = &VKLFileChanges::shared();
+    platform::MetadataQuery* query = m_metaQuery.get();
+    QObject::connect(
+        changes, &VKLFileChanges::fileTagsChanged, query,
+        [query](const QUrl& url) {
             if (url.isLocalFile())
-                recheck({platform::pathFromFileUrl(url)});
-        });
-    m_fileMoved = center.observe(
-        VKLNotificationName::zu_file_moved, [recheck](const platform::Notification& note) {
-            recheck({note.userInfo.value(VKLUserInfoKey::source).toString(),
-                     note.userInfo.value(VKLUserInfoKey::target).toString()});
-        });
-    m_fileChanged = center.observe(
-        VKLNotificationName::zu_file_changed, [recheck](const platform::Notification& note) {
-            recheck({note.userInfo.value(VKLUserInfoKey::path).toString()});
-        });
+                query->recheck({platform::pathFromFileUrl(url)});
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        changes, &VKLFileChanges::fileMoved, query,
+        [query](const QString& source, const QString& target) {
+            query->recheck({source, target});
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        changes, &VKLFileChanges::fileChanged, query,
+        [query](const QString& path) { query->recheck({path}); }, Qt::QueuedConnection);
 }
 
 bool VKLTagEntry::startQuery()

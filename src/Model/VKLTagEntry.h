@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFileEntry.h"
 
 #include <QElapsedTimer>
@@ -51,9 +50,6 @@ private:
     void showGatheringProgress();
 
     std::unique_ptr<platform::MetadataQuery> m_metaQuery;
-    platform::ObserverToken m_tagsChanged;
-    platform::ObserverToken m_fileMoved;
-    platform::ObserverToken m_fileChanged;
     QElapsedTimer m_sinceProgressShown;
     bool m_progressPending = false;
 };

@@ -1,8 +1,8 @@
 #include "VKLFileOperationEvents.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationManager.h"
+#include "VKLFileOperationSignals.h"
 #include "VKLTaskListTexts.h"
 
 #include <QTimer>
@@ -11,31 +11,22 @@
 VKLFileOperationEvents::VKLFileOperationEvents(QObject* parent)
     : QObject(parent)
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_started = center.observe(VKLNotificationName::zu_file_operation_started,
-                               [this](const platform::Notification&) {
-                                   Q_EMIT taskStarted();
-                                   scheduleItemsChanged();
-                               });
-    m_progress = center.observe(
-        VKLNotificationName::zu_file_progress, [this](const platform::Notification& note) {
-            const QVariantMap& info = note.userInfo;
-            Q_EMIT itemProgress(info.value(VKLUserInfoKey::source).toString(),
-                                info.value(VKLUserInfoKey::path).toString(),
-                                info.value(VKLUserInfoKey::total).toULongLong(),
-                                info.value(VKLUserInfoKey::current).toULongLong());
-        });
-    // An item's end names its source and target; the task's own end names nothing.
-    m_finished = center.observe(
-        VKLNotificationName::zu_file_finished, [this](const platform::Notification& note) {
-            const QVariantMap& info = note.userInfo;
-            if (info.contains(VKLUserInfoKey::path))
-                Q_EMIT itemFinished(info.value(VKLUserInfoKey::source).toString(),
-                                    info.value(VKLUserInfoKey::path).toString());
-            else
-                Q_EMIT taskFinished();
-            scheduleItemsChanged();
-        });
+    const VKLFileOperationSignals* operations = &VKLFileOperationSignals::shared();
+    connect(operations, &VKLFileOperationSignals::taskStarted, this, [this] {
+        Q_EMIT taskStarted();
+        scheduleItemsChanged();
+    });
+    connect(operations, &VKLFileOperationSignals::itemProgress, this,
+            &VKLFileOperationEvents::itemProgress);
+    connect(operations, &VKLFileOperationSignals::itemFinished, this,
+            [this](const QString& source, const QString& target) {
+                Q_EMIT itemFinished(source, target);
+                scheduleItemsChanged();
+            });
+    connect(operations, &VKLFileOperationSignals::taskFinished, this, [this] {
+        Q_EMIT taskFinished();
+        scheduleItemsChanged();
+    });
 }
 
 std::vector<std::shared_ptr<VKLFileOperationItem>> VKLFileOperationEvents::unfinishedItems()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -9,10 +7,9 @@
 
 class VKLFileOperationItem;
 
-// The operation engine's notifications ("zu_file_operation_started", "zu_file_progress",
-// "zu_file_finished") as typed signals, for the progress window, the task list and the task
-// status item. One object observes each notification once, however many rows listen; the
-// notifications themselves stay for everyone else. Main thread.
+// The operation engine's course (the manager's signals) for a list of the unfinished items: the
+// same signals, and itemsChanged once per turn of the event loop however many changes it held.
+// Main thread.
 class VKLFileOperationEvents : public QObject {
     Q_OBJECT
 
@@ -44,7 +41,4 @@ private:
     void scheduleItemsChanged();
 
     bool m_itemsChangedPending = false;
-    platform::ObserverToken m_started;
-    platform::ObserverToken m_progress;
-    platform::ObserverToken m_finished;
 };

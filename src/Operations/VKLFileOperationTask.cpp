@@ -1,7 +1,7 @@
 // The life of a task, state by state (m_state), and where each step runs:
 //
 //   added      Made by the manager (main thread).
-//   preparing  start() posts "zu_file_operation_started" (main), then VKLFileOperationPreparation
+//   preparing  start() announces taskStarted (main), then VKLFileOperationPreparation
 //              runs on the manager's worker pool from the prepared index on: conflicts, moves
 //              within a volume, removals, trash, placeholders, listing the trees. Its outcome comes
 //              back to the main thread in prepared().
@@ -12,14 +12,14 @@
 //              copy ends at once. Otherwise its copy runs on the task's SerialQueue
 //              "tarnix.file-operation" (progress posted on the main thread), which then removes
 //              the sources of a move across volumes and the displaced destination; copyEnded()
-//              takes the result on the main thread. finishOperationItem() posts
-//              "zu_file_finished" for the item and starts the next one. The copies of the items
+//              takes the result on the main thread. finishOperationItem() announces
+//              itemFinished for the item and starts the next one. The copies of the items
 //              ahead (up to kItemsAhead) are already queued behind it, so the queue never waits
 //              for the main thread between two items; the main thread takes their ends in order.
 //              A copy that fails halts the queue: the copies queued behind it do not start.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
-//              "zu_file_finished" is posted. After a last item that ended well the sound plays
+//              taskFinished is announced. After a last item that ended well the sound plays
 //              and the undo group is filed.
 //
 // A failure while preparing or in an item's copy goes straight to finished and shows an alert.
@@ -29,13 +29,11 @@
 #include "VKLFileOperationTask.h"
 
 #include "Core/FileManagerNotify.h"
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -44,6 +42,7 @@
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecordGroup.h"
 #include "VKLFileOperationRecorder.h"
+#include "VKLFileOperationSignals.h"
 #include "VKLLeftoverJournal.h"
 #include "VKLTaskListTexts.h"
 
@@ -73,11 +72,6 @@ bool isTransfer(VKLFileOperation action)
 // thread (its ends are taken there) never starves the queue of small files.
 constexpr size_t kItemsAhead = 1024;
 
-void post(const QString& name, const QVariantMap& userInfo = {})
-{
-    platform::NotificationCenter::defaultCenter().post(name, userInfo);
-}
-
 } // namespace
 
 VKLFileOperationTask::VKLFileOperationTask(Items items, VKLSoundEffect sound, bool undoable)
@@ -100,7 +94,7 @@ VKLFileOperationTask::~VKLFileOperationTask()
 void VKLFileOperationTask::start()
 {
     m_state = State::preparing;
-    post(VKLNotificationName::zu_file_operation_started);
+    Q_EMIT VKLFileOperationSignals::shared().taskStarted();
     VKLFileOperationManager::shared().workers().run([self = shared_from_this()]() mutable {
         VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
                                                 self->m_ledgers, self->m_conflictAction,
@@ -441,7 +435,7 @@ void VKLFileOperationTask::leave()
         owner->fileOperationTaskDidFinish(*this);
     if (completion)
         completion(*this);
-    post(VKLNotificationName::zu_file_finished);
+    Q_EMIT VKLFileOperationSignals::shared().taskFinished();
 }
 
 void VKLFileOperationTask::stop(VKLFileOperationItem& item)
@@ -514,8 +508,7 @@ void VKLFileOperationTask::finishOperationItem(VKLFileOperationItem& item,
     ledger.reported = true;
     item.finished = true;
     if (const auto target = item.target())
-        post(VKLNotificationName::zu_file_finished,
-             {{VKLUserInfoKey::source, item.from}, {VKLUserInfoKey::path, *target}});
+        Q_EMIT VKLFileOperationSignals::shared().itemFinished(item.from, *target);
     if (error) {
         finish();
         VKLFileOperationManager::shared().showAlert(error->description(),
@@ -540,11 +533,7 @@ void VKLFileOperationTask::postItemProgress(VKLFileOperationItem& item, quint64 
         items[size_t(m_index)].get() != &item || m_ledgers[size_t(m_index)].reported)
         return;
     if (const auto target = item.target())
-        post(VKLNotificationName::zu_file_progress,
-             {{VKLUserInfoKey::source, item.from},
-              {VKLUserInfoKey::path, *target},
-              {VKLUserInfoKey::total, QVariant::fromValue(total)},
-              {VKLUserInfoKey::current, QVariant::fromValue(current)}});
+        Q_EMIT VKLFileOperationSignals::shared().itemProgress(item.from, *target, total, current);
 }
 
 void VKLFileOperationTask::fileUndoGroup()

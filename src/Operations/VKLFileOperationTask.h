@@ -63,12 +63,12 @@ public:
     // Whether the item at `index` ended well (for a move in place: was moved).
     bool itemCompleted(size_t index) const { return m_ledgers.at(index).completed; }
 
-    // Posts "zu_file_operation_started" and prepares from the prepared index on a worker.
+    // Announces taskStarted and prepares from the prepared index on a worker.
     void start();
     // After a complete preparation: runs the first item (or ends the task after stop).
     void executeNextItem();
     // Ends the task once: removes what it made for items that did not finish (on a worker),
-    // then leaves the manager, tells the delegate, posts "zu_file_finished".
+    // then leaves the manager, tells the delegate, announces taskFinished.
     void finish();
     // The task list's stop button: the item is left out (finished and failed) and what the task
     // made for it is removed, at once or, while its copy runs, as soon as the copy has wound

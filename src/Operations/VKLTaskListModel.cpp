@@ -1,11 +1,11 @@
 #include "VKLTaskListModel.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Services/VKLIconKeys.h"
 #include "Services/VKLImageBinding.h"
 #include "Services/VKLImageTarget.h"
 #include "VKLCoalescedRefresh.h"
 #include "VKLFileOperationItem.h"
+#include "VKLFileOperationSignals.h"
 #include "VKLFileOperationTask.h"
 #include "VKLTaskListTexts.h"
 
@@ -26,13 +26,6 @@ std::optional<QString> descriptorValue(const QHash<QString, QString>& descriptor
 {
     const auto found = descriptor.constFind(name);
     return found == descriptor.constEnd() ? std::nullopt : std::optional<QString>(*found);
-}
-
-std::optional<quint64> unsignedNumber(const QVariant& value)
-{
-    if (value.metaType().id() != QMetaType::ULongLong)
-        return std::nullopt;
-    return value.toULongLong();
 }
 
 } // namespace
@@ -145,17 +138,18 @@ void VKLTaskListModel::setActive(bool active)
     if (active == isActive())
         return;
     if (!active) {
-        m_finishedToken.reset();
-        m_progressToken.reset();
+        m_following.reset();
         return;
     }
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_finishedToken =
-        center.observe(VKLNotificationName::zu_file_finished,
-                       [this](const platform::Notification&) { m_refresh->request(); });
-    m_progressToken =
-        center.observe(VKLNotificationName::zu_file_progress,
-                       [this](const platform::Notification& note) { notifyProgress(note); });
+    m_following = std::make_unique<QObject>();
+    const VKLFileOperationSignals* operations = &VKLFileOperationSignals::shared();
+    const auto refresh = [this] { m_refresh->request(); };
+    connect(operations, &VKLFileOperationSignals::itemFinished, m_following.get(), refresh);
+    connect(operations, &VKLFileOperationSignals::taskFinished, m_following.get(), refresh);
+    connect(operations, &VKLFileOperationSignals::itemProgress, m_following.get(),
+            [this](const QString&, const QString& target, quint64 total, quint64 current) {
+                notifyProgress(target, total, current);
+            });
     m_refresh->runNow();
 }
 
@@ -310,23 +304,16 @@ std::optional<int> VKLTaskListModel::rowOfTarget(const QString& path)
     return rowOfKey(*found);
 }
 
-void VKLTaskListModel::notifyProgress(const platform::Notification& note)
+void VKLTaskListModel::notifyProgress(const QString& target, quint64 total, quint64 current)
 {
-    const QVariant path = note.userInfo.value(VKLUserInfoKey::path);
-    if (path.metaType().id() != QMetaType::QString)
-        return;
-    const auto total = unsignedNumber(note.userInfo.value(VKLUserInfoKey::total));
-    const auto current = unsignedNumber(note.userInfo.value(VKLUserInfoKey::current));
-    if (!total || !current)
-        return;
-    const auto row = rowOfTarget(path.toString());
+    const auto row = rowOfTarget(target);
     if (!row)
         return;
     Row& shown = *m_rows[size_t(*row)];
     shown.generation = m_generation;
-    shown.maximum = VKLTaskListTexts::progressMaximum(*total);
-    shown.value = *current;
-    shown.byteLine = VKLTaskListTexts::progressLine(*current, *total);
+    shown.maximum = VKLTaskListTexts::progressMaximum(total);
+    shown.value = current;
+    shown.byteLine = VKLTaskListTexts::progressLine(current, total);
     Q_EMIT dataChanged(index(*row), index(*row),
                        {ByteLineRole, ProgressMaximumRole, ProgressValueRole});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFileOperationManager.h"
 
 #include <QAbstractListModel>
@@ -16,9 +15,9 @@ class VKLFileOperationTask;
 // order. A copy of thousands of selected files has thousands of rows, so the rows are plain
 // records fed to one view by ranged changes; what a row shows is read when it is painted.
 //
-// While the list is shown (active) the model follows "zu_file_finished", rebuilding at most once
-// per event-loop turn, and "zu_file_progress", updating the one row whose item writes to the
-// reported path. Main thread only.
+// While the list is shown (active) the model follows the items' and tasks' ends, rebuilding at
+// most once per event-loop turn, and the items' progress, updating the one row whose item writes
+// to the reported path. Main thread only.
 class VKLTaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -38,9 +37,9 @@ public:
     // Rows can be clicked (their stop buttons) but never selected.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Shown: rebuilds at once and follows the notifications. Hidden: follows nothing.
+    // Shown: rebuilds at once and follows the operations. Hidden: follows nothing.
     void setActive(bool active);
-    bool isActive() const { return m_finishedToken.isActive(); }
+    bool isActive() const { return m_following != nullptr; }
     // Rebuilds the rows from the running tasks now.
     void reload();
     // The row's stop button: stops only its item, then rebuilds at once.
@@ -66,7 +65,7 @@ private:
     void insertRowsFrom(const std::vector<Listed>& listed);
     void forgetTarget(const Row& row);
     void indexTarget(Row& row);
-    void notifyProgress(const platform::Notification& note);
+    void notifyProgress(const QString& target, quint64 total, quint64 current);
     std::optional<int> rowOfTarget(const QString& path);
     std::optional<int> rowOfKey(quint64 key) const;
     void refreshRow(Row& row) const;
@@ -82,6 +81,6 @@ private:
     // Bumped by every rebuild: a row painted afterwards reads its item afresh.
     quint64 m_generation = 1;
     VKLCoalescedRefresh* m_refresh = nullptr;
-    platform::ObserverToken m_finishedToken;
-    platform::ObserverToken m_progressToken;
+    // Holds the connections to the operations while the list is shown.
+    std::unique_ptr<QObject> m_following;
 };

@@ -3,7 +3,7 @@
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Model/VKLEntryType.h"
 #include "Model/VKLFileEntry.h"
 #include "VKLFileTagManager.h"
@@ -36,12 +36,10 @@ std::optional<QString> itemCountText(const VKLFileEntry& entry)
 
 VKLEntryPresentation::VKLEntryPresentation()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    // The data centre posts an entry change for every path whose cut mark changed.
-    m_entryChanged = center.observe(VKLNotificationName::zu_file_entry_changed,
-                                    [this](const platform::Notification&) { refresh(); });
-    m_tagsChanged = center.observe(VKLNotificationName::zu_tags_changed,
-                                   [this](const platform::Notification&) { refresh(); });
+    // The data centre announces an entry change for every path whose cut mark changed.
+    const VKLFileChanges* changes = &VKLFileChanges::shared();
+    QObject::connect(changes, &VKLFileChanges::entryChanged, &m_context, [this] { refresh(); });
+    QObject::connect(changes, &VKLFileChanges::tagListChanged, &m_context, [this] { refresh(); });
     refresh();
 }
 

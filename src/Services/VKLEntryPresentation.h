@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -39,6 +38,6 @@ private:
     bool m_markCutting = true;
     QSet<QString> m_cutting;
     QHash<QString, qint64> m_tagColorIndexes;
-    platform::ObserverToken m_entryChanged;
-    platform::ObserverToken m_tagsChanged;
+    // Holds the connections to the changes it follows; they end with it.
+    QObject m_context;
 };

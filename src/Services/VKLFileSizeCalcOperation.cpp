@@ -1,9 +1,8 @@
 #include "VKLFileSizeCalcOperation.h"
 
 #include "Core/VKLByteFormatter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 QString folderSizeKey(const QString& path)
 {
@@ -29,8 +28,7 @@ void VKLFileSizeCalcOperation::finish(quint64 size) const
 {
     if (const auto folder = entry.lock()) {
         folder->size = size;
-        platform::NotificationCenter::defaultCenter().post(
-            VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, folder->path()}});
+        Q_EMIT VKLFileChanges::shared().folderSizeCalculated(folder->path());
     }
     if (!isCurrent())
         return;

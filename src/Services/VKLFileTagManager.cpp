@@ -1,5 +1,6 @@
 #include "VKLFileTagManager.h"
 
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/TagLookup.h"
@@ -108,7 +109,7 @@ void VKLFileTagManager::reloadTags()
         return;
     }
     setTagColorIndexes(std::move(*indexes));
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_tags_changed);
+    Q_EMIT VKLFileChanges::shared().tagListChanged();
 }
 
 bool VKLFileTagManager::rememberTags(const QStringList& names)

@@ -24,8 +24,9 @@
 // Without them the store knows the seven colour tags. No other program keeps the tag list
 // here, so the store adds the names the user applies to it (rememberTags); otherwise it only
 // re-reads the files when they change, and when a grant reaches the home folder (they may only then
-// have become readable), and posts "zu_tags_changed" after each successful read of the tag
-// list. It answers the file model's tag questions (TagLookup) from the moment it is made.
+// have become readable), and announces VKLFileChanges::tagListChanged after each successful read
+// of the tag list. It answers the file model's tag questions (TagLookup) from the moment it is
+// made.
 //
 // Lives on the main thread: create it there (start() at launch does). The tables may be read
 // from any thread; each read sees a complete table.

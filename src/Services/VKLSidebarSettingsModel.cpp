@@ -1,6 +1,7 @@
 #include "VKLSidebarSettingsModel.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLStringListUniqued.h"
 #include "Core/VKLTableRowDrag.h"
@@ -37,8 +38,8 @@ VKLSidebarSettingsModel::VKLSidebarSettingsModel(Kind kind, QObject* parent)
     auto& center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.observe(notification(), [this](const auto&) { reload(); }));
     if (kind == Kind::tags)
-        m_observers.push_back(center.observe(VKLNotificationName::zu_tags_changed,
-                                             [this](const auto&) { reload(); }));
+        connect(&VKLFileChanges::shared(), &VKLFileChanges::tagListChanged, this,
+                [this] { reload(); });
 }
 
 QString VKLSidebarSettingsModel::notification() const

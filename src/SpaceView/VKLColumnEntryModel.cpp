@@ -18,8 +18,8 @@ VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
           [this](const VKLFileEntry& entry, VKLSpaceRowResources::What) { rowChanged(&entry); }))
     , m_presentation(std::make_unique<VKLEntryPresentation>())
 {
-    m_progress = VKLFileProgressObserver::observe(
-        this, [this](const QVariantMap& info) { progressArrived(info); });
+    VKLFileProgressObserver::observe(this,
+                                     [this](const QString& target) { progressArrived(target); });
 }
 
 VKLColumnEntryModel::~VKLColumnEntryModel() = default;
@@ -131,9 +131,8 @@ void VKLColumnEntryModel::setErrorText(const QString& text)
     Q_EMIT errorTextChanged();
 }
 
-void VKLColumnEntryModel::progressArrived(const QVariantMap& info)
+void VKLColumnEntryModel::progressArrived(const QString& path)
 {
-    const QString path = info.value(QStringLiteral("path")).toString();
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row]->path() == path) {
             Q_EMIT dataChanged(index(int(row)), index(int(row)));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -71,13 +70,12 @@ Q_SIGNALS:
 
 private:
     void rowChanged(const VKLFileEntry* entry);
-    void progressArrived(const QVariantMap& info);
+    void progressArrived(const QString& target);
     void resetTo(std::vector<VKLFileEntryPtr> rows);
 
     VKLFileEntryPtr m_folder;
     std::vector<VKLFileEntryPtr> m_rows;
     QString m_errorText;
     std::unique_ptr<VKLSpaceRowResources> m_targets;
-    platform::ObserverToken m_progress;
     std::unique_ptr<VKLEntryPresentation> m_presentation;
 };

@@ -1,23 +1,14 @@
 #include "VKLFileProgressObserver.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationSignals.h"
 
-#include <QMetaObject>
-#include <QPointer>
+#include <QObject>
 
-platform::ObserverToken
-VKLFileProgressObserver::observe(QObject* owner, std::function<void(const QVariantMap&)> arrived)
+void VKLFileProgressObserver::observe(QObject* owner,
+                                      std::function<void(const QString& target)> arrived)
 {
-    QPointer<QObject> self(owner);
-    return platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress,
-        [self, arrived = std::move(arrived)](const platform::Notification& note) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, arrived, info = note.userInfo] {
-                    if (self)
-                        arrived(info);
-                },
-                Qt::QueuedConnection);
-        });
+    QObject::connect(
+        &VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemProgress, owner,
+        [arrived = std::move(arrived)](const QString&, const QString& target) { arrived(target); },
+        Qt::QueuedConnection);
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
-#include <QVariantMap>
+#include <QString>
 #include <functional>
 
 class QObject;
 
-// A view's one observer of copy progress ("zu_file_progress"): copies report from their own
-// threads, so each report is handed on to the owner's thread and dropped once the owner is
-// gone. The observation lasts as long as the token.
+// A view's one follower of copy progress: each report of the item writing `target` is handed to
+// the owner on the next turn of its event loop (a copy reports often; the owner redraws one row
+// then), and none reaches an owner that is gone.
 class VKLFileProgressObserver {
 public:
     VKLFileProgressObserver() = delete;
 
-    static platform::ObserverToken observe(QObject* owner,
-                                           std::function<void(const QVariantMap& info)> arrived);
+    static void observe(QObject* owner, std::function<void(const QString& target)> arrived);
 };

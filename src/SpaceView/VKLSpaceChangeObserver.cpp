@@ -2,9 +2,11 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
@@ -35,14 +37,6 @@ template <class T> std::shared_ptr<T> sharedInstance()
         instance = alive;
     }
     return alive;
-}
-
-std::optional<QString> stringValue(const QVariantMap& info, const QString& key)
-{
-    const QVariant value = info.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
 }
 
 } // namespace
@@ -76,15 +70,7 @@ void VKLSpaceChangeObserver::attach()
     observe(N::zu_settings_filename_fontsize_changed, reload);
     observe(N::zu_settings_show_icon_thumb_min_size_changed, reload);
     observe(N::zu_settings_show_icon_thumb_media_changed, reload);
-    observe(N::zu_file_moved, [this](const QVariantMap& info) { notifyFileMoved(info); });
-    observe(N::zu_file_changed, [this](const QVariantMap& info) { notifyFileChanged(info); });
-    observe(N::zu_file_finished, [this](const QVariantMap& info) { notifyFileFinished(info); });
-    observe(N::zu_file_tags_changed,
-            [this](const QVariantMap& info) { notifyFileTagsChanged(info); });
-    observe(N::zu_file_entry_changed,
-            [this](const QVariantMap& info) { notifyFileEntryChanged(info); });
-    observe(N::zu_file_size_calculated,
-            [this](const QVariantMap& info) { notifyFileSizeCalculated(info); });
+    connectFileChanges();
     observe(N::zu_settings_bottom_statusbar_changed,
             [this](const QVariantMap&) { notifyBottomStatusbarChanged(); });
     observe(N::zu_settings_show_item_brief_info_changed,
@@ -95,7 +81,6 @@ void VKLSpaceChangeObserver::attach()
             [&view](const QVariantMap&) { view.settingsSpaceviewColumnsChanged(); });
     observe(N::zu_settings_column_extra_info_type_changed,
             [&view](const QVariantMap&) { view.settingsSpaceViewColumnsExtraInfoTypeChanged(); });
-    observe(N::zu_mounted_volumes_changed, [this](const QVariantMap&) { notifyVolumesChanged(); });
     m_volumeRoot = rootVolume();
     m_clock = sharedInstance<platform::WallClock>();
     m_connections.push_back(QObject::connect(m_clock.get(), &platform::WallClock::clockChanged,
@@ -103,6 +88,32 @@ void VKLSpaceChangeObserver::attach()
                                              [&view] { view.notifySystemClockChanged(); }));
     connectWatcher();
     syncWatches();
+}
+
+void VKLSpaceChangeObserver::connectFileChanges()
+{
+    const VKLFileChanges* changes = &VKLFileChanges::shared();
+    QObject* context = m_content.context();
+    m_connections.push_back(QObject::connect(
+        changes, &VKLFileChanges::fileMoved, context,
+        [this](const QString& source, const QString& target) { notifyFileMoved(source, target); }));
+    m_connections.push_back(
+        QObject::connect(changes, &VKLFileChanges::fileChanged, context,
+                         [this](const QString& path) { notifyFileChanged(path); }));
+    m_connections.push_back(QObject::connect(
+        changes, &VKLFileChanges::fileTagsChanged, context,
+        [this](const QUrl& url, const QStringList& tags) { notifyFileTagsChanged(url, tags); }));
+    m_connections.push_back(
+        QObject::connect(changes, &VKLFileChanges::entryChanged, context,
+                         [this](const QString& path) { notifyFileEntryChanged(path); }));
+    m_connections.push_back(QObject::connect(
+        &VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemFinished, context,
+        [this](const QString&, const QString& target) { updateCopySource(target); }));
+    m_connections.push_back(
+        QObject::connect(changes, &VKLFileChanges::folderSizeCalculated, context,
+                         [this](const QString& path) { notifyFileSizeCalculated(path); }));
+    m_connections.push_back(QObject::connect(changes, &VKLFileChanges::volumesChanged, context,
+                                             [this] { notifyVolumesChanged(); }));
 }
 
 void VKLSpaceChangeObserver::connectWatcher()
@@ -329,26 +340,15 @@ void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& t
     m_content.refreshEntries({entry});
 }
 
-void VKLSpaceChangeObserver::notifyFileMoved(const QVariantMap& info)
+void VKLSpaceChangeObserver::notifyFileMoved(const QString& source, const QString& target)
 {
-    const auto source = stringValue(info, VKLUserInfoKey::source);
-    const auto target = stringValue(info, VKLUserInfoKey::target);
-    if (source && target)
-        queueMove(*source, *target);
+    queueMove(source, target);
 }
 
-void VKLSpaceChangeObserver::notifyFileChanged(const QVariantMap& info)
+void VKLSpaceChangeObserver::notifyFileChanged(const QString& path)
 {
-    if (!m_content.root())
-        return;
-    if (const auto path = stringValue(info, VKLUserInfoKey::path))
-        queueChange(*path);
-}
-
-void VKLSpaceChangeObserver::notifyFileFinished(const QVariantMap& info)
-{
-    if (const auto path = stringValue(info, VKLUserInfoKey::path))
-        updateCopySource(*path);
+    if (m_content.root())
+        queueChange(path);
 }
 
 // The item copying into `path` has ended: its row no longer reads from the source. Only the
@@ -363,41 +363,36 @@ void VKLSpaceChangeObserver::updateCopySource(const QString& path)
     m_content.refreshEntries({entry});
 }
 
-void VKLSpaceChangeObserver::notifyFileTagsChanged(const QVariantMap& info)
+void VKLSpaceChangeObserver::notifyFileTagsChanged(const QUrl& url, const QStringList& tags)
 {
-    const QVariant url = info.value(VKLUserInfoKey::url);
     const VKLFileEntryPtr& root = m_content.root();
-    if (url.typeId() != QMetaType::QUrl || !root)
+    if (!root)
         return;
-    const VKLFileEntryPtr entry = root->findEntryForPath(url.toUrl().toLocalFile());
+    const VKLFileEntryPtr entry = root->findEntryForPath(url.toLocalFile());
     if (!entry)
         return;
-    const QVariant tags = info.value(VKLUserInfoKey::tags);
-    entry->tags =
-        tags.typeId() == QMetaType::QStringList ? std::optional(tags.toStringList()) : std::nullopt;
+    entry->tags = tags;
     m_content.refreshEntries({entry});
 }
 
-void VKLSpaceChangeObserver::notifyFileEntryChanged(const QVariantMap& info)
+void VKLSpaceChangeObserver::notifyFileEntryChanged(const QString& path)
 {
-    const auto path = stringValue(info, VKLUserInfoKey::path);
     const VKLFileEntryPtr& root = m_content.root();
-    if (!path || !root)
+    if (!root)
         return;
-    if (const VKLFileEntryPtr entry = root->findEntryForPath(*path))
+    if (const VKLFileEntryPtr entry = root->findEntryForPath(path))
         m_content.refreshEntries({entry});
 }
 
-void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QVariantMap& info)
+void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QString& path)
 {
     if (!m_content.bottomStatusVisible())
         return;
-    const auto path = stringValue(info, VKLUserInfoKey::path);
     const VKLFileEntryPtr& root = m_content.root();
-    if (!path || !root)
+    if (!root)
         return;
-    if (isSamePath(*path, root->path()) || isSamePath(*path, root->listingFolder()) ||
-        isInDirectory(*path, root->path(), true))
+    if (isSamePath(path, root->path()) || isSamePath(path, root->listingFolder()) ||
+        isInDirectory(path, root->path(), true))
         m_content.refreshStatusBar();
 }
 

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
@@ -44,13 +45,12 @@ public:
     void queueChange(const QString& path);
     void queueMove(const QString& from, const QString& to);
 
-    // The handlers of the file notifications.
-    void notifyFileMoved(const QVariantMap& info);
-    void notifyFileChanged(const QVariantMap& info);
-    void notifyFileFinished(const QVariantMap& info);
-    void notifyFileTagsChanged(const QVariantMap& info);
-    void notifyFileEntryChanged(const QVariantMap& info);
-    void notifyFileSizeCalculated(const QVariantMap& info);
+    // The handlers of the file changes.
+    void notifyFileMoved(const QString& source, const QString& target);
+    void notifyFileChanged(const QString& path);
+    void notifyFileTagsChanged(const QUrl& url, const QStringList& tags);
+    void notifyFileEntryChanged(const QString& path);
+    void notifyFileSizeCalculated(const QString& path);
     void notifyBottomStatusbarChanged();
     // The mount table changed: a shown folder whose volume left it is gone, whatever its mount
     // point shows now.
@@ -58,6 +58,7 @@ public:
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> handler);
+    void connectFileChanges();
     void connectWatcher();
     // The tree's spelling of a path the watcher reports under a link's target.
     QString treePath(const QString& watchedPath) const;

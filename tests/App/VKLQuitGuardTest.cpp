@@ -2,6 +2,7 @@
 
 #include "Core/VKLRunningWork.h"
 #include "Operations/OperationTestSupport.h"
+#include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 
@@ -77,7 +78,7 @@ TEST_F(VKLQuitGuardTest, AsksOnceThenStopsEverythingAndQuits)
     EXPECT_TRUE(VKLFileOperationManager::shared().tasks()->empty());
     EXPECT_EQ(namesIn(path("dst")), QStringList());
     EXPECT_EQ(contentsOf(path("src/big.img")).size(), 1 << 20);
-    QTest::qWait(50);
+    ASSERT_TRUE(drainPostedEvents()); // a second quit would be queued by now
     EXPECT_EQ(quits, 1);
 }
 
@@ -91,7 +92,7 @@ TEST_F(VKLQuitGuardTest, TheSessionsEndStopsWithoutAQuestion)
     ASSERT_TRUE(waitForQuit());
     EXPECT_EQ(namesIn(path("dst")), QStringList());
     alerts->answer(true);
-    QTest::qWait(50);
+    ASSERT_TRUE(drainPostedEvents()); // a second quit would be queued by now
     EXPECT_EQ(quits, 1);
 }
 
@@ -114,7 +115,7 @@ TEST_F(VKLQuitGuardTest, TheLastWindowClosedLetsTheCopyFinishFirst)
         windowOpen = reopened;
         held.open();
         ASSERT_TRUE(waitForTasks());
-        QTest::qWait(50);
+        ASSERT_TRUE(drainPostedEvents()); // the quit is queued on the task's end
         EXPECT_EQ(quits, reopened ? 0 : 1);
         EXPECT_EQ(contentsOf(target).size(), 1 << 20);
         platform::FileSystem::shared().setFaultHook({});

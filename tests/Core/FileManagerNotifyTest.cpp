@@ -1,13 +1,12 @@
 #include "Core/FileManagerNotify.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SerialQueue.h"
 #include "Support/TarnixTest.h"
 
@@ -37,16 +36,17 @@ protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        auto& center = platform::NotificationCenter::defaultCenter();
-        m_changed = center.observe(VKLNotificationName::zu_file_changed, [this](const auto& n) {
-            onMainThread &= QThread::currentThread() == qApp->thread();
-            posts << "changed " + n.userInfo.value(VKLUserInfoKey::path).toString();
-        });
-        m_moved = center.observe(VKLNotificationName::zu_file_moved, [this](const auto& n) {
-            onMainThread &= QThread::currentThread() == qApp->thread();
-            posts << "moved " + n.userInfo.value(VKLUserInfoKey::source).toString() + " -> " +
-                         n.userInfo.value(VKLUserInfoKey::target).toString();
-        });
+        const VKLFileChanges* changes = &VKLFileChanges::shared();
+        QObject::connect(changes, &VKLFileChanges::fileChanged, &m_context,
+                         [this](const QString& path) {
+                             onMainThread &= QThread::currentThread() == qApp->thread();
+                             posts << "changed " + path;
+                         });
+        QObject::connect(changes, &VKLFileChanges::fileMoved, &m_context,
+                         [this](const QString& source, const QString& target) {
+                             onMainThread &= QThread::currentThread() == qApp->thread();
+                             posts << "moved " + source + " -> " + target;
+                         });
     }
 
     FileSystem& fs() { return FileSystem::shared(); }
@@ -63,8 +63,7 @@ protected:
     bool onMainThread = true;
 
 private:
-    platform::ObserverToken m_changed;
-    platform::ObserverToken m_moved;
+    QObject m_context;
 };
 
 TEST_F(FileManagerNotifyTest, EachChangeIsAnnouncedOnTheMainThreadAfterTheCallReturned)

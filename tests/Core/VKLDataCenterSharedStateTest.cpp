@@ -1,14 +1,14 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/FakeClipboard.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <memory>
 
 using tarnix::test::FakeClipboard;
 
@@ -30,15 +30,14 @@ protected:
         auto clipboard = std::make_unique<FakeClipboard>();
         m_clipboard = clipboard.get();
         platform::Clipboard::setGeneral(std::move(clipboard));
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_file_entry_changed, [this](const platform::Notification& n) {
-                m_announced << n.userInfo.value(VKLUserInfoKey::path).toString();
-            });
+        m_context = std::make_unique<QObject>();
+        QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::entryChanged, m_context.get(),
+                         [this](const QString& path) { m_announced << path; });
     }
 
     void TearDown() override
     {
-        m_token.reset();
+        m_context.reset();
         TarnixTest::TearDown();
     }
 
@@ -57,7 +56,7 @@ protected:
     }
 
     FakeClipboard* m_clipboard = nullptr;
-    platform::ObserverToken m_token;
+    std::unique_ptr<QObject> m_context;
     QStringList m_announced;
 };
 

@@ -1,13 +1,13 @@
 #include "Core/VKLDataCenter.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VolumeFixtures.h"
 #include "Platform/PrivateMountNamespace.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/TarnixTest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <sys/stat.h>
 
 using tarnix::test::volumeAt;
@@ -19,13 +19,14 @@ protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_mounted_volumes_changed, [this](const auto&) { ++m_posts; });
+        m_context = std::make_unique<QObject>();
+        QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::volumesChanged,
+                         m_context.get(), [this] { ++m_posts; });
     }
 
     void TearDown() override
     {
-        m_token.reset();
+        m_context.reset();
         TarnixTest::TearDown();
     }
 
@@ -50,7 +51,7 @@ protected:
     QStringList m_roots{"/"};
     int m_readings = 0;
     int m_posts = 0;
-    platform::ObserverToken m_token;
+    std::unique_ptr<QObject> m_context;
 };
 
 TEST_F(VKLDataCenterTest, IsSameVolume)

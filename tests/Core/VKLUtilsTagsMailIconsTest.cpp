@@ -1,11 +1,10 @@
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLOpeningSupport.h"
 #include "Core/VKLSysConf.h"
 #include "Core/VKLUtils.h"
 #include "Extension/FileFacts.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SystemFacts.h"
 #include "Platform/XdgFoldersTest.h"
 #include "Support/InstallFake.h"
@@ -32,9 +31,10 @@ protected:
         XdgFoldersTest::SetUp();
         desktop = &installFake<RecordingSystemDesktop>();
         alerts = &installFake<RecordingAlertPresenter>();
-        tagsChanged = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_file_tags_changed,
-            [this](const platform::Notification& n) { posts.append(n.userInfo); });
+        QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::fileTagsChanged, &context,
+                         [this](const QUrl& url, const QStringList& tags) {
+                             posts.append({url, tags});
+                         });
     }
 
     // Whether the test's file system keeps user attributes at all.
@@ -59,8 +59,12 @@ protected:
 
     RecordingSystemDesktop* desktop = nullptr;
     RecordingAlertPresenter* alerts = nullptr;
-    platform::ObserverToken tagsChanged;
-    QList<QVariantMap> posts;
+    struct Post {
+        QUrl url;
+        QStringList tags;
+    };
+    QObject context;
+    QList<Post> posts;
 };
 
 // Reading tells a file without tags from one whose tags cannot be read; only the latter alerts,
@@ -105,15 +109,14 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
     ASSERT_TRUE(VKLUtils::setTags(url, QStringList{"Red", "Work items"}));
     EXPECT_EQ(storedTags(file), QByteArray("Red,Work items"));
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0].value(VKLUserInfoKey::url).toUrl(), url);
-    EXPECT_EQ(posts[0].value(VKLUserInfoKey::tags).toStringList(),
-              QStringList({"Red", "Work items"}));
+    EXPECT_EQ(posts[0].url, url);
+    EXPECT_EQ(posts[0].tags, QStringList({"Red", "Work items"}));
 
     for (const auto& none : {std::optional<QStringList>(), std::optional(QStringList())}) {
         ASSERT_TRUE(VKLUtils::setTags(url, none));
         EXPECT_EQ(storedTags(file), std::nullopt);
-        EXPECT_EQ(posts.last().value(VKLUserInfoKey::tags).typeId(), QMetaType::QStringList);
-        EXPECT_TRUE(posts.last().value(VKLUserInfoKey::tags).toStringList().isEmpty());
+        EXPECT_EQ(posts.size(), 2 + (none ? 1 : 0));
+        EXPECT_TRUE(posts.last().tags.isEmpty());
     }
     EXPECT_TRUE(alerts->messages.empty());
 

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -276,15 +277,25 @@ bool EndToEndFixture::waitForScreenChange(const QImage& before, int timeoutMs) c
 
 bool EndToEndFixture::waitForSteadyScreen(int timeoutMs) const
 {
+    // A screen at rest is one that has stayed the same for a while (nothing shorter shows it in
+    // another process): grabbed again and again, it has not changed for that long by the clock.
+    // A grab is a copy of the whole screen, so it is taken every 50 ms, not at every check.
     QImage last = m_display.grab();
+    QElapsedTimer unchanged;
+    unchanged.start();
+    QElapsedTimer sinceGrab;
+    sinceGrab.start();
     return waitUntil(
         [&] {
-            // A screen at rest is one that stays the same for a while: nothing shorter shows it.
-            QTest::qWait(300);
+            if (sinceGrab.elapsed() < 50)
+                return false;
+            sinceGrab.restart();
             QImage now = m_display.grab();
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
+            if (now != last) {
+                last = std::move(now);
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 300;
         },
         timeoutMs);
 }

@@ -8,8 +8,9 @@
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
-#include "Platform/Files/FileSystem.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/FileTestHelpers.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Support/RecordingConflictPresenter.h"
 #include "Support/RecordingMessageSink.h"
@@ -113,22 +114,23 @@ protected:
     Gate gate;
 };
 
-// The names (and paths) of the notifications posted while it lives, in order.
-class NotificationLog {
+// What the operations announced while it lives, in order: "started" for a task's start,
+// "finished <target>" for an item's end, "ended" for a task's end.
+class OperationLog : public QObject {
 public:
-    explicit NotificationLog(QStringList names)
+    OperationLog()
     {
-        for (const QString& name : names)
-            m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
-                name, [this](const platform::Notification& note) {
-                    const QString path = note.userInfo.value(VKLUserInfoKey::path).toString();
-                    events.append(path.isEmpty() ? note.name : note.name + ' ' + path);
-                }));
+        const VKLFileOperationSignals* operations = &VKLFileOperationSignals::shared();
+        connect(operations, &VKLFileOperationSignals::taskStarted, this,
+                [this] { events.append(QStringLiteral("started")); });
+        connect(operations, &VKLFileOperationSignals::itemFinished, this,
+                [this](const QString&, const QString& target) {
+                    events.append(QStringLiteral("finished ") + target);
+                });
+        connect(operations, &VKLFileOperationSignals::taskFinished, this,
+                [this] { events.append(QStringLiteral("ended")); });
     }
     QStringList events;
-
-private:
-    std::vector<platform::ObserverToken> m_tokens;
 };
 
 } // namespace tarnix::test

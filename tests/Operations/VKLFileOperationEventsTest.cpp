@@ -21,18 +21,21 @@ protected:
         items = {makeItem(VKLFileOperation::copy, path("src/one"), path("dst/one")),
                  makeItem(VKLFileOperation::copy, path("src/two"), path("dst/two")),
                  makeItem(VKLFileOperation::copy, path("src/empty"), path("dst/empty"))};
+        // Made once the case's services are: it follows the manager of this case.
+        eventsHolder = std::make_unique<VKLFileOperationEvents>();
     }
 
     Items items;
-    VKLFileOperationEvents events;
+    std::unique_ptr<VKLFileOperationEvents> eventsHolder;
+    VKLFileOperationEvents& events() { return *eventsHolder; }
 };
 
 TEST_F(VKLFileOperationEventsTest, TheNotificationsArriveAsTypedSignals)
 {
-    QSignalSpy started(&events, &VKLFileOperationEvents::taskStarted);
-    QSignalSpy finished(&events, &VKLFileOperationEvents::itemFinished);
-    QSignalSpy ended(&events, &VKLFileOperationEvents::taskFinished);
-    QSignalSpy changed(&events, &VKLFileOperationEvents::itemsChanged);
+    QSignalSpy started(&events(), &VKLFileOperationEvents::taskStarted);
+    QSignalSpy finished(&events(), &VKLFileOperationEvents::itemFinished);
+    QSignalSpy ended(&events(), &VKLFileOperationEvents::taskFinished);
+    QSignalSpy changed(&events(), &VKLFileOperationEvents::itemsChanged);
     gate.hold(FileSystem::Step::write, "/dst/two/file");
     start(items);
     ASSERT_TRUE(gate.waitUntilReached());
@@ -63,10 +66,10 @@ TEST_F(VKLFileOperationEventsTest, StopsAndEndsWithinOneTurnMakeOneChange)
     start(items);
     ASSERT_TRUE(gate.waitUntilReached());
     QCoreApplication::processEvents();
-    QSignalSpy changed(&events, &VKLFileOperationEvents::itemsChanged);
+    QSignalSpy changed(&events(), &VKLFileOperationEvents::itemsChanged);
 
-    events.stop(*items[1]);
-    events.stop(*items[2]);
+    events().stop(*items[1]);
+    events().stop(*items[2]);
     ASSERT_TRUE(changed.wait(1000));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(VKLFileOperationEvents::unfinishedItems(),
@@ -74,7 +77,7 @@ TEST_F(VKLFileOperationEventsTest, StopsAndEndsWithinOneTurnMakeOneChange)
 
     // An item of no running task is left alone.
     VKLFileOperationItem stranger(VKLFileOperation::copy, path("src/one"), path("dst/other"));
-    events.stop(stranger);
+    events().stop(stranger);
     EXPECT_FALSE(stranger.finished);
     gate.open();
     ASSERT_TRUE(waitForTasks());

@@ -87,10 +87,12 @@ TEST_F(VKLFileOperationFidelityTest, ASparseFileIsCopiedWithItsHolesInChunks)
     VKLFileOperationItemCopier::setClockForTesting(
         [looks] { return std::chrono::steady_clock::time_point(std::chrono::seconds(++*looks)); });
     QList<quint64> reported;
-    auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress, [&reported](const platform::Notification& note) {
-            reported.append(note.userInfo.value(VKLUserInfoKey::current).toULongLong());
-        });
+    QObject context;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemProgress,
+                     &context,
+                     [&reported](const QString&, const QString&, quint64, quint64 current) {
+                         reported.append(current);
+                     });
 
     const auto task = run({makeItem(VKLFileOperation::copy, path("sparse"), path("copy"))});
 

@@ -27,7 +27,7 @@ protected:
 
     int finishedReports(const QStringList& events, const QString& target) const
     {
-        return int(events.count("zu_file_finished " + target));
+        return int(events.count("finished " + target));
     }
 
     Items items;
@@ -66,7 +66,7 @@ TEST_F(VKLFileOperationStopTest, AWaitingItemLosesItsPreparedTargetAtOnce)
 {
     // The first copy is held at its first chunk; the third item's empty file already stands.
     gate.hold(FileSystem::Step::write, "/dst/one/file");
-    NotificationLog log({VKLNotificationName::zu_file_finished});
+    OperationLog log;
     const auto task = start(items);
     ASSERT_TRUE(gate.waitUntilReached());
     EXPECT_TRUE(QFile::exists(path("dst/three")));
@@ -89,7 +89,7 @@ TEST_F(VKLFileOperationStopTest, ARunningCopyWindsDownAndReportsOnce)
               [](FileSystem::Step step, const QString&) {
                   return step == FileSystem::Step::move ? EXDEV : 0;
               });
-    NotificationLog log({VKLNotificationName::zu_file_finished});
+    OperationLog log;
     const auto task = start(items);
     ASSERT_TRUE(gate.waitUntilReached());
     task->stop(*items[0]);

@@ -269,8 +269,7 @@ TEST_F(VKLFileOperationTaskTest, TheEndOfATaskIsAnnouncedInOrder)
     writeFile(path("src/a"), "a");
     writeFile(path("src/b"), "b");
     makeDir(path("dst"));
-    NotificationLog log(
-        {VKLNotificationName::zu_file_operation_started, VKLNotificationName::zu_file_finished});
+    OperationLog log;
     auto delegate = std::make_shared<RecordingTaskDelegate>(log.events);
     VKLSoundManager::shared().setPlayer([&log](const QString& sound) {
         log.events.append("sound " + sound + " with " +
@@ -285,10 +284,9 @@ TEST_F(VKLFileOperationTaskTest, TheEndOfATaskIsAnnouncedInOrder)
         VKLSoundEffect::file_added, true, presenter, delegate);
     ASSERT_TRUE(waitForTasks());
 
-    EXPECT_EQ(log.events,
-              QStringList({"zu_file_operation_started", "will run",
-                           "zu_file_finished " + path("dst/a"), "zu_file_finished " + path("dst/b"),
-                           "did finish", "zu_file_finished", "sound file added with 0 groups"}));
+    EXPECT_EQ(log.events, QStringList({"started", "will run", "finished " + path("dst/a"),
+                                       "finished " + path("dst/b"), "did finish", "ended",
+                                       "sound file added with 0 groups"}));
     EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
 }
 
@@ -317,21 +315,29 @@ TEST_F(VKLFileOperationTaskTest, ProgressIsPostedAtMostEveryHalfSecond)
     });
     const qint64 size = 3 * VKLFileOperationItemCopier::chunkLength;
     writeFile(path("big"), QByteArray(size, 'z'));
-    QList<QVariantMap> reports;
-    auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress,
-        [&reports](const platform::Notification& note) { reports.append(note.userInfo); });
+    struct Report {
+        QString source;
+        QString target;
+        quint64 total = 0;
+        quint64 current = 0;
+    };
+    QList<Report> reports;
+    QObject context;
+    QObject::connect(
+        &VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemProgress, &context,
+        [&reports](const QString& source, const QString& target, quint64 total, quint64 current) {
+            reports.append({source, target, total, current});
+        });
 
     run({makeItem(VKLFileOperation::copy, path("big"), path("copy"))});
 
     // Looks after chunks 1 to 3 and after the empty read: reports after chunk 2 and the last.
     ASSERT_EQ(reports.size(), 2);
-    for (const QVariantMap& report : reports) {
-        EXPECT_EQ(report.value(VKLUserInfoKey::source).toString(), path("big"));
-        EXPECT_EQ(report.value(VKLUserInfoKey::path).toString(), path("copy"));
-        EXPECT_EQ(report.value(VKLUserInfoKey::total).toULongLong(), quint64(size));
-        EXPECT_GE(report.value(VKLUserInfoKey::current).toULongLong(),
-                  quint64(2 * VKLFileOperationItemCopier::chunkLength));
+    for (const Report& report : reports) {
+        EXPECT_EQ(report.source, path("big"));
+        EXPECT_EQ(report.target, path("copy"));
+        EXPECT_EQ(report.total, quint64(size));
+        EXPECT_GE(report.current, quint64(2 * VKLFileOperationItemCopier::chunkLength));
     }
 }
 

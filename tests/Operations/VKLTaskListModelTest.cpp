@@ -1,6 +1,7 @@
 #include "Operations/VKLTaskListModel.h"
 
 #include "OperationTestSupport.h"
+#include "Operations/VKLFileOperationSignals.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -39,12 +40,9 @@ protected:
 
     QVariant cell(int row, int role) const { return model.data(model.index(row), role); }
 
-    void postProgress(const QVariant& path, const QVariant& total, const QVariant& current)
+    static void postProgress(const QString& target, quint64 total, quint64 current)
     {
-        platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
-                                                           {{VKLUserInfoKey::path, path},
-                                                            {VKLUserInfoKey::total, total},
-                                                            {VKLUserInfoKey::current, current}});
+        Q_EMIT VKLFileOperationSignals::shared().itemProgress(QString(), target, total, current);
     }
 
     Items items;
@@ -77,14 +75,12 @@ TEST_F(VKLTaskListModelTest, AProgressReportUpdatesOnlyTheRowWritingToItsPath)
     startHeld();
     model.setActive(true);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    const QVariant total = QVariant::fromValue(quint64(3'400'000));
-    const QVariant current = QVariant::fromValue(quint64(1'200'000));
+    const quint64 total = 3'400'000;
+    const quint64 current = 1'200'000;
 
-    // Reports that name the source, lack a number or carry a number of another type.
+    // Reports of a path no listed item writes: the source, none.
     postProgress(path("src/three"), total, current);
-    postProgress(path("dst/three"), total, QVariant());
-    postProgress(path("dst/three"), total, QVariant(1'200'000));
-    postProgress(QVariant(), total, current);
+    postProgress(QString(), total, current);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(cell(2, VKLTaskListModel::ByteLineRole).toString(), "Preparing...");
 
@@ -96,7 +92,7 @@ TEST_F(VKLTaskListModelTest, AProgressReportUpdatesOnlyTheRowWritingToItsPath)
     EXPECT_EQ(cell(2, VKLTaskListModel::ProgressValueRole).toULongLong(), 1'200'000u);
     EXPECT_EQ(cell(0, VKLTaskListModel::ByteLineRole).toString(), "Preparing...");
 
-    postProgress(path("dst/two"), QVariant::fromValue(quint64(0)), QVariant::fromValue(quint64(0)));
+    postProgress(path("dst/two"), 0, 0);
     EXPECT_EQ(cell(1, VKLTaskListModel::ProgressMaximumRole).toULongLong(), 1u);
     EXPECT_EQ(cell(1, VKLTaskListModel::ByteLineRole).toString(), "0 B/0 B");
 }
@@ -123,7 +119,7 @@ TEST_F(VKLTaskListModelTest, FollowsTheTasksOnlyWhileActiveAndRebuildsOncePerTur
     startHeld();
     QSignalSpy reloaded(&model, &VKLTaskListModel::reloaded);
     for (int i = 0; i < 3; ++i)
-        platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_finished);
+        Q_EMIT VKLFileOperationSignals::shared().taskFinished();
     QCoreApplication::processEvents();
     EXPECT_EQ(reloaded.count(), 0);
     EXPECT_EQ(model.rowCount(), 0);
@@ -136,7 +132,7 @@ TEST_F(VKLTaskListModelTest, FollowsTheTasksOnlyWhileActiveAndRebuildsOncePerTur
     start({makeItem(VKLFileOperation::copy, path("src/four"), path("dst/four"))});
     EXPECT_EQ(model.rowCount(), 3);
     for (int i = 0; i < 3; ++i)
-        platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_finished);
+        Q_EMIT VKLFileOperationSignals::shared().taskFinished();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reloaded.count() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reloaded.count(), 2);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -185,12 +186,17 @@ TEST_F(VKLSubfolderListingTest, AsyncResultArrivesOnlyWhileItsContextLives)
     EXPECT_EQ(received->names, QStringList{"one"});
 
     bool late = false;
+    auto held = std::make_shared<int>();
+    const std::weak_ptr<int> released = held;
     {
         QObject gone;
-        VKLSubfolderListing::readAsync(path("async"), false, &gone,
-                                       [&](VKLSubfolderListing) { late = true; });
+        VKLSubfolderListing::readAsync(
+            path("async"), false, &gone,
+            [&late, held = std::move(held)](VKLSubfolderListing) { late = true; });
     }
-    QTest::qWait(100);
+    // The callback (and what it holds) is let go only once its answer reached the main thread
+    // and was dropped there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released.expired(); }));
     EXPECT_FALSE(late);
 }
 

@@ -2,11 +2,10 @@
 
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Model/VKLBusyCheckSources.h"
 #include "Operations/OperationTestSupport.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Services/SizeTestSupport.h"
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
@@ -50,10 +49,8 @@ protected:
     {
         OperationTest::SetUp();
         VKLConf::calculateAllSizes().set(true);
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_file_size_calculated, [this](const auto& n) {
-                announced << n.userInfo.value(VKLUserInfoKey::path).toString();
-            });
+        QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::folderSizeCalculated,
+                         &m_context, [this](const QString& path) { announced << path; });
     }
     void TearDown() override
     {
@@ -92,7 +89,7 @@ protected:
     FolderGate folderGate;
 
 private:
-    platform::ObserverToken m_token;
+    QObject m_context;
 };
 
 TEST_F(VKLFileSizeCalculatorTest, FilesAndLinksShowTheirOwnSizeFoldersWaitForTheSetting)

@@ -1,9 +1,8 @@
 #include "Services/VKLFileTagManager.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Model/TagLookup.h"
 #include "Model/VKLSecurityScopedCache.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
@@ -27,11 +26,8 @@ protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_tags_changed, [this](const auto& n) {
-                EXPECT_TRUE(n.userInfo.isEmpty());
-                ++posts;
-            });
+        QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::tagListChanged, &m_context,
+                         [this] { ++posts; });
     }
 
     VKLFileTagManager& store() { return VKLFileTagManager::shared(); }
@@ -51,7 +47,7 @@ protected:
     int posts = 0;
 
 private:
-    platform::ObserverToken m_token;
+    QObject m_context;
 };
 
 TEST_F(VKLFileTagManagerTest, WithoutFilesTheSevenColourTagsAreKnownAndFavourites)

@@ -2,8 +2,8 @@
 
 #include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Model/VKLFileEntryRemovals.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "SpaceView/ColumnFixture.h"
 #include "Support/QStringPrinter.h"
 
@@ -91,11 +91,9 @@ TEST_F(VKLColumnEntryModelTest, ACopysProgressRedrawsOnlyItsTargetsRow)
 {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const VKLFileEntryPtr target = many->children()[6];
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_file_progress,
-        {{"path", target->path()}, {"total", quint64(10)}, {"current", quint64(4)}});
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_progress,
-                                                       {{"path", path("elsewhere")}});
+    VKLFileOperationSignals& operations = VKLFileOperationSignals::shared();
+    Q_EMIT operations.itemProgress(path("from"), target->path(), 10, 4);
+    Q_EMIT operations.itemProgress(path("from"), path("elsewhere"), 10, 4);
     ASSERT_TRUE(changed.wait(1000));
     // Each report reaches the model as an event of its own, in order: deliver the rest.
     QCoreApplication::sendPostedEvents();

@@ -1,4 +1,6 @@
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/OwnTemporaries.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -134,8 +136,7 @@ TEST_F(VKLSpaceChangeObserverTest, AnExchangeSeenInHalvesKeepsTheEntryOfTheName)
     const QString part = path("r/" + platform::OwnTemporaries::newPartName());
     writeFile(part, "copied");
     platform::FileSystem::shared().exchangeItems(part, path("r/a"));
-    post(VKLNotificationName::zu_file_moved,
-         {{VKLUserInfoKey::source, path("r/a")}, {VKLUserInfoKey::target, part}});
+    Q_EMIT VKLFileChanges::shared().fileMoved(path("r/a"), part);
     ASSERT_TRUE(QFile::remove(part));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return names() == "a,c,d" && root->childNamed("a")->size == 6; }, 5000))
@@ -174,29 +175,29 @@ TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)
 {
     const VKLFileEntryPtr a = root->childNamed("a");
     a->tags = QStringList{"Red"};
-    post(VKLNotificationName::zu_file_tags_changed,
-         {{VKLUserInfoKey::url, QUrl::fromLocalFile(path("r/a"))}});
-    EXPECT_FALSE(a->tags) << "missing tags clear them";
+    Q_EMIT VKLFileChanges::shared().fileTagsChanged(QUrl::fromLocalFile(path("r/a")), {});
+    EXPECT_EQ(a->tags, QStringList()) << "the tags were removed";
     EXPECT_EQ(view.calls.back(), "refresh a");
 
     // No task writes to the item any more: the copy's source goes.
     a->setSourcePath(path("outside/a"));
-    post(VKLNotificationName::zu_file_finished, {{VKLUserInfoKey::path, path("r/a")}});
+    Q_EMIT VKLFileOperationSignals::shared().itemFinished(path("outside/a"), path("r/a"));
     EXPECT_FALSE(a->sourcePath());
 
     post(VKLNotificationName::zu_settings_calculate_all_sizes_changed, {});
     EXPECT_EQ(view.calls.back(), "setting sizes");
 
-    post(VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, path("r/d")}});
+    VKLFileChanges& changes = VKLFileChanges::shared();
+    Q_EMIT changes.folderSizeCalculated(path("r/d"));
     EXPECT_TRUE(view.callsOf("status").isEmpty()) << "the bottom bar is hidden";
     view.setBottomStatusVisible(true);
-    post(VKLNotificationName::zu_file_size_calculated, {{VKLUserInfoKey::path, path("r/d")}});
+    Q_EMIT changes.folderSizeCalculated(path("r/d"));
     EXPECT_EQ(view.callsOf("status").size(), 1);
 
-    post(VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path("r/gone")}});
+    Q_EMIT changes.fileChanged(path("r/gone"));
     EXPECT_EQ(view.pendingNodeOperationCount(), 1);
     view.detach();
-    post(VKLNotificationName::zu_file_changed, {{VKLUserInfoKey::path, path("r/gone2")}});
+    Q_EMIT changes.fileChanged(path("r/gone2"));
     EXPECT_EQ(view.pendingNodeOperationCount(), 1);
 }
 

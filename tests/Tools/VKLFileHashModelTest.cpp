@@ -1,9 +1,12 @@
 #include "Tools/VKLFileHashModel.h"
 
+#include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 
 #include <QAbstractItemModelTester>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +14,19 @@ using tarnix::test::TarnixTest;
 using Status = VKLFileHashModel::Status;
 
 namespace {
+
+// Whether a descriptor of this process refers to the file.
+bool openHere(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd"))
+             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == target)
+            return true;
+    }
+    return false;
+}
 
 QString md5Of(const QByteArray& content)
 {
@@ -115,9 +131,10 @@ TEST_F(VKLFileHashModelTest, ClosingStopsTheFileInHand)
     model->setTypes({VKLFileHashType::sha512});
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->task(big, VKLFileHashType::sha512); }));
     model->close();
-    // Nothing outside the model can see its reading end: give an unstopped read the time to
-    // get on (a read of the whole file takes longer under the sanitizers), then look.
-    QTest::qWait(300);
+    // The reading ended once the file is no longer open here; what it reported before it let
+    // the file go has reached the model once the queued reports have had their turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !openHere(big); }, 10000));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     const VKLFileHashTask* task = model->task(big, VKLFileHashType::sha512);
     ASSERT_TRUE(task);
     EXPECT_FALSE(task->result);

@@ -1,8 +1,9 @@
 #include "VKLTaskStatusToolbarItem.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLResources.h"
 #include "Operations/VKLCoalescedRefresh.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Operations/VKLTaskListTexts.h"
 #include "Platform/Desktop/SharedIcon.h"
 
@@ -44,12 +45,12 @@ VKLTaskStatusToolbarItem::VKLTaskStatusToolbarItem(QWidget* parent)
     m_indicator->setGeometry(6, (itemSize.height() - 6) / 2, itemSize.width() - 12, 6);
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto& center = platform::NotificationCenter::defaultCenter();
-    for (const QString& name :
-         {VKLNotificationName::zu_file_operation_started, VKLNotificationName::zu_file_progress,
-          VKLNotificationName::zu_file_finished})
-        m_tokens.push_back(
-            center.observe(name, [this](const platform::Notification&) { m_refresh->request(); }));
+    const VKLFileOperationSignals* operations = &VKLFileOperationSignals::shared();
+    const auto refresh = [this] { m_refresh->request(); };
+    connect(operations, &VKLFileOperationSignals::taskStarted, this, refresh);
+    connect(operations, &VKLFileOperationSignals::itemProgress, this, refresh);
+    connect(operations, &VKLFileOperationSignals::itemFinished, this, refresh);
+    connect(operations, &VKLFileOperationSignals::taskFinished, this, refresh);
     refreshTaskStatus();
 }
 

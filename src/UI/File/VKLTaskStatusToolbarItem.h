@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Operations/VKLTaskProgressSummary.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QWidget>
 #include <vector>
@@ -34,5 +33,4 @@ private:
     QProgressBar* m_indicator = nullptr;
     VKLTaskProgressSummary m_summary;
     VKLCoalescedRefresh* m_refresh = nullptr;
-    std::vector<platform::ObserverToken> m_tokens;
 };

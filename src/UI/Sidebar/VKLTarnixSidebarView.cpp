@@ -1,6 +1,7 @@
 #include "VKLTarnixSidebarView.h"
 
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLVolume.h"
 #include "Platform/Runtime/MainThread.h"
@@ -78,7 +79,8 @@ void VKLTarnixSidebarView::setup()
     m_observers.push_back(center.observe(N::zu_cached_favorite_urls_changed, reload));
     m_observers.push_back(center.observe(N::zu_cached_pin_home_urls_changed, reload));
     m_observers.push_back(center.observe(N::zu_cached_pin_icloud_paths_changed, reload));
-    m_observers.push_back(center.observe(N::zu_mounted_volumes_changed, volumes));
+    connect(&VKLFileChanges::shared(), &VKLFileChanges::volumesChanged, this,
+            [this] { refreshVolumes(); });
     m_observers.push_back(center.observe(N::zu_cached_sidebar_ignore_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_settings_sidebar_show_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_cached_pin_tags_changed, reload));

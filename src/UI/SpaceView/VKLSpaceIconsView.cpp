@@ -73,14 +73,13 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
                                                 Qt::DropAction action) {
         return drop(target, data, action);
     };
-    m_progress = VKLFileProgressObserver::observe(
-        this, [this](const QVariantMap& info) { progressArrived(info); });
+    VKLFileProgressObserver::observe(this,
+                                     [this](const QString& target) { progressArrived(target); });
     applyLevel();
 }
 
 VKLSpaceIconsView::~VKLSpaceIconsView()
 {
-    m_progress = {};
     m_collection->setModel(nullptr);
 }
 
@@ -114,11 +113,10 @@ void VKLSpaceIconsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     reloadUnlessBusy();
 }
 
-void VKLSpaceIconsView::progressArrived(const QVariantMap& info)
+void VKLSpaceIconsView::progressArrived(const QString& path)
 {
     if (!root())
         return;
-    const QString path = info.value(QStringLiteral("path")).toString();
     if (const VKLFileEntryPtr entry = root()->childForPath(path))
         m_model->refreshEntries({entry});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/VKLActionType.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/Basic/VKLAutoTextViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
@@ -80,7 +79,7 @@ private:
                                           Qt::DropAction* proposed) const;
     bool drop(const QModelIndex& target, const QMimeData* data, Qt::DropAction action);
     // A copy writing an item reported how far it got: its badge is drawn again.
-    void progressArrived(const QVariantMap& info);
+    void progressArrived(const QString& target);
 
     std::unique_ptr<VKLSpaceIconsModel> m_model;
     VKLSpaceIconsCollectionView* m_collection = nullptr;
@@ -92,5 +91,4 @@ private:
     bool m_closingEditor = false;
     bool m_selecting = false;
     std::vector<VKLFileEntryPtr> m_draggingItems;
-    platform::ObserverToken m_progress;
 };

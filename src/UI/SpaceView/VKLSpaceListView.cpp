@@ -128,15 +128,14 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         return performDrop(target, data, action);
     };
 
-    m_progress = VKLFileProgressObserver::observe(
-        this, [this](const QVariantMap& info) { progressArrived(info); });
+    VKLFileProgressObserver::observe(this,
+                                     [this](const QString& target) { progressArrived(target); });
     applyLevel();
     setupColumns();
 }
 
 VKLSpaceListView::~VKLSpaceListView()
 {
-    m_progress = {};
     m_outline->setModel(nullptr);
 }
 
@@ -922,11 +921,10 @@ bool VKLSpaceListView::performDrop(const QModelIndex& target, const QMimeData* d
     return dropHandler(info, m_draggingItems, folder);
 }
 
-void VKLSpaceListView::progressArrived(const QVariantMap& info)
+void VKLSpaceListView::progressArrived(const QString& path)
 {
     if (!root())
         return;
-    const QString path = info.value(QStringLiteral("path")).toString();
     if (const VKLFileEntryPtr entry = root()->findEntryForPath(path))
         m_model->refreshEntries({entry});
 }

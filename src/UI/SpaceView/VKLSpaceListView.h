@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/VKLActionType.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
 #include <QDateTime>
@@ -134,7 +133,7 @@ private:
                                           Qt::DropActions actions, bool fromSelf,
                                           Qt::DropAction* proposed) const;
     bool performDrop(const QModelIndex& target, const QMimeData* data, Qt::DropAction action);
-    void progressArrived(const QVariantMap& info);
+    void progressArrived(const QString& target);
     QDateTime now() const;
 
     std::unique_ptr<VKLSpaceListModel> m_model;
@@ -146,5 +145,4 @@ private:
     QStringList m_pendingExpansions;
     bool m_selecting = false;
     bool m_applyingColumns = false;
-    platform::ObserverToken m_progress;
 };

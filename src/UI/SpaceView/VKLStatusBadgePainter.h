@@ -31,8 +31,9 @@ public:
 
         bool isShown() const { return kind != Kind::none; }
         double fraction() const;
-        // A "zu_file_progress" user info for `path`: its "total" (1 for 0) and "current" when it
-        // names that path and carries both counts; false and unchanged otherwise.
+        // A progress report given as a map ("path", "total", "current") for `path`: its total
+        // (1 for 0) and current count when it names that path and carries both counts; false
+        // and unchanged otherwise.
         bool applyProgress(const QString& path, const QVariantMap& info);
     };
 

@@ -5,9 +5,11 @@
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,16 +17,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
+// Counts the works that reached their latch; the test thread waits on it without handling
+// events (there is no event loop to run here).
+class Arrivals {
+public:
+    void arrive()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_count;
+        }
+        m_changed.notify_all();
     }
-    return true;
-}
+
+    bool waitFor(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 30s, [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -37,18 +53,18 @@ TEST(WorkerPoolTest, BusyPoolsOfOursLeaveQtsPoolToPainting)
     const int threads = std::max(2, QThreadPool::globalInstance()->maxThreadCount());
     std::promise<void> latch;
     const std::shared_future<void> released = latch.get_future().share();
-    std::atomic<int> holding{0};
+    Arrivals holding;
     std::vector<std::unique_ptr<platform::WorkerPool>> pools;
     for (const char* name : {"tarnix.zip", "tarnix.eject", "tarnix.file-prep"})
         pools.push_back(std::make_unique<platform::WorkerPool>(name, threads));
     for (const auto& pool : pools) {
         for (int i = 0; i < threads; ++i)
             pool->run([&holding, released] {
-                ++holding;
+                holding.arrive();
                 released.wait();
             });
     }
-    ASSERT_TRUE(waitFor([&] { return holding == threads * int(pools.size()); }));
+    ASSERT_TRUE(holding.waitFor(threads * int(pools.size())));
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 
     QImage image(1600, 1600, QImage::Format_ARGB32_Premultiplied);
@@ -74,16 +90,16 @@ TEST(WorkerPoolTest, JoinAllWaitsForTheWorkOfEveryPool)
     platform::WorkerPool second("tarnix.second", 1);
     std::promise<void> latch;
     const std::shared_future<void> released = latch.get_future().share();
-    std::atomic<int> started{0};
+    Arrivals started;
     std::atomic<int> done{0};
     for (platform::WorkerPool* pool : {&first, &second})
         pool->run([&, released] {
-            ++started;
+            started.arrive();
             released.wait();
             ++done;
         });
     std::thread opener([&] {
-        waitFor([&] { return started == 2; });
+        started.waitFor(2);
         latch.set_value();
     });
     platform::WorkerPool::joinAll();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Support/EventDrain.h"
+
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -17,7 +19,12 @@ inline void saveScreenshot(const QRect& area, const QString& name)
     const QString folder = qEnvironmentVariable("TARNIX_TEST_SCREENSHOTS");
     if (folder.isEmpty())
         return;
-    QTest::qWait(300); // let the window system map and paint the windows
+    // The windows on screen mapped, then painted: their repaints are posted events.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->frameGeometry().intersects(area))
+            QTest::qWaitForWindowExposed(window);
+    }
+    drainPostedEvents();
     QDir().mkpath(folder);
     QScreen* screen = QGuiApplication::primaryScreen();
     screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())

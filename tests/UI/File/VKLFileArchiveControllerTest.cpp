@@ -1,6 +1,8 @@
 #include "UI/File/VKLFileArchiveController.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLRunningWork.h"
+#include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
@@ -32,6 +34,14 @@ protected:
         TarnixTest::SetUp();
         m_alerts = &installFake<RecordingAlertPresenter>();
     }
+    // The archive's work left the list of running work (the last step of its end), and what
+    // its end queued has had its turn: any later answer or alert would have come by then.
+    static bool workEnded()
+    {
+        return QTest::qWaitFor([] { return VKLRunningWork::shared().isEmpty(); }, 10000) &&
+               drainPostedEvents();
+    }
+
     RecordingAlertPresenter* m_alerts = nullptr;
     RecordingArchiveDelegate m_delegate;
 };
@@ -72,7 +82,7 @@ TEST_F(VKLFileArchiveControllerTest, StopEndsAtOnceAndTheArchiveGoes)
     sheet->onCancelClicked();
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(archive); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(workEnded());
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     EXPECT_TRUE(QFileInfo::exists(path("docs/big.bin")));
     EXPECT_EQ(QDir(path("docs")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
@@ -131,7 +141,7 @@ TEST_F(VKLFileArchiveControllerTest, NothingToWriteEndsWithoutAnAlert)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_delegate.answers.empty(); }));
     EXPECT_EQ(m_delegate.answers, std::vector<bool>{false});
     EXPECT_FALSE(QFileInfo::exists(path("docs/empty.zip")));
-    QTest::qWait(100);
+    ASSERT_TRUE(workEnded());
     EXPECT_TRUE(m_alerts->messages.empty());
 }
 

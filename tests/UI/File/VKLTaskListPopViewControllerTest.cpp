@@ -140,7 +140,7 @@ TEST_F(VKLTaskListPopViewControllerTest, InAPopOverTheHostTakesTheHeightAndKeeps
     const int top = popover->geometry().top();
 
     startHeld(7);
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_file_finished);
+    Q_EMIT VKLFileOperationSignals::shared().taskFinished();
     EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() == 342; }));
     EXPECT_EQ(popover->geometry().top(), top);
     saveScreenshot(screenArea(window, 0).united(popover->frameGeometry()), "task_list_popover");

@@ -4,6 +4,8 @@
 #include "Model/VKLEntryPointManager.h"
 #include "Model/VKLTagEntry.h"
 #include "PathView/VKLPathSegmentPopModel.h"
+#include "Platform/Runtime/WorkerPool.h"
+#include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathExpandButton.h"
@@ -210,7 +212,9 @@ TEST_F(VKLSpaceSquarePathViewTest, AtMostOnePopupAndItsRowsNavigate)
     // A listing that arrives after the breadcrumb moved on is dropped.
     crumbs->expand(*content->expandButtons.last());
     bar->update(folder("Elsewhere"));
-    QTest::qWait(150);
+    // The listing's end: the workers' work done, then the answers they queued delivered.
+    platform::WorkerPool::joinAll();
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     EXPECT_FALSE(crumbs->popup());
 }
 

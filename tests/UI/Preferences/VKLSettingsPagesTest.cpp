@@ -1,6 +1,7 @@
 #include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLUtils.h"
 #include "PreferencesTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -161,12 +163,12 @@ TEST_F(VKLSettingsPagesTest, HabitControlsStoreAndTriggerTheirFollowUps)
 TEST_F(VKLSettingsPagesTest, CutMarkSwitchAnnouncesTheCutFiles)
 {
     VKLDataCenter::shared().updateCuttingFiles({path("a")});
-    PostRecorder recorder({N::zu_file_entry_changed});
+    QSignalSpy announced(&VKLFileChanges::shared(), &VKLFileChanges::entryChanged);
     VKLHabitSettingsView page;
     page.reload();
     page.markCuttingFilesButton->click();
     EXPECT_FALSE(VKLConf::markCuttingFiles().value());
-    EXPECT_EQ(recorder.posts.size(), 1);
+    EXPECT_EQ(announced.count(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tarnix::test {
@@ -25,6 +26,11 @@ public:
     void open(const std::vector<VKLFileEntryPtr>& entries) override { opened.push_back(entries); }
     void showPathEntry(const VKLFileEntryPtr& entry) override { pathEntries.push_back(entry); }
     void activatePane() override { ++focusTaken; }
+    void folderLoaded(const VKLFileEntryPtr& folder) override { loaded.push_back(folder); }
+    bool loadedFolder(const VKLFileEntryPtr& folder) const
+    {
+        return std::find(loaded.begin(), loaded.end(), folder) != loaded.end();
+    }
 
     std::vector<VKLSpaceStatus> statuses;
     int touchBarUpdates = 0;
@@ -33,6 +39,7 @@ public:
     std::vector<std::vector<VKLFileEntryPtr>> opened;
     std::vector<VKLFileEntryPtr> pathEntries;
     int focusTaken = 0;
+    std::vector<VKLFileEntryPtr> loaded;
 };
 
 } // namespace tarnix::test

@@ -6,6 +6,7 @@
 #include "Operations/VKLFileOperationRecorder.h"
 #include "SpaceView/ColumnFixture.h"
 #include "SpaceView/VKLColumnEntryModel.h"
+#include "Support/EventDrain.h"
 #include "Support/QStringPrinter.h"
 #include "Support/Unprivileged.h"
 #include "UI/Basic/Screenshot.h"
@@ -260,7 +261,10 @@ TEST_F(VKLSpaceColumnsViewTest, ALoadForAFolderTheColumnNoLongerListsIsDropped)
     VKLSpaceColumnsEntryTableView* column = view->columnViews().at(1);
     view->setSelectedItems(entries({"D"}));
     EXPECT_EQ(column->entry(), entry("D"));
-    QTest::qWait(300);
+    // D's load was asked for after the one of "other", and comes to the pane once in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.loadedFolder(entry("D")); }, 5000));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_EQ(column->entry(), entry("D"));
     EXPECT_EQ(column->model().entries(), entry("D")->children());
 }
 

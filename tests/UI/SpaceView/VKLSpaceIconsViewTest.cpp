@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
@@ -198,9 +199,10 @@ TEST_F(VKLSpaceIconsViewTest, ItemsThatComeDuringARenameWaitForItsEnd)
     ASSERT_TRUE(editor);
     writeFile(path("root/aa.txt"), "x");
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->childNamed("aa.txt") != nullptr; }, 5000));
-    QTest::qWait(300);
+    // The view took the change and keeps it for later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(view->dirtyData); }, 5000));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     EXPECT_EQ(view->model()->rowCount(), 4);
-    EXPECT_TRUE(view->dirtyData);
     QTest::keyClick(editor->textView(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 5; }, 2000));
 }

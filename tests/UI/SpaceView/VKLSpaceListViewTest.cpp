@@ -7,6 +7,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
@@ -17,6 +18,7 @@
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -465,7 +467,7 @@ TEST_F(VKLSpaceListShownTest, ContextMenusOfferTheVisibleColumns)
         QAction* kind = columns->menu()->actions().at(0);
         EXPECT_TRUE(kind->isCheckable());
         menu->close();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
     }
 }
 
@@ -552,8 +554,10 @@ TEST_F(VKLSpaceListClickTest, AClickInAMultipleSelectionSelectsThatRowAsTheNewAn
     ASSERT_EQ(selected(), "file-02,file-03,file-04,file-08");
     click("file-04");
     EXPECT_EQ(selected(), "file-04");
-    // No name editor opens on a row that was one of several.
-    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    // No name editor opens on a row that was one of several: none waits to open, and the
+    // click's own turn of the event loop opened none.
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_FALSE(outline->renameWaiting());
     EXPECT_FALSE(outline->editingRow().isValid());
     click("file-06", Qt::ShiftModifier);
     EXPECT_EQ(selected(), "file-04,file-05,file-06");
@@ -574,8 +578,14 @@ TEST_F(VKLSpaceListClickTest, TypeToSelectKeepsKeysThatWaitedWhileTheWindowWasBu
     const QString typed = "item-499";
     ulong stamp = 100000;
     for (qsizetype i = 0; i < typed.size(); ++i) {
-        if (i == 6) // after "item-4"
-            QTest::qWait(QApplication::keyboardInputInterval() + 300);
+        if (i == 6) { // after "item-4"
+            // The clock running past the interval is the case itself, not a guess at how
+            // long some work takes: the window stays busy until it has.
+            QElapsedTimer busy;
+            busy.start();
+            const int interval = QApplication::keyboardInputInterval() + 300;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return busy.elapsed() > interval; }));
+        }
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, 1));
         key.setTimestamp(stamp += 150);
         QApplication::sendEvent(outline, &key);

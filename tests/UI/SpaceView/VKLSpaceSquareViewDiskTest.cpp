@@ -6,9 +6,11 @@
 #include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"
 #include "Support/TarnixTest.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
@@ -287,7 +289,7 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
     };
     // Settled: the views' delayed work (a column's listing, focus hand-overs) has run.
     const auto settle = [&] {
-        QTest::qWait(0);
+        EXPECT_TRUE(tarnix::test::drainPostedEvents());
         EXPECT_TRUE(QTest::qWaitFor([&] { return liveViews() == 1 && activeTimers() == 0; }));
     };
     ASSERT_NO_FATAL_FAILURE(switchRound());
@@ -494,11 +496,12 @@ TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgr
     platform::Clipboard::setGeneral(std::move(clipboard));
     const SteppingCopyClock clock;
     std::atomic<int> reports{0};
-    const platform::ObserverToken progress = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_file_progress, [&](const platform::Notification& note) {
-            if (note.userInfo.value(QStringLiteral("path")).toString() == target)
-                ++reports;
-        });
+    QObject progress;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemProgress,
+                     &progress, [&](const QString&, const QString& written) {
+                         if (written == target)
+                             ++reports;
+                     });
     ChunkGate gate(source);
 
     ASSERT_NO_FATAL_FAILURE(open(path("shown")));

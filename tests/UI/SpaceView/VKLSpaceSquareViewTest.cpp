@@ -8,6 +8,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
@@ -200,7 +201,7 @@ TEST_F(VKLSpaceSquareViewTest, AFolderChangeTrimsTheThumbnailCacheToItsBound)
     waitLoaded(*pane);
     pane->enter(pane->root()->childNamed("a"), false);
     waitLoaded(*pane);
-    QTest::qWait(0);
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     const int bound = loader.thumbMaxCount();
     for (int i = 0; i < bound + 20; ++i) {
         const QString key = QStringLiteral("thumb-%1").arg(i);

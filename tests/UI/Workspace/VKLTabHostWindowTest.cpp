@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,9 +180,10 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     auto a = show("A");
     VKLTabHostWindow& host = *a->host();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    // These cases count paints: only the event loop running on for a while shows that the
-    // paints of the opening are over, and that no second paint follows the one counted.
-    QTest::qWait(100);
+    // These cases count paints: the opening's paints are over once what it queued has had its
+    // turn, and no second paint follows the one counted once what that paint queued has had
+    // its turn (Qt posts repaints, and the layouts before them, as events).
+    ASSERT_TRUE(tarnix::test::drainPostedEvents(3));
     auto* toolbar = host.findChild<VKLToolbar*>();
     ASSERT_TRUE(toolbar);
     const PaintCounts counts;
@@ -189,7 +192,8 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     QCoreApplication::postEvent(toolbar->parentWidget(), new QEvent(QEvent::LayoutRequest),
                                 Qt::LowEventPriority);
     toolbar->setMinimumHeight(toolbar->height() + 20);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts.paints.value(toolbar) > 0; }));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents(3));
     EXPECT_EQ(toolbar->height(), toolbar->minimumHeight());
     EXPECT_EQ(counts.paints.value(toolbar), 1);
 }
@@ -205,9 +209,16 @@ TEST_F(VKLTabHostWindowTest, OpeningAWindowPaintsEachPaneOnce)
     auto a = Controller::openWorkspaceWindow("A");
     a->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a->host()));
-    QTest::qWait(300); // as above: no second paint follows
     const auto lists = a->host()->findChildren<VKLSpaceListView*>();
     ASSERT_FALSE(lists.isEmpty());
+    // As above: the listings are in and painted, and no second paint follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(lists.begin(), lists.end(), [&](VKLSpaceListView* list) {
+            return !list->isVisible() ||
+                   (list->model()->rowCount() == 2 && counts.paints.value(list) > 0);
+        });
+    }));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents(3));
     for (VKLSpaceListView* list : lists) {
         if (list->isVisible()) {
             EXPECT_EQ(counts.paints.value(list), 1);

@@ -8,6 +8,7 @@
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
+#include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingShortcutMonitor.h"
@@ -184,7 +185,8 @@ TEST_F(VKLTarnixWindowControllerTest, AWindowComingForwardKeepsTheActivePaneWhos
     VKLSpaceSquareView* first = view.squares().front();
     ASSERT_EQ(view.activePane(), first);
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller->host()));
-    QTest::qWait(50);
+    // The activation's focus hand-over and the window's queued first steps have had their turn.
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     EXPECT_EQ(view.activePane(), first);
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused && (focused == first || first->isAncestorOf(focused)));
@@ -445,7 +447,9 @@ TEST_F(VKLTarnixWindowControllerTest, TheTaskStatusButtonOpensAndClosesItsList)
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopovers(*controller->host()).size() == 1; }));
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopovers(*controller->host()).empty(); }));
+    // And it stays closed: nothing the click queued opens a new one.
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     EXPECT_TRUE(shownPopovers(*controller->host()).empty());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopovers(*controller->host()).size() == 1; }));
@@ -575,7 +579,8 @@ TEST_F(VKLTarnixWindowControllerTest, AMinimizedWindowComesBackWhenShown)
 TEST_F(VKLTarnixWindowControllerTest, NoStatusItemWithoutATray)
 {
     auto controller = open("Tray");
-    QTest::qWait(300);
+    // The status item is made in a call the window's showing queues.
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
     EXPECT_EQ(controller->statusItem(), nullptr); // offscreen has no tray
     EXPECT_FALSE(VKLWorkspaceStatusItem::letterIcon("work").isNull());
 }

@@ -1,0 +1,17 @@
+#include "VKLFileChanges.h"
+
+#include <QCoreApplication>
+
+VKLFileChanges::VKLFileChanges()
+{
+    // Made wherever it is first used; it belongs to the main thread like its receivers.
+    if (const QCoreApplication* application = QCoreApplication::instance())
+        moveToThread(application->thread());
+}
+
+VKLFileChanges& VKLFileChanges::shared()
+{
+    // Never destroyed: a receiver may still disconnect while the program's statics go.
+    static auto* const instance = new VKLFileChanges;
+    return *instance;
+}
