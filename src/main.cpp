@@ -5,6 +5,7 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
 #include "Platform/Desktop/GuiThreadPainting.h"
+#include "Platform/Desktop/SessionBusAddress.h"
 #include "Platform/Desktop/StartPreload.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -49,6 +50,8 @@ QWidget* activeWorkspaceWindow()
 
 int main(int argc, char** argv)
 {
+    // Before any thread: it may set the environment.
+    platform::avoidSessionBusAutolaunch();
     // Fonts and the icon engine are prepared beside the application's own start; the thread is
     // done before the application goes, which releases the font configuration.
     platform::StartPreload preload;
