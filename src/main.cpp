@@ -4,6 +4,7 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
+#include "Platform/Desktop/SessionBusAddress.h"
 #include "Platform/Desktop/StartPreload.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -48,6 +49,8 @@ QWidget* activeWorkspaceWindow()
 
 int main(int argc, char** argv)
 {
+    // Before any thread: it may set the environment.
+    platform::avoidSessionBusAutolaunch();
     // Fonts and the icon engine are prepared beside the application's own start; the thread is
     // done before the application goes, which releases the font configuration.
     platform::StartPreload preload;

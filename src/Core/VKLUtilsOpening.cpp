@@ -2,6 +2,7 @@
 // the system's file browser.
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLItemDevices.h"
 #include "Core/VKLSysConf.h"
 #include "Core/VKLWorkspaceOpener.h"
 #include "Extension/PathString.h"
@@ -229,7 +230,8 @@ Qt::DropAction VKLUtils::dragOperation(const VKLDraggingInfo& info, const QStrin
     const auto source = info.draggedFilePath();
     const bool mayMove = info.sourceOperationMask.testFlag(Qt::MoveAction);
     const bool mayCopy = info.sourceOperationMask.testFlag(Qt::CopyAction);
-    if (source && VKLDataCenter::shared().isSameVolume({*source, target}))
+    // Asked at every move of the pointer: never a stat that could hang here.
+    if (source && VKLItemDevices::shared().sameVolume(*source, target))
         return mayMove ? Qt::MoveAction : Qt::CopyAction;
     return mayCopy ? Qt::CopyAction : Qt::MoveAction;
 }

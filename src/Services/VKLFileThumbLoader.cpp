@@ -100,12 +100,16 @@ void VKLFileThumbLoader::iconForFile(const QString& path, const std::optional<QS
     });
 }
 
-void VKLFileThumbLoader::iconForFileType(const QString& typeText, const QSizeF& size)
+void VKLFileThumbLoader::iconForFileType(const QString& typeText, const QSizeF& size,
+                                         IconCompletion completion)
 {
-    m_iconQueue.async([this, typeText, size] {
+    m_iconQueue.async([this, typeText, size, completion = std::move(completion)] {
         const QStringList names = platform::FileIcons::iconNamesForType(typeText);
-        platform::runOnMainThread(m_context.get(), [this, names, typeText, size] {
-            m_iconMap.insert(iconKey(typeText, size), iconImage(names, size));
+        platform::runOnMainThread(m_context.get(), [this, names, typeText, size, completion] {
+            const QImage icon = iconImage(names, size);
+            m_iconMap.insert(iconKey(typeText, size), icon);
+            if (completion)
+                completion(icon);
         });
     });
 }

@@ -51,7 +51,8 @@ public:
     // under the key when there is one and handed to the completion. Any thread.
     void iconForFile(const QString& path, const std::optional<QString>& key, const QSizeF& size,
                      IconCompletion completion);
-    void iconForFileType(const QString& typeText, const QSizeF& size);
+    void iconForFileType(const QString& typeText, const QSizeF& size,
+                         IconCompletion completion = {});
     // What a pane's entry knows of the item, read on the icon queue and handed to the
     // completion on the main thread. Any thread.
     void readItemFacts(const QString& path,

@@ -212,16 +212,29 @@ void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEn
 }
 
 void setThumbnailOfPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
-                        const QSizeF& size)
+                        const QSizeF& size, bool foundAsFolder)
 {
     const quint64 token = newToken(*target);
     target->thumbKey.reset();
-    VKLFileThumbLoader::shared().readItemFacts(path, [weak = std::weak_ptr<VKLImageTarget>(target),
-                                                      token, path,
-                                                      size](const VKLItemImageFacts& facts) {
+    const std::weak_ptr<VKLImageTarget> weak = target;
+    VKLFileThumbLoader::shared().readItemFacts(path, [weak, token, path, size, foundAsFolder](
+                                                         const VKLItemImageFacts& facts) {
         const auto alive = weak.lock();
         if (!alive || alive->token != token)
             return;
+        // Nothing could be read: the item is gone. What the walk saw still tells a folder,
+        // whose own icon can no longer be asked for.
+        if (!facts.modificationDate && foundAsFolder) {
+            auto& loader = VKLFileThumbLoader::shared();
+            const auto cached = loader.iconMap().constFind(iconKey(folderTypeIdentifier, size));
+            if (cached != loader.iconMap().constEnd())
+                return setImageIfChanged(*alive, *cached);
+            return loader.iconForFileType(
+                folderTypeIdentifier, size,
+                whileCurrent(alive, token, [](const auto& target, const QImage& icon) {
+                    setImageIfChanged(*target, icon);
+                }));
+        }
         const QDateTime date = facts.modificationDate.value_or(QDateTime::currentDateTime());
         showByFacts(alive, path, facts.icon,
                     ThumbnailFacts::of(platform::nameOfPath(path), facts.icon, date), size);

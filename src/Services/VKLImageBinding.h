@@ -40,6 +40,7 @@ void setThumbnail(const std::shared_ptr<VKLImageTarget>& target, const VKLFileEn
 // The icon and thumbnail of an item known by its path alone (a search result), the same as a
 // pane shows for its entry: what the entry would know (kind, link, lock, date, and the type from
 // the first bytes where the name does not tell it) is read on the loader's icon queue, never
-// here; the target shows nothing new until then.
+// here; the target shows nothing new until then. `foundAsFolder`: the item was a folder (or a
+// link to one) when it was found; an item gone since keeps the folder icon by that.
 void setThumbnailOfPath(const std::shared_ptr<VKLImageTarget>& target, const QString& path,
-                        const QSizeF& size);
+                        const QSizeF& size, bool foundAsFolder = false);

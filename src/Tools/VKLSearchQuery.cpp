@@ -94,7 +94,7 @@ void VKLSearchQuery::takeNewResults()
     const QStringList& results = m_query->results();
     const qsizetype count = std::min(results.size() - m_taken, kRowsPerTurn);
     if (count > 0) {
-        m_model.append(results.mid(m_taken, count));
+        m_model.append(results.mid(m_taken, count), m_query->folderResults());
         m_taken += count;
     }
     if (m_taken < results.size()) {

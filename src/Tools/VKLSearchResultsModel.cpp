@@ -123,13 +123,15 @@ Qt::DropActions VKLSearchResultsModel::supportedDragActions() const
     return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 }
 
-void VKLSearchResultsModel::append(const QStringList& paths)
+void VKLSearchResultsModel::append(const QStringList& paths, const QSet<QString>& folders)
 {
     if (paths.isEmpty())
         return;
     const int first = int(m_paths.size());
     beginInsertRows({}, first, first + int(paths.size()) - 1);
     m_paths.append(paths);
+    for (const QString& path : paths)
+        m_isFolder.append(folders.contains(path));
     endInsertRows();
 }
 
@@ -139,6 +141,7 @@ void VKLSearchResultsModel::clear()
         return;
     beginRemoveRows({}, 0, int(m_paths.size()) - 1);
     QStringList gone = std::exchange(m_paths, {});
+    m_isFolder = {};
     m_images.clear();
     endRemoveRows();
     // Tens of thousands of paths are freed on a worker, not while the next search starts.
@@ -178,7 +181,7 @@ QImage VKLSearchResultsModel::imageOf(int row) const
     auto target = std::make_shared<RowImage>(const_cast<VKLSearchResultsModel&>(*this), row);
     m_images.emplace(row, target);
     target->asking = true;
-    setThumbnailOfPath(target, m_paths[row], QSizeF(imageEdge, imageEdge));
+    setThumbnailOfPath(target, m_paths[row], QSizeF(imageEdge, imageEdge), m_isFolder[row]);
     target->asking = false;
     const QImage image = target->image();
     return image.isNull() ? blankImage() : image;

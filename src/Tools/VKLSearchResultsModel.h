@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -32,8 +33,10 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
-    // The paths found, as the walk found them: nothing is asked of the disk here.
-    void append(const QStringList& paths);
+    // The paths found, as the walk found them: nothing is asked of the disk here. Those in
+    // `folders` were folders (or links to them) when found; a row gone since is still drawn as
+    // one.
+    void append(const QStringList& paths, const QSet<QString>& folders);
     void clear();
     // The path of a row; none outside the rows.
     std::optional<QString> path(int row) const;
@@ -54,6 +57,7 @@ private:
     void imageArrived(int row);
 
     QStringList m_paths;
+    QList<bool> m_isFolder; // by row
     // The rows drawn so far; late images for rows that went are dropped with them.
     mutable std::unordered_map<int, std::shared_ptr<RowImage>> m_images;
 };

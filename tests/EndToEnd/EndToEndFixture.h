@@ -91,6 +91,10 @@ protected:
     // (Alt and the letter), after `steps` presses of Down (negative: Up).
     bool runMenuItem(const QString& window, const QString& mnemonic, int steps = 0);
 
+    // Whether the program gets the private session bus; a desktop without one (a bare X
+    // session, a remote shell) starts it with no bus address at all.
+    bool withSessionBus = true;
+
     Xdo& xdo() { return *m_xdo; }
     QProcess& program() { return *m_program; }
 

@@ -30,6 +30,31 @@ TEST_F(LaunchTest, MakesAndOpensDefault)
     }));
 }
 
+// Without a session bus (no address at all) the program still opens its window, takes a second
+// launch's folder through its own channel, and quits by its key; only the desktop's
+// file-manager service is not offered.
+TEST_F(LaunchTest, WithoutASessionBusTheWindowStillOpens)
+{
+    withSessionBus = false;
+    const QString folder = makeFolderOfFiles(QStringLiteral("no bus"), 3);
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty()) << "no window without a session bus";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(workspaceFile(kDefault)); }));
+    EXPECT_EQ(runAgain({folder}), 0);
+    EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, [&](const QJsonObject& saved) {
+        for (int pane = 1; pane <= 4; ++pane) {
+            if (paneRoot(saved, pane) == folder)
+                return true;
+        }
+        return false;
+    }));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+q")}));
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program().exitCode(), 0);
+}
+
 // A second `tarnix FOLDER` hands the folder to the running program and ends with 0; the folder
 // opens in the first program's window.
 TEST_F(LaunchTest, ASecondLaunchOpensItsFolderInTheFirst)

@@ -53,6 +53,59 @@ protected:
 
     bool questionShown() { return !xdo().windowsNamed(QStringLiteral("^Tarnix$")).isEmpty(); }
 
+    // Compresses the only item of `folder` (a sparse file of `size`) from the running program,
+    // through the File menu, and waits until libzip writes beside the reserved name. The
+    // progress window, or none.
+    QString startArchive(const QString& folder, qint64 size)
+    {
+        if (!makeSparse(folder + QStringLiteral("/huge.img"), size))
+            return {};
+        const QString window = startOn({folder});
+        if (window.isEmpty() || selectAllAndFindRow(window, 1).isEmpty())
+            return {};
+        const QStringList before = visibleWindows();
+        // From the end of the File menu: Quit, Preferences, Empty Trash, Move to Trash, Quick
+        // Look, Duplicate, Compress.
+        if (!runMenuItem(window, QStringLiteral("f"), -7) ||
+            !waitUntil([&] { return itemsIn(folder).size() >= 3; }))
+            return {};
+        const QString strip = newWindow(before);
+        EXPECT_FALSE(strip.isEmpty()) << "no progress window";
+        return strip;
+    }
+
+    // The program's visible windows, by their class: the progress strip has no title.
+    QStringList visibleWindows()
+    {
+        const auto found = xdo().run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--class"), QStringLiteral("tarnix")});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    }
+
+    // A window shown since `before` was listed; empty when none came.
+    QString newWindow(const QStringList& before)
+    {
+        QString found;
+        waitUntil([&] {
+            for (const QString& window : visibleWindows()) {
+                if (!before.contains(window))
+                    found = window;
+            }
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
+    // Presses the program's Quit key in the progress window, which has the focus and blocks
+    // its workspace window; the question that comes, or none.
+    QString quitFrom(const QString& strip)
+    {
+        const QStringList before = visibleWindows();
+        if (!press(strip, {QStringLiteral("ctrl+q")}))
+            return {};
+        return newWindow(before);
+    }
+
     void expectCleanExit()
     {
         EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
@@ -155,6 +208,53 @@ TEST_F(QuitTest, SigtermWhileArchivingEndsAndLeavesNothing)
     EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program().exitCode(), 0);
     EXPECT_EQ(itemsIn(folder), QStringList{QStringLiteral("huge.img")});
+}
+
+// Quit from the compress window while a ZIP is written asks first, naming the archive (its
+// text copied with Ctrl+C, as message boxes offer); "Stop and Quit" ends the program within
+// seconds and nothing stays under the archive's name, nor libzip's temporary file.
+TEST_F(QuitTest, QuitDuringAZipNamesItThenStopAndQuitLeavesNothing)
+{
+    const QString folder = home() + QStringLiteral("/packing");
+    const QString strip = startArchive(folder, qint64(1) << 40);
+    ASSERT_FALSE(strip.isEmpty());
+    const QString question = quitFrom(strip);
+    ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q in the compress window asked nothing";
+    ASSERT_TRUE(press(question, {QStringLiteral("ctrl+c")}));
+    QString asked;
+    EXPECT_TRUE(waitUntil([&] {
+        asked = clipboardText();
+        return asked.contains(QStringLiteral("Compressing “huge.img.zip”..."));
+    })) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Stop 1 operation and quit?")))
+        << asked.toStdString();
+    EXPECT_EQ(program().state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(press(question, {QStringLiteral("alt+s")}));
+    ASSERT_TRUE(waitForExit(5000)) << "still running after " << clock.elapsed() << " ms";
+    EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program().exitCode(), 0);
+    EXPECT_EQ(itemsIn(folder), QStringList{QStringLiteral("huge.img")});
+}
+
+// The archive ends while the quit question is shown (its file was cut short, so the last
+// bytes are read at once): the question goes by itself and the program quits, nothing being
+// left to stop; the archive it finished stays.
+TEST_F(QuitTest, AQuestionWhoseZipEndedGoesAndTheProgramQuits)
+{
+    const QString folder = home() + QStringLiteral("/packing");
+    const QString strip = startArchive(folder, qint64(1) << 40);
+    ASSERT_FALSE(strip.isEmpty());
+    const QString question = quitFrom(strip);
+    ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q in the compress window asked nothing";
+    ASSERT_TRUE(QFile(folder + QStringLiteral("/huge.img")).resize(0));
+    ASSERT_TRUE(waitForExit()) << "the question stayed, or the quit did not go on";
+    EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program().exitCode(), 0);
+    EXPECT_EQ(itemsIn(folder),
+              (QStringList{QStringLiteral("huge.img"), QStringLiteral("huge.img.zip")}));
 }
 
 } // namespace

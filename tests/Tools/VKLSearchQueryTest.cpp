@@ -100,16 +100,14 @@ TEST_F(VKLSearchQueryTest, ManyHitsFromOverlappingScopesAllAppearOnce)
 }
 
 // A found folder (or a link to one) is drawn as a folder, whatever its name says; a file by its
-// name's type. The kind comes with the hit from the walk: the rows never ask the disk, so they
-// draw the same once the items are gone.
-// Waits: search rows now take their images from the panes' loader, which cannot tell a found
-// folder that is gone again; the walk's answer must reach it before this runs again.
-TEST_F(VKLSearchQueryTest, DISABLED_FoundFoldersGetTheFolderIconFromTheWalk)
+// name's type. The kind comes with the hit from the walk, so a row drawn once its item is gone
+// (nothing left to read) still shows a folder as one.
+TEST_F(VKLSearchQueryTest, FoundFoldersGetTheFolderIconFromTheWalk)
 {
     makeDir(path("found/holiday.png"));
     writeFile(path("found/beach.png"), "png");
     ASSERT_TRUE(QFile::link(path("found/holiday.png"), path("found/linked.png")));
-    // A theme of two icons: a folder and a plain file.
+    // A theme of two icons, each one colour: a folder and a plain file.
     const QStringList searchPaths = QIcon::themeSearchPaths();
     const QString theme = QIcon::themeName();
     const auto restore = qScopeGuard([&] {
@@ -127,26 +125,31 @@ TEST_F(VKLSearchQueryTest, DISABLED_FoundFoldersGetTheFolderIconFromTheWalk)
     }
     QIcon::setThemeSearchPaths({path("icons")});
     QIcon::setThemeName("kinds");
-    const QImage folder = platform::FileIcons::image(
-        platform::FileIcons::iconNamesForType("inode/directory"), QSize(16, 16));
-    ASSERT_FALSE(folder.isNull());
     VKLSearchQuery query;
     ASSERT_EQ(search(query, ".png", {path("found")}),
               (QSet<QString>{"holiday.png", "beach.png", "linked.png"}));
     QDir(path("found")).removeRecursively();
     const VKLSearchResultsModel& model = *query.model();
+    const auto centre = [&](int row) {
+        const QImage image = model.index(row).data(Qt::DecorationRole).value<QImage>();
+        return image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+    };
+    const auto isFolderRow = [&](int row) { return model.index(row).data() != "beach.png"; };
+    // Drawn now, long after the walk: each row asks for its image as it is first drawn.
+    for (int row = 0; row < model.rowCount(); ++row)
+        centre(row);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (isFolderRow(row) && centre(row) != QColor(Qt::red))
+                    return false;
+            }
+            return true;
+        },
+        5000));
     for (int row = 0; row < model.rowCount(); ++row) {
         const QString name = model.index(row).data().toString();
-        const QImage pixels = model.index(row)
-                                  .data(Qt::DecorationRole)
-                                  .value<QIcon>()
-                                  .pixmap(16, 16)
-                                  .toImage()
-                                  .convertToFormat(folder.format());
-        if (name == "beach.png")
-            EXPECT_NE(pixels, folder);
-        else
-            EXPECT_EQ(pixels, folder) << name.toStdString();
+        EXPECT_EQ(centre(row) == QColor(Qt::red), isFolderRow(row)) << name.toStdString();
     }
 }
 

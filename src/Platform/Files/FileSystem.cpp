@@ -360,6 +360,8 @@ void FileSystem::removeItem(const QString& path)
         ::open(encodePath(parentFolder(item)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid())
         throwErrno(errno, item, quotedAction("Could not remove “%1”", item));
+    if (const int error = injectedFault(Step::remove, item))
+        throwErrno(error, item, quotedAction("Could not remove “%1”", item));
     removeAt(parent.get(), encodePath(name), item);
 }
 

@@ -101,8 +101,8 @@ public:
     // errno, which the step then takes as the system's answer (a move thus still takes its
     // fallback for EINVAL). `path` is the source of a move, the first item of an exchange, the
     // file read, the target written, the folder listed, the item whose mode or times are set,
-    // the target given extended attributes, the item removed alone, the item flushed or the
-    // folder created. Set it before the file system is used from other threads.
+    // the target given extended attributes, the item removed (alone, or with what it holds), the
+    // item flushed or the folder created. Set it before the file system is used from other threads.
     enum class Step {
         move,
         exchange,

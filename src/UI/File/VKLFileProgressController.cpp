@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Runtime/MainThread.h"
+#include "UI/App/VKLQuitAction.h"
 #include "VKLMiddleElidedLabel.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,9 @@ VKLFileProgressController::VKLFileProgressController(QWidget* parent)
     const int barHeight = std::min(m_progress->sizeHint().height(), 12);
     const int barRight = m_cancel->geometry().left() - 5;
     m_progress->setGeometry(titleLeft, titleBottom + 4, barRight - titleLeft, barHeight);
+
+    // The strip blocks its workspace window, menu bar and keys included.
+    VKLQuitAction::addTo(*this);
 }
 
 VKLFileProgressController::~VKLFileProgressController() = default;

@@ -48,7 +48,19 @@ void VKLPathSegmentsContentView::layoutSegments()
         expandWidths.push_back(button->sizeHint().width());
     for (const auto* button : segmentButtons)
         segmentWidths.push_back(button->sizeHint().width());
-    setCollapsedCount(pathCollapsedCount(bar->width(), expandWidths, segmentWidths));
+    int collapsed = pathCollapsedCount(bar->width(), expandWidths, segmentWidths);
+    // The shown folder's whole name comes before its ancestors': while it would be cut, one more
+    // ancestor goes behind the first arrow (the ancestors shown are cut first).
+    const int segments = int(segmentButtons.size());
+    while (collapsed < segments - 1 && !lastNameFits(collapsed))
+        ++collapsed;
+    setCollapsedCount(collapsed);
+}
+
+bool VKLPathSegmentsContentView::lastNameFits(int collapsed) const
+{
+    const std::vector<int> widths = segmentWidths(collapsed, true);
+    return widths.empty() || widths.back() >= segmentButtons.last()->sizeHint().width();
 }
 
 std::vector<int> VKLPathSegmentsContentView::segmentWidths(int collapsed, bool arrows) const
@@ -108,8 +120,7 @@ void VKLPathSegmentsContentView::setCollapsedCount(int count)
     // Where the shown folder's name would be cut, the arrows (and part of the free area) give
     // their room to the name: a pane that narrow still says which folder it shows.
     std::vector<int> widths = segmentWidths(count, true);
-    const bool arrows = widths.empty() || count < segments - 1 ||
-                        widths.back() >= segmentButtons.last()->sizeHint().width();
+    const bool arrows = count < segments - 1 || lastNameFits(count);
     if (!arrows) {
         widths = segmentWidths(count, false);
         for (VKLPathExpandButton* button : expandButtons)

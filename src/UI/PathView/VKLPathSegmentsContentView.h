@@ -60,6 +60,8 @@ private:
     // The widths of the shown segments, shrunk towards their minimums when the row is too wide;
     // `arrows`: whether the expand arrows are shown (else only part of the free area is kept).
     std::vector<int> segmentWidths(int collapsed, bool arrows) const;
+    // Whether the shown folder's name is drawn whole with `collapsed` segments hidden.
+    bool lastNameFits(int collapsed) const;
 
     VKLPathSegmentsContentViewDelegate* m_delegate = nullptr;
     std::optional<QString> m_startPath;

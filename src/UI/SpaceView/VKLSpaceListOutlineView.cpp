@@ -3,17 +3,20 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLRefusedFolderMarks.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 constexpr int kTab = 48;
@@ -445,4 +448,34 @@ void VKLSpaceListOutlineView::paintEvent(QPaintEvent* event)
         frame = QRect(0, row.top(), viewport()->width(), row.height());
     }
     VKLSpaceDragDrop::paintTargetFrame(*viewport(), frame);
+}
+
+void VKLSpaceListOutlineView::drawBranches(QPainter* painter, const QRect& rect,
+                                           const QModelIndex& index) const
+{
+    if (!refusal || !refusal(index))
+        return QTreeView::drawBranches(painter, rect, index);
+    const int edge = indentation();
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const QRect own(leftToRight ? rect.right() + 1 - edge : rect.left(), rect.top(), edge,
+                    rect.height());
+    VKLRefusedFolderMarks::paint(*painter, own, palette());
+}
+
+bool VKLSpaceListOutlineView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && refusal) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex row = indexAt(help->pos());
+        const QRect name = visualRect(row.siblingAtColumn(0));
+        const bool onMark = layoutDirection() == Qt::LeftToRight ? help->pos().x() < name.left()
+                                                                 : help->pos().x() > name.right();
+        if (row.isValid() && onMark) {
+            if (const auto reason = refusal(row.siblingAtColumn(0))) {
+                QToolTip::showText(help->globalPos(), *reason, viewport());
+                return true;
+            }
+        }
+    }
+    return QTreeView::viewportEvent(event);
 }

@@ -37,6 +37,9 @@ public:
     std::function<void(bool painting)> painting;
     // Drags of the selection out and drops in, answered by the list view.
     VKLSpaceDragDrop dragDrop;
+    // Why a folder row could not be opened, when it could not: its triangle gives way to a lock
+    // that tells the reason as its tool tip.
+    std::function<std::optional<QString>(const QModelIndex& row)> refusal;
     // A double click on a row, or on no row (an invalid index).
     std::function<void(const QModelIndex& index)> doubleClicked;
     std::function<bool(const QModelIndex& target, const QMimeData* data, Qt::DropAction action)>
@@ -93,6 +96,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The steps before Qt's own key handling; true when one took the key.

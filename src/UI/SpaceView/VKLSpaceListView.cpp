@@ -109,6 +109,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
 
     m_outline->rowHeight = [this] { return level().itemHeight; };
     m_outline->canEditName = [this] { return canTriggerEditname; };
+    m_outline->refusal = [this](const QModelIndex& row) -> std::optional<QString> {
+        const VKLFileEntryPtr entry = m_model->entryAt(row);
+        return entry ? m_refusedFolders.reason(entry->path()) : std::nullopt;
+    };
     m_outline->rightArrow = [this] {
         const VKLFileEntryPtr target = rightArrowTarget(selectedItems());
         if (!target)
@@ -788,6 +792,8 @@ void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
             self->folderRefused(*entry, index);
             return;
         }
+        if (self->m_refusedFolders.unmark(entry->path()))
+            self->m_outline->viewport()->update();
         if (!index.isValid())
             return;
         self->m_model->fetchMore(index);
@@ -795,24 +801,29 @@ void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
     });
 }
 
-// A folder that stays unreadable does not stand open and empty: it closes again and the
-// system's reason shows over the list, as a column of the column view shows it in the column
-// and the path bar over itself; a click on a triangle asks for no alert to be dismissed.
+// A folder that stays unreadable does not stand open and empty: it closes again, its triangle
+// turns into a lock that keeps the system's reason as its tool tip, and the reason shows over
+// the list at once, as a column of the column view shows it in the column and the path bar
+// over itself; a click on a triangle asks for no alert to be dismissed.
 void VKLSpaceListView::folderRefused(const VKLFileEntry& folder, const QModelIndex& index)
 {
     if (index.isValid())
         m_outline->collapse(index);
+    QString reason;
     if (const auto& error = folder.prepareError()) {
-        makeToast(*this, error->description());
-        return;
+        reason = error->description();
+    } else {
+        // Refused before any listing (the permissions said no): one access check names it.
+        const QString path = folder.listingFolder();
+        const int code =
+            ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0 ? EACCES : errno;
+        reason = platform::FileError::fromErrno(
+                     code, path, platform::quotedAction("Could not list the folder “%1”", path))
+                     .description();
     }
-    // Refused before any listing (the permissions said no): one access check names the reason.
-    const QString path = folder.listingFolder();
-    const int code =
-        ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0 ? EACCES : errno;
-    makeToast(*this, platform::FileError::fromErrno(
-                         code, path, platform::quotedAction("Could not list the folder “%1”", path))
-                         .description());
+    m_refusedFolders.mark(folder.path(), reason);
+    m_outline->viewport()->update();
+    makeToast(*this, reason);
 }
 
 std::optional<QStringList> VKLSpaceListView::expandedPaths() const

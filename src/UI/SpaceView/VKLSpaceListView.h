@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/VKLActionType.h"
+#include "UI/SpaceView/VKLRefusedFolderMarks.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
 #include <QDateTime>
@@ -138,6 +139,7 @@ private:
 
     std::unique_ptr<VKLSpaceListModel> m_model;
     VKLSpaceListOutlineView* m_outline = nullptr;
+    VKLRefusedFolderMarks m_refusedFolders;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
     platform::WallClock* m_clock = nullptr;
     std::function<QDateTime()> m_now;

@@ -1,5 +1,6 @@
 #include "UI/File/VKLFileArchiveController.h"
 
+#include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLRunningWork.h"
 #include "Support/EventDrain.h"
@@ -10,9 +11,14 @@
 #include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLWindowController.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -130,6 +136,58 @@ TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
     EXPECT_TRUE(kept);
     ASSERT_TRUE(sheet->windowHandle());
     EXPECT_EQ(sheet->windowHandle()->transientParent(), workspace.windowHandle());
+    sheet->onCancelClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
+}
+
+// The strip blocks its workspace window, whose menu bar holds Quit: the strip answers the same
+// key itself, and offers Quit in its context menu; both reach the application's quit (which
+// asks first while the archive runs), and the archive goes on meanwhile.
+TEST_F(VKLFileArchiveControllerTest, QuitIsReachedFromTheStripByItsKeyAndItsMenu)
+{
+    int quits = 0;
+    auto& hooks = VKLShellHooks::shared();
+    const auto restore = qScopeGuard([&hooks, before = hooks.quit] { hooks.quit = before; });
+    hooks.quit = [&quits] { ++quits; };
+    // Sparse: far more than is written while the case runs.
+    makeDir(path("docs"));
+    QFile big(path("docs/big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 36));
+    big.close();
+    QWidget workspace;
+    workspace.setGeometry(300, 200, 900, 600);
+    auto* blockedQuit = new QAction(&workspace);
+    blockedQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    int blockedQuits = 0;
+    QObject::connect(blockedQuit, &QAction::triggered, [&] { ++blockedQuits; });
+    workspace.addAction(blockedQuit);
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    QPointer<VKLFileArchiveController> sheet =
+        VKLFileArchiveController::present({path("docs/big.bin")}, &m_delegate, &workspace);
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(blockedQuits, 0);
+
+    const QPoint background(sheet->width() / 2, 4);
+    ASSERT_EQ(sheet->childAt(background), nullptr);
+    QTest::mouseClick(sheet->windowHandle(), Qt::RightButton, {}, background);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    QAction* item = menu->actions().value(0);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), "Quit");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 2; }));
+    EXPECT_TRUE(sheet) << "asking to quit ended the archive";
+    EXPECT_TRUE(m_delegate.answers.empty());
     sheet->onCancelClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 10000));
 }

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <QToolTip>
 #include <atomic>
 #include <functional>
 
@@ -473,7 +475,8 @@ TEST_F(VKLSpaceListShownTest, ContextMenusOfferTheVisibleColumns)
 
 // A folder that cannot be listed does not stand open and empty: it closes again and the
 // system's reason shows over the list, whether its triangle was clicked or the key pressed; no
-// alert waits to be dismissed.
+// alert waits to be dismissed. The row keeps the reason: its triangle turns into a lock whose
+// tool tip says it, until the folder opens.
 TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
 {
     if (tarnix::test::rerunUnprivileged())
@@ -494,6 +497,13 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
              QTest::keyClick(outline, Qt::Key_Plus);
          }},
     };
+    const auto markArea = [&] {
+        const QRect row = outline->visualRect(folder);
+        return QRect(row.left() - outline->indentation(), row.top(), outline->indentation(),
+                     row.height());
+    };
+    const auto markPixels = [&] { return outline->viewport()->grab(markArea()).toImage(); };
+    const QImage triangle = markPixels();
     for (const auto& [way, open] : ways) {
         SCOPED_TRACE(way);
         const qsizetype before = view->findChildren<ToastView*>().size();
@@ -505,9 +515,30 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
         EXPECT_TRUE(toast->isVisible());
         EXPECT_TRUE(alerts->messages.empty());
         EXPECT_FALSE(outline->isExpanded(folder));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return markPixels() != triangle; }))
+            << "the triangle stays as it was";
+        // The pointer resting on the mark: the platform's help event asks for its tool tip.
+        const QPoint onMark = markArea().center();
+        QHelpEvent help(QEvent::ToolTip, onMark, viewport()->mapToGlobal(onMark));
+        QApplication::sendEvent(viewport(), &help);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QToolTip::isVisible() && QToolTip::text().contains(path("root/d"));
+        })) << QToolTip::text().toStdString();
+        QToolTip::hideText();
     }
+    // Readable again: the next click on the lock opens the folder and the triangle comes back.
     QFile::setPermissions(path("root/d"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QRect row = outline->visualRect(folder);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - outline->indentation() / 2, row.center().y()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outline->isExpanded(folder); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QHelpEvent again(QEvent::ToolTip, markArea().center(),
+                         viewport()->mapToGlobal(markArea().center()));
+        QApplication::sendEvent(viewport(), &again);
+        return !QToolTip::isVisible() || !QToolTip::text().contains(path("root/d"));
+    }));
 }
 
 // Clicks as a user makes them on the rows of a folder of ten files.

@@ -1058,12 +1058,14 @@ TEST_F(VKLSpaceSquareViewTest, TheLastSegmentGetsItsExpandButtonWhenTheChildrenA
 }
 
 // A narrow pane still names the folder it shows in its path bar: the segments before it go
-// first, and it gives way last.
+// first, and it gives way last, only when even its name alone does not fit.
 TEST_F(VKLSpaceSquareViewTest, ANarrowPaneKeepsTheShownFoldersName)
 {
+    const char* tooLong = "top/Projects/Quarterly Reports of the Regional Offices, Second Half";
     makeDir(path("top/Projects/Quarterly Reports"));
+    makeDir(path(tooLong));
     for (const int width : {165, 220}) {
-        for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports"}) {
+        for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports", tooLong}) {
             SCOPED_TRACE(std::to_string(width) + " " + folder);
             auto pane = makePane(path(folder));
             pane->switchViewType(Type::list);
@@ -1078,10 +1080,13 @@ TEST_F(VKLSpaceSquareViewTest, ANarrowPaneKeepsTheShownFoldersName)
             ASSERT_TRUE(shown->isVisible());
             const QString name = QFileInfo(path(folder)).fileName();
             EXPECT_EQ(shown->text(), name);
-            // Whole or cut, at least its first characters are drawn, inside the path bar.
+            // Whole where it fits alone, else at least its first characters, inside the bar.
             const QString drawn =
                 shown->fontMetrics().elidedText(name, Qt::ElideRight, shown->width());
-            EXPECT_TRUE(drawn == name || drawn.size() >= 3) << drawn.toStdString();
+            if (folder == tooLong)
+                EXPECT_GE(drawn.size(), 3) << drawn.toStdString();
+            else
+                EXPECT_EQ(drawn, name);
             EXPECT_LE(shown->mapTo(pane.get(), QPoint(shown->width(), 0)).x(), width);
         }
     }
