@@ -3,6 +3,7 @@
 #include "App/VKLLaunchArguments.h"
 #include "App/VKLOpenRequestBatch.h"
 #include "Core/VKLDefaultFolderViewer.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
 
@@ -128,15 +129,17 @@ QStringList VKLFileManagerService::localPaths(const QStringList& uris)
     return paths;
 }
 
-void VKLFileManagerService::ShowFolders(const QStringList& uris, const QString&)
+void VKLFileManagerService::ShowFolders(const QStringList& uris, const QString& startupId)
 {
+    platform::adoptActivationToken(startupId);
     const QStringList paths = localPaths(uris);
     if (!paths.isEmpty())
         m_requests.openFiles(paths);
 }
 
-void VKLFileManagerService::ShowItems(const QStringList& uris, const QString&)
+void VKLFileManagerService::ShowItems(const QStringList& uris, const QString& startupId)
 {
+    platform::adoptActivationToken(startupId);
     const QStringList paths = localPaths(uris);
     if (!paths.isEmpty())
         m_requests.reveal(paths);

@@ -1,7 +1,10 @@
 #include "VKLGlobalActionHotkey.h"
 
-VKLGlobalActionHotkey::VKLGlobalActionHotkey(std::function<void()> action)
+VKLGlobalActionHotkey::VKLGlobalActionHotkey(std::function<void()> action, QString identifier,
+                                             QString description)
     : m_action(std::move(action))
+    , m_identifier(std::move(identifier))
+    , m_description(std::move(description))
 {}
 
 bool VKLGlobalActionHotkey::registerHotkey(const std::optional<VKLHotkey>& hotkey)
@@ -17,6 +20,7 @@ bool VKLGlobalActionHotkey::registerHotkey(const std::optional<VKLHotkey>& hotke
         // Refused by the desktop: the earlier shortcut keeps working.
         if (!added)
             return false;
+        monitor.describe(*added, m_identifier, m_description);
     }
     if (m_registration)
         monitor.remove(*m_registration);

@@ -11,7 +11,8 @@
 // earlier registration in place (the monitor says so in one printed line).
 class VKLGlobalActionHotkey {
 public:
-    explicit VKLGlobalActionHotkey(std::function<void()> action);
+    // The identifier and description name the shortcut where the desktop lists shortcuts.
+    VKLGlobalActionHotkey(std::function<void()> action, QString identifier, QString description);
 
     // False when the hotkey makes no shortcut or the desktop refused it.
     bool registerHotkey(const std::optional<VKLHotkey>& hotkey);
@@ -22,6 +23,8 @@ public:
 
 private:
     std::function<void()> m_action;
+    QString m_identifier;
+    QString m_description;
     std::optional<VKLHotkey> m_hotkey;
     std::optional<VKLGlobalShortcutMonitor::Registration> m_registration;
 };

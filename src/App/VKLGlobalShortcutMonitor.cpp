@@ -1,6 +1,8 @@
 #include "VKLGlobalShortcutMonitor.h"
 
+#include "Core/VKLNotificationNames.h"
 #include "Platform/Desktop/GlobalShortcutMonitor.h"
+#include "Platform/Runtime/NotificationCenter.h"
 
 namespace {
 
@@ -10,11 +12,16 @@ class SystemShortcutMonitor : public VKLGlobalShortcutMonitor {
 public:
     explicit SystemShortcutMonitor(std::unique_ptr<platform::GlobalShortcutMonitor> monitor)
         : m_monitor(std::move(monitor))
-    {}
+    {
+        m_monitor->setStatusObserver([] {
+            platform::NotificationCenter::defaultCenter().post(
+                VKLNotificationName::zu_global_shortcuts_status_changed);
+        });
+    }
 
     bool canMakeShortcut(const VKLHotkey& hotkey) const override
     {
-        return !hotkey.key.isEmpty() && platform::keysymForKey(hotkey.key).has_value();
+        return !hotkey.key.isEmpty() && m_monitor->canNameKey(hotkey.key);
     }
     std::optional<Registration> add(const VKLHotkey& hotkey,
                                     std::function<void(Registration)> pressed) override
@@ -31,6 +38,12 @@ public:
         return added;
     }
     void remove(Registration registration) override { m_monitor->remove(registration); }
+    void describe(Registration registration, const QString& identifier,
+                  const QString& description) override
+    {
+        m_monitor->describe(registration, identifier, description);
+    }
+    platform::GlobalShortcutStatus status() const override { return m_monitor->status(); }
 
 private:
     std::unique_ptr<platform::GlobalShortcutMonitor> m_monitor;
@@ -40,7 +53,20 @@ private:
 
 VKLGlobalShortcutMonitor::~VKLGlobalShortcutMonitor() = default;
 
+void VKLGlobalShortcutMonitor::describe(Registration, const QString&, const QString&) {}
+
+platform::GlobalShortcutStatus VKLGlobalShortcutMonitor::status() const
+{
+    return {};
+}
+
+std::unique_ptr<VKLGlobalShortcutMonitor>
+VKLGlobalShortcutMonitor::onDesktop(std::unique_ptr<platform::GlobalShortcutMonitor> monitor)
+{
+    return std::make_unique<SystemShortcutMonitor>(std::move(monitor));
+}
+
 std::unique_ptr<VKLGlobalShortcutMonitor> VKLGlobalShortcutMonitor::makeDefault()
 {
-    return std::make_unique<SystemShortcutMonitor>(platform::GlobalShortcutMonitor::create());
+    return onDesktop(platform::GlobalShortcutMonitor::create());
 }

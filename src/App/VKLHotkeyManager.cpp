@@ -13,6 +13,7 @@
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QUrl>
 #include <algorithm>
 #include <set>
 
@@ -240,7 +242,9 @@ void VKLHotkeyManager::changed()
 void VKLHotkeyManager::registerActivateWorkspaces()
 {
     if (!m_globalActivateWorkspaces)
-        m_globalActivateWorkspaces.emplace([this] { activateWorkspaces(); });
+        m_globalActivateWorkspaces.emplace([this] { activateWorkspaces(); },
+                                           QStringLiteral("activate-workspaces"),
+                                           VKLAction::title(ActivateWorkspaces).value_or(QString()));
     m_globalActivateWorkspaces->registerHotkey(hotkey(ActivateWorkspaces));
 }
 
@@ -268,6 +272,7 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
     const auto registration = monitor.add(hotkey, [this](auto fired) { activateWorkspace(fired); });
     if (!registration)
         return false;
+    describeWorkspaceShortcut(*registration, name);
     if (const auto found = m_spaceActions.find(name); found != m_spaceActions.end()) {
         monitor.remove(found->second.registration);
         m_spaceActions.erase(found);
@@ -329,6 +334,18 @@ void VKLHotkeyManager::moveWorkspaceShortcut(const QString& from, const QString&
     if (const auto replaced = m_spaceActions.find(to); replaced != m_spaceActions.end())
         VKLGlobalShortcutMonitor::shared().remove(replaced->second.registration);
     m_spaceActions[to] = shortcut;
+    describeWorkspaceShortcut(shortcut.registration, to);
+}
+
+void VKLHotkeyManager::describeWorkspaceShortcut(VKLGlobalShortcutMonitor::Registration registration,
+                                                 const QString& name)
+{
+    // The identifier outlives a launch, so the desktop keeps a trigger the user changed there;
+    // names are percent-encoded so that any file name makes a plain identifier.
+    VKLGlobalShortcutMonitor::shared().describe(
+        registration,
+        QStringLiteral("workspace-") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+        QCoreApplication::translate("VKLHotkeyManager", "Open the workspace “%1”").arg(name));
 }
 
 void VKLHotkeyManager::activateWorkspaces()

@@ -90,6 +90,8 @@ private:
     void changed();
     void registerActivateWorkspaces();
     void registerSavedWorkspaces();
+    static void describeWorkspaceShortcut(VKLGlobalShortcutMonitor::Registration registration,
+                                          const QString& name);
     static void openWorkspace(const QString& name);
     // Writes the workspace's shortcut into its record: through its open window, which saves
     // the whole record with the shortcut registered now, else into its file (a missing or

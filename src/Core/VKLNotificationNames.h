@@ -24,6 +24,7 @@ VKL_NOTIFICATION(zu_settings_spaceview_columns_changed);
 VKL_NOTIFICATION(zu_settings_column_extra_info_type_changed);
 VKL_NOTIFICATION(zu_settings_sidebar_show_locations_changed);
 VKL_NOTIFICATION(zu_settings_custom_hotkey_changed);
+VKL_NOTIFICATION(zu_global_shortcuts_status_changed);
 VKL_NOTIFICATION(zu_cached_favorite_urls_changed);
 VKL_NOTIFICATION(zu_cached_pin_home_urls_changed);
 VKL_NOTIFICATION(zu_cached_pin_icloud_paths_changed);

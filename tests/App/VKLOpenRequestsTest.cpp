@@ -182,14 +182,15 @@ protected:
             GTEST_SKIP() << "dbus-daemon is not available";
     }
 
-    bool call(QDBusConnection& connection, const QString& method, const QStringList& uris)
+    bool call(QDBusConnection& connection, const QString& method, const QStringList& uris,
+              const QString& startupId = {})
     {
         // A plain message: an interface object would introspect the service with a blocking
         // call, which this thread (the service's own) could not answer.
         QDBusMessage message = QDBusMessage::createMethodCall(
             VKLFileManagerService::serviceName(), VKLFileManagerService::objectPath(),
             VKLFileManagerService::serviceName(), method);
-        message << uris << QString();
+        message << uris << startupId;
         QDBusPendingCallWatcher watcher(connection.asyncCall(message));
         if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 5000))
             return false;
@@ -224,6 +225,33 @@ TEST_F(VKLFileManagerServiceTest, ServesTheThreeMethodsWithFileUrisOnly)
     viewer = false;
     EXPECT_FALSE(service.update());
     EXPECT_FALSE(caller.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+}
+
+// On Wayland a window may take the focus only with the token the desktop gave the caller.
+TEST_F(VKLFileManagerServiceTest, TheCallersStartupIdBringsTheWindowForward)
+{
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    QDBusConnection caller = bus.connect(QStringLiteral("caller"));
+    VKLFileManagerService service(ours, batch, [] { return true; });
+    ASSERT_TRUE(service.update());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    const struct {
+        const char* method;
+        QString startupId;
+        QByteArray token; // what the next activation uses
+    } cases[] = {
+        {"ShowFolders", QStringLiteral("kwin-12_TIME34"), "kwin-12_TIME34"},
+        {"ShowItems", QStringLiteral("gnome-shell/tarnix/99"), "gnome-shell/tarnix/99"},
+        // Not a token: another process's text never reaches the environment.
+        {"ShowItems", QStringLiteral("a b\nc"), "gnome-shell/tarnix/99"},
+        {"ShowFolders", QString(1000, u'x'), "gnome-shell/tarnix/99"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(call(caller, QString::fromLatin1(c.method), {QStringLiteral("file:///x/a")},
+                         c.startupId));
+        EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), c.token) << c.startupId.left(20).toStdString();
+    }
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 TEST_F(VKLFileManagerServiceTest, NotTheFolderViewerOwnsNothingAndNeverConnects)

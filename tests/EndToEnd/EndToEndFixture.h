@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EndToEnd/SessionBus.h"
+#include "Support/SessionBus.h"
 #include "EndToEnd/Xdo.h"
 #include "Support/XvfbServer.h"
 #include "Support/TarnixTest.h"

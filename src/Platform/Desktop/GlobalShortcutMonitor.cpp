@@ -1,9 +1,11 @@
 #include "GlobalShortcutMonitor.h"
 
+#include "Platform/Desktop/PortalShortcutMonitor.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/Logging.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -77,7 +79,8 @@ public:
     std::optional<Id> add(const QString& key, quint64, std::function<void()>) override
     {
         qCWarning(lcApp).noquote()
-            << "system-wide shortcuts need X11; the shortcut with" << key << "is not registered";
+            << "system-wide shortcuts need X11 or a session bus; the shortcut with" << key
+            << "is not registered";
         return std::nullopt;
     }
     void remove(Id) override {}
@@ -106,14 +109,32 @@ public:
 
 GlobalShortcutMonitor::~GlobalShortcutMonitor() = default;
 
+void GlobalShortcutMonitor::describe(Id, const QString&, const QString&) {}
+
+bool GlobalShortcutMonitor::canNameKey(const QString& key) const
+{
+    return keysymForKey(key).has_value();
+}
+
+GlobalShortcutStatus GlobalShortcutMonitor::status() const
+{
+    return {};
+}
+
 std::unique_ptr<GlobalShortcutMonitor> GlobalShortcutMonitor::create()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 =
         application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    if (!connection) {
+        // Only a desktop session has a portal to ask (an offscreen run has no desktop); without
+        // a session bus nothing can offer it: said at once, not after a call that cannot go.
+        const bool desktop = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (desktop && QDBusConnection::sessionBus().isConnected())
+            return std::make_unique<PortalShortcutMonitor>(QDBusConnection::sessionBus());
         return std::make_unique<RefusingMonitor>();
+    }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     return std::make_unique<X11ShortcutMonitor>(connection, screen->root);
 }

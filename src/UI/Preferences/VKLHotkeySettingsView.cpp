@@ -2,6 +2,7 @@
 
 #include "App/VKLHotkeySettingsModel.h"
 #include "Core/VKLDataCenter.h"
+#include "VKLDesktopShortcutsView.h"
 #include "VKLHotkeyRecorder.h"
 
 #include <QHeaderView>
@@ -81,6 +82,7 @@ VKLHotkeySettingsView::VKLHotkeySettingsView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(listView);
     layout->addWidget(restoreDefaultsButton, 0, Qt::AlignRight);
+    layout->addWidget(new VKLDesktopShortcutsView(this));
 }
 
 void VKLHotkeySettingsView::reload()
