@@ -145,10 +145,12 @@ const ActionInfo actionTable[] = {
      "emblem-system;emblem-system-symbolic"},
     {BackForward, "backforward", QT_TRANSLATE_NOOP("VKLActionType", "Back/Forward")},
     {WorkspaceName, "workspace_name", nullptr},
+    {FilterView, "filter_view", QT_TRANSLATE_NOOP("VKLActionType", "Filter by Name"), T,
+     "view-filter;view-filter-symbolic"},
 };
 
 constexpr int actionCount = int(std::size(actionTable));
-static_assert(actionCount == int(WorkspaceName) + 1);
+static_assert(actionCount == int(FilterView) + 1);
 
 const ActionInfo& info(VKLActionType action)
 {

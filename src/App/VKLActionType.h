@@ -102,6 +102,7 @@ enum class VKLActionType {
     Actions,
     BackForward,
     WorkspaceName,
+    FilterView,
 };
 
 namespace VKLAction {

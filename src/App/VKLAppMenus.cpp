@@ -20,6 +20,13 @@ constexpr std::pair<char16_t, Qt::Key> symbolKeys[] = {
 
 std::optional<Qt::Key> qtKey(const QString& key)
 {
+    if (key.size() > 1 && key.startsWith(QLatin1Char('F'))) {
+        bool ok = false;
+        const int number = key.mid(1).toInt(&ok);
+        if (ok && number >= 1 && number <= 20)
+            return Qt::Key(Qt::Key_F1 + number - 1);
+        return std::nullopt;
+    }
     if (key.size() != 1)
         return std::nullopt;
     const char16_t c = key.at(0).unicode();
@@ -85,6 +92,7 @@ const QList<HotkeyRow>& hotkeyRows()
         {"View.AllTabs", TabOverview},
         {"View.TabBar", TabBar},
         {"View.StatusBar", StatusBar},
+        {"View.Filter", FilterView},
         {"View.FullScreen", FullScreen},
         {"Go.Back", GoBack},
         {"Go.Forward", GoForward},
@@ -102,6 +110,17 @@ const QList<HotkeyRow>& hotkeyRows()
         {"Window.BringAllToFront", BringAllToFront},
     };
     return rows;
+}
+
+bool typesCharacter(const QString& key)
+{
+    if (key.size() != 1)
+        return false;
+    for (const auto& [symbol, qt] : symbolKeys) {
+        if (symbol == key.at(0).unicode())
+            return false;
+    }
+    return true;
 }
 
 QKeySequence keySequence(const std::optional<VKLHotkey>& hotkey)

@@ -26,6 +26,9 @@ const QList<HotkeyRow>& hotkeyRows();
 // The key sequence of a hotkey: ⌘ is Ctrl, ⌥ Alt, ⌃ Meta, ⇧ Shift; none (or a hotkey without a
 // key) clears the item's shortcut.
 QKeySequence keySequence(const std::optional<VKLHotkey>& hotkey);
+// Whether a hotkey's key types a character (a letter, a digit, punctuation), unlike the keys
+// written with a symbol (Delete, the arrows, Space, ...) and the function keys.
+bool typesCharacter(const QString& key);
 // A hotkey as the menus show it ("Ctrl+Shift+N", the desktop's own words); empty for none.
 // Files keep the glyph form (VKLHotkey::displayString); this is only what the user reads.
 QString shortcutText(const std::optional<VKLHotkey>& hotkey);

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <array>
@@ -49,12 +50,20 @@ QStringList characters(const QString& text)
     return result;
 }
 
+// "F1" to "F20": the function keys, the only key names longer than one character.
+bool isFunctionKeyName(const QString& text)
+{
+    static const QRegularExpression name(QStringLiteral("^F([1-9]|1[0-9]|20)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(text).hasMatch();
+}
+
 QString normalizedPiece(const QString& piece)
 {
     const QString trimmed = piece.trimmed();
     if (trimmed.isEmpty())
         return {};
-    if (characterCount(trimmed) == 1)
+    if (characterCount(trimmed) == 1 || isFunctionKeyName(trimmed))
         return trimmed.toUpper();
     return modifierNames().value(trimmed.toLower());
 }
@@ -73,6 +82,7 @@ QString normalizeHotkeyText(const QString& text)
 
 VKLHotkey::VKLHotkey(const QString& text)
 {
+    QString rest;
     for (const QString& character : characters(normalizeHotkeyText(text))) {
         bool isModifier = false;
         for (const auto& [flag, glyph] : modifierGlyphs()) {
@@ -81,9 +91,13 @@ VKLHotkey::VKLHotkey(const QString& text)
                 isModifier = true;
             }
         }
-        if (!isModifier)
+        if (!isModifier) {
             key = character.toUpper();
+            rest += key;
+        }
     }
+    if (isFunctionKeyName(rest))
+        key = rest;
 }
 
 QString VKLHotkey::displayString() const

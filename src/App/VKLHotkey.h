@@ -7,7 +7,8 @@
 // and the glyph form of files and shortcut descriptions ("⇧⌘.") alike.
 QString normalizeHotkeyText(const QString& text);
 
-// A key (one upper-case character, or empty) with the modifier bits held with it.
+// A key (one upper-case character, a function key's name "F1" to "F20", or empty) with the
+// modifier bits held with it.
 class VKLHotkey {
 public:
     VKLHotkey() = default;

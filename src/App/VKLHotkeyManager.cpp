@@ -94,6 +94,19 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {SortByDateModified, "option+cmd+5"},
     {SortBySize, "option+cmd+6"},
     {SortByTags, "option+cmd+7"},
+    // The keys of the Linux desktop's file managers, after the program's own (the first key of
+    // an action is the one its menu item shows).
+    {Trash, "⌦"},
+    {RefreshView, "F5"},
+    {GoToLocation, "F6"},
+    {OpenInTerminal, "F4"},
+    {GoEnclosingFolder, "option+↑"},
+    {GoBack, "option+←"},
+    {GoForward, "option+→"},
+    {GoBack, "⌫"},
+    {HiddenFiles, "cmd+h"},
+    // Ctrl+I, the filter's key elsewhere, is Properties here; "/" types nothing in a name.
+    {FilterView, "/"},
 };
 
 // One custom hotkey per element; any element without both string members makes the whole
@@ -412,6 +425,16 @@ std::optional<VKLHotkey> VKLHotkeyManager::defaultHotkey(VKLActionType action) c
             return hotkey;
     }
     return std::nullopt;
+}
+
+std::vector<VKLHotkey> VKLHotkeyManager::defaultHotkeys(VKLActionType action) const
+{
+    std::vector<VKLHotkey> keys;
+    for (const auto& [candidate, hotkey] : m_defaultHotkeys) {
+        if (candidate == action)
+            keys.push_back(hotkey);
+    }
+    return keys;
 }
 
 std::optional<VKLActionType> VKLHotkeyManager::action(const platform::KeyEvent& event) const

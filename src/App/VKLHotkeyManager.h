@@ -44,7 +44,11 @@ public:
     // The user's hotkey of the action, else its default while no other action has the user's
     // hotkey on that key, else none.
     std::optional<VKLHotkey> hotkey(VKLActionType action) const;
+    // The first of the action's built-in keys: the one its menu item shows.
     std::optional<VKLHotkey> defaultHotkey(VKLActionType action) const;
+    // Every built-in key of the action: the program's own, then the desktop's (Delete as well
+    // as Ctrl+Backspace moves to the Trash).
+    std::vector<VKLHotkey> defaultHotkeys(VKLActionType action) const;
     const std::map<VKLActionType, VKLHotkey>& customHotkeys() const { return m_hotkeys; }
 
     // The action a key press stands for. A user's hotkey wins over every default, and the

@@ -2,6 +2,7 @@
 
 #include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
+#include "App/VKLReservedKeys.h"
 #include "Platform/Runtime/KeyEvent.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ std::vector<VKLHotkeySettingsModel::Group> menuGroups()
     groups.push_back(
         {tr("View Menu"), actions({A::RefreshView, A::asIconsView, A::asListView, A::asColumnsView,
                                    A::ZoomIn, A::ZoomOut, A::Sidebar, A::TabOverview, A::TabBar,
-                                   A::StatusBar, A::FullScreen})});
+                                   A::StatusBar, A::FullScreen, A::FilterView})});
     groups.push_back(
         {tr("Go Menu"), actions({A::GoBack, A::GoForward, A::GoEnclosingFolder, A::GoDocuments,
                                  A::GoDesktop, A::GoDownloads, A::GoHome, A::GoiCloudDrive,
@@ -133,8 +134,14 @@ const VKLHotkeySettingsModel::Entry* VKLHotkeySettingsModel::entry(const QModelI
 
 bool VKLHotkeySettingsModel::mayRecord(const VKLHotkey& hotkey)
 {
-    return (hotkey.modifier &
-            (platform::ModifierFlag::Command | platform::ModifierFlag::Control)) != 0;
+    if (hotkey.key.isEmpty() || VKLReservedKeys::isReserved(hotkey))
+        return false;
+    using namespace platform::ModifierFlag;
+    if (hotkey.modifier & (Command | Option | Control))
+        return true;
+    // Alone or with Shift, a key that types a character belongs to typing (type-to-select, the
+    // fields); the keys that type none (Delete, the F-keys, the arrows, ...) are free.
+    return !VKLAppMenus::typesCharacter(hotkey.key);
 }
 
 bool VKLHotkeySettingsModel::isConflicting(const VKLHotkey& hotkey) const

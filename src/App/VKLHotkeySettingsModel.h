@@ -38,7 +38,8 @@ public:
     const std::vector<Group>& groups() const { return m_groups; }
     const Entry* entry(const QModelIndex& index) const;
 
-    // A recorder may take a hotkey only with ⌘ (Ctrl) or ⌃ (Meta) held.
+    // A recorder may take any key the desktop does not keep for itself (VKLReservedKeys), except
+    // a key that types a character without Ctrl or Alt: that one is typing.
     static bool mayRecord(const VKLHotkey& hotkey);
     // Whether at least two rows have this hotkey.
     bool isConflicting(const VKLHotkey& hotkey) const;

@@ -63,7 +63,10 @@ void showTerminalMissing(const QString& terminal)
         return;
     }
     showOpenFileFailure(std::make_exception_ptr(VKLOpenFileError{
-        0, QCoreApplication::translate("VKLUtils", "No terminal application is installed.")}));
+        0, QCoreApplication::translate("VKLUtils",
+                                       "No terminal application is installed. Looked for: %1. "
+                                       "Choose any terminal program in Preferences.")
+               .arg(platform::terminalsLookedFor().join(QStringLiteral(", ")))}));
 }
 
 // "<application>/<action>": the application by desktop-file ID (".desktop" optional) or name,

@@ -80,16 +80,15 @@ void sortByName(Entries& group, bool ascend)
     sortByCollation(group, nameKeys(group), ascend);
 }
 
+// By the kind's name as the Kind column shows it ("Plain Text Document"), then by name.
 void sortByKind(Entries& group, bool ascend)
 {
     const VKLCollationKeyTable names = nameKeys(group);
-    std::vector<QString> extensions;
-    extensions.reserve(group.size());
-    for (const VKLFileEntryPtr& entry : group)
-        extensions.push_back(lowercasedPathExtension(entry->name).value_or(QString()));
+    const VKLCollationKeyTable kinds =
+        collationKeys(group, [](const VKLFileEntry& e) { return e.kindText(); });
     sortByIndices(group, ascend, [&](size_t a, size_t b) {
-        const int byExtension = platform::caseInsensitiveCompare(extensions[a], extensions[b]);
-        return byExtension != 0 ? byExtension : names.compare(qsizetype(a), qsizetype(b));
+        const int byKind = kinds.compare(qsizetype(a), qsizetype(b));
+        return byKind != 0 ? byKind : names.compare(qsizetype(a), qsizetype(b));
     });
 }
 
@@ -191,11 +190,9 @@ int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, 
     case Column::kind:
         if (isFirstGroup)
             return byName();
-        if (const int byExtension = platform::caseInsensitiveCompare(
-                lowercasedPathExtension(a.name).value_or(QString()),
-                lowercasedPathExtension(b.name).value_or(QString()));
-            byExtension != 0)
-            return byExtension;
+        if (const int byKind = platform::localizedStandardCompare(a.kindText(), b.kindText());
+            byKind != 0)
+            return byKind;
         return byName();
     case Column::size:
         return compareNumbers(a.size, b.size);

@@ -35,7 +35,7 @@ std::optional<std::pair<VKLSpaceViewColumnId, bool>> sortOfAction(VKLActionType 
     case SortByName:
         return std::pair{Column::name, true};
     case SortByKind:
-        return std::pair{Column::kind, false};
+        return std::pair{Column::kind, true};
     case SortByDateLastOpened:
         return std::pair{Column::lastOpened, false};
     case SortByDateAdded:

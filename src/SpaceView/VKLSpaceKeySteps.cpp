@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceKeyTarget.h"
+#include "SpaceView/VKLTypeAheadClock.h"
 
 namespace VKLSpaceKeySteps {
 
@@ -95,15 +96,51 @@ bool builtInKey(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
     }
 }
 
+// A key that types part of a name: a character without Ctrl or Super (Shift and AltGr make
+// capitals and the layout's other characters).
+bool typesName(const platform::KeyEvent& event)
+{
+    if (event.holds(Flag::Command) || event.holds(Flag::Control) || event.characters.isEmpty())
+        return false;
+    const QChar first = event.characters.at(0);
+    return first.isPrint() && !first.isSpace();
+}
+
+bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target);
+
 } // namespace
 
 bool handleKeyDown(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
 {
+    VKLTypeAheadClock* typing = target.typeAhead();
+    // A Space while a name is being typed belongs to the name: the view's type-to-select
+    // takes it, as it takes the letters.
+    const bool space = event.keyCode == Key::Space && event.modifierFlags == 0;
+    if (typing && space && typing->isTyping(event.timestampMs)) {
+        typing->typed(event.timestampMs);
+        return false;
+    }
+    const bool taken = steps(event, target);
+    if (typing) {
+        if (!taken && typesName(event))
+            typing->typed(event.timestampMs);
+        else
+            typing->interrupted();
+    }
+    return taken;
+}
+
+namespace {
+
+bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
+{
     if (target.windowHandleKeyDown(event))
         return true;
     // Alt with an arrow moves to the next pane, with Shift as well it swaps the two: the
-    // desktops keep Ctrl+Alt and Super with the arrows for their workspaces.
-    if (event.holds(Flag::Option) && !event.holds(Flag::Command) && !event.holds(Flag::Control)) {
+    // desktops keep Ctrl+Alt and Super with the arrows for their workspaces. An action on the
+    // key (Alt+Left goes back, as in the desktop's file managers) comes first.
+    if (event.holds(Flag::Option) && !event.holds(Flag::Command) && !event.holds(Flag::Control) &&
+        !target.hotkeyAction(event)) {
         if (const auto direction = directionOfArrow(event.keyCode)) {
             target.focusPane(*direction, event.holds(Flag::Shift));
             return true;
@@ -126,5 +163,7 @@ bool handleKeyDown(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
         return true;
     return target.windowHandleSaveOrExitFullScreenKey(event);
 }
+
+} // namespace
 
 } // namespace VKLSpaceKeySteps

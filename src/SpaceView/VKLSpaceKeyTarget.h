@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class VKLTypeAheadClock;
+
 namespace platform {
 struct KeyEvent;
 }
@@ -44,4 +46,6 @@ public:
     virtual void goForward() = 0;
     // The window's last say (save, leave full screen); true when it took the key.
     virtual bool windowHandleSaveOrExitFullScreenKey(const platform::KeyEvent& event) = 0;
+    // Whether a name is being typed for type-to-select; none where no view selects by name.
+    virtual VKLTypeAheadClock* typeAhead() { return nullptr; }
 };

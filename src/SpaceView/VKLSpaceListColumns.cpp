@@ -13,7 +13,7 @@ using Id = VKLSpaceViewColumnId;
 const std::vector<VKLSpaceListColumns::Column>& VKLSpaceListColumns::columns()
 {
     static const std::vector<Column> all{
-        {Id::modified, 124, false},  {Id::size, 80, false},     {Id::kind, 124, false},
+        {Id::modified, 124, false},  {Id::size, 80, false},     {Id::kind, 124, true},
         {Id::added, 124, false},     {Id::created, 124, false}, {Id::tags, 160, true},
         {Id::dimensions, 80, false}, {Id::duration, 80, false},
     };

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLWorkspaceOpener.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <algorithm>
 
@@ -37,14 +38,33 @@ QStringList VKLSearchQuery::globalScopes()
 {
     QStringList roots;
     if (const auto volumes = VKLDataCenter::shared().fileVolumes()) {
-        for (const VKLVolume& volume : *volumes) {
-            if (volume.isLocal)
-                roots.append(volume.root);
-        }
+        for (const VKLVolume& volume : *volumes)
+            roots.append(volume.root);
     }
-    // The list is longest root first; walk the system's root first.
-    std::reverse(roots.begin(), roots.end());
-    return roots.isEmpty() ? QStringList{QStringLiteral("/")} : roots;
+    return userScopes(platform::realHomeDirectory(), roots);
+}
+
+QStringList VKLSearchQuery::userScopes(const QString& home, const QStringList& volumeRoots)
+{
+    const auto inside = [](const QString& path, const QString& folder) {
+        return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+    };
+    QStringList roots{home};
+    QStringList shortestFirst = volumeRoots;
+    std::sort(shortestFirst.begin(), shortestFirst.end(),
+              [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    for (const QString& root : shortestFirst) {
+        // The volumes the desktop mounts for its users; the system's own mounts are no one's
+        // files, and another user's home is not this user's.
+        const bool userVolume = inside(root, QStringLiteral("/media")) ||
+                                inside(root, QStringLiteral("/run/media")) ||
+                                inside(root, QStringLiteral("/mnt"));
+        const bool covered = std::any_of(roots.begin(), roots.end(),
+                                         [&](const QString& kept) { return inside(root, kept); });
+        if (userVolume && !covered)
+            roots.append(root);
+    }
+    return roots;
 }
 
 QStringList VKLSearchQuery::workspaceScopes(const QString& name)

@@ -28,8 +28,13 @@ public:
     // The name pattern of a typed text: trimmed; wrapped in "*" unless it holds one already;
     // none for a text of only blanks.
     static std::optional<QString> namePattern(const QString& text);
-    // The roots of the local volumes.
+    // The user's files, as the desktops' search indexes take them: the home folder and the
+    // volumes mounted for users (under /media, /run/media, /mnt); never /usr and the other
+    // system folders, nor another user's home.
     static QStringList globalScopes();
+    // The same from a home folder and the mounted volumes' roots: the home first, then each
+    // user volume not inside a root already taken.
+    static QStringList userScopes(const QString& home, const QStringList& volumeRoots);
     // The folders a workspace searches: those its open window shows, else the panes' folders
     // stored in its file (the default folder when it stores no pane); empty (the whole
     // computer) when neither gives one.

@@ -96,7 +96,8 @@ TEST_F(VKLAppStartTest, MenuItemsFollowTheHotkeys)
     EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⌘,"))), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_TRUE(keySequence(std::nullopt).isEmpty());
     EXPECT_TRUE(keySequence(VKLHotkey(QStringLiteral("⌘"))).isEmpty());
-    EXPECT_EQ(VKLAppMenus::hotkeyRows().size(), 46);
+    EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⇧F5"))), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_EQ(VKLAppMenus::hotkeyRows().size(), 47);
 }
 
 TEST_F(VKLAppStartTest, WorkspaceAndDockMenus)

@@ -55,7 +55,7 @@ TEST_F(VKLHotkeyManagerTest, WithoutAFileEveryDefaultAppliesAndNoFileIsMade)
     int defaults = 0;
     for (VKLActionType action : VKLAction::allActions())
         defaults += manager().defaultHotkey(action).has_value();
-    EXPECT_EQ(defaults, 56);
+    EXPECT_EQ(defaults, 57);
     EXPECT_EQ(manager().hotkey(SortByTags)->displayString(), QStringLiteral("⌥⌘7"));
     EXPECT_EQ(manager().hotkey(HiddenFiles)->displayString(), QStringLiteral("⇧⌘."));
     EXPECT_FALSE(manager().hotkey(ZoomWindow).has_value());
@@ -71,14 +71,44 @@ TEST_F(VKLHotkeyManagerTest, DefaultHotkeysAreDistinct)
 {
     std::vector<VKLHotkey> seen;
     for (VKLActionType action : VKLAction::allActions()) {
-        const auto hotkey = manager().defaultHotkey(action);
-        if (!hotkey)
-            continue;
-        EXPECT_FALSE(hotkey->key.isEmpty()) << VKLAction::identifier(action).toStdString();
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), *hotkey), 0)
-            << hotkey->displayString().toStdString();
-        seen.push_back(*hotkey);
+        for (const VKLHotkey& hotkey : manager().defaultHotkeys(action)) {
+            EXPECT_FALSE(hotkey.key.isEmpty()) << VKLAction::identifier(action).toStdString();
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), hotkey), 0)
+                << hotkey.displayString().toStdString();
+            seen.push_back(hotkey);
+        }
     }
+}
+
+// The keys of the desktop's file managers run the same actions as the program's own, which
+// stay the ones the menus show.
+TEST_F(VKLHotkeyManagerTest, TheDesktopsKeysAreFurtherDefaults)
+{
+    namespace Code = platform::KeyCode;
+    manager().load();
+    const struct {
+        platform::KeyEvent event;
+        VKLActionType action;
+    } cases[] = {
+        {press({}, 0, Code::ForwardDelete), Trash},
+        {press({}, 0, Code::F5), RefreshView},
+        {press({}, 0, platform::keyCodeForFunctionKey(6)), GoToLocation},
+        {press(QStringLiteral("l"), Command), GoToLocation},
+        {press({}, 0, platform::keyCodeForFunctionKey(4)), OpenInTerminal},
+        {press({}, Option, Code::UpArrow), GoEnclosingFolder},
+        {press({}, Option, Code::LeftArrow), GoBack},
+        {press({}, Option, Code::RightArrow), GoForward},
+        {press({}, 0, Code::Delete), GoBack},
+        {press(QStringLiteral("h"), Command), HiddenFiles},
+        {press(QStringLiteral("."), Shift | Command), HiddenFiles},
+        {press(QStringLiteral("/"), 0), FilterView},
+    };
+    for (const auto& [event, action] : cases)
+        EXPECT_EQ(manager().action(event), action) << VKLAction::identifier(action).toStdString();
+    EXPECT_EQ(manager().hotkey(Trash)->displayString(), QStringLiteral("⌘⌫"));
+    // A user's own key for Trash retires both defaults.
+    manager().setHotkey(Trash, VKLHotkey(QStringLiteral("⌥⌘K")));
+    EXPECT_FALSE(manager().action(press({}, 0, Code::ForwardDelete)).has_value());
 }
 
 TEST_F(VKLHotkeyManagerTest, CustomHotkeysOverrideDefaults)

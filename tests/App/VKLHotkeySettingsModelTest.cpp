@@ -66,17 +66,39 @@ protected:
     VKLHotkeySettingsModel m_model;
 };
 
-TEST_F(VKLHotkeySettingsModelTest, OnlyCommandOrControlMayBeRecorded)
+// Any key the desktop leaves free may be recorded; a key that types a character needs Ctrl or
+// Alt, and Super (the desktop's) is never taken.
+TEST_F(VKLHotkeySettingsModelTest, AnyFreeKeyMayBeRecorded)
 {
-    const std::pair<quint64, bool> cases[] = {
-        {Command, true}, {Control, true}, {Command | Shift, true}, {Option | Shift, false},
-        {Shift, false},  {0, false},      {Option, false},         {Control | Option, true},
+    const struct {
+        const char* key;
+        quint64 modifier;
+        bool allowed;
+    } cases[] = {
+        {"K", Command, true},
+        {"K", Command | Shift, true},
+        {"K", Option, true},
+        {"K", Option | Shift, true},
+        {"K", Shift, false},
+        {"K", 0, false},
+        {"K", Control, false},
+        {"K", Control | Option, false},
+        {"⌦", 0, true},
+        {"⌫", Option, true},
+        {"⌫", 0, true},
+        {"F5", 0, true},
+        {"F5", Shift, true},
+        {"←", Option, true},
+        {"⌦", Option | Command, false},
+        {"⇥", Option, false},
+        {"T", Option | Command, false},
     };
-    for (const auto& [modifier, allowed] : cases) {
+    for (const auto& c : cases) {
         VKLHotkey hotkey;
-        hotkey.key = "K";
-        hotkey.modifier = modifier;
-        EXPECT_EQ(VKLHotkeySettingsModel::mayRecord(hotkey), allowed) << modifier;
+        hotkey.key = QString::fromUtf8(c.key);
+        hotkey.modifier = c.modifier;
+        EXPECT_EQ(VKLHotkeySettingsModel::mayRecord(hotkey), c.allowed)
+            << c.key << " " << c.modifier;
     }
 }
 

@@ -48,8 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         HotkeyCase{"⌘⇧n", "⌘⇧N", "N", Shift | Command, "⇧⌘N"},
         HotkeyCase{"cmd+space", "⌘", "", Command, "⌘"}, HotkeyCase{"cmd++", "⌘", "", Command, "⌘"},
         HotkeyCase{"⌘+", "⌘", "", Command, "⌘"}, HotkeyCase{"alt+x", "X", "X", 0, "X"},
-        HotkeyCase{"⌘AB", "⌘AB", "B", Command, "⌘B"}, HotkeyCase{"f5", "F5", "5", 0, "5"},
-        HotkeyCase{"cmd+f5", "⌘", "", Command, "⌘"},
+        HotkeyCase{"⌘AB", "⌘AB", "B", Command, "⌘B"},
+        // The function keys are the one key written with more than one character.
+        HotkeyCase{"f5", "F5", "F5", 0, "F5"}, HotkeyCase{"cmd+f5", "⌘F5", "F5", Command, "⌘F5"},
+        HotkeyCase{"⇧F12", "⇧F12", "F12", Shift, "⇧F12"}, HotkeyCase{"F21", "F21", "1", 0, "1"},
+        HotkeyCase{"⌘FF", "⌘FF", "F", Command, "⌘F"},
         HotkeyCase{"control+command+f", "⌃⌘F", "F", Control | Command, "⌃⌘F"},
         HotkeyCase{"", "", "", 0, ""}));
 

@@ -92,18 +92,19 @@ TEST(VKLEntrySorterTest, SortsEveryColumnStablyInBothDirections)
         // "A" and "a" compare equal and keep their order either way.
         {names, Column::name, true, false, {"A", "a", "File1", "file2", "file10"}},
         {names, Column::name, false, false, {"file10", "file2", "File1", "A", "a"}},
-        // Folders first by name, then by extension (case ignored), then by name; no folder is a
-        // package here, whatever its extension. Names without an extension come first.
+        // Folders first by name, then by the kind's name as the Kind column shows it ("PDF
+        // Document", "Plain Text Document", "README Document", "Unknown"), then by name; no
+        // folder is a package here, whatever its extension.
         {kinds,
          Column::kind,
          true,
          false,
-         {"Alpha", "Tool.app", "Zeta", ".bashrc", "end.", "README", "b.PDF", "a.txt", "b.txt"}},
+         {"Alpha", "Tool.app", "Zeta", "b.PDF", "a.txt", "b.txt", "README", ".bashrc", "end."}},
         {kinds,
          Column::kind,
          false,
          false,
-         {"Zeta", "Tool.app", "Alpha", "b.txt", "a.txt", "b.PDF", "README", "end.", ".bashrc"}},
+         {"Zeta", "Tool.app", "Alpha", "end.", ".bashrc", "README", "b.txt", "a.txt", "b.PDF"}},
         {kinds,
          Column::name,
          true,

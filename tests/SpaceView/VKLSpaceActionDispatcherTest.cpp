@@ -70,7 +70,7 @@ TEST_F(VKLSpaceActionDispatcherTest, CommandsGetTheEntriesGivenElseTheSelectionE
         {Paste, std::nullopt, "paste " + shown() + " copy"},
         {MoveCopied, Entries{}, "paste " + shown() + " move"},
         {SortByName, std::nullopt, "sort Name up mixed"},
-        {SortByKind, std::nullopt, "sort Kind down mixed"},
+        {SortByKind, std::nullopt, "sort Kind up mixed"}, // kinds A to Z first
         {SortByDateLastOpened, std::nullopt, "sort Date Last Opened down mixed"},
         {SortByTags, std::nullopt, "sort Tags up mixed"},
         {SortByDuration, std::nullopt, "sort Duration down mixed"},

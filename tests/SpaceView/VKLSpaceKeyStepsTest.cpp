@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceKeyTarget.h"
+#include "SpaceView/VKLTypeAheadClock.h"
 #include "Support/TarnixTest.h"
 
 namespace {
@@ -52,6 +53,7 @@ public:
         calls << "window2";
         return windowLastSay;
     }
+    VKLTypeAheadClock* typeAhead() override { return clock ? &*clock : nullptr; }
 
     bool windowTakes = false;
     bool editing = false;
@@ -61,6 +63,7 @@ public:
     bool actionPerformed = true;
     bool windowLastSay = false;
     bool previewShown = false;
+    std::optional<VKLTypeAheadClock> clock;
     QStringList calls;
 };
 
@@ -101,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"WindowFirst", Key::Return, 0, [](auto& t) { t.windowTakes = true; }, true, {}},
         KeyCase{"PaneBelow", Key::DownArrow, alt, {}, true, {"focus3"}},
+        // Alt+Left is Back, as in the desktop's file managers: a key's action goes first.
+        KeyCase{"ActionOnAltArrowBeforeThePanes",
+                Key::LeftArrow,
+                alt,
+                [](auto& t) { t.hotkey = VKLActionType::GoBack; },
+                true,
+                {"action"}},
         KeyCase{"SwapWithShift", Key::LeftArrow, alt | Flag::Shift, {}, true, {"focus0swap"}},
         // Ctrl+Alt with an arrow switches the desktop's workspaces; it moves no pane here.
         KeyCase{"CtrlAltArrowMovesNoPane", Key::DownArrow, cmdAlt, {}, true, {"open"}},
@@ -196,5 +206,32 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "CommandRightGoesForward", Key::RightArrow, cmd | Flag::Shift, {}, true, {"forward"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While a name is being typed a Space belongs to it (the view's type-to-select takes it); once
+// the keyboard interval passed, or a key that types nothing came between, Space previews.
+TEST(VKLSpaceKeyStepsTypingTest, SpaceJoinsANameBeingTyped)
+{
+    RecordingKeyTarget target;
+    target.clock.emplace(500);
+    const auto press = [&](quint16 code, const QString& text, quint64 at) {
+        platform::KeyEvent event;
+        event.keyCode = code;
+        event.characters = text;
+        event.unshiftedKey = text;
+        event.timestampMs = at;
+        return VKLSpaceKeySteps::handleKeyDown(event, target);
+    };
+    EXPECT_FALSE(press(Key::C, "c", 1000));
+    EXPECT_FALSE(press(Key::Space, " ", 1300));
+    EXPECT_FALSE(press(Key::O, "o", 1700));
+    EXPECT_FALSE(press(Key::Space, " ", 2100));
+    EXPECT_FALSE(target.calls.contains("quicklook")) << target.calls.join(',').toStdString();
+    EXPECT_TRUE(press(Key::Space, " ", 2700));
+    EXPECT_EQ(target.calls.count("quicklook"), 1);
+    EXPECT_FALSE(press(Key::C, "c", 5000));
+    EXPECT_FALSE(press(Key::DownArrow, {}, 5100));
+    EXPECT_TRUE(press(Key::Space, " ", 5200));
+    EXPECT_EQ(target.calls.count("quicklook"), 2);
+}
 
 } // namespace

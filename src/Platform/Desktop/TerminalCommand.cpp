@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace platform {
@@ -68,7 +69,91 @@ LaunchCommand commandFor(const QString& terminal, const QString& folder)
     return command;
 }
 
+// A program the desktop names, possibly with arguments ("kitty -1"): its full path when it is
+// installed. The text is split as a command line is, never run through a shell.
+QString installedProgram(const QString& command)
+{
+    const QStringList words = QProcess::splitCommand(command.trimmed());
+    return words.isEmpty() ? QString() : QStandardPaths::findExecutable(words.first());
+}
+
+// GNOME's choice, where its settings tool and schema are present.
+QString gnomeTerminal()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        return {};
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("get"),
+                     QStringLiteral("org.gnome.desktop.default-applications.terminal"),
+                     QStringLiteral("exec")});
+    if (!gsettings.waitForFinished(2000) || gsettings.exitStatus() != QProcess::NormalExit ||
+        gsettings.exitCode() != 0) {
+        gsettings.kill();
+        gsettings.waitForFinished(500);
+        return {};
+    }
+    // A GVariant string: 'gnome-terminal'.
+    QString value = QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"'))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+// KDE's choice: TerminalApplication in [General] of the first kdeglobals that sets it.
+QString kdeTerminal()
+{
+    for (const QString& folder : xdgConfigFolders()) {
+        QFile file(folder + QStringLiteral("/kdeglobals"));
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+            continue;
+        bool general = false;
+        for (const QByteArray& rawLine : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(rawLine).trimmed();
+            if (line.startsWith(u'[')) {
+                general = line == QLatin1String("[General]");
+                continue;
+            }
+            const qsizetype equals = line.indexOf(u'=');
+            if (general && equals > 0 &&
+                line.left(equals).trimmed() == QLatin1String("TerminalApplication"))
+                return line.mid(equals + 1).trimmed();
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+QStringList desktopTerminalPrograms()
+{
+    const QString commands[] = {
+        qEnvironmentVariable("TERMINAL"),
+        QLatin1String(styles[0].name),
+        gnomeTerminal(),
+        kdeTerminal(),
+    };
+    QStringList programs;
+    for (const QString& command : commands) {
+        const QString program = command.isEmpty() ? QString() : installedProgram(command);
+        if (!program.isEmpty() && !programs.contains(program))
+            programs.append(program);
+    }
+    return programs;
+}
+
+QStringList terminalsLookedFor()
+{
+    QStringList names{QStringLiteral("$TERMINAL"), QLatin1String(styles[0].name),
+                      QStringLiteral("GNOME's default terminal"),
+                      QStringLiteral("KDE's TerminalApplication"),
+                      QStringLiteral("xdg-terminals.list")};
+    for (const TerminalStyle& style : styles) {
+        if (!names.contains(QLatin1String(style.name)))
+            names.append(QLatin1String(style.name));
+    }
+    return names;
+}
 
 QStringList preferredTerminalPrograms()
 {
@@ -102,9 +187,9 @@ QStringList preferredTerminalPrograms()
 
 QString defaultTerminalProgram()
 {
-    const QString debians = QStandardPaths::findExecutable(QLatin1String(styles[0].name));
-    if (!debians.isEmpty())
-        return debians;
+    const QStringList desktops = desktopTerminalPrograms();
+    if (!desktops.isEmpty())
+        return desktops.first();
     const QStringList preferred = preferredTerminalPrograms();
     if (!preferred.isEmpty())
         return preferred.first();

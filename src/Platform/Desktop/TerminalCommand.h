@@ -7,12 +7,21 @@
 
 namespace platform {
 
-// The terminal to use when the settings name none: Debian's "x-terminal-emulator" when it is
-// installed, else the desktop's preferred terminal (the "xdg-terminals.list" files of the
+// The terminal to use when the settings name none: the desktop's own choice
+// (desktopTerminalPrograms), else its preferred terminal (the "xdg-terminals.list" files of the
 // XDG configuration folders, desktop-specific first, naming desktop entries), else the first
 // known terminal found in $PATH; empty when there is none. The result is the program's full
 // path.
 QString defaultTerminalProgram();
+
+// The installed terminals the user's desktop names, best first: $TERMINAL, Debian's
+// "x-terminal-emulator", GNOME's org.gnome.desktop.default-applications.terminal (through
+// gsettings, where present), KDE's TerminalApplication in kdeglobals [General]. Full paths.
+QStringList desktopTerminalPrograms();
+
+// What defaultTerminalProgram looks for, in order, as the user would name it: for the alert
+// that says none was found.
+QStringList terminalsLookedFor();
 
 // The programs of the terminals the desktop prefers, best first, as full paths of installed
 // programs.

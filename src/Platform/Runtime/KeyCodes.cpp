@@ -89,25 +89,31 @@ quint16 keyCodeForFunctionKey(int number)
     return functionKeys[number - 1];
 }
 
+int functionKeyNumber(quint16 code)
+{
+    for (std::size_t i = 0; i < functionKeys.size(); ++i) {
+        if (functionKeys[i] == code)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 bool isFunctionKeyCode(quint16 code)
 {
-    for (quint16 key : functionKeys) {
-        if (key == code)
-            return true;
-    }
-    return false;
+    return functionKeyNumber(code) != 0;
 }
 
 std::optional<QString> shortcutDescription(const KeyEvent& event)
 {
-    if (isFunctionKeyCode(event.keyCode))
-        return std::nullopt;
     QString key;
+    if (const int number = functionKeyNumber(event.keyCode))
+        key = QLatin1Char('F') + QString::number(number);
     for (const auto& [code, symbol] : keySymbols) {
         if (code == event.keyCode)
             key = QChar(symbol);
     }
     if (key.isEmpty()) {
+        // The typed character, which a function key has none of.
         const QString typed = event.unshiftedKey;
         if (typed.isEmpty() || !typed.at(0).isPrint() || typed.at(0).isSpace())
             return std::nullopt;

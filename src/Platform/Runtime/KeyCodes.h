@@ -56,11 +56,13 @@ quint16 keyCodeForFunctionKey(int number);
 
 // True for the codes of the function keys F1 to F20.
 bool isFunctionKeyCode(quint16 code);
+// The number (1 to 20) of a function key's code, else 0.
+int functionKeyNumber(quint16 code);
 
 // How a shortcut recorder writes the pressed keys: the held modifiers as ⌃⌥⇧⌘ in this order,
-// then the key (its upper-case character, or a symbol such as "⌫" or "↑" for a key that types
-// none). None when the event names no such key: a lone modifier, or a function key, which a
-// one-character hotkey text cannot tell apart from the digit it ends with.
+// then the key (its upper-case character, a symbol such as "⌫" or "↑" for a key that types
+// none, or a function key's name "F1" to "F20"). None when the event names no such key (a lone
+// modifier).
 std::optional<QString> shortcutDescription(const KeyEvent& event);
 
 } // namespace platform

@@ -27,6 +27,8 @@ struct KeyEvent {
     QString characters;
     QString unshiftedKey;
     bool isRepeat = false;
+    // When the key was pressed, in milliseconds of a clock that only moves forward.
+    quint64 timestampMs = 0;
 
     // At least these modifiers are held (others may be held as well).
     bool holds(quint64 flags) const { return (modifierFlags & flags) == flags; }

@@ -33,6 +33,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -146,6 +147,17 @@ void VKLSearchController::buildWindow()
     m_table->setItemDelegate(
         new VKLSubTextItemDelegate(m_table, VKLSearchResultsModel::FolderRole));
     layout->addWidget(m_table, 1);
+    m_count = new QLabel(window);
+    m_count->setObjectName(QStringLiteral("searchResultCount"));
+    layout->addWidget(m_count);
+    const auto count = [this] {
+        const int found = m_query->model()->rowCount();
+        m_count->setText(found == 1 ? tr("1 result") : tr("%1 results").arg(found));
+    };
+    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_query->model(), change, m_count, count);
+    connect(m_query->model(), &QAbstractItemModel::modelReset, m_count, count);
+    m_count->setText(tr("%1 results").arg(0));
 
     connect(m_input, &QLineEdit::textChanged, this, [this] { startSearch(); });
     connect(m_scope, &QComboBox::activated, this, [this] { startSearch(); });
@@ -171,6 +183,13 @@ bool VKLSearchController::eventFilter(QObject* watched, QEvent* event)
         if (!(m_previewing && qobject_cast<VKLQuickLookPanelWindow*>(QApplication::activeWindow())))
             closeWindow();
         return false;
+    }
+    // Escape closes the window from any of its controls: a key they leave alone (the scope's
+    // closed list, the results) comes up to the window.
+    if (watched == window() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeWindow();
+        return true;
     }
     if (watched == m_input && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QLabel;
 class QProgressBar;
 class VKLSearchQuery;
 class VKLSearchResultsContent;
@@ -37,6 +38,7 @@ public:
     QLineEdit* inputTextField() const { return m_input; }
     QComboBox* scopeButton() const { return m_scope; }
     VKLSearchTableView* tableView() const { return m_table; }
+    QLabel* countLabel() const { return m_count; }
     VKLSearchQuery* query() const { return m_query; }
 
     void startSearch();
@@ -69,6 +71,8 @@ private:
     QLineEdit* m_input = nullptr;
     QComboBox* m_scope = nullptr;
     QProgressBar* m_busy = nullptr;
+    // How many results the search found so far.
+    QLabel* m_count = nullptr;
     VKLSearchTableView* m_table = nullptr;
     VKLSearchQuery* m_query = nullptr;
     // The selected results as the content view's menu pieces and the preview panel see them.

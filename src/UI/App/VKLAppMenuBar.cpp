@@ -14,6 +14,7 @@
 #include "Sidebar/VKLSidebarIcons.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "UI/App/VKLFeedbackWindowController.h"
+#include "UI/App/VKLSortMenu.h"
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/Preferences/VKLNewFileMenu.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
@@ -206,6 +207,7 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
                 controller->newFileChosen(tag);
         });
     });
+    addRow(HiddenFiles);
     if (QAction* home = action(GoHome))
         home->setIcon(systemIconNamed(QStringLiteral("SidebarHomeFolder.icns")));
     showUserFolders();
@@ -279,6 +281,10 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
 
     QMenu* view = bar.addMenu(tr("&View"));
     add(*view, {asIconsView, asListView, asColumnsView});
+    view->addSeparator();
+    view->addMenu(
+        new VKLSortMenu([] { return activePane(VKLWorkspaceCommands::openCurrent()); }, view));
+    add(*view, {HiddenFiles, FilterView});
     view->addSeparator();
     add(*view, {Sidebar, TabBar, StatusBar});
     view->addSeparator();
@@ -415,6 +421,8 @@ void VKLAppMenuBar::validate()
             item->setEnabled(newWorkspace || controller);
         }
     }
+    action(HiddenFiles)->setCheckable(true);
+    action(HiddenFiles)->setChecked(pane && pane->hiddenVisible());
     showUserFolders();
     const auto& recorder = VKLFileOperationRecorder::shared();
     const int groups = int(recorder.records.size());
@@ -474,6 +482,13 @@ void VKLAppMenuBar::perform(VKLActionType action)
     switch (action) {
     case Save:
         controller->saveWorkspace();
+        break;
+    case HiddenFiles:
+        controller->perform(HiddenFiles, nullptr);
+        break;
+    case FilterView:
+        if (pane)
+            pane->perform(FilterView, nullptr);
         break;
     case Close:
         controller->performClose();

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <array>
+#include <chrono>
 #include <utility>
 
 #if defined(TARNIX_HAVE_XCB_KEYSYMS) && defined(QT_FEATURE_xcb) && QT_FEATURE_xcb == 1
@@ -61,6 +62,17 @@ quint32 levelZeroKeysym(quint32 keycode)
 
 } // namespace
 
+namespace {
+
+// Events made by the program itself carry no time stamp.
+quint64 steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
 platform::KeyEvent VKLKeyEventAdapter::keyEvent(const QKeyEvent& event)
 {
     platform::KeyEvent result;
@@ -68,6 +80,7 @@ platform::KeyEvent VKLKeyEventAdapter::keyEvent(const QKeyEvent& event)
     result.modifierFlags = modifierFlags(event.modifiers());
     result.characters = event.text();
     result.isRepeat = event.isAutoRepeat();
+    result.timestampMs = event.timestamp() ? quint64(event.timestamp()) : steadyMilliseconds();
     result.keyCode = keyCodeOfNamedKey(event.key(), keypad);
     if (result.keyCode == KeyCode::Space)
         result.unshiftedKey = QStringLiteral(" ");

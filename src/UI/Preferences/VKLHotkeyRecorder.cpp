@@ -5,8 +5,10 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyle>
 
 VKLHotkeyRecorder::VKLHotkeyRecorder(QWidget* parent)
     : QLineEdit(parent)
@@ -14,6 +16,16 @@ VKLHotkeyRecorder::VKLHotkeyRecorder(QWidget* parent)
     setReadOnly(true);
     setAlignment(Qt::AlignCenter);
     setPlaceholderText(tr("Type shortcut"));
+    // Delete and Backspace are keys to record like any other; clearing has its own button.
+    QAction* clear = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                               QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("clearHotkey"));
+    clear->setText(tr("Clear"));
+    clear->setToolTip(tr("No shortcut"));
+    connect(clear, &QAction::triggered, this, [this] {
+        setHotkey(std::nullopt);
+        Q_EMIT recorded(std::nullopt);
+    });
 }
 
 void VKLHotkeyRecorder::setHotkey(const std::optional<VKLHotkey>& hotkey)
@@ -45,11 +57,6 @@ void VKLHotkeyRecorder::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     if (held == Qt::NoModifier && key == Qt::Key_Escape) {
         Q_EMIT cancelled();
-        return;
-    }
-    if (held == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
-        setHotkey(std::nullopt);
-        Q_EMIT recorded(std::nullopt);
         return;
     }
     const auto description = platform::shortcutDescription(VKLKeyEventAdapter::keyEvent(*event));

@@ -6,8 +6,10 @@
 #include <optional>
 
 // Records one shortcut: a single key with its modifiers, taken from the neutral key event.
-// A key without ⌘ (Ctrl) or ⌃ (Meta) is refused; Backspace or Delete alone clears; Escape
-// gives up. (Qt's own sequence editor takes up to four chords and ends on a timer.)
+// Any key the desktop leaves free is taken (Delete, Backspace, the F-keys, Alt with an arrow);
+// a key that types a character needs Ctrl or Alt. The clear button at the end takes the
+// shortcut away; Escape gives up. (Qt's own sequence editor takes up to four chords and ends on a
+// timer.)
 class VKLHotkeyRecorder : public QLineEdit {
     Q_OBJECT
 public:

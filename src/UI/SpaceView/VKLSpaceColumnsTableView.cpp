@@ -61,8 +61,8 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
         return;
     if (key.keyCode == platform::KeyCode::Tab)
         return;
-    if (scrollByKey(key.keyCode))
-        return;
+    // Home, End and the page keys are Qt's own: they move the selection in the column (Shift
+    // extends it from the anchor).
     QListView::keyPressEvent(event);
 }
 
@@ -88,30 +88,6 @@ VKLSpaceColumnsTableView::selectionCommand(const QModelIndex& index, const QEven
     if (m_currentCommand && !event)
         return *m_currentCommand;
     return QListView::selectionCommand(index, event);
-}
-
-// Home, End and the page keys move the view, never the selection.
-bool VKLSpaceColumnsTableView::scrollByKey(quint16 keyCode)
-{
-    QScrollBar* bar = verticalScrollBar();
-    const int page = viewport()->height();
-    const int row = sizeHintForRow(0) > 0 ? sizeHintForRow(0) : 0;
-    switch (keyCode) {
-    case platform::KeyCode::Home:
-        bar->setValue(0);
-        return true;
-    case platform::KeyCode::End:
-        bar->setValue(bar->maximum());
-        return true;
-    case platform::KeyCode::PageUp:
-        bar->setValue(bar->value() - (page - row));
-        return true;
-    case platform::KeyCode::PageDown:
-        bar->setValue(bar->value() + (page - row));
-        return true;
-    default:
-        return false;
-    }
 }
 
 void VKLSpaceColumnsTableView::focusInEvent(QFocusEvent* event)

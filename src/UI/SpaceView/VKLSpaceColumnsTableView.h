@@ -69,7 +69,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool scrollByKey(quint16 keyCode);
     void judgeDrop(QDropEvent* event);
     void showDrop(const QModelIndex& row, bool wholeColumn);
     const QObject* dragOwner() const;

@@ -88,16 +88,8 @@ bool VKLSpaceIconsCollectionView::handleKey(const platform::KeyEvent& key)
         if ((key.keyCode == kUpArrow || key.keyCode == kLeftArrow) && selectFromNothing(false))
             return true;
     }
-    const double visible = viewport()->height();
-    const double bounds = verticalScrollBar()->maximum() + visible;
-    const double item = itemHeight ? itemHeight() : 124;
-    if (const auto top =
-            pagingTop(key.keyCode, verticalScrollBar()->value(), visible, item, bounds)) {
-        verticalScrollBar()->setValue(int(std::clamp(*top, 0.0, bounds - visible)));
-        if (key.keyCode == kHome)
-            horizontalScrollBar()->setValue(0);
-        return true;
-    }
+    // Home, End and the page keys are Qt's own: they move the selection (Shift extends it from
+    // the anchor).
     return false;
 }
 
@@ -120,7 +112,26 @@ void VKLSpaceIconsCollectionView::keyPressEvent(QKeyEvent* event)
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
+    const QScopedValueRollback<bool> range(m_keyRange, true);
     QListView::keyPressEvent(event);
+}
+
+// Qt extends a selection by keys as the rectangle between the anchor's and the new item's
+// centres, which in a grid leaves out the ends of the rows between: keys take the items in
+// their order, as a list does (Shift+End selects through the last). The mouse's band stays a
+// rectangle.
+void VKLSpaceIconsCollectionView::setSelection(const QRect& rect,
+                                               QItemSelectionModel::SelectionFlags command)
+{
+    const QModelIndex from = m_keyRange ? QListView::indexAt(rect.topLeft()) : QModelIndex();
+    const QModelIndex to = m_keyRange ? QListView::indexAt(rect.bottomRight()) : QModelIndex();
+    if (!from.isValid() || !to.isValid() || !selectionModel()) {
+        QListView::setSelection(rect, command);
+        return;
+    }
+    const QModelIndex first = model()->index(std::min(from.row(), to.row()), 0, rootIndex());
+    const QModelIndex last = model()->index(std::max(from.row(), to.row()), 0, rootIndex());
+    selectionModel()->select(QItemSelection(first, last), command);
 }
 
 void VKLSpaceIconsCollectionView::keyboardSearch(const QString& search)

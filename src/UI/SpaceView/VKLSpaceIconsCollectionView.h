@@ -72,6 +72,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
 private:
     bool handleKey(const platform::KeyEvent& key);
@@ -86,4 +87,6 @@ private:
     QPoint m_pressPosition;
     // While set, what a change of the current item does to the selection (see the list's).
     std::optional<QItemSelectionModel::SelectionFlags> m_currentCommand;
+    // A key with Shift is extending the selection.
+    bool m_keyRange = false;
 };

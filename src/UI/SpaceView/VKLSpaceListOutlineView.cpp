@@ -178,17 +178,8 @@ bool VKLSpaceListOutlineView::handleKey(const platform::KeyEvent& key)
         return true;
     if (key.keyCode == kTab)
         return true;
-    const double row = rowHeight ? rowHeight() : 17;
-    const double visible = viewport()->height();
-    const double top = verticalScrollBar()->value();
-    const double bounds = verticalScrollBar()->maximum() + visible;
-    if (const auto target = pagingTop(key.keyCode, top, visible, row, bounds)) {
-        // The page keys scroll; the selection stays.
-        verticalScrollBar()->setValue(int(std::clamp(*target, 0.0, bounds - visible)));
-        if (key.keyCode == kHome)
-            horizontalScrollBar()->setValue(0);
-        return true;
-    }
+    // Home, End and the page keys are Qt's own: they move the selection (Shift extends it from
+    // the anchor), as in the desktop's other file managers.
     return key.keyCode == kRightArrow && rightArrow && rightArrow();
 }
 

@@ -366,6 +366,16 @@ void VKLSpaceListView::sortByHeader(int section)
     VKLSpaceContent::changeSort(column);
 }
 
+// The sort keys and the menus sort here: the header shows what they chose.
+void VKLSpaceListView::changeSort(VKLSpaceViewColumnId column, bool ascending, bool foldersOnTop)
+{
+    VKLSpaceView::changeSort(column, ascending, foldersOnTop);
+    const int section = VKLSpaceListModel::columnOf(column);
+    if (section >= 0 && root())
+        m_outline->header()->setSortIndicator(section, root()->sortAscend ? Qt::AscendingOrder
+                                                                          : Qt::DescendingOrder);
+}
+
 void VKLSpaceListView::changeSort(VKLSpaceViewColumnId column)
 {
     const int section = VKLSpaceListModel::columnOf(column);
@@ -505,8 +515,11 @@ qsizetype VKLSpaceListView::shownItemCount() const
         const QModelIndex folder = folders.back();
         folders.pop_back();
         const int rows = m_model->rowCount(folder);
-        count += rows;
         for (int row = 0; row < rows; ++row) {
+            // Rows the name filter hides are not shown.
+            if (m_outline->isRowHidden(row, folder))
+                continue;
+            ++count;
             const QModelIndex index = m_model->index(row, 0, folder);
             if (m_outline->isExpanded(index))
                 folders.push_back(index);

@@ -98,6 +98,7 @@ public:
     void settingsCalculateAllSizesChanged() override;
     void settingsSpaceviewColumnsChanged() override;
     void changeSort(VKLSpaceViewColumnId column) override;
+    void changeSort(VKLSpaceViewColumnId column, bool ascending, bool foldersOnTop) override;
     void moveToTrash(const std::vector<VKLFileEntryPtr>& entries) override;
     void refreshEntries(const std::vector<VKLFileEntryPtr>& entries) override;
     void insertEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent) override;

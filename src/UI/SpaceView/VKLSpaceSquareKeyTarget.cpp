@@ -7,8 +7,10 @@
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
-VKLSpaceSquareKeyTarget::VKLSpaceSquareKeyTarget(VKLSpaceSquareView& pane)
+VKLSpaceSquareKeyTarget::VKLSpaceSquareKeyTarget(VKLSpaceSquareView& pane,
+                                                 VKLTypeAheadClock& typeAhead)
     : m_pane(pane)
+    , m_typeAhead(typeAhead)
 {}
 
 bool VKLSpaceSquareKeyTarget::windowHandleKeyDown(const platform::KeyEvent& event)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "SpaceView/VKLSpaceKeyTarget.h"
+#include "SpaceView/VKLTypeAheadClock.h"
 
 class VKLSpaceSquareView;
 
 // The key steps' view of a pane: its window, the hotkeys and its shown content view.
 class VKLSpaceSquareKeyTarget : public VKLSpaceKeyTarget {
 public:
-    explicit VKLSpaceSquareKeyTarget(VKLSpaceSquareView& pane);
+    VKLSpaceSquareKeyTarget(VKLSpaceSquareView& pane, VKLTypeAheadClock& typeAhead);
 
     bool windowHandleKeyDown(const platform::KeyEvent& event) override;
     void focusPane(VKLSpaceSquareViewMoveDirection direction, bool swap) override;
@@ -28,7 +29,9 @@ public:
     void goBack() override;
     void goForward() override;
     bool windowHandleSaveOrExitFullScreenKey(const platform::KeyEvent& event) override;
+    VKLTypeAheadClock* typeAhead() override { return &m_typeAhead; }
 
 private:
     VKLSpaceSquareView& m_pane;
+    VKLTypeAheadClock& m_typeAhead;
 };

@@ -31,6 +31,7 @@
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
+#include "UI/SpaceView/VKLPaneFilterBar.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
@@ -236,6 +237,14 @@ void VKLSpaceSquareView::setupViews()
     m_contentView->setDelegate(this);
     m_contentView->hide();
     m_border = new VKLBorderOverlay(*this);
+    m_filterBar = new VKLPaneFilterBar(this);
+    connect(m_filterBar, &VKLPaneFilterBar::textChanged, this,
+            [this](const QString& text) { m_contentView->setNameFilter(text); });
+    connect(m_filterBar, &VKLPaneFilterBar::dismissed, this, [this] {
+        layoutContent();
+        focusContent();
+    });
+    connect(m_filterBar, &VKLPaneFilterBar::leftForRows, this, &VKLSpaceSquareView::focusContent);
     setPathSegmentsVisible(true);
     syncHistoryControls();
 }
@@ -278,7 +287,12 @@ void VKLSpaceSquareView::resizeEvent(QResizeEvent* event)
 void VKLSpaceSquareView::layoutContent()
 {
     m_titleBar->setGeometry(0, 0, width(), titleBarHeight);
-    const QRect below(0, titleBarHeight, width(), std::max(0, height() - titleBarHeight));
+    int top = titleBarHeight;
+    if (!m_filterBar->isHidden()) {
+        m_filterBar->setGeometry(0, top, width(), m_filterBar->sizeHint().height());
+        top += m_filterBar->height();
+    }
+    const QRect below(0, top, width(), std::max(0, height() - top));
     m_contentView->setGeometry(below);
     m_messageView->setGeometry(below);
     m_messageView->raise();
@@ -396,7 +410,7 @@ bool VKLSpaceSquareView::eventFilter(QObject* watched, QEvent* event)
 
 bool VKLSpaceSquareView::handleKeyDown(const platform::KeyEvent& event)
 {
-    VKLSpaceSquareKeyTarget target(*this);
+    VKLSpaceSquareKeyTarget target(*this, m_typeAhead);
     return VKLSpaceKeySteps::handleKeyDown(event, target);
 }
 
@@ -826,6 +840,7 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     m_contentView->setExpandedPaths(expanded);
     m_contentView->setVisibleColumns(columns);
     m_contentView->setColumnWidths(widths);
+    m_contentView->setNameFilter(m_filterBar->text());
     m_contentView->setSelectedItems(selection);
     focusContent();
 }
@@ -959,6 +974,10 @@ bool VKLSpaceSquareView::perform(VKLActionType action, const Entries* given)
         return true;
     case VKLActionType::GoToLocation:
         setPathSegmentsVisible(false);
+        return true;
+    case VKLActionType::FilterView:
+        m_filterBar->open();
+        layoutContent();
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "SpaceView/VKLSpaceTouchBarModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "SpaceView/VKLTypeAheadClock.h"
 #include "UI/Basic/VKLDropViewDelegate.h"
 #include "UI/PathView/VKLPathSegmentsViewDelegate.h"
 #include "UI/PathView/VKLPathTextFieldDelegate.h"
@@ -24,6 +25,7 @@ class VKLSpaceView;
 class VKLSpaceSquarePathView;
 class VKLSpaceCommands;
 class VKLBorderOverlay;
+class VKLPaneFilterBar;
 class VKLFileEntryDelegate;
 
 // One pane of a workspace window: a title bar (back, forward, path bar, action button) above
@@ -210,7 +212,9 @@ private:
     std::optional<QString> m_startPath;
     VKLSpaceTouchBarModel m_touchBar;
     VKLBorderOverlay* m_border = nullptr;
+    VKLPaneFilterBar* m_filterBar = nullptr;
     bool m_pathEditing = false;
+    VKLTypeAheadClock m_typeAhead;
     bool m_choosing = false;
     std::pair<VKLFileEntryPtr, QStringList> m_pendingSelection;
     std::shared_ptr<VKLFileEntryDelegate> m_entryDelegate;

@@ -19,9 +19,11 @@
 #include "UI/Basic/VKLPopover.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLRowNameFilter.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceViewToolWindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -71,6 +73,7 @@ void VKLSpaceView::setContentControl(QWidget* control)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(control, 1);
+    m_filterTarget = qobject_cast<QAbstractItemView*>(control);
     m_statusBar = new VKLSpaceStatusBar(this);
     layout->addWidget(m_statusBar);
 }
@@ -125,7 +128,20 @@ void VKLSpaceView::refreshStatusBar()
 
 qsizetype VKLSpaceView::shownItemCount() const
 {
-    return root() ? qsizetype(root()->children().size()) : 0;
+    const qsizetype hidden = m_nameFilter ? m_nameFilter->hiddenCount() : 0;
+    return root() ? qsizetype(root()->children().size()) - hidden : 0;
+}
+
+void VKLSpaceView::setNameFilter(const QString& text)
+{
+    if (!m_filterTarget || (!m_nameFilter && text.isEmpty()))
+        return;
+    if (!m_nameFilter) {
+        m_nameFilter = new VKLRowNameFilter(*m_filterTarget);
+        connect(m_nameFilter, &VKLRowNameFilter::shownChanged, this,
+                &VKLSpaceView::refreshStatusBar);
+    }
+    m_nameFilter->setText(text);
 }
 
 VKLFileEntryPtr VKLSpaceView::entryAtPoint(const QPoint&) const

@@ -31,6 +31,8 @@ class VKLSpaceStatusBar;
 class VKLSpaceToolCommands;
 class VKLSpaceViewDelegate;
 class VKLSpaceViewToolWindows;
+class QAbstractItemView;
+class VKLRowNameFilter;
 
 // The content view of a pane as a widget: the shared content logic (VKLSpaceContent) on a view,
 // with the commands every view type runs the same way (actions, drops, the context menu, the
@@ -71,6 +73,9 @@ public:
     // button here; a context menu replaces it with the clicked row.
     void setMenuAnchor(QWidget* anchor);
 
+    // Shows only the rows of the shown folder whose names hold `text` (empty: every row).
+    void setNameFilter(const QString& text);
+
     VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
     VKLQuickLookSource& quickLookSource();
 
@@ -101,7 +106,8 @@ public:
     void refreshStatusBar() override;
 
 protected:
-    // The number of items the status bar counts as shown: the folder's children here.
+    // The number of items the status bar counts as shown: the folder's children the name
+    // filter leaves here.
     virtual qsizetype shownItemCount() const;
     // Lays out the view's control (the outline, the icon grid) over a status bar.
     void setContentControl(QWidget* control);
@@ -131,6 +137,9 @@ private:
     std::unique_ptr<VKLSpaceQuickLookSource> m_quickLookSource;
     VKLSpaceViewToolWindows* m_toolWindows = nullptr;
     VKLSpaceStatusBar* m_statusBar = nullptr;
+    // The control the name filter hides rows of, and the filter once a text was set.
+    QAbstractItemView* m_filterTarget = nullptr;
+    VKLRowNameFilter* m_nameFilter = nullptr;
     // Made on first use: it takes the program's preview panel.
     std::unique_ptr<VKLSpaceToolCommands> m_tools;
     std::unique_ptr<VKLSpaceActionDispatcher> m_dispatcher;

@@ -45,9 +45,19 @@ TEST(TerminalCommandTest, EachTerminalGetsTheFolderAndTheCommandItsOwnWay)
 
 class TerminalDefaultTest : public tarnix::test::TarnixTest {
 protected:
+    // The user's $TERMINAL would come before everything looked for here.
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        qunsetenv("TERMINAL");
+    }
     void TearDown() override
     {
         qputenv("PATH", m_path);
+        if (m_terminal.isNull())
+            qunsetenv("TERMINAL");
+        else
+            qputenv("TERMINAL", m_terminal);
         TarnixTest::TearDown();
     }
     void installProgram(const QString& name)
@@ -57,6 +67,7 @@ protected:
     }
 
     QByteArray m_path = qgetenv("PATH");
+    QByteArray m_terminal = qgetenv("TERMINAL");
 };
 
 TEST_F(TerminalDefaultTest, PrefersDebiansTerminalThenAKnownOne)
@@ -94,4 +105,30 @@ TEST_F(TerminalDefaultTest, TheDesktopsPreferredTerminalComesBeforeTheCommonOnes
               (QStringList{path("bin/foot"), path("bin/kitty")}));
     EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/foot"));
     qputenv("XDG_CURRENT_DESKTOP", desktop);
+}
+
+// The desktop's own choice comes first: $TERMINAL (a command line, split without a shell), then
+// Debian's alternative, then KDE's setting; a named program that is not installed is passed by.
+TEST_F(TerminalDefaultTest, TheDesktopsOwnChoiceComesFirst)
+{
+    makeDir(path("bin"));
+    qputenv("PATH", path("bin").toUtf8());
+    installProgram("xterm");
+    installProgram("konsole");
+    installProgram("kitty");
+    writeFile(
+        home() + "/.config/kdeglobals",
+        "[KDE]\nTerminalApplication=xterm\n[General]\nTerminalApplication=konsole --nofork\n");
+    EXPECT_EQ(platform::desktopTerminalPrograms(), QStringList{path("bin/konsole")});
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/konsole"));
+    installProgram("x-terminal-emulator");
+    qputenv("TERMINAL", "kitty -1 --title 'a b'");
+    EXPECT_EQ(
+        platform::desktopTerminalPrograms(),
+        (QStringList{path("bin/kitty"), path("bin/x-terminal-emulator"), path("bin/konsole")}));
+    qputenv("TERMINAL", "not-installed");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/x-terminal-emulator"));
+    const QStringList looked = platform::terminalsLookedFor();
+    EXPECT_EQ(looked.mid(0, 2), (QStringList{"$TERMINAL", "x-terminal-emulator"}));
+    EXPECT_TRUE(looked.contains("gnome-terminal") && looked.contains("konsole"));
 }

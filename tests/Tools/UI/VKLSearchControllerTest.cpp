@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -207,6 +208,40 @@ TEST_F(VKLSearchControllerTest, RowsShowTheIconsAndThumbnailsOfAPanesList)
         QTRY_COMPARE(results->rowCount(), 1);
         QTRY_COMPARE(rowImage(), shown);
     }
+}
+
+} // namespace tarnix::test
+
+namespace tarnix::test {
+
+// The window counts what it found, and Escape closes it from the field, the scope's list and
+// the results alike.
+TEST_F(VKLSearchControllerTest, CountsTheResultsAndEscapeClosesFromEveryControl)
+{
+    VKLSearchController& controller = searchWork("report");
+    ASSERT_EQ(controller.query()->model()->rowCount(), 3);
+    EXPECT_EQ(controller.countLabel()->text(), "3 results");
+    EXPECT_TRUE(controller.countLabel()->isVisible());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             controller.inputTextField(), controller.scopeButton(), controller.tableView()}) {
+        VKLSearchController::show("Work");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.window()->isVisible(); }));
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.window()->isVisible(); }))
+            << control->metaObject()->className();
+    }
+}
+
+// Global is the user's files: the home and the volumes mounted for users, never the system's
+// folders nor other users' homes; a volume inside a root taken is not walked twice.
+TEST(VKLSearchQueryScopesTest, GlobalMeansTheUsersFiles)
+{
+    EXPECT_EQ(VKLSearchQuery::userScopes(
+                  "/home/ann", {"/", "/boot/efi", "/home", "/home/ann/mounted", "/usr",
+                                "/run/media/ann/Disk", "/media/ann/USB/inner", "/media/ann/USB",
+                                "/mnt/backup", "/srv/data", "/home/bob"}),
+              (QStringList{"/home/ann", "/mnt/backup", "/media/ann/USB", "/run/media/ann/Disk"}));
 }
 
 } // namespace tarnix::test

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{Qt::Key_Escape, NoKeys, "\x1b", KeyCode::Escape, 0, "", "⎋"},
         KeyCase{Qt::Key_Space, NoKeys, " ", KeyCode::Space, 0, " ", "␣"},
         KeyCase{Qt::Key_Backtab, ShiftKey, "", KeyCode::Tab, Shift, "", "⇧⇥"},
-        KeyCase{Qt::Key_F5, Ctrl, "", KeyCode::F5, Command, "", nullptr},
+        KeyCase{Qt::Key_F5, Ctrl, "", KeyCode::F5, Command, "", "⌘F5"},
+        KeyCase{Qt::Key_F12, NoKeys, "", keyCodeForFunctionKey(12), 0, "", "F12"},
         KeyCase{Qt::Key_Shift, ShiftKey, "", KeyCode::Unknown, 0, "", nullptr},
         KeyCase{Qt::Key_Adiaeresis, NoKeys, "ä", KeyCode::Unknown, 0, "ä", "Ä"}));
 

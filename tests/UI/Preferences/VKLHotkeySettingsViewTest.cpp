@@ -7,30 +7,67 @@
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLHotkeyRecorder.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
 
 using VKLHotkeySettingsViewTest = tarnix::test::TarnixTest;
 
-TEST_F(VKLHotkeySettingsViewTest, RecorderTakesOneKeyWithCommandOrControl)
+TEST_F(VKLHotkeySettingsViewTest, RecorderTakesAnyKeyTheDesktopLeavesFree)
 {
     VKLHotkeyRecorder recorder;
+    recorder.show();
     QSignalSpy recorded(&recorder, &VKLHotkeyRecorder::recorded);
-    QTest::keyClick(&recorder, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier);
+    const auto last = [&] {
+        const auto hotkey = recorded.takeLast().front().value<std::optional<VKLHotkey>>();
+        return hotkey ? hotkey->displayString() : QStringLiteral("(none)");
+    };
+    // A letter alone types; Super and Ctrl+Alt+Delete are the desktop's.
     QTest::keyClick(&recorder, Qt::Key_K);
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ShiftModifier);
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::MetaModifier);
+    QTest::keyClick(&recorder, Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(recorded.size(), 0);
     QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(recorded.size(), 1);
-    EXPECT_EQ(recorded.takeFirst().front().value<std::optional<VKLHotkey>>()->displayString(),
-              "⇧⌘K");
+    EXPECT_EQ(last(), "⇧⌘K");
     EXPECT_EQ(recorder.text(), "Ctrl+Shift+K"); // as the menus write it; stored as "⇧⌘K"
-    QTest::keyClick(&recorder, Qt::Key_Backspace);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* stored;
+        const char* shown;
+    } keys[] = {
+        {Qt::Key_Delete, Qt::NoModifier, "⌦", "Del"},
+        {Qt::Key_Backspace, Qt::AltModifier, "⌥⌫", "Alt+Backspace"},
+        {Qt::Key_F5, Qt::NoModifier, "F5", "F5"},
+        {Qt::Key_F2, Qt::ShiftModifier, "⇧F2", "Shift+F2"},
+        {Qt::Key_Left, Qt::AltModifier, "⌥←", "Alt+Left"},
+        {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "⇧⌥K", "Alt+Shift+K"},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(&recorder, k.key, k.modifiers);
+        ASSERT_EQ(recorded.size(), 1) << k.stored;
+        EXPECT_EQ(last(), QString::fromUtf8(k.stored));
+        EXPECT_EQ(recorder.text(), QString::fromUtf8(k.shown));
+    }
+    // Clearing is the field's own button, not a key.
+    auto* clear = recorder.findChild<QAction*>(QStringLiteral("clearHotkey"));
+    ASSERT_TRUE(clear);
+    QToolButton* button = nullptr;
+    for (QToolButton* each : recorder.findChildren<QToolButton*>())
+        if (each->defaultAction() == clear)
+            button = each;
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(recorded.size(), 1);
-    EXPECT_FALSE(recorded.takeFirst().front().value<std::optional<VKLHotkey>>());
+    EXPECT_EQ(last(), "(none)");
+    EXPECT_TRUE(recorder.text().isEmpty());
 }
 
 TEST_F(VKLHotkeySettingsViewTest, PageShowsExpandedGroupsAndRestoresAll)

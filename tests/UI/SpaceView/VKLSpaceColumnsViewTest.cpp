@@ -164,7 +164,9 @@ TEST_F(VKLSpaceColumnsViewTest, ShiftArrowsExtendFromTheRowTypeToSelectFound)
     EXPECT_EQ(selected, expected);
 }
 
-TEST_F(VKLSpaceColumnsViewTest, PageKeysScrollWithoutMovingTheSelection)
+// Home, End and the page keys move the selection in the column, as in the desktop's other file
+// managers, and the column scrolls to it; with Shift they extend it from the anchor.
+TEST_F(VKLSpaceColumnsViewTest, PageKeysMoveTheSelectionAndScrollToIt)
 {
     for (int i = 0; i < 100; ++i)
         writeFile(path(QStringLiteral("root/D/E/F/%1.txt").arg(i, 3, 10, QChar(u'0'))));
@@ -176,16 +178,22 @@ TEST_F(VKLSpaceColumnsViewTest, PageKeysScrollWithoutMovingTheSelection)
     QApplication::processEvents();
     QScrollBar* bar = column->tableView().verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    const int page =
-        column->tableView().viewport()->height() - column->tableView().sizeHintForRow(0);
+    const auto selected = [&] { return names(column->selectedEntries()); };
 
-    press(column, Qt::Key_PageDown);
-    EXPECT_EQ(bar->value(), page);
     press(column, Qt::Key_End);
+    EXPECT_EQ(selected(), QStringList{"D/E/F/099.txt"});
     EXPECT_EQ(bar->value(), bar->maximum());
     press(column, Qt::Key_Home);
+    EXPECT_EQ(selected(), QStringList{"D/E/F/000.txt"});
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(names(view->selectedItems()), QStringList{"D/E/F"});
+    press(column, Qt::Key_PageDown);
+    ASSERT_EQ(selected().size(), 1);
+    EXPECT_GT(selected().front(), QStringLiteral("D/E/F/000.txt"));
+    EXPECT_GT(bar->value(), 0);
+    press(column, Qt::Key_PageUp);
+    EXPECT_EQ(selected(), QStringList{"D/E/F/000.txt"});
+    press(column, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selected().size(), 100);
 }
 
 TEST_F(VKLSpaceColumnsViewTest, ThePreviewFillsTheRestOfTheStrip)

@@ -1,0 +1,270 @@
+// The keys a user of the Linux desktop's file managers presses, sent to the focused widget of a
+// real workspace window.
+
+#include "Core/VKLConf.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/WorkspaceWindowTest.h"
+#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
+#include "UI/SpaceView/VKLSpaceIconsView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceStatusBar.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+#include "UI/VKLTarnixViewController.h"
+#include "UI/VKLTarnixWindowController.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using Controller = VKLTarnixWindowController;
+
+const QStringList kFiles{
+    "alpha.txt",     "beta.txt",      "copy of a.txt", "copy of bank statement.pdf",
+    "copyright.txt", "invoice-1.pdf", "invoice-2.pdf"};
+
+class VKLDesktopKeysTest : public tarnix::test::WorkspaceWindowTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        startWorkspaces("a");
+        for (const QString& name : kFiles)
+            writeFile(path("a/" + name), "x");
+        writeFile(path("a/.hidden"), "h");
+        makeDir(path("a/sub"));
+        writeFile(path("a/sub/inner.txt"), "i");
+        VKLConf::defaultLayout().set(0);
+        m_controller = Controller::openWorkspaceWindow("Keys");
+        m_controller->showWindow();
+        m_controller->host()->resize(1000, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane() != nullptr; }));
+        ASSERT_TRUE(waitShows(path("a"), 8));
+    }
+
+    VKLSpaceSquareView* pane() const { return m_controller->viewController()->activePane(); }
+    VKLSpaceView* content() const { return pane()->contentView(); }
+
+    // Waits until the active pane shows `folder` with `rows` rows and holds the keyboard.
+    bool waitShows(const QString& folder, int rows)
+    {
+        return QTest::qWaitFor([&] {
+            const VKLFileEntryPtr root = content()->root();
+            QWidget* focus = QApplication::focusWidget();
+            return root && root->path() == folder && int(root->children().size()) == rows &&
+                   focus && content()->isAncestorOf(focus);
+        });
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // A key with the time stamp the window system gives it, in milliseconds.
+    static void pressAt(Qt::Key key, const QString& text, quint64 timestamp)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+    QStringList selectedNames() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : content()->selectedItems())
+            names << entry->name;
+        return names;
+    }
+    bool waitSelected(const QStringList& names) const
+    {
+        return QTest::qWaitFor([&] { return selectedNames() == names; }, 3000);
+    }
+    QString rootPath() const { return content()->root() ? content()->root()->path() : QString(); }
+    QStringList childNames() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& child : content()->root()->children())
+            names << child->name;
+        return names;
+    }
+
+    std::shared_ptr<Controller> m_controller;
+};
+
+TEST_F(VKLDesktopKeysTest, BackspaceAndAltArrowsGoBackForwardAndUp)
+{
+    QTest::keyClicks(QApplication::focusWidget(), "sub");
+    ASSERT_TRUE(waitSelected({"sub"}));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a/sub"), 1));
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitShows(path("a"), 8)) << rootPath().toStdString();
+    press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(waitShows(path("a/sub"), 1)) << rootPath().toStdString();
+    press(Qt::Key_Up, Qt::AltModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8)) << rootPath().toStdString();
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(waitShows(path("a/sub"), 1)) << rootPath().toStdString();
+}
+
+TEST_F(VKLDesktopKeysTest, DeleteMovesTheSelectionToTheTrash)
+{
+    QTest::keyClicks(QApplication::focusWidget(), "beta");
+    ASSERT_TRUE(waitSelected({"beta.txt"}));
+    press(Qt::Key_Delete);
+    const QString trash = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(trash + "/files/beta.txt"); }));
+    EXPECT_FALSE(QFile::exists(path("a/beta.txt")));
+    EXPECT_TRUE(QFile::exists(path("a/alpha.txt")));
+}
+
+TEST_F(VKLDesktopKeysTest, CtrlHShowsAndHidesHiddenFilesAndF6EditsThePath)
+{
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content()->root()->children().size() == 9; }));
+    EXPECT_TRUE(pane()->hiddenVisible());
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content()->root()->children().size() == 8; }));
+    EXPECT_FALSE(pane()->hiddenVisible());
+    press(Qt::Key_F6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane()->isPathEditing(); }));
+}
+
+// Home and End select the first and last row, with Shift everything from the anchor, in each
+// of the three views (switched with their keys).
+TEST_F(VKLDesktopKeysTest, HomeEndAndThePageKeysMoveTheSelectionInEveryView)
+{
+    for (const Qt::Key viewKey : {Qt::Key_2, Qt::Key_1, Qt::Key_3, Qt::Key_2}) {
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        const QStringList rows = childNames();
+        press(Qt::Key_End);
+        ASSERT_TRUE(waitSelected({rows.last()}))
+            << viewKey << selectedNames().join(',').toStdString();
+        press(Qt::Key_Home);
+        ASSERT_TRUE(waitSelected({rows.first()})) << viewKey;
+        press(Qt::Key_PageDown);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QStringList selected = selectedNames();
+            return selected.size() == 1 && selected.front() != rows.first();
+        })) << viewKey;
+        press(Qt::Key_PageUp);
+        EXPECT_TRUE(waitSelected({rows.first()})) << viewKey;
+        if (viewKey == Qt::Key_3)
+            continue; // a column's folder row opens the next column; the range is the list's
+        press(Qt::Key_End, Qt::ShiftModifier);
+        QStringList all = selectedNames();
+        all.sort();
+        QStringList expected = rows;
+        expected.sort();
+        EXPECT_EQ(all, expected) << viewKey;
+        press(Qt::Key_Home);
+    }
+}
+
+// "copy of b" reaches "copy of bank statement.pdf": the Space typed within the keyboard interval
+// is part of the name. A Space after a pause previews.
+TEST_F(VKLDesktopKeysTest, TypeToSelectTakesASpaceWhileTheNameIsTyped)
+{
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    quint64 at = 1'000'000;
+    const QString typed = QStringLiteral("copy of b");
+    for (const QChar c : typed) {
+        const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
+        pressAt(key, QString(c), at += 40);
+    }
+    ASSERT_TRUE(waitSelected({"copy of bank statement.pdf"}))
+        << selectedNames().join(',').toStdString();
+    const VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing();
+    EXPECT_FALSE(panel && panel->isVisible());
+    pressAt(Qt::Key_Space, QStringLiteral(" "), at += 5000);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        const VKLQuickLookPanelWindow* shown = VKLQuickLookPanelWindow::existing();
+        return shown && shown->isVisible();
+    }));
+    EXPECT_EQ(selectedNames(), QStringList{"copy of bank statement.pdf"});
+    if (VKLQuickLookPanelWindow* shown = VKLQuickLookPanelWindow::existing())
+        shown->close();
+}
+
+// "/" opens the filter; what it hides is neither selected by Ctrl+A nor counted, in the list and
+// in the icons; Escape clears and closes it.
+TEST_F(VKLDesktopKeysTest, TheFilterShowsSelectsAndCountsOnlyMatchingRows)
+{
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    content()->setBottomStatusVisible(true);
+    QTest::keyClick(QApplication::focusWidget(), '/');
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus->objectName() == QStringLiteral("paneFilterField");
+    }));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QTest::keyClicks(field, "INVOICE");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }));
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
+        << selectedNames().join(',').toStdString();
+    auto* bar = content()->findChild<VKLSpaceStatusBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->text().startsWith("2 of 2 selected"); }))
+        << bar->text().toStdString();
+
+    // The icons keep the filter; a range over them skips what it hides.
+    press(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
+        << selectedNames().join(',').toStdString();
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+
+    QTest::keyClick(QApplication::focusWidget(), '/');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(field->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }));
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames().size() == 8; }))
+        << selectedNames().join(',').toStdString();
+}
+
+// The sort keys move the list header's indicator; Kind sorts by the kind's name, A to Z.
+TEST_F(VKLDesktopKeysTest, TheSortKeysShowInTheHeader)
+{
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    auto* list = qobject_cast<VKLSpaceListView*>(content());
+    ASSERT_TRUE(list);
+    QHeaderView* header = list->outlineView()->header();
+    press(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return content()->root()->sortColumn == VKLSpaceViewColumnId::kind; }));
+    EXPECT_EQ(header->sortIndicatorSection(),
+              int(VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::kind)));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(content()->root()->sortAscend);
+    press(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return content()->root()->sortColumn == VKLSpaceViewColumnId::name; }));
+    EXPECT_EQ(header->sortIndicatorSection(),
+              int(VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::name)));
+}
+
+} // namespace
