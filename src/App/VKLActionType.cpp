@@ -145,10 +145,13 @@ const ActionInfo actionTable[] = {
      "emblem-system;emblem-system-symbolic"},
     {BackForward, "backforward", QT_TRANSLATE_NOOP("VKLActionType", "Back/Forward")},
     {WorkspaceName, "workspace_name", nullptr},
+    {PutBack, "put_back", QT_TRANSLATE_NOOP("VKLActionType", "Put Back")},
+    {GoTrash, "go_trash", QT_TRANSLATE_NOOP("VKLActionType", "Trash"), T,
+     "user-trash;user-trash-symbolic"},
 };
 
 constexpr int actionCount = int(std::size(actionTable));
-static_assert(actionCount == int(WorkspaceName) + 1);
+static_assert(actionCount == int(GoTrash) + 1);
 
 const ActionInfo& info(VKLActionType action)
 {

@@ -102,6 +102,8 @@ enum class VKLActionType {
     Actions,
     BackForward,
     WorkspaceName,
+    PutBack,
+    GoTrash,
 };
 
 namespace VKLAction {

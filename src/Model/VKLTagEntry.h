@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Runtime/NotificationCenter.h"
-#include "VKLFileEntry.h"
+#include "VKLGatheredEntry.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -16,7 +16,7 @@ class MetadataQuery;
 // so they are found by their last name alone. The query starts with the first load or reload
 // and stays live (tag changes the program makes, moves, and a periodic walk) while the entry
 // lives. Main thread.
-class VKLTagEntry : public VKLFileEntry {
+class VKLTagEntry : public VKLGatheredEntry {
 public:
     static std::shared_ptr<VKLTagEntry> make(const QString& path, bool loadChildren,
                                              bool hiddenVisible);

@@ -4,7 +4,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
-#include "Model/VKLTagEntry.h"
+#include "Model/VKLGatheredEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
@@ -150,7 +150,7 @@ void VKLSpaceChangeObserver::syncWatches()
     QHash<QString, QString> wanted;
     const VKLFileEntryPtr& root = m_content.root();
     // A tag's items lie anywhere; its own query follows them.
-    if (root && root->expanded && !dynamic_cast<const VKLTagEntry*>(root.get())) {
+    if (root && root->expanded && !dynamic_cast<const VKLGatheredEntry*>(root.get())) {
         std::function<void(VKLFileEntry&)> walk = [&](VKLFileEntry& folder) {
             if (!folder.expanded || wanted.contains(folder.listingFolder()))
                 return;
@@ -404,7 +404,7 @@ void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QVariantMap& info)
 std::optional<QString> VKLSpaceChangeObserver::rootVolume() const
 {
     const VKLFileEntryPtr& root = m_content.root();
-    if (!root || dynamic_cast<const VKLTagEntry*>(root.get()))
+    if (!root || dynamic_cast<const VKLGatheredEntry*>(root.get()))
         return std::nullopt;
     const auto volume =
         VKLDataCenter::shared().volumeForPath(root->listingFolder(), VolumeLookup::rootOrBelow);
