@@ -147,10 +147,13 @@ const ActionInfo actionTable[] = {
     {WorkspaceName, "workspace_name", nullptr},
     {FilterView, "filter_view", QT_TRANSLATE_NOOP("VKLActionType", "Filter by Name"), T,
      "view-filter;view-filter-symbolic"},
+    {PutBack, "put_back", QT_TRANSLATE_NOOP("VKLActionType", "Put Back")},
+    {GoTrash, "go_trash", QT_TRANSLATE_NOOP("VKLActionType", "Trash"), T,
+     "user-trash;user-trash-symbolic"},
 };
 
 constexpr int actionCount = int(std::size(actionTable));
-static_assert(actionCount == int(FilterView) + 1);
+static_assert(actionCount == int(GoTrash) + 1);
 
 const ActionInfo& info(VKLActionType action)
 {

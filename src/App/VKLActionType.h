@@ -103,6 +103,8 @@ enum class VKLActionType {
     BackForward,
     WorkspaceName,
     FilterView,
+    PutBack,
+    GoTrash,
 };
 
 namespace VKLAction {

@@ -91,6 +91,23 @@ bool isTagPath(const QString& path)
     return path.startsWith(QLatin1String("tag:"));
 }
 
+namespace {
+
+// Whether typed text names the Trash: "trash:" with any number of slashes after it.
+bool isTrashLocationText(const QString& text)
+{
+    // "trash:" with any number of slashes after it; every other text is a path.
+    static const QRegularExpression form(QStringLiteral("^trash:/*$"));
+    return form.match(text.trimmed()).hasMatch();
+}
+
+} // namespace
+
+bool isGatheredPlacePath(const QString& path)
+{
+    return isTagPath(path) || path.startsWith(QLatin1String("trash:"));
+}
+
 std::optional<QString> lowercasedPathExtension(const QString& path)
 {
     const qsizetype dot = lastCharacterIndex(path, u'.', 0, path.size());
@@ -183,7 +200,8 @@ QString expandingTildeInPath(const QString& path)
     // Only the current user's home: "~name" is a name in the home folder, not a user.
     if (startsWithCharacter(path, u'~'))
         return appendingPathComponent(home, path.mid(1));
-    if (startsWithCharacter(path, u'/') || hasCharacterPrefix(path, tagPrefix))
+    if (startsWithCharacter(path, u'/') || hasCharacterPrefix(path, tagPrefix) ||
+        isTrashLocationText(path))
         return path;
     return appendingPathComponent(home, path);
 }

@@ -24,6 +24,9 @@ void setPathCaseRule(PathCaseRule ignoresCase);
 // Whether the string names a tag ("tag:" and its name) rather than a folder: nothing can be
 // written into it.
 bool isTagPath(const QString& path);
+// Whether the string names a place whose items are gathered from elsewhere, a tag or the Trash
+// ("trash:"): nothing can be made, pasted or dropped into it.
+bool isGatheredPlacePath(const QString& path);
 
 // The lowercased text after the last "." of the whole string; absent without a "." or when
 // the only one is the first character.

@@ -159,6 +159,10 @@ void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qi
     case Column::lastOpened:
     case Column::created:
         return sortByDate(group, column, ascend, now);
+    case Column::originalLocation:
+    case Column::dateDeleted:
+        // Facts of the Trash's records, which its own entry sorts by; a folder goes by name.
+        return sortByName(group, ascend);
     }
 }
 
@@ -207,6 +211,9 @@ int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, 
     case Column::lastOpened:
     case Column::created:
         return compareNumbers(dateKey(a, column, now), dateKey(b, column, now));
+    case Column::originalLocation:
+    case Column::dateDeleted:
+        return byName();
     }
     return 0;
 }

@@ -36,7 +36,7 @@ QString VKLFileEntry::parentFolderOf(const QString& path)
 
 VKLFileEntryPtr VKLFileEntry::childForPath(const QString& path) const
 {
-    if (!isTagPath(m_pathPrefix) && parentFolderOf(path) != this->path())
+    if (reloadsByListing() && parentFolderOf(path) != this->path())
         return nullptr;
     return m_childmap.value(lastPathComponent(path, u'/'));
 }

@@ -25,6 +25,10 @@ QString rawValue(VKLSpaceViewColumnId column)
         return QStringLiteral("Dimensions");
     case VKLSpaceViewColumnId::duration:
         return QStringLiteral("Duration");
+    case VKLSpaceViewColumnId::originalLocation:
+        return QStringLiteral("Original Location");
+    case VKLSpaceViewColumnId::dateDeleted:
+        return QStringLiteral("Date Deleted");
     }
     return {};
 }
@@ -32,6 +36,10 @@ QString rawValue(VKLSpaceViewColumnId column)
 std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw)
 {
     for (VKLSpaceViewColumnId column : kAllSpaceViewColumnIds) {
+        if (rawValue(column) == raw)
+            return column;
+    }
+    for (VKLSpaceViewColumnId column : kTrashOnlyColumnIds) {
         if (rawValue(column) == raw)
             return column;
     }
@@ -57,6 +65,8 @@ const QHash<VKLSpaceViewColumnId, QString>& columnTitleTable()
             {VKLSpaceViewColumnId::tags, title("Tags")},
             {VKLSpaceViewColumnId::dimensions, title("Dimensions")},
             {VKLSpaceViewColumnId::duration, title("Duration")},
+            {VKLSpaceViewColumnId::originalLocation, title("Original Location")},
+            {VKLSpaceViewColumnId::dateDeleted, title("Date Deleted")},
         };
     }();
     return table;

@@ -18,6 +18,9 @@ enum class VKLSpaceViewColumnId {
     tags,
     dimensions,
     duration,
+    // Only the Trash has these: where an item was and when it was trashed.
+    originalLocation,
+    dateDeleted,
 };
 
 inline constexpr std::array kAllSpaceViewColumnIds{
@@ -28,8 +31,14 @@ inline constexpr std::array kAllSpaceViewColumnIds{
     VKLSpaceViewColumnId::dimensions, VKLSpaceViewColumnId::duration,
 };
 
+// The columns only the Trash shows; no folder offers them.
+inline constexpr std::array kTrashOnlyColumnIds{
+    VKLSpaceViewColumnId::originalLocation,
+    VKLSpaceViewColumnId::dateDeleted,
+};
+
 // "Name", "Date Modified", "Size", "Kind", "Date Last Opened", "Date Added", "Date Created",
-// "Tags", "Dimensions", "Duration".
+// "Tags", "Dimensions", "Duration", "Original Location", "Date Deleted".
 QString rawValue(VKLSpaceViewColumnId column);
 // The column with that raw value (exact match); none for any other text.
 std::optional<VKLSpaceViewColumnId> spaceViewColumnIdFromRawValue(const QString& raw);

@@ -27,7 +27,7 @@ std::shared_ptr<VKLTagEntry> VKLTagEntry::make(const QString& path, bool loadChi
 }
 
 VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
-    : VKLFileEntry(key, path, QString(), hiddenVisible, VKLSortOptions::fromSettings())
+    : VKLGatheredEntry(key, path, QString(), hiddenVisible, VKLSortOptions::fromSettings())
     , m_metaQuery(std::make_unique<platform::MetadataQuery>())
 {
     name = path.startsWith(kTagPrefix) ? path.mid(kTagPrefix.size()) : QString();

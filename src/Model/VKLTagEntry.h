@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VKLFileEntry.h"
+#include "VKLGatheredEntry.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -15,7 +15,7 @@ class MetadataQuery;
 // so they are found by their last name alone. The query starts with the first load or reload
 // and stays live (tag changes the program makes, moves, and a periodic walk) while the entry
 // lives. Main thread.
-class VKLTagEntry : public VKLFileEntry {
+class VKLTagEntry : public VKLGatheredEntry {
 public:
     static std::shared_ptr<VKLTagEntry> make(const QString& path, bool loadChildren,
                                              bool hiddenVisible);

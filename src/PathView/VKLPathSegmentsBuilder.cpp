@@ -2,7 +2,7 @@
 
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntry.h"
-#include "Model/VKLTagEntry.h"
+#include "Model/VKLGatheredEntry.h"
 
 VKLPathShown VKLPathShown::of(const VKLFileEntry& entry)
 {
@@ -10,8 +10,9 @@ VKLPathShown VKLPathShown::of(const VKLFileEntry& entry)
     shown.path = entry.path();
     shown.resolvedPath = entry.link() ? entry.link()->path() : shown.path;
     shown.urlString = entry.urlString();
-    if (dynamic_cast<const VKLTagEntry*>(&entry))
-        shown.tagName = entry.name;
+    // A tag or the Trash is one segment of its own name.
+    if (dynamic_cast<const VKLGatheredEntry*>(&entry))
+        shown.tagName = entry.localName();
     return shown;
 }
 

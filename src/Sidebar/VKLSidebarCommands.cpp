@@ -9,6 +9,7 @@
 #include "SpaceView/VKLItemProperties.h"
 #include "VKLSidebarPlaces.h"
 #include "VKLSidebarSettingsOpener.h"
+#include "VKLTrashSidebarRow.h"
 
 #include <QCoreApplication>
 
@@ -101,6 +102,10 @@ VKLMenuDescription VKLSidebarCommands::menu(const VKLTarnixSidebarEntryPtr& entr
                             run(&VKLSidebarCommands::removePinned));
             break;
         case Type::location:
+            if (VKLTrashSidebarRow::isTrashRow(*entry)) {
+                menu.addCommand(localized("Empty Trash…"), [] { VKLTrashSidebarRow::emptyTrash(); });
+                menu.addSeparator();
+            }
             menu.addCommand(localized("Remove from Sidebar"),
                             run(&VKLSidebarCommands::removeLocation));
             break;
@@ -110,7 +115,7 @@ VKLMenuDescription VKLSidebarCommands::menu(const VKLTarnixSidebarEntryPtr& entr
             break;
         }
         menu.addSeparator();
-        if (!entry->url.startsWith(QStringLiteral("tag:"))) {
+        if (!isGatheredPlacePath(entry->url)) {
             menu.addCommand(localized("Properties"), run(&VKLSidebarCommands::getInfo));
             menu.addCommand(localized("Show in File Manager"),
                             run(&VKLSidebarCommands::showInFinder));

@@ -9,6 +9,7 @@
 #include "Platform/Desktop/AlertPresenter.h"
 #include "VKLSidebarCommands.h"
 #include "VKLSidebarPlaces.h"
+#include "VKLTrashSidebarRow.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
@@ -64,6 +65,8 @@ const VKLTarnixSidebarGroup* VKLSidebarDrops::dropGroup(const VKLSidebarDropTarg
 
 bool VKLSidebarDrops::canDropInto(const VKLDraggingInfo& info, const VKLTarnixSidebarEntry* entry)
 {
+    if (entry && VKLTrashSidebarRow::isTrashRow(*entry))
+        return VKLTrashSidebarRow::canTrash(info.draggedFilePaths());
     return entry && !entry->isReadOnly && !entry->path().startsWith(QStringLiteral("tag:")) &&
            VKLUtils::canDrop(info, entry->path());
 }
@@ -83,7 +86,9 @@ Qt::DropAction VKLSidebarDrops::validate(const VKLDraggingInfo& info,
         return info.sourceOperationMask.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
     }
     if (canDropInto(info, target.entry.get()))
-        return VKLUtils::dragOperation(info, target.entry->path());
+        return VKLTrashSidebarRow::isTrashRow(*target.entry)
+                   ? Qt::MoveAction
+                   : VKLUtils::dragOperation(info, target.entry->path());
     return Qt::IgnoreAction;
 }
 
@@ -154,6 +159,10 @@ bool VKLSidebarDrops::dropIntoEntry(const VKLDraggingInfo& info, const VKLTarnix
 {
     if (!canDropInto(info, &entry))
         return false;
+    if (VKLTrashSidebarRow::isTrashRow(entry)) {
+        VKLTrashSidebarRow::trash(info.draggedFilePaths(), m_controller);
+        return true;
+    }
     const QString folder = entry.path();
     if (!VKLSecurityScopedCache::shared().canAccess(folder, true)) {
         platform::AlertMessage alert;

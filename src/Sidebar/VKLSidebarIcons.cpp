@@ -35,6 +35,8 @@ const QHash<QString, IconName>& iconNames()
         {QStringLiteral("icon_sidebar_ifolder"), {"folder-cloud", "sidebar_cloud"}},
         {QStringLiteral("icon_sidebar_start_path"), {"", "sidebar_start_path"}},
         {QStringLiteral("eject"), {"media-eject", "sidebar_eject"}},
+        {QStringLiteral("SidebarTrash"), {"user-trash", "sidebar_folder"}},
+        {QStringLiteral("SidebarTrashFull"), {"user-trash-full", "sidebar_folder"}},
     };
     return names;
 }

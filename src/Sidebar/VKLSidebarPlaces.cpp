@@ -12,6 +12,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileTagManager.h"
 #include "VKLSidebarIcons.h"
+#include "VKLTrashSidebarRow.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -243,6 +244,8 @@ void VKLSidebarPlaces::fillLocations()
         if (!ignored.contains(VKLTarnixSidebarEntry::locationId(volume.root, *volumes)))
             entries.push_back(entry);
     }
+    if (auto trash = VKLTrashSidebarRow::make(); !ignored.contains(trash->url))
+        entries.push_back(std::move(trash));
 }
 
 void VKLSidebarPlaces::rebuildTags()

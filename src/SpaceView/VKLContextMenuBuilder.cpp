@@ -9,6 +9,9 @@
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Trash/VKLTrashEntry.h"
+#include "Trash/VKLTrashPutBack.h"
+#include "Workspace/VKLTrashEmptier.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -124,6 +127,8 @@ std::optional<VKLMenuDescription> VKLContextMenuBuilder::buildContextMenu(Reques
     m_content.menuSelectedItems = entries;
 
     const bool folderMenu = isFolderMenu(request, entries);
+    if (dynamic_cast<const VKLTrashEntry*>(root.get()))
+        return trashMenu(folderMenu, entries);
     QStringList identifiers = VKLConf::enabledContextMenuItems().value();
     if (folderMenu && isTagPath(root->path())) {
         identifiers.clear();
@@ -141,6 +146,31 @@ std::optional<VKLMenuDescription> VKLContextMenuBuilder::buildContextMenu(Reques
             continue;
         appendContextMenuItem(menu, *action, entries);
     }
+    return menu;
+}
+
+VKLMenuDescription VKLContextMenuBuilder::trashMenu(bool folderMenu, const Entries& entries)
+{
+    VKLMenuDescription menu;
+    if (folderMenu) {
+        menu.addCommand(tr("Empty Trash…"), [this] {
+            auto* emptier = new VKLTrashEmptier(m_content.context());
+            QObject::connect(emptier, &VKLTrashEmptier::finished, emptier, &QObject::deleteLater);
+            emptier->emptyTrash(m_content.controller);
+        });
+        menu.addSeparator();
+        appendSortByMenu(menu);
+        return menu;
+    }
+    appendActionItem(menu, Open);
+    appendActionItem(menu, QuickLook);
+    menu.addSeparator();
+    if (VKLTrashPutBack::canPutBack(entries))
+        appendActionItem(menu, PutBack);
+    appendActionItem(menu, Remove, tr("Delete Permanently…"));
+    menu.addSeparator();
+    appendActionItem(menu, CopyPath);
+    appendActionItem(menu, GetInfo);
     return menu;
 }
 
@@ -162,7 +192,7 @@ bool VKLContextMenuBuilder::appendEntryItem(VKLMenuDescription& menu, VKLActionT
         menu.addSeparator();
         return true;
     case NewFolderWithSelection:
-        if (entries.size() >= 2 && !isTagPath(m_content.root()->path()))
+        if (entries.size() >= 2 && !isGatheredPlacePath(m_content.root()->path()))
             appendActionItem(menu, action,
                              tr("New Folder with Selection (%1 Items)").arg(entries.size()));
         return true;

@@ -72,6 +72,8 @@ private:
     void appendNewFileMenu(VKLMenuDescription& menu);
     void appendTagItems(VKLMenuDescription& menu, const Entries& entries);
     bool isFolderMenu(Request request, const Entries& entries) const;
+    // The Trash's own: what makes sense for trashed items, emptying for the place itself.
+    VKLMenuDescription trashMenu(bool folderMenu, const Entries& entries);
 
     VKLSpaceContent& m_content;
     VKLSpaceActionDispatcher& m_dispatcher;

@@ -8,6 +8,7 @@
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Trash/VKLTrashPutBack.h"
 
 using enum VKLActionType;
 
@@ -159,6 +160,9 @@ bool VKLSpaceActionDispatcher::runEntryCommand(VKLActionType action, const Entri
         return true;
     case Remove:
         m_commands.deleteImmediately(entries);
+        return true;
+    case PutBack:
+        VKLTrashPutBack::putBack(entries, m_content.controller, m_content.operationDelegate);
         return true;
     case Rename:
         rename(entries);

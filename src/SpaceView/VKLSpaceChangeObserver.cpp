@@ -7,6 +7,7 @@
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
 #include "Operations/VKLFileOperationSignals.h"
+#include "Model/VKLGatheredEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
@@ -161,7 +162,7 @@ void VKLSpaceChangeObserver::syncWatches()
     QHash<QString, QString> wanted;
     const VKLFileEntryPtr& root = m_content.root();
     // A tag's items lie anywhere; its own query follows them.
-    if (root && root->expanded && !dynamic_cast<const VKLTagEntry*>(root.get())) {
+    if (root && root->expanded && !dynamic_cast<const VKLGatheredEntry*>(root.get())) {
         std::function<void(VKLFileEntry&)> walk = [&](VKLFileEntry& folder) {
             if (!folder.expanded || wanted.contains(folder.listingFolder()))
                 return;
@@ -399,7 +400,7 @@ void VKLSpaceChangeObserver::notifyFileSizeCalculated(const QString& path)
 std::optional<QString> VKLSpaceChangeObserver::rootVolume() const
 {
     const VKLFileEntryPtr& root = m_content.root();
-    if (!root || dynamic_cast<const VKLTagEntry*>(root.get()))
+    if (!root || dynamic_cast<const VKLGatheredEntry*>(root.get()))
         return std::nullopt;
     const auto volume =
         VKLDataCenter::shared().volumeForPath(root->listingFolder(), VolumeLookup::rootOrBelow);

@@ -79,7 +79,7 @@ void VKLSpaceClipboardCommands::cutEntries(const std::vector<VKLFileEntryPtr>& e
 bool VKLSpaceClipboardCommands::paste(const VKLFileEntryPtr& target, bool move)
 {
     const VKLFileEntryPtr folder = target ? target : m_content.root();
-    if (!folder || isTagPath(folder->path()))
+    if (!folder || isGatheredPlacePath(folder->path()))
         return false;
     const platform::Clipboard& clipboard = platform::Clipboard::general();
     const bool cut = clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker;
@@ -102,7 +102,7 @@ bool VKLSpaceClipboardCommands::canPaste() const
     // Where the paste would go, as the command picks it: a tag folder takes nothing.
     const VKLFileEntryPtr target =
         m_content.menuSelectTarget ? m_content.menuSelectTarget : m_content.pasteTargetFolder();
-    if (!target || isTagPath(target->path()))
+    if (!target || isGatheredPlacePath(target->path()))
         return false;
     return !platform::Clipboard::general().fileUrls().isEmpty();
 }

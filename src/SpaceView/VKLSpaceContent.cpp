@@ -7,7 +7,9 @@
 #include "Extension/PathString.h"
 #include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLEntryLoader.h"
-#include "Model/VKLTagEntry.h"
+#include "Model/VKLGatheredEntry.h"
+#include "Trash/VKLTrashEntry.h"
+#include "Trash/VKLTrashPutBack.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -166,7 +168,7 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
         return finishSetRoot(VKLSpaceStatus::empty);
     if (!entry->isExists)
         return finishSetRoot(VKLSpaceStatus::notfound);
-    if (auto* tag = dynamic_cast<VKLTagEntry*>(entry.get())) {
+    if (auto* tag = dynamic_cast<VKLGatheredEntry*>(entry.get())) {
         // A tag's children come from its query: it counts as loaded at once.
         if (reload || tag->children().empty())
             tag->reload();
@@ -276,7 +278,7 @@ void VKLSpaceContent::setRestorablePaths(const std::optional<QStringList>&) {}
 
 void VKLSpaceContent::reloadRootThen(std::function<void()> done)
 {
-    if (dynamic_cast<VKLTagEntry*>(m_root.get())) {
+    if (dynamic_cast<VKLGatheredEntry*>(m_root.get())) {
         m_root->reload();
         done();
         return;
@@ -462,6 +464,9 @@ void VKLSpaceContent::focusAndClearSelection()
 
 void VKLSpaceContent::moveToTrash(const std::vector<VKLFileEntryPtr>& entries)
 {
+    // In the Trash the key that put the items there takes them back out.
+    if (dynamic_cast<const VKLTrashEntry*>(m_root.get()))
+        return VKLTrashPutBack::putBack(entries, controller, operationDelegate);
     const QList<VKLFileEntryPtr> list(entries.begin(), entries.end());
     if (const std::optional<QString> message = checkEntriesAvailable(list)) {
         platform::AlertMessage alert;
@@ -752,7 +757,7 @@ void VKLSpaceContent::applyRead(const QStringList& ensures, const QSet<QString>&
 void VKLSpaceContent::loadChildrenThen(const VKLFileEntryPtr& folder,
                                        std::function<void(bool)> done)
 {
-    if (auto* tag = dynamic_cast<VKLTagEntry*>(folder.get())) {
+    if (auto* tag = dynamic_cast<VKLGatheredEntry*>(folder.get())) {
         if (tag->children().empty())
             tag->reload();
         return done(true);
@@ -765,7 +770,7 @@ void VKLSpaceContent::loadChildrenThen(const VKLFileEntryPtr& folder,
 void VKLSpaceContent::loadChildrenInTurn(const VKLFileEntryPtr& folder,
                                          std::function<void(bool)> done)
 {
-    if (dynamic_cast<VKLTagEntry*>(folder.get()))
+    if (dynamic_cast<VKLGatheredEntry*>(folder.get()))
         return loadChildrenThen(folder, std::move(done));
     loader().loadChildren(folder, false, watchingThen(std::move(done)));
 }

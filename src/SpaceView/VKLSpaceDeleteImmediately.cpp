@@ -7,6 +7,7 @@
 #include "Platform/Desktop/AlertPresenter.h"
 #include "SpaceView/VKLSpaceAlerts.h"
 #include "SpaceView/VKLSpaceContent.h"
+#include "Trash/VKLTrashRemoval.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -64,8 +65,8 @@ void VKLSpaceDeleteImmediately::deleteImmediately(const std::vector<VKLFileEntry
     const auto topLevel =
         VKLUtils::topLevelEntries(list, [](const VKLFileEntryPtr& entry) { return entry->path(); });
     for (const VKLFileEntryPtr& entry : topLevel)
-        items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::remove,
-                                                               entry->path(), std::nullopt));
+        items.push_back(std::make_shared<VKLFileOperationItem>(
+            VKLFileOperation::remove, VKLTrashRemoval::pathToRemove(*entry), std::nullopt));
     if (items.empty())
         return;
     // The answer comes later; the view may be gone by then.

@@ -159,7 +159,7 @@ bool VKLSpaceDrop::performDrop(const VKLDraggingInfo& info,
                                const VKLFileEntryPtr& targetItem)
 {
     const VKLFileEntryPtr target = targetItem ? targetItem : m_content.root();
-    if (!target || !target->isEffectiveFolder() || isTagPath(target->path()))
+    if (!target || !target->isEffectiveFolder() || isGatheredPlacePath(target->path()))
         return false;
     if (dragged && dropsIntoItself(*target, *dragged))
         return false;

@@ -47,7 +47,7 @@ bool VKLSpaceFileOperations::performFileOperation(const VKLFileEntryPtr& target,
                                                   const QStringList& paths, bool copy)
 {
     // A tag folder names no place to copy or move into.
-    if (!target || isTagPath(target->path()) || m_content.controller.expired())
+    if (!target || isGatheredPlacePath(target->path()) || m_content.controller.expired())
         return false;
     const QString folder = target->listingFolder();
     VKLFileOperationTask::Items items;

@@ -16,8 +16,16 @@ const std::vector<VKLSpaceListColumns::Column>& VKLSpaceListColumns::columns()
         {Id::modified, 124, false},  {Id::size, 80, false},     {Id::kind, 124, true},
         {Id::added, 124, false},     {Id::created, 124, false}, {Id::tags, 160, true},
         {Id::dimensions, 80, false}, {Id::duration, 80, false},
+        // The Trash's own; the menu never offers them.
+        {Id::originalLocation, 200, true}, {Id::dateDeleted, 124, false},
     };
     return all;
+}
+
+const std::vector<Id>& VKLSpaceListColumns::trashColumns()
+{
+    static const std::vector<Id> shown{Id::originalLocation, Id::dateDeleted, Id::size, Id::kind};
+    return shown;
 }
 
 const std::vector<Id>& VKLSpaceListColumns::extraColumns()

@@ -31,8 +31,10 @@ public:
 
     VKLSpaceListColumns() = delete;
 
-    // The eight data columns with their first widths and first sort directions.
+    // The data columns with their first widths and first sort directions.
     static const std::vector<Column>& columns();
+    // The data columns a Trash shows, whatever the pane's own list.
+    static const std::vector<VKLSpaceViewColumnId>& trashColumns();
     // The data columns the menu offers, in menu order.
     static const std::vector<VKLSpaceViewColumnId>& extraColumns();
     static std::optional<Column> column(VKLSpaceViewColumnId id);

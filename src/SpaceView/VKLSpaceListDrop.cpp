@@ -10,7 +10,7 @@ VKLFileEntryPtr VKLSpaceListDrop::target(const VKLFileEntryPtr& row, const VKLFi
 {
     const VKLFileEntryPtr target = row ? row : root;
     // A tag folder is a search, not a place: nothing can be dropped into it.
-    if (!target || !target->isEffectiveFolder() || isTagPath(target->path()))
+    if (!target || !target->isEffectiveFolder() || isGatheredPlacePath(target->path()))
         return nullptr;
     const QString path = target->path();
     for (const VKLFileEntryPtr& dragged : ownDraggedEntries) {

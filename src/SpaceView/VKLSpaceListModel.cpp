@@ -6,6 +6,7 @@
 #include "Services/Painting/VKLDateText.h"
 #include "Services/VKLEntryPresentation.h"
 #include "SpaceView/VKLSpaceRowResources.h"
+#include "Trash/VKLTrashEntry.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
@@ -159,6 +160,8 @@ std::optional<QDateTime> dateOf(const VKLFileEntry& entry, VKLSpaceViewColumnId 
         date = entry.modifiedDate();
     else if (column == VKLSpaceViewColumnId::added)
         date = entry.addedDate();
+    else if (column == VKLSpaceViewColumnId::dateDeleted)
+        return VKLTrashEntry::deletionDate(entry);
     else if (column != VKLSpaceViewColumnId::created)
         return std::nullopt;
     return date ? date : entry.creationDate();
@@ -173,7 +176,8 @@ const std::vector<VKLSpaceViewColumnId>& VKLSpaceListModel::columnIds()
         VKLSpaceViewColumnId::size,    VKLSpaceViewColumnId::kind,
         VKLSpaceViewColumnId::added,   VKLSpaceViewColumnId::created,
         VKLSpaceViewColumnId::tags,    VKLSpaceViewColumnId::dimensions,
-        VKLSpaceViewColumnId::duration};
+        VKLSpaceViewColumnId::duration, VKLSpaceViewColumnId::originalLocation,
+        VKLSpaceViewColumnId::dateDeleted};
     return columns;
 }
 
@@ -759,7 +763,12 @@ QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
     case VKLSpaceViewColumnId::modified:
     case VKLSpaceViewColumnId::added:
     case VKLSpaceViewColumnId::created:
+    case VKLSpaceViewColumnId::dateDeleted:
         return VKLDateText::text(dateOf(*entry, column), 0, today());
+    case VKLSpaceViewColumnId::originalLocation:
+        if (const VKLTrashRecord* record = VKLTrashEntry::recordOfEntry(*entry))
+            return VKLTrashEntry::originalLocationText(*record);
+        return QString();
     case VKLSpaceViewColumnId::size:
         if (entry->isEffectiveFolder() || entry->sourcePath())
             return m_resources->sizeText(entry);
@@ -798,7 +807,8 @@ QVariant VKLSpaceListModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return column == VKLSpaceViewColumnId::name ? QVariant(entry->localName()) : QVariant();
     case Qt::ToolTipRole:
-        if (column == VKLSpaceViewColumnId::name || column == VKLSpaceViewColumnId::tags)
+        if (column == VKLSpaceViewColumnId::name || column == VKLSpaceViewColumnId::tags ||
+            column == VKLSpaceViewColumnId::originalLocation)
             return displayText(entry, column);
         return {};
     case Qt::DecorationRole:

@@ -25,6 +25,8 @@ VKLSpaceMenuItemState validate(VKLSpacePaneCommand command, const VKLSpaceMenuSt
     case C::fileQuickLook:
     case C::fileMoveToTrash:
         return {available && selected};
+    case C::filePutBack:
+        return {state.trashShown && selected};
     case C::printDocument:
         return {state.selectionHasFile};
     case C::fileOpenInTerminal:
@@ -53,6 +55,7 @@ VKLSpaceMenuItemState validate(VKLSpacePaneCommand command, const VKLSpaceMenuSt
     case C::goDownloads:
     case C::goApplications:
     case C::gotoLocation:
+    case C::goTrash:
         return {true};
     }
     return {true};
@@ -88,6 +91,8 @@ std::optional<QString> goFolder(VKLSpacePaneCommand command)
         return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     case C::goApplications:
         return VKLConf::applicationsURL().toLocalFile();
+    case C::goTrash:
+        return QStringLiteral("trash:");
     default:
         return std::nullopt;
     }

@@ -21,6 +21,7 @@ enum class VKLSpacePaneCommand {
     fileDuplicate,
     fileQuickLook,
     fileMoveToTrash,
+    filePutBack,
     viewAsIcons,
     viewAsList,
     viewAsColumns,
@@ -35,6 +36,7 @@ enum class VKLSpacePaneCommand {
     goUtilities,
     goiCloudDrive,
     gotoLocation,
+    goTrash,
 };
 
 // What the pane knows when a menu opens.
@@ -51,6 +53,8 @@ struct VKLSpaceMenuState {
     bool canGoForward = false;
     // A plain folder other than "/" is shown.
     bool canGoUp = false;
+    // The Trash is shown.
+    bool trashShown = false;
 };
 
 struct VKLSpaceMenuItemState {

@@ -70,7 +70,7 @@ void VKLSpaceNewItems::showNewItem(const QString& path, const VKLFileEntryPtr& f
 
 void VKLSpaceNewItems::newFolder(const VKLFileEntryPtr& target)
 {
-    if (!target || isTagPath(target->path()))
+    if (!target || isGatheredPlacePath(target->path()))
         return;
     const QString untitled = QCoreApplication::translate(kContext, "untitled folder");
     const auto path = createFreshFolder(appendingPathComponent(target->path(), untitled));
@@ -82,7 +82,7 @@ void VKLSpaceNewItems::newFolder(const VKLFileEntryPtr& target)
 
 void VKLSpaceNewItems::newFile(const QString& templateName, const VKLFileEntryPtr& target)
 {
-    if (!target || isTagPath(target->path()) || !m_newFileMaker)
+    if (!target || isGatheredPlacePath(target->path()) || !m_newFileMaker)
         return;
     const auto path = m_newFileMaker(templateName, target->path());
     if (!path)
@@ -94,7 +94,7 @@ void VKLSpaceNewItems::newFile(const QString& templateName, const VKLFileEntryPt
 void VKLSpaceNewItems::newFolderWithItems(const std::vector<VKLFileEntryPtr>& entries)
 {
     const VKLFileEntryPtr root = m_content.root();
-    if (entries.empty() || !root || isTagPath(root->path()))
+    if (entries.empty() || !root || isGatheredPlacePath(root->path()))
         return;
     QStringList paths;
     for (const VKLFileEntryPtr& entry : entries) {

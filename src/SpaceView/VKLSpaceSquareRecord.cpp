@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
 #include "Model/VKLTagEntry.h"
+#include "Trash/VKLTrashEntry.h"
 
 #include <algorithm>
 
@@ -53,6 +54,8 @@ VKLFileEntryPtr navigationEntry(const QString& path, bool hiddenVisible, bool lo
 {
     if (path.startsWith(QLatin1String("tag:")))
         return VKLTagEntry::make(path, false, hiddenVisible);
+    if (VKLTrashEntry::isTrashLocation(path))
+        return VKLTrashEntry::make(hiddenVisible);
     return VKLFileEntry::make(path, nullptr, loadChildren, hiddenVisible, prepare);
 }
 

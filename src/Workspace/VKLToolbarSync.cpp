@@ -46,8 +46,8 @@ VKLToolbarState forPane(const VKLToolbarPane& pane)
     const bool normal = pane.folderStatus() == VKLSpaceStatus::normal;
     for (const QString& identifier : folderGroup())
         state.enabled[identifier] = normal;
-    // A tag folder is no place to make items in.
-    const bool tagFolder = isTagPath(pane.rootPath().value_or(QString()));
+    // A tag folder or the Trash is no place to make items in.
+    const bool tagFolder = isGatheredPlacePath(pane.rootPath().value_or(QString()));
     for (const QString& identifier : {ids::newFolder(), ids::newFile()})
         state.enabled[identifier] = normal && !tagFolder;
     state.enabled[ids::openInTerminal()] = normal && VKLConf::terminalApp().hasProgram();

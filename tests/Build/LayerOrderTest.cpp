@@ -1,6 +1,6 @@
 // The source folders form layers, and a file may include only from its own layer or below:
 // Platform <- Extension <- Core <- Model <- Services <- Operations <- App, SpaceView, PathView,
-// Workspace, Sidebar, Tools, Launcher <- UI.
+// Workspace, Sidebar, Trash, Tools, Launcher <- UI.
 // Any folder named UI lies above all others; the sub-folders of Platform may include each other.
 #include <filesystem>
 #include <fstream>
@@ -33,7 +33,7 @@ std::optional<int> layerOf(const std::string& file)
     static const std::map<std::string, int> layers = {
         {"Platform", 0},   {"Extension", 1}, {"Core", 2},    {"Model", 3},    {"Services", 4},
         {"Operations", 5}, {"App", 6},       {"Tools", 6},   {"Launcher", 6}, {"SpaceView", 6},
-        {"PathView", 6},   {"Workspace", 6}, {"Sidebar", 6},
+        {"PathView", 6},   {"Workspace", 6}, {"Sidebar", 6},  {"Trash", 6},
     };
     const fs::path path(file);
     for (const auto& part : path.parent_path()) {

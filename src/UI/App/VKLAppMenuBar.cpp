@@ -56,6 +56,7 @@ const std::map<VKLActionType, VKLSpacePaneCommand>& paneCommands()
         {Duplicate, C::fileDuplicate},
         {QuickLook, C::fileQuickLook},
         {Trash, C::fileMoveToTrash},
+        {PutBack, C::filePutBack},
         {RefreshView, C::viewRefresh},
         {asIconsView, C::viewAsIcons},
         {asListView, C::viewAsList},
@@ -67,6 +68,7 @@ const std::map<VKLActionType, VKLSpacePaneCommand>& paneCommands()
         {GoDesktop, C::goDesktop},
         {GoDownloads, C::goDownloads},
         {GoHome, C::goHome},
+        {GoTrash, C::goTrash},
         {GoiCloudDrive, C::goiCloudDrive},
         {GoApplications, C::goApplications},
         {GoUtilities, C::goUtilities},
@@ -267,7 +269,7 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
     file->addSeparator();
     add(*file, {GetInfo, Rename, Compress, Duplicate, QuickLook});
     file->addSeparator();
-    add(*file, {Trash});
+    add(*file, {Trash, PutBack});
     file->addAction(m_emptyTrash);
     file->addSeparator();
     file->addAction(m_preferences);
@@ -295,6 +297,7 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
     go->addSeparator();
     add(*go,
         {GoDocuments, GoDesktop, GoDownloads, GoHome, GoiCloudDrive, GoApplications, GoUtilities});
+    add(*go, {GoTrash});
     go->addSeparator();
     add(*go, {GoToLocation});
 
@@ -431,9 +434,9 @@ void VKLAppMenuBar::validate()
         action(Redo)->setEnabled(controller && Titles::redoEnabled(groups, recorder.recordIndex));
         for (VKLActionType edit : {Cut, Copy, Paste, SelectAll})
             action(edit)->setEnabled(pane != nullptr);
-        // A tag folder is no place to paste into.
+        // A tag folder or the Trash is no place to paste into.
         const VKLSpaceView* content = pane ? pane->contentView() : nullptr;
-        if (content && content->root() && isTagPath(content->root()->path()))
+        if (content && content->root() && isGatheredPlacePath(content->root()->path()))
             action(Paste)->setEnabled(false);
     }
     action(TabBar)->setText(Titles::tabBarTitle(host && host->isTabBarShown()));

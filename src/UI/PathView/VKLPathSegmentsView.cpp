@@ -124,7 +124,8 @@ void VKLPathSegmentsView::reloadSegments()
 
 bool VKLPathSegmentsView::hasTrailingExpander() const
 {
-    return m_entry && !isTagPath(m_entry->path()) && !m_entry->folderChildren().empty();
+    return m_entry && !isGatheredPlacePath(m_entry->path()) &&
+           !m_entry->folderChildren().empty();
 }
 
 void VKLPathSegmentsView::childrenArrived(const VKLFileEntryPtr& folder)
@@ -161,6 +162,10 @@ void VKLPathSegmentsView::setRootIcon(VKLPathSegmentButton& button, const VKLPat
 {
     if (root.library) {
         button.setRootIcon(QIcon::fromTheme(QStringLiteral("folder-cloud")));
+        return;
+    }
+    if (isGatheredPlacePath(root.path) && !isTagPath(root.path)) {
+        button.setRootIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
         return;
     }
     if (isTagPath(root.path)) {

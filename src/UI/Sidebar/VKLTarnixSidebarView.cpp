@@ -11,6 +11,7 @@
 #include "Sidebar/VKLSidebarEject.h"
 #include "Sidebar/VKLSidebarModel.h"
 #include "Sidebar/VKLSidebarPlaces.h"
+#include "Trash/VKLTrashService.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/File/VKLConflictDialogPresenter.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
@@ -84,6 +85,9 @@ void VKLTarnixSidebarView::setup()
     m_observers.push_back(center.observe(N::zu_cached_sidebar_ignore_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_settings_sidebar_show_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_cached_pin_tags_changed, reload));
+    // The Trash row's image follows whether anything is in the Trash.
+    connect(&VKLTrashService::shared(), &VKLTrashService::fullnessChanged, this,
+            [this] { refreshVolumes(); });
     m_setupped = true;
 }
 

@@ -3,7 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
 #include "Model/VKLEntryLoader.h"
-#include "Model/VKLTagEntry.h"
+#include "Model/VKLGatheredEntry.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
@@ -449,7 +449,7 @@ void VKLSpaceColumnsView::reloadEntries()
     VKLSpaceContent::reloadEntries();
     if (!root())
         return;
-    const bool tagRoot = dynamic_cast<VKLTagEntry*>(root().get()) != nullptr;
+    const bool tagRoot = dynamic_cast<VKLGatheredEntry*>(root().get()) != nullptr;
     std::vector<VKLSpaceColumnsEntryTableView*> kept;
     std::vector<int> keptWidths;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
@@ -568,7 +568,7 @@ void VKLSpaceColumnsView::refreshFolderInfo(const QString& path)
     const int extra = VKLConf::columnExtraInfoType().value();
     if ((extra != 1 && extra != 2) || !root())
         return;
-    const bool tagRoot = dynamic_cast<VKLTagEntry*>(root().get()) != nullptr;
+    const bool tagRoot = dynamic_cast<VKLGatheredEntry*>(root().get()) != nullptr;
     const VKLFileEntryPtr entry =
         tagRoot ? root()->childForPath(path) : root()->descendantForPath(path);
     if (!entry)

@@ -172,7 +172,8 @@ void VKLSpaceListItemDelegate::paintText(QPainter& painter, const QStyleOptionVi
     const bool isDateColumn =
         model && (index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::modified) ||
                   index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::added) ||
-                  index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::created));
+                  index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::created) ||
+                  index.column() == VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::dateDeleted));
     if (isDateColumn) {
         const QVariant date = index.data(VKLSpaceListModel::DateRole);
         const std::optional<QDateTime> when =

@@ -18,6 +18,7 @@
 #include "UI/Basic/Toast.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
+#include "Trash/VKLTrashEntry.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 
 #include <QHeaderView>
@@ -175,7 +176,9 @@ void VKLSpaceListView::setupColumns()
 {
     m_applyingColumns = true;
     QHeaderView* header = m_outline->header();
-    const auto shown = VKLSpaceListColumns::shownColumns(VKLSpaceContent::visibleColumns());
+    const bool trash = dynamic_cast<const VKLTrashEntry*>(root().get()) != nullptr;
+    const auto shown = trash ? VKLSpaceListColumns::trashColumns()
+                             : VKLSpaceListColumns::shownColumns(VKLSpaceContent::visibleColumns());
     for (int section = 1; section < m_model->columnCount(); ++section)
         header->setSectionHidden(section, true);
     const auto widths = VKLSpaceContent::columnWidths();

@@ -212,7 +212,8 @@ bool VKLSpaceSquarePathView::handleCommand(int command)
                 VKLPathCompletion::parse(m_textField->text(), platform::realHomeDirectory());
             const QString path = expandingTildeInPath(m_textField->text());
             go = query.isTags ? !query.tagQuery.trimmed().isEmpty()
-                              : platform::FileSystem::shared().itemExists(path);
+                              : isGatheredPlacePath(path) ||
+                                    platform::FileSystem::shared().itemExists(path);
         }
         m_textField->finish(go);
         return true;

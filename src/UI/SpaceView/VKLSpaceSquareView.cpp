@@ -11,7 +11,8 @@
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryDelegate.h"
 #include "Model/VKLSecurityScopedCache.h"
-#include "Model/VKLTagEntry.h"
+#include "Model/VKLGatheredEntry.h"
+#include "Trash/VKLTrashEntry.h"
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Desktop/SharedIcon.h"
 #include "Platform/Desktop/SymbolicIcon.h"
@@ -69,7 +70,7 @@ constexpr int thumbTrimDelayMs = 1000;
 
 bool isTag(const VKLFileEntryPtr& entry)
 {
-    return dynamic_cast<const VKLTagEntry*>(entry.get()) != nullptr;
+    return dynamic_cast<const VKLGatheredEntry*>(entry.get()) != nullptr;
 }
 
 // Still in the tree under `root` as the same object: every step up finds it among the shown
@@ -1052,6 +1053,7 @@ VKLSpaceMenuState VKLSpaceSquareView::menuState() const
     state.canGoBack = m_history.canGoBack();
     state.canGoForward = m_history.canGoForward();
     state.canGoUp = m_root && !isTag(m_root) && m_root->isNotRoot();
+    state.trashShown = dynamic_cast<const VKLTrashEntry*>(m_root.get()) != nullptr;
     return state;
 }
 
@@ -1110,6 +1112,9 @@ void VKLSpaceSquareView::runCommand(VKLSpacePaneCommand command)
         break;
     case C::fileMoveToTrash:
         trashSelection();
+        break;
+    case C::filePutBack:
+        performOnContent(VKLActionType::PutBack, selection);
         break;
     case C::goBack:
         goBack();

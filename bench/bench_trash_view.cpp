@@ -1,0 +1,127 @@
+// Listing a big Trash: 20,000 trashed files with their ".trashinfo" records in the home trash.
+// Our listing (every record read and paired with its item, the items' attributes read) against
+// a plain read of the record files on the same data in the same run; then the whole way to a
+// shown place, the Trash's entry filled on the main thread, with the longest stall of the main
+// thread meanwhile. Prints our listing against the plain read last.
+
+#include "BenchSupport.h"
+#include "Model/VKLFileEntryDelegate.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Trash/VKLTrashEntry.h"
+#include "Trash/VKLTrashScan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kItems = 20'000;
+
+void writeAll(const QByteArray& path, const QByteArray& contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, contents.constData(), size_t(contents.size())) != contents.size())
+        std::exit(2);
+    ::close(fd);
+}
+
+void makeTrash(const QString& trash, int count)
+{
+    QDir().mkpath(trash + "/files");
+    QDir().mkpath(trash + "/info");
+    const QByteArray files = platform::encodeFileName(trash + "/files/");
+    const QByteArray info = platform::encodeFileName(trash + "/info/");
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "report " + QByteArray::number(i * 7919 % 100'003) + " draft.txt";
+        writeAll(files + name, "x");
+        writeAll(info + name + ".trashinfo",
+                 "[Trash Info]\nPath=/home/user/Documents/Projects/" +
+                     QByteArray::number(i % 40) + "/" + name.toPercentEncoding("/") +
+                     "\nDeletionDate=2026-0" + QByteArray::number(1 + i % 9) + "-1" +
+                     QByteArray::number(i % 10) + "T12:3" + QByteArray::number(i % 6) + ":00\n");
+    }
+}
+
+// The reference: every record file of the "info" folder opened and read, nothing parsed.
+size_t readRecords(const QString& trash)
+{
+    const QByteArray folder = platform::encodeFileName(trash + "/info");
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        std::exit(3);
+    size_t read = 0;
+    char buffer[4096];
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::read(fd, buffer, sizeof buffer) > 0)
+            ++read;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return read;
+}
+
+class Shown final : public VKLFileEntryDelegate {
+public:
+    void reloadIfShowing(const std::shared_ptr<VKLFileEntry>&) override { ++reloads; }
+    int reloads = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 2;
+    bench::redirectHomeInto(scratch.path());
+    const QString trash = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+    makeTrash(trash, kItems);
+
+    const double reference = bench::secondsOf([&] {
+        if (readRecords(trash) != size_t(kItems))
+            std::exit(4);
+    });
+    const double listing = bench::secondsOf([&] {
+        if (VKLTrashScan::scan({}).records.size() != size_t(kItems))
+            std::exit(5);
+    });
+
+    // The place as a pane shows it: read on the trash service's pool, applied on the main thread.
+    double shownSeconds = 0;
+    double stall = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto entry = VKLTrashEntry::make(false);
+        auto shown = std::make_shared<Shown>();
+        entry->setDelegate(shown);
+        double seconds = 0;
+        entry->reload();
+        const double longest =
+            bench::waitMeasuringStalls([&] { return shown->reloads > 0; }, &seconds);
+        if (entry->children().size() != size_t(kItems))
+            return 6;
+        shownSeconds = run == 0 ? seconds : std::min(shownSeconds, seconds);
+        stall = run == 0 ? longest : std::min(stall, longest);
+    }
+
+    std::printf("%d trashed files\n", kItems);
+    bench::printFigure("read every record file (reference)", reference);
+    bench::printFigure("our listing (records, items, attributes)", listing);
+    bench::printFigure("shown: listed and applied", shownSeconds);
+    bench::printFigure("longest main-thread stall meanwhile", stall);
+    bench::printRatio(listing, reference);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Model/VKLGatheredEntry.h"
+#include "VKLTrashScan.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <memory>
+#include <optional>
+
+class QObject;
+
+// The Trash as a place a pane shows, addressed by "trash:": one child per trashed item of every
+// trash the user owns, each the item itself in its trash's "files" folder (so it opens, previews
+// and drags as any item), with its record's facts beside it. A record without its item is a
+// child too, for it to be seen and removed. The trashes are read on the trash service's pool;
+// while the entry lives, each change the service sees reads them again. Main thread.
+class VKLTrashEntry : public VKLGatheredEntry {
+public:
+    // "trash:", the path the place has wherever a path is kept (history, workspaces).
+    static const QString& location();
+    // Whether typed text names the Trash: "trash:" or "trash:/" (any number of slashes).
+    static bool isTrashLocation(const QString& text);
+
+    static std::shared_ptr<VKLTrashEntry> make(bool hiddenVisible);
+    VKLTrashEntry(Key, bool hiddenVisible);
+    ~VKLTrashEntry() override;
+
+    // The record of a child, by the child's path; null for any other path.
+    const VKLTrashRecord* recordOf(const QString& itemPath) const;
+    // The record of an entry shown in a Trash; null for an entry anywhere else.
+    static const VKLTrashRecord* recordOfEntry(const VKLFileEntry& entry);
+    // Whether the entry lies directly in a shown Trash.
+    static bool isTrashed(const VKLFileEntry& entry);
+    // The texts of the Trash's own columns: the folder the item was in ("Unknown" when its
+    // record is missing or damaged), the deletion date.
+    static QString originalLocationText(const VKLTrashRecord& record);
+    static std::optional<QDateTime> deletionDate(const VKLFileEntry& entry);
+    // The first answer from the trashes came in.
+    bool isScanned() const { return m_scanned; }
+    // What could not be read at the last reading.
+    const QStringList& failures() const { return m_failures; }
+
+    QString localName() const override;
+    void reload() override;
+    void sortChildren(VKLSpaceViewColumnId column, bool ascend, bool foldersOnTop) override;
+    std::vector<VKLFileEntryPtr> childrenForPaths(const QStringList& paths) override;
+    VKLFileEntryPtr findEntryForPath(const QString& path) override;
+
+private:
+    void observeService();
+    void apply(VKLTrashScan::Result result);
+    void sortByRecords(VKLSpaceViewColumnId column, bool ascend);
+
+    std::unique_ptr<QObject> m_context; // drops late answers once the entry is gone
+    QHash<QString, VKLTrashRecord> m_records; // by item path
+    QHash<QString, VKLFileEntryPtr> m_byPath;
+    QStringList m_failures;
+    bool m_scanned = false;
+    bool m_scanning = false;
+    bool m_scanAgain = false;
+};

@@ -1,0 +1,97 @@
+#include "VKLTrashPutBack.h"
+
+#include "Operations/VKLFileOperationItem.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Files/PosixCalls.h"
+#include "Platform/Runtime/MainThread.h"
+#include "VKLTrashEntry.h"
+#include "VKLTrashService.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VKLTrashPutBack", text);
+}
+
+void tellRefused(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    platform::AlertMessage alert;
+    alert.style = platform::AlertStyle::Warning;
+    alert.text = names.size() == 1
+                     ? tr("“%1” can’t be put back because its original location is unknown.")
+                           .arg(names.front())
+                     : tr("%1 items can’t be put back because their original locations are "
+                          "unknown.")
+                           .arg(names.size());
+    alert.informativeText = tr("Drag them to a folder to take them out of the Trash.");
+    alert.buttonTitle = tr("OK");
+    platform::AlertPresenter::shared().showMessage(alert);
+}
+
+} // namespace
+
+VKLTrashPutBack::Plan VKLTrashPutBack::plan(const std::vector<VKLFileEntryPtr>& entries)
+{
+    Plan plan;
+    for (const VKLFileEntryPtr& entry : entries) {
+        const VKLTrashRecord* record = VKLTrashEntry::recordOfEntry(*entry);
+        if (!record)
+            continue;
+        if (record->canPutBack())
+            plan.moves.emplace_back(record->itemPath(), *record->info.originalPath);
+        else
+            plan.refused << entry->name;
+    }
+    return plan;
+}
+
+bool VKLTrashPutBack::canPutBack(const std::vector<VKLFileEntryPtr>& entries)
+{
+    return !plan(entries).moves.empty();
+}
+
+bool VKLTrashPutBack::makeFolders(const QString& folder)
+{
+    struct stat facts {};
+    const QByteArray native = platform::posix::encodePath(folder);
+    if (::stat(native.constData(), &facts) == 0)
+        return S_ISDIR(facts.st_mode);
+    const QString parent = platform::parentFolder(folder);
+    if (parent != folder && !makeFolders(parent))
+        return false;
+    return ::mkdir(native.constData(), 0777) == 0 || errno == EEXIST;
+}
+
+void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
+                              std::weak_ptr<VKLFileOperationConflictPresenter> controller,
+                              std::weak_ptr<VKLFileOperationDelegate> delegate)
+{
+    Plan plan = VKLTrashPutBack::plan(entries);
+    tellRefused(plan.refused);
+    if (plan.moves.empty())
+        return;
+    VKLTrashService::shared().run([moves = std::move(plan.moves), controller, delegate] {
+        // A folder that cannot be made is left to the move, whose failure names it and leaves
+        // the item where it is.
+        for (const auto& move : moves)
+            makeFolders(platform::parentFolder(move.second));
+        platform::runOnMainThread([moves, controller, delegate] {
+            VKLFileOperationTask::Items items;
+            for (const auto& [from, to] : moves)
+                items.push_back(
+                    std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
+            VKLFileOperationManager::shared().addTask(std::move(items),
+                                                      VKLSoundEffect::file_added, true,
+                                                      controller, delegate);
+        });
+    });
+}

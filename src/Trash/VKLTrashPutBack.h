@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Model/VKLFileEntry.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class VKLFileOperationConflictPresenter;
+class VKLFileOperationDelegate;
+
+// Puts trashed items back where they were: each item moves to the path its record names, a
+// parent folder that is gone is made again first, a name taken there goes through the usual
+// conflict question, and the record goes only once its item is back (the move out of a trash
+// takes it along). One undoable task: its undo trashes the items again.
+class VKLTrashPutBack {
+public:
+    struct Plan {
+        // The item in its trash's "files", and the path it goes back to.
+        std::vector<std::pair<QString, QString>> moves;
+        // The names of the items that have no place to go to (no record, a damaged one, or no
+        // item left).
+        QStringList refused;
+    };
+
+    VKLTrashPutBack() = delete;
+
+    // What putting back the entries of a Trash does; entries shown anywhere else are left out.
+    static Plan plan(const std::vector<VKLFileEntryPtr>& entries);
+    // Whether any of the entries can be put back (for menus).
+    static bool canPutBack(const std::vector<VKLFileEntryPtr>& entries);
+    // Tells the refusals, makes the missing folders on the trash service's pool and then starts
+    // the task on the main thread.
+    static void putBack(const std::vector<VKLFileEntryPtr>& entries,
+                        std::weak_ptr<VKLFileOperationConflictPresenter> controller,
+                        std::weak_ptr<VKLFileOperationDelegate> delegate = {});
+    // Makes a folder and the ones above it that are missing, each with the usual mode; false
+    // when one cannot be made. Names keep their bytes.
+    static bool makeFolders(const QString& folder);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Model/VKLFileAttributes.h"
+#include "VKLTrashInfo.h"
+
+#include <QString>
+
+// One trashed item as the Trash shows it: the name it has in a trash folder's "files", and what
+// is there of it: the item, its ".trashinfo" record, or both. Either half can be missing when
+// another program was stopped half way.
+struct VKLTrashRecord {
+    QString trashFolder; // holding "files" and "info"
+    QString name;        // in "files", and the record's name without ".trashinfo"
+    bool hasItem = false;
+    bool hasInfo = false;
+    VKLTrashInfo info;             // read when hasInfo
+    VKLFileAttributes attributes;  // the item's own (a link is not followed), when hasItem
+
+    QString itemPath() const { return trashFolder + QStringLiteral("/files/") + name; }
+    QString infoPath() const
+    {
+        return trashFolder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+    }
+    // Whether putting back has a place to go to.
+    bool canPutBack() const { return hasItem && hasInfo && info.originalPath.has_value(); }
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "VKLTrashRecord.h"
+
+#include <QStringList>
+#include <vector>
+
+// Reads the user's trashes: the home trash and each volume's own, as the freedesktop.org rules
+// allow them ("$topdir/.Trash/$uid" only inside a real, sticky ".Trash"; "$topdir/.Trash-$uid";
+// each a real folder of the user's, never a link). Nothing here follows a link out of a trash.
+// Any thread.
+class VKLTrashScan {
+public:
+    struct Result {
+        std::vector<VKLTrashRecord> records;
+        // A trash whose "files" or "info" could not be read: its message.
+        QStringList failures;
+    };
+
+    // The trash folders that exist, the home trash first.
+    static QStringList trashFolders(const QStringList& volumeRoots);
+    // The volume a trash folder belongs to (its records hold paths relative to it); empty for
+    // the home trash.
+    static QString topDirectoryOf(const QString& trashFolder);
+    // Every record of one trash folder: items and records paired by name, the items' attributes
+    // read when `withAttributes`.
+    static std::vector<VKLTrashRecord> scanFolder(const QString& trashFolder, bool withAttributes);
+    static Result scan(const QStringList& volumeRoots, bool withAttributes = true);
+    // Whether any trash holds anything (an item or a record), without reading the records.
+    static bool holdsAnything(const QStringList& volumeRoots);
+};

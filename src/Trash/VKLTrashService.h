@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/Runtime/NotificationCenter.h"
+#include "VKLTrashScan.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class FolderWatcher;
+class WorkerPool;
+} // namespace platform
+
+// The program's one view of the user's trashes: reads them on a pool of its own, watches their
+// "files" and "info" folders (and the folder the home trash is made in), so what other programs
+// trash or restore is seen while it happens, and tells whether anything is in the Trash. Main
+// thread, except the reads.
+class VKLTrashService : public QObject {
+    Q_OBJECT
+public:
+    static VKLTrashService& shared();
+
+    VKLTrashService();
+    ~VKLTrashService() override;
+
+    // Reads every trash on the pool and answers on the main thread while `context` lives.
+    void scan(const QObject* context, std::function<void(VKLTrashScan::Result)> done);
+    // Runs other trash work (a put back's preparation) on the same pool.
+    void run(std::function<void()> work);
+    // What the last check found; false until the first check answered.
+    bool isFull() const { return m_full; }
+    // Looks again now (after the program's own changes).
+    void refresh();
+    // The roots of the mounted volumes, as the data centre lists them.
+    static QStringList volumeRoots();
+
+Q_SIGNALS:
+    // Something in a trash changed; several changes close together are told once.
+    void changed();
+    void fullnessChanged(bool full);
+
+private:
+    void watchTrashes(const QStringList& folders);
+    void folderChanged(const QString& path);
+    void check();
+
+    std::unique_ptr<platform::WorkerPool> m_pool;
+    std::unique_ptr<platform::FolderWatcher> m_watcher;
+    QStringList m_watched;
+    QTimer m_settle;
+    platform::ObserverToken m_volumes;
+    bool m_full = false;
+    bool m_checking = false;
+    bool m_checkAgain = false;
+};

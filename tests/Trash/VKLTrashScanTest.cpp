@@ -1,0 +1,203 @@
+// Reading the user's trashes as other programs leave them: items trashed by gio and trash-cli
+// listed with the paths and dates those programs give, the trash folders of volumes taken only
+// where the freedesktop rules allow, and the halves of an interrupted trashing shown as such.
+
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Support/TarnixTest.h"
+#include "Trash/VKLTrashScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tarnix::test::TarnixTest;
+
+QString homeTrash()
+{
+    return platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+}
+
+// Runs a peer program; its standard output. Fails the test when it is missing or fails: a peer
+// the test cannot run must not pass for one that agrees.
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+const VKLTrashRecord* recordNamed(const std::vector<VKLTrashRecord>& records, const QString& name)
+{
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const VKLTrashRecord& r) { return r.name == name; });
+    return found == records.end() ? nullptr : &*found;
+}
+
+class VKLTrashScanTest : public TarnixTest {
+protected:
+    void writeRecord(const QString& trash, const QString& name, const QByteArray& contents)
+    {
+        writeFile(trash + "/info/" + name + ".trashinfo", contents);
+    }
+};
+
+// Items trashed by gio and by trash-put are listed with the original path and deletion date that
+// trash-list reads from the same records, line for line.
+TEST_F(VKLTrashScanTest, PeersTrashedItemsAreListedAsTrashListGivesThem)
+{
+    makeDir(home() + "/docs/sub");
+    writeFile(home() + "/docs/a b.txt", "a");
+    writeFile(home() + "/docs/sub/c%d.txt", "c");
+    writeFile(home() + "/docs/same.txt", "1");
+    run("gio", {"trash", home() + "/docs/a b.txt", home() + "/docs/sub"});
+    run("trash-put", {home() + "/docs/same.txt"});
+    writeFile(home() + "/docs/same.txt", "2");
+    run("gio", {"trash", home() + "/docs/same.txt"});
+
+    const auto result = VKLTrashScan::scan({});
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join('\n').toStdString();
+    QStringList ours;
+    for (const VKLTrashRecord& record : result.records) {
+        ASSERT_TRUE(record.hasItem && record.hasInfo) << record.name.toStdString();
+        ASSERT_TRUE(record.info.originalPath && record.info.deletionDate);
+        EXPECT_TRUE(record.attributes.exists);
+        ours << record.info.deletionDate->toString("yyyy-MM-dd HH:mm:ss") + ' ' +
+                    *record.info.originalPath;
+    }
+    QStringList peer = QString::fromUtf8(run("trash-list", {})).split('\n', Qt::SkipEmptyParts);
+    ours.sort();
+    peer.sort();
+    EXPECT_EQ(ours, peer);
+    EXPECT_EQ(result.records.size(), 4u);
+    const VKLTrashRecord* folder = recordNamed(result.records, "sub");
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->attributes.isFolder);
+}
+
+// A name that is not UTF-8 keeps its bytes through gio's record and our reading.
+TEST_F(VKLTrashScanTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray name("n\xff\xfem.txt");
+    // Made and trashed by the shell: Qt's file classes and process arguments would not keep the
+    // bytes.
+    run("sh", {"-c", "cd \"$1\" && f=$(printf 'n\\377\\376m.txt') && printf x > \"$f\" && "
+                     "gio trash \"$f\"",
+               "sh", home()});
+    const auto result = VKLTrashScan::scan({});
+    ASSERT_EQ(result.records.size(), 1u);
+    const VKLTrashRecord& record = result.records.front();
+    EXPECT_EQ(platform::encodeFileName(record.name), name);
+    ASSERT_TRUE(record.info.originalPath);
+    EXPECT_EQ(platform::encodeFileName(*record.info.originalPath),
+              platform::encodeFileName(home()) + "/" + name);
+}
+
+// An item without its record, a record without its item and a damaged record are all listed,
+// each marked for what is missing; nothing else in the folder is lost or doubled.
+TEST_F(VKLTrashScanTest, HalvesOfAnInterruptedTrashingAreShown)
+{
+    const QString trash = homeTrash();
+    writeFile(trash + "/files/lonely.txt", "x");
+    writeRecord(trash, "gone.txt", "[Trash Info]\nPath=/tmp/gone.txt\nDeletionDate=2026-01-02T03:04:05\n");
+    writeFile(trash + "/files/damaged.txt", "x");
+    writeRecord(trash, "damaged.txt", "[Trash Info]\nPath=relative\nDeletionDate=soon\n");
+    writeFile(trash + "/info/stray-file-without-suffix", "junk");
+    const auto result = VKLTrashScan::scan({});
+    ASSERT_EQ(result.records.size(), 3u);
+    const VKLTrashRecord* lonely = recordNamed(result.records, "lonely.txt");
+    ASSERT_TRUE(lonely);
+    EXPECT_TRUE(lonely->hasItem);
+    EXPECT_FALSE(lonely->hasInfo);
+    EXPECT_FALSE(lonely->canPutBack());
+    const VKLTrashRecord* gone = recordNamed(result.records, "gone.txt");
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->hasItem);
+    EXPECT_EQ(gone->info.originalPath, QStringLiteral("/tmp/gone.txt"));
+    EXPECT_FALSE(gone->canPutBack());
+    const VKLTrashRecord* damaged = recordNamed(result.records, "damaged.txt");
+    ASSERT_TRUE(damaged);
+    EXPECT_TRUE(damaged->info.badPath);
+    EXPECT_TRUE(damaged->info.badDate);
+    EXPECT_FALSE(damaged->canPutBack());
+}
+
+// The trash folders of a volume: "$topdir/.Trash/$uid" only inside a real, sticky ".Trash",
+// "$topdir/.Trash-$uid" when it is a real folder; a link in either place is never followed,
+// and a volume's records are read relative to the volume.
+TEST_F(VKLTrashScanTest, VolumeTrashesFollowTheRules)
+{
+    const QString uid = QString::number(::getuid());
+    struct Volume {
+        const char* name;
+        bool sticky;
+        bool sharedIsLink;
+        bool ownIsLink;
+        QStringList expected; // the trash folders taken, relative to the volume
+    };
+    const Volume volumes[] = {
+        {"sticky", true, false, false, {".Trash/" + uid, ".Trash-" + uid}},
+        {"plain", false, false, false, {".Trash-" + uid}},
+        {"links", true, true, true, {}},
+    };
+    QStringList roots;
+    QStringList wanted;
+    const QString elsewhere = path("elsewhere");
+    writeFile(elsewhere + "/files/secret.txt", "s");
+    writeFile(elsewhere + "/" + uid + "/files/secret.txt", "s");
+    for (const Volume& volume : volumes) {
+        const QString root = path(QLatin1String("vol-") + volume.name);
+        roots << root;
+        makeDir(root);
+        const QString shared = root + "/.Trash";
+        if (volume.sharedIsLink) {
+            ASSERT_TRUE(QFile::link(elsewhere, shared));
+        } else {
+            makeDir(shared + "/" + uid + "/files");
+            writeFile(shared + "/" + uid + "/files/s.txt", "s");
+            writeFile(shared + "/" + uid + "/info/s.txt.trashinfo",
+                      "[Trash Info]\nPath=dir/s.txt\nDeletionDate=2026-01-02T03:04:05\n");
+            ::chmod(QFile::encodeName(shared).constData(), volume.sticky ? 01777 : 0777);
+        }
+        const QString own = root + "/.Trash-" + uid;
+        if (volume.ownIsLink) {
+            ASSERT_TRUE(QFile::link(elsewhere, own));
+        } else {
+            writeFile(own + "/files/o.txt", "o");
+        }
+        for (const QString& relative : volume.expected)
+            wanted << root + "/" + relative;
+    }
+    EXPECT_EQ(VKLTrashScan::trashFolders(roots), wanted);
+    const auto result = VKLTrashScan::scan(roots);
+    for (const VKLTrashRecord& record : result.records)
+        EXPECT_FALSE(record.itemPath().contains("secret")) << record.itemPath().toStdString();
+    const VKLTrashRecord* shared = recordNamed(result.records, "s.txt");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->info.originalPath, path("vol-sticky") + "/dir/s.txt");
+}
+
+// A "files" folder replaced by a link leads nowhere: its target is not listed.
+TEST_F(VKLTrashScanTest, LinkedFilesFolderIsNotFollowed)
+{
+    const QString trash = homeTrash();
+    writeFile(path("outside/private.txt"), "p");
+    makeDir(trash + "/info");
+    ASSERT_TRUE(QFile::link(path("outside"), trash + "/files"));
+    const auto result = VKLTrashScan::scan({});
+    EXPECT_TRUE(result.records.empty());
+    EXPECT_FALSE(VKLTrashScan::holdsAnything({}));
+}
+
+} // namespace

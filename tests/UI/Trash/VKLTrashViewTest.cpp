@@ -1,0 +1,386 @@
+// The Trash in a pane, reached as a user reaches it: "trash:" typed into the path field, rows
+// chosen by clicks, Put Back by the key that trashed them and by the context menu, Delete
+// Permanently by Shift+Delete, and other programs trashing and restoring while it shows.
+
+#include "Core/VKLConf.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/RecordingMessageSink.h"
+#include "Support/TarnixTest.h"
+#include "Support/Unprivileged.h"
+#include "Trash/VKLTrashEntry.h"
+#include "UI/File/VKLFileOperationConflictViewController.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
+#include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+using Type = VKLSpaceViewType;
+
+class QuietWindow : public VKLSpaceSquareViewDelegate {
+public:
+    void activate(VKLSpaceSquareView*, bool) override {}
+    void syncSelectionItems(VKLSpaceSquareView*) override {}
+    void syncToolbar(VKLSpaceSquareView*) override {}
+    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
+    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
+    void setSidebarStartPath(const std::optional<QString>&) override {}
+    int layoutId() const override { return 1; }
+    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
+    bool isPinned() const override { return false; }
+};
+
+QString homeTrash()
+{
+    return platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+}
+
+// Runs a peer program, feeding it `input`; fails the test when it cannot run or fails.
+QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+class VKLTrashViewTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+        makeDir(home() + "/docs");
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        TarnixTest::TearDown();
+    }
+
+    // A file made in the home folder and trashed by gio, as another program would.
+    void trashWithGio(const QString& relative, const QByteArray& content = "x")
+    {
+        writeFile(home() + "/" + relative, content);
+        run("gio", {"trash", home() + "/" + relative});
+        ASSERT_FALSE(QFile::exists(home() + "/" + relative));
+    }
+
+    // A pane on the home folder, then "trash:" typed into its path field and Return.
+    void openTrash(const QString& typed = QStringLiteral("trash:"))
+    {
+        pane = std::make_unique<VKLSpaceSquareView>(home(), false);
+        pane->setSquareDelegate(&window);
+        pane->resize(900, 500);
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        pane->switchViewType(Type::list);
+        pane->setPathSegmentsVisible(false);
+        auto* field = pane->pathView()->textField();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        const QString before = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return dynamic_cast<VKLTrashEntry*>(pane->root().get()) &&
+                   pane->contentView()->root() == pane->root() &&
+                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
+        })) << "shows " << (pane->root() ? pane->root()->path().toStdString() : "nothing")
+            << " typed " << before.toStdString() << " status "
+            << int(pane->contentView()->spaceStatus());
+    }
+
+    VKLTrashEntry& trash() const { return *static_cast<VKLTrashEntry*>(pane->root().get()); }
+
+    // The names the shown view draws (the first column of the column browser).
+    QStringList shownNames() const
+    {
+        VKLSpaceView* view = pane->contentView();
+        QAbstractItemView* control = nullptr;
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
+            if (!columns->columnViews().empty())
+                control = &columns->columnViews().front()->tableView();
+        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
+            control = outline;
+        } else {
+            control = view->findChild<VKLSpaceIconsCollectionView*>();
+        }
+        QStringList names;
+        if (!control || !control->model())
+            return names;
+        for (int row = 0; row < control->model()->rowCount(control->rootIndex()); ++row)
+            names << control->model()->index(row, 0, control->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    }
+
+    bool shows(const QStringList& names) const
+    {
+        QStringList sorted = names;
+        sorted.sort();
+        return QTest::qWaitFor([&] { return shownNames() == sorted; }, 10000);
+    }
+
+    VKLSpaceListView* list() const { return qobject_cast<VKLSpaceListView*>(pane->contentView()); }
+
+    // The text the list shows for the row of `name` in a column.
+    QString cellText(const QString& name, VKLSpaceViewColumnId column) const
+    {
+        const VKLFileEntryPtr entry = trash().childNamed(name);
+        if (!entry)
+            return {};
+        return list()->model()->indexOf(*entry, VKLSpaceListModel::columnOf(column)).data().toString();
+    }
+
+    QPoint rowCentre(const QString& name) const
+    {
+        const VKLFileEntryPtr entry = trash().childNamed(name);
+        return entry ? list()->outlineView()->visualRect(list()->model()->indexOf(*entry)).center()
+                     : QPoint();
+    }
+
+    void clickRow(const QString& name)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowCentre(name).isNull(); })) << name.toStdString();
+        QTest::mouseClick(list()->outlineView()->viewport(), Qt::LeftButton, {}, rowCentre(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto selected = pane->contentView()->selectedItems();
+            return selected.size() == 1 && selected.front()->name == name;
+        }));
+    }
+
+    QWidget* keyTarget() const { return list()->outlineView(); }
+
+    // The context menu of a right click at a point of the list; the titles of its items.
+    QMenu* contextMenuAt(const QPoint& at)
+    {
+        QWidget* viewport = list()->outlineView()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }));
+        return menu;
+    }
+
+    static QStringList titles(QMenu* menu)
+    {
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles << action->text();
+        return titles;
+    }
+
+    static void clickItem(QMenu* menu, const QString& title)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item " << title.toStdString() << " in " << titles(menu).join('|').toStdString();
+    }
+
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                      QDir::Name);
+    }
+
+    QuietWindow window;
+    tarnix::test::RecordingAlertPresenter* alerts = nullptr;
+    std::unique_ptr<VKLSpaceSquareView> pane;
+};
+
+// What gio trashed shows with its original folder and its date in the Trash's own columns, in
+// every view type; a folder inside it opens as any folder does.
+TEST_F(VKLTrashViewTest, ListsWhatOtherProgramsTrashedInEveryViewType)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/report.txt"));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("notes.md"));
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"notes.md", "report.txt"})) << shownNames().join('|').toStdString();
+    EXPECT_EQ(cellText("report.txt", VKLSpaceViewColumnId::originalLocation), home() + "/docs");
+    EXPECT_FALSE(cellText("report.txt", VKLSpaceViewColumnId::dateDeleted).isEmpty());
+    QHeaderView* header = list()->outlineView()->header();
+    for (VKLSpaceViewColumnId column : {VKLSpaceViewColumnId::originalLocation,
+                                        VKLSpaceViewColumnId::dateDeleted})
+        EXPECT_FALSE(header->isSectionHidden(VKLSpaceListModel::columnOf(column)));
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_2}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        EXPECT_TRUE(shows({"notes.md", "report.txt"})) << key;
+    }
+    // Back in a plain folder the Trash's columns are gone again.
+    pane->go(home());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->root() == pane->root(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return header->isSectionHidden(
+            VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::originalLocation));
+    }));
+}
+
+// "trash:/" is the Trash too; a folder of that name is still reached by its path.
+TEST_F(VKLTrashViewTest, TypedLocationsAndPathsThatLookAlike)
+{
+    makeDir(home() + "/trash:");
+    ASSERT_NO_FATAL_FAILURE(openTrash(QStringLiteral("trash:/")));
+    pane->setPathSegmentsVisible(false);
+    auto* field = pane->pathView()->textField();
+    field->selectAll();
+    QTest::keyClicks(field, home() + "/trash:");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->root()->path() == home() + "/trash:"; }));
+    EXPECT_FALSE(dynamic_cast<VKLTrashEntry*>(pane->root().get()));
+}
+
+// The key that trashes puts back in the Trash: the item returns to its folder, made again when
+// it went meanwhile, its record goes with it, and trash-list no longer names it.
+TEST_F(VKLTrashViewTest, PutBackByKeyRemakesTheFolderAndTakesTheRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/deep/er/plan.txt", "plan"));
+    ASSERT_TRUE(QDir(home() + "/docs/deep").removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"plan.txt"}));
+    ASSERT_NO_FATAL_FAILURE(clickRow("plan.txt"));
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/deep/er/plan.txt"); },
+                                10000));
+    EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
+    EXPECT_TRUE(filesIn(homeTrash() + "/info").isEmpty());
+    EXPECT_TRUE(run("trash-list", {}).trimmed().isEmpty());
+    EXPECT_TRUE(shows({}));
+}
+
+// Put Back from the context menu into a name that is taken asks the usual question; Keep Both
+// puts the item beside the other one.
+TEST_F(VKLTrashViewTest, PutBackFromTheMenuAsksWhenTheNameIsTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/same.txt", "old"));
+    writeFile(home() + "/docs/same.txt", "new");
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"same.txt"}));
+    ASSERT_NO_FATAL_FAILURE(clickRow("same.txt"));
+    QMenu* menu = contextMenuAt(rowCentre("same.txt"));
+    ASSERT_TRUE(menu);
+    const QStringList items = titles(menu);
+    EXPECT_TRUE(items.contains("Delete Permanently…")) << items.join('|').toStdString();
+    EXPECT_FALSE(items.contains("Rename")) << items.join('|').toStdString();
+    EXPECT_FALSE(items.contains("Move to Trash"));
+    clickItem(menu, "Put Back");
+    VKLFileOperationConflictViewController* question = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = widget->findChild<VKLFileOperationConflictViewController*>();
+                found && found->isVisible())
+                question = found;
+        }
+        return question != nullptr;
+    }, 10000));
+    question->button(VKLFileOperationConflictAction::keepBoth)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(home() + "/docs").size() == 2; }, 10000));
+    EXPECT_TRUE(filesIn(homeTrash() + "/info").isEmpty());
+    QFile kept(home() + "/docs/same.txt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "new");
+}
+
+// A folder that became read-only keeps the item in the Trash with its record, and says why.
+TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/locked/a.txt"));
+    ::chmod(QFile::encodeName(home() + "/docs/locked").constData(), 0555);
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"a.txt"}));
+    ASSERT_NO_FATAL_FAILURE(clickRow("a.txt"));
+    auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+    VKLFileOperationManager::shared().setMessageSink(sink);
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+    // The move fails and says so; the task ends having moved nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->alerts.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); },
+                                10000));
+    ::chmod(QFile::encodeName(home() + "/docs/locked").constData(), 0755);
+    EXPECT_EQ(filesIn(homeTrash() + "/files"), QStringList{"a.txt"});
+    EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"a.txt.trashinfo"});
+    EXPECT_FALSE(QFile::exists(home() + "/docs/locked/a.txt"));
+}
+
+// Shift+Delete asks once, naming the count, then erases the items and their records; a record
+// whose item is gone is shown, marked, and erased the same way.
+TEST_F(VKLTrashViewTest, DeletePermanentlyAsksThenErasesItemsAndRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/one.txt"));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/two.txt"));
+    writeFile(homeTrash() + "/info/ghost.txt.trashinfo",
+              "[Trash Info]\nPath=/nowhere/ghost.txt\nDeletionDate=2026-01-02T03:04:05\n");
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"ghost.txt", "one.txt", "two.txt"}));
+    EXPECT_TRUE(cellText("ghost.txt", VKLSpaceViewColumnId::originalLocation).contains("missing"));
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 3; }));
+    QTest::keyClick(keyTarget(), Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->openQuestions() == 1; }));
+    EXPECT_TRUE(alerts->questions.back().text.contains("3")) << alerts->questions.back().text.toStdString();
+    ASSERT_TRUE(alerts->answer(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return filesIn(homeTrash() + "/files").isEmpty() && filesIn(homeTrash() + "/info").isEmpty();
+    }, 10000));
+    EXPECT_TRUE(shows({}));
+}
+
+// The background menu of the Trash empties it after the usual question.
+TEST_F(VKLTrashViewTest, EmptyTrashFromTheBackgroundMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/one.txt"));
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"one.txt"}));
+    QWidget* viewport = list()->outlineView()->viewport();
+    QMenu* menu = contextMenuAt(QPoint(20, viewport->height() - 5));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(titles(menu).contains("New Folder")) << titles(menu).join('|').toStdString();
+    EXPECT_FALSE(titles(menu).contains("Paste"));
+    clickItem(menu, "Empty Trash…");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->openQuestions() == 1; }));
+    ASSERT_TRUE(alerts->answer(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/files").isEmpty(); }, 10000));
+    EXPECT_TRUE(shows({}));
+}
+
+} // namespace
