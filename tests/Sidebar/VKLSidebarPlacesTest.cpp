@@ -29,7 +29,8 @@ TEST_F(VKLSidebarPlacesTest, RawValuesOutsideTheSixKindsMakeNone)
 TEST_F(VKLSidebarPlacesTest, GroupsAreShownInTheirOrderOnlyWithEntries)
 {
     places.rebuildEntries();
-    EXPECT_TRUE(places.groups().empty());
+    // The Trash is the one place there is before anything is set.
+    EXPECT_EQ(shown(), QStringList({"Locations: Trash"}));
 
     makeDir(home() + "/Work");
     VKLFileTagManager::shared().start();
@@ -41,7 +42,7 @@ TEST_F(VKLSidebarPlacesTest, GroupsAreShownInTheirOrderOnlyWithEntries)
     places.setStartPath(home() + "/Work");
     EXPECT_EQ(shown(), QStringList({"Start Path: Work", "Bookmarks: Work, Red",
                                     "Home: " + lastPathComponent(home()),
-                                    "Locations: Stick, System", "Tags: Blue"}));
+                                    "Locations: Stick, System, Trash", "Tags: Blue"}));
 }
 
 // What each kind of entry is made of.
@@ -144,11 +145,11 @@ TEST_F(VKLSidebarPlacesTest, LocationsFilterAndIgnoreList)
     };
     VKLDataCenter::shared().setFileVolumes(volumes);
     places.rebuildEntries();
-    EXPECT_EQ(shown(), QStringList({"Locations: Stick, Plain, Share, System"}));
+    EXPECT_EQ(shown(), QStringList({"Locations: Stick, Plain, Share, System, Trash"}));
 
     VKLConf::sidebarIgnoreLocations().set({"volume://u-stick", mediaRoot("Plain")});
     places.rebuildLocations();
-    EXPECT_EQ(shown(), QStringList({"Locations: Share, System"}));
+    EXPECT_EQ(shown(), QStringList({"Locations: Share, System, Trash"}));
 
     VKLConf::sidebarShowLocations().set(false);
     places.rebuildLocations();
