@@ -1,7 +1,7 @@
 #include "VKLTrashService.h"
 
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLFileChanges.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FolderWatcher.h"
@@ -55,9 +55,8 @@ VKLTrashService::VKLTrashService()
             });
     connect(m_watcher.get(), &platform::FolderWatcher::reloadNeeded, this,
             [this] { m_settle.start(); });
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_volumes = center.observe(VKLNotificationName::zu_mounted_volumes_changed,
-                               [this](const platform::Notification&) { m_settle.start(); });
+    connect(&VKLFileChanges::shared(), &VKLFileChanges::volumesChanged, this,
+            [this] { m_settle.start(); });
     check();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLTrashScan.h"
 
 #include <QObject>
@@ -51,7 +50,6 @@ private:
     std::unique_ptr<platform::FolderWatcher> m_watcher;
     QStringList m_watched;
     QTimer m_settle;
-    platform::ObserverToken m_volumes;
     bool m_full = false;
     bool m_checking = false;
     bool m_checkAgain = false;
