@@ -3,6 +3,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLVolume.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Sidebar/VKLSidebarCommands.h"
@@ -82,6 +83,8 @@ void VKLTarnixSidebarView::setup()
     m_observers.push_back(center.observe(N::zu_cached_sidebar_ignore_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_settings_sidebar_show_locations_changed, volumes));
     m_observers.push_back(center.observe(N::zu_cached_pin_tags_changed, reload));
+    m_observers.push_back(
+        center.observe(platform::RecentFilesRecorder::changedNotification, reload));
     m_setupped = true;
 }
 
