@@ -71,7 +71,8 @@ protected:
     QStringList namesInRoot() const
     {
         return QDir(path("root"))
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                       QDir::Name | QDir::IgnoreCase);
     }
 
     tarnix::test::RecordingPane pane;
