@@ -8,7 +8,6 @@
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
@@ -360,7 +359,7 @@ void VKLDataCenter::setWorkspaceHotkeys(std::unique_ptr<VKLWorkspaceHotkeys> hot
 void VKLDataCenter::notifyPasteboardChanged()
 {
     const platform::Clipboard& clipboard = platform::Clipboard::general();
-    if (clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker) {
+    if (clipboard.holdsCutFiles()) {
         QSet<QString> paths;
         for (const QUrl& url : clipboard.fileUrls()) {
             QString path = platform::pathFromFileUrl(url);

@@ -34,5 +34,8 @@ Qt::DropActions VKLDraggingInfo::narrowedByKeys(Qt::DropActions offered, Qt::Key
         return offered & Qt::CopyAction;
     if (shift && !control)
         return offered & Qt::MoveAction;
+    // Both keys link, as in the desktop's other file managers.
+    if (shift && control)
+        return offered & Qt::LinkAction;
     return offered;
 }

@@ -19,6 +19,6 @@ struct VKLDraggingInfo {
     QStringList draggedFilePaths() const;
 
     // What a drag offers once the held keys narrow it: Ctrl leaves only copying, Shift only
-    // moving; no key, or both, leave the offer as it is.
+    // moving, both only linking; no key leaves the offer as it is.
     static Qt::DropActions narrowedByKeys(Qt::DropActions offered, Qt::KeyboardModifiers keys);
 };

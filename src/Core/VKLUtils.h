@@ -102,7 +102,8 @@ public:
     // name. False for no paths or an unknown action.
     static bool performService(const QString& name, const QStringList& paths);
     // Move when the first dragged file lies on the target's volume and the source allows a
-    // move, else copy when allowed; across volumes the other way round.
+    // move, else copy when allowed; across volumes the other way round. Link when the source
+    // allows neither but linking.
     static Qt::DropAction dragOperation(const VKLDraggingInfo& info, const QString& target);
     // False when the target folder is one of the dragged folders or lies inside one.
     static bool canDrop(const VKLDraggingInfo& info, const QString& target);

@@ -9,6 +9,7 @@
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "Platform/Desktop/TerminalCommand.h"
 #include "Platform/Files/FileName.h"
@@ -76,6 +77,20 @@ bool matchesName(const QString& wanted, const QString& id, const QString& name)
     return wanted == id || wanted == name || wanted + QStringLiteral(".desktop") == id;
 }
 
+// Files handed to an application join the desktop's recent files, as the other file managers
+// record them; folders do not.
+void recordRecentUse(const QStringList& paths, const QString& exec)
+{
+    std::vector<platform::RecentFiles::Use> uses;
+    for (const QString& path : paths) {
+        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+        if (!facts || facts->type == platform::ItemType::directory)
+            continue;
+        uses.push_back({path, typeIdentifier(path).value_or(QString()), exec});
+    }
+    platform::RecentFilesRecorder::shared().record(std::move(uses));
+}
+
 } // namespace
 
 void VKLUtils::openPaths(const QStringList& paths, bool showFolderAsRoot)
@@ -138,7 +153,8 @@ void VKLUtils::open(const QStringList& paths)
         const auto application =
             type ? associations.defaultApplication(*type) : std::optional<DesktopEntry>();
         if (!application) {
-            platform::SystemDesktop::shared().openUrl(platform::fileUrlFromPath(path));
+            if (platform::SystemDesktop::shared().openUrl(platform::fileUrlFromPath(path)))
+                recordRecentUse({path}, QStringLiteral("xdg-open %u"));
             continue;
         }
         auto same =
@@ -150,14 +166,18 @@ void VKLUtils::open(const QStringList& paths)
             same->second.append(path);
     }
     const auto launcher = applicationLauncher();
-    for (const auto& [application, files] : byApplication)
-        launcher.launch(application, files);
+    for (const auto& [application, files] : byApplication) {
+        if (launcher.launch(application, files))
+            recordRecentUse(files, application.exec);
+    }
 }
 
 bool VKLUtils::openWithApplication(const QStringList& paths, const DesktopEntry& application)
 {
-    if (applicationLauncher().launch(application, paths))
+    if (applicationLauncher().launch(application, paths)) {
+        recordRecentUse(paths, application.exec);
         return true;
+    }
     showCouldNotStart(application.name);
     return false;
 }
@@ -233,6 +253,9 @@ Qt::DropAction VKLUtils::dragOperation(const VKLDraggingInfo& info, const QStrin
     const auto source = info.draggedFilePath();
     const bool mayMove = info.sourceOperationMask.testFlag(Qt::MoveAction);
     const bool mayCopy = info.sourceOperationMask.testFlag(Qt::CopyAction);
+    // A drag that offers only links (or Ctrl+Shift left only that) must never move the files.
+    if (!mayMove && !mayCopy && info.sourceOperationMask.testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
     // Asked at every move of the pointer: never a stat that could hang here.
     if (source && VKLItemDevices::shared().sameVolume(*source, target))
         return mayMove ? Qt::MoveAction : Qt::CopyAction;

@@ -28,6 +28,7 @@ const QHash<QString, IconName>& iconNames()
         {QStringLiteral("SidebarPicturesFolder.icns"), {"folder-pictures", "sidebar_folder"}},
         {QStringLiteral("SidebarHomeFolder.icns"), {"user-home", "sidebar_home"}},
         {QStringLiteral("SidebarGenericFolder.icns"), {"folder", "sidebar_folder"}},
+        {QStringLiteral("SidebarRecents.icns"), {"document-open-recent", "sidebar_folder"}},
         {QStringLiteral("SidebariCloud.icns"), {"folder-cloud", "sidebar_cloud"}},
         {QStringLiteral("SidebarInternalDisk.icns"), {"drive-harddisk", "sidebar_disk"}},
         {QStringLiteral("SidebarExternalDisk.icns"), {"drive-removable-media", "sidebar_disk"}},

@@ -8,6 +8,7 @@
 #include "Extension/PathString.h"
 #include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLEntryPointManager.h"
+#include "Platform/Desktop/RecentFilesFolder.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileTagManager.h"
@@ -15,6 +16,7 @@
 #include "VKLTrashSidebarRow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPixmap>
 #include <QUrl>
 #include <algorithm>
@@ -24,6 +26,7 @@ namespace {
 using Type = VKLTarnixSidebarEntryType;
 
 const QString kTagPrefix = QStringLiteral("tag:");
+const QString kRecentIcon = QStringLiteral("SidebarRecents.icns");
 
 QString localized(const char* text)
 {
@@ -184,6 +187,19 @@ void VKLSidebarPlaces::rebuildBookmarks()
                  });
 }
 
+// The desktop's recent files, once there are any: a place of ours, in no stored list.
+void VKLSidebarPlaces::addRecentPlace()
+{
+    const QString folder = platform::RecentFilesFolder::path();
+    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        return;
+    auto entry = std::make_shared<VKLTarnixSidebarEntry>(Type::home, localized("Recent"),
+                                                         sidebarImageNamed(kRecentIcon),
+                                                         VKLConf::folderUrlString(folder));
+    entry->iconName = kRecentIcon;
+    m_allGroups[size_t(Type::home)]->entries.push_back(std::move(entry));
+}
+
 void VKLSidebarPlaces::rebuildHome()
 {
     fillFromList(Type::home, VKLConf::pinHomeUrls().value(),
@@ -198,6 +214,7 @@ void VKLSidebarPlaces::rebuildHome()
                      entry->iconName = known->iconName;
                      return entry;
                  });
+    addRecentPlace();
 }
 
 void VKLSidebarPlaces::rebuildICloud()

@@ -83,6 +83,7 @@ private:
 
     void rebuildBookmarks();
     void rebuildHome();
+    void addRecentPlace();
     void rebuildICloud();
     void fillLocations();
     void rebuildTags();

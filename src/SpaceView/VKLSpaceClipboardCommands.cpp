@@ -3,7 +3,6 @@
 #include "Extension/PathString.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLSpaceAlerts.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -81,15 +80,20 @@ bool VKLSpaceClipboardCommands::paste(const VKLFileEntryPtr& target, bool move)
     const VKLFileEntryPtr folder = target ? target : m_content.root();
     if (!folder || isGatheredPlacePath(folder->path()))
         return false;
-    const platform::Clipboard& clipboard = platform::Clipboard::general();
-    const bool cut = clipboard.string(VKLPasteboardType::action) == VKLPasteboardType::cutMarker;
+    platform::Clipboard& clipboard = platform::Clipboard::general();
+    const bool cut = clipboard.holdsCutFiles();
     QStringList paths;
     for (const QUrl& url : clipboard.fileUrls())
         paths.append(platform::pathFromFileUrl(url));
     if (paths.isEmpty())
         return false;
-    return VKLSpaceFileOperations::of(m_content)->performFileOperation(folder, paths,
-                                                                       !cut && !move);
+    const bool started =
+        VKLSpaceFileOperations::of(m_content)->performFileOperation(folder, paths, !cut && !move);
+    // Cut files are pasted once, here or in another file manager: they leave the clipboard
+    // (and lose their dimming) as they move, as the desktop's file managers do it.
+    if (started && cut)
+        clipboard.clear();
+    return started;
 }
 
 bool VKLSpaceClipboardCommands::canPaste() const

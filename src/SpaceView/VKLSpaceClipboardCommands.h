@@ -7,9 +7,9 @@
 class VKLSpaceContent;
 
 // Copy, cut and paste of a content view's entries through the system clipboard
-// (platform::Clipboard). Copied files travel as file URLs; cut ones carry the "cut" marker
-// beside them, so that a paste moves them. The clipboard is never cleared by a paste. Main
-// thread only.
+// (platform::Clipboard), in the formats every Linux file manager reads. Cut files, ours or
+// another file manager's, are moved by a paste, which then empties the clipboard: they have
+// gone from where it names them. Copied files stay for more pastes. Main thread only.
 class VKLSpaceClipboardCommands {
 public:
     explicit VKLSpaceClipboardCommands(VKLSpaceContent& content);
@@ -27,7 +27,8 @@ public:
     // again (only marked dirty while a name is edited or a drag runs).
     void cutEntries(const std::vector<VKLFileEntryPtr>& entries);
     // Copies what the clipboard holds into the target (the root when none is given); moves
-    // when the clipboard says "cut" or `move` asks for it. True when a task started.
+    // when the clipboard says "cut" (and empties it) or `move` asks for it. True when a task
+    // started.
     bool paste(const VKLFileEntryPtr& target, bool move);
     // Whether the context menu offers Paste: files are on the clipboard and at most one
     // entry, a folder (or a link to one), is selected.

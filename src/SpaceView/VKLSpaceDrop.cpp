@@ -4,9 +4,11 @@
 #include "Extension/PathString.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileName.h"
+#include "SpaceView/VKLDroppedImage.h"
 #include "SpaceView/VKLLinkFile.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceFileOperations.h"
+#include "SpaceView/VKLSymbolicLinkDrop.h"
 
 #include <QHash>
 #include <QMimeData>
@@ -166,11 +168,22 @@ bool VKLSpaceDrop::performDrop(const VKLDraggingInfo& info,
     const QString folder = target->listingFolder();
     if (!VKLUtils::canDrop(info, target->path()) || !VKLUtils::canDrop(info, folder))
         return false;
-    const bool copy = VKLUtils::dragOperation(info, folder) == Qt::CopyAction;
+    const Qt::DropAction operation = VKLUtils::dragOperation(info, folder);
     const Contents contents = contentsOf(info);
-    for (const auto& [url, title] : contents.links)
-        VKLLinkFile::write(folder, url, title); // a link that cannot be written is left out
-    if (!contents.files.isEmpty())
-        VKLSpaceFileOperations::of(m_content)->performFileOperation(target, contents.files, copy);
+    // An image dragged out of a page is the picture the user sees, not a link to its address.
+    const auto image = VKLDroppedImage::of(*info.data, contents.links.value(0).first);
+    if (image)
+        image->write(folder);
+    for (const auto& [url, title] : contents.links) {
+        if (!image || url != image->source)
+            VKLLinkFile::write(folder, url, title); // a link that cannot be written is left out
+    }
+    if (contents.files.isEmpty())
+        return true;
+    if (operation == Qt::LinkAction)
+        VKLSymbolicLinkDrop::make(folder, contents.files);
+    else
+        VKLSpaceFileOperations::of(m_content)->performFileOperation(target, contents.files,
+                                                                    operation == Qt::CopyAction);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "Core/VolumeFixtures.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/DesktopEntry.h"
+#include "Platform/Desktop/RecentFiles.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Desktop/TerminalCommand.h"
 #include "Platform/XdgFoldersTest.h"
 #include "Support/InstallFake.h"
@@ -202,6 +204,17 @@ TEST_F(VKLUtilsOpeningTest, OpenHandsEachFileToItsDefaultApplication)
                                                             {"texted", {"--new", c}, ""}}));
     EXPECT_EQ(desktop->openedUrls, fileUrls({unknown}));
     EXPECT_TRUE(alerts->messages.empty());
+
+    // Every file opened joins the desktop's recent files, the tag left out.
+    platform::RecentFilesRecorder::shared().flush();
+    QStringList recent;
+    for (const auto& entry : platform::RecentFiles::existingEntries())
+        recent.append(entry.path);
+    recent.sort();
+    QStringList opened{png, b, odd, unknown, c};
+    opened.sort();
+    EXPECT_EQ(recent, opened);
+    EXPECT_TRUE(platform::RecentFiles::defaultFilePath().startsWith(userShare()));
 }
 
 TEST_F(VKLUtilsOpeningTest, OpenWithAChosenApplicationAlertsWhenItCannotStart)
@@ -406,6 +419,9 @@ TEST_F(VKLUtilsOpeningTest, DragOperationMovesOnlyWithinAVolume)
         {{QUrl::fromLocalFile("/home/u/a.txt")}, Qt::MoveAction, "/mnt/usb/x", Qt::MoveAction},
         {{QUrl("https://example.org/a.txt")}, both, "/home/u", Qt::CopyAction},
         {{}, Qt::MoveAction, "/home/u", Qt::MoveAction},
+        // Offered only as a link (a peer's Ctrl+Shift drag): never moved.
+        {{QUrl::fromLocalFile("/home/u/a.txt")}, Qt::LinkAction, "/home/u/dest", Qt::LinkAction},
+        {{QUrl::fromLocalFile("/home/u/a.txt")}, Qt::LinkAction, "/mnt/usb/x", Qt::LinkAction},
     };
     for (const auto& c : cases) {
         QMimeData data;

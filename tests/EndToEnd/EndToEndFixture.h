@@ -97,9 +97,11 @@ protected:
 
     Xdo& xdo() { return *m_xdo; }
     QProcess& program() { return *m_program; }
+    // What the program runs with: the test's display, session bus, HOME and XDG folders; for
+    // other programs a test runs beside it.
+    QProcessEnvironment programEnvironment() const;
 
 private:
-    QProcessEnvironment programEnvironment() const;
     void reportFailure();
 
     XvfbServer m_display;

@@ -38,6 +38,7 @@ TEST_F(ClipboardCommandsTest, CopyAndCutPutTheFilesOnTheClipboardAndPasteFollows
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(QFile::exists(path("r/dest/a.txt")));
     EXPECT_TRUE(QFile::exists(path("r/a.txt")));
+    EXPECT_EQ(clipboard->fileUrls().size(), 2);
 
     makeDir(path("r/other"));
     showRoot();
@@ -48,9 +49,10 @@ TEST_F(ClipboardCommandsTest, CopyAndCutPutTheFilesOnTheClipboardAndPasteFollows
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(QFile::exists(path("r/other/b.txt")));
     EXPECT_FALSE(QFile::exists(path("r/b.txt")));
-    // A paste leaves the clipboard as it was.
-    EXPECT_EQ(clipboard->fileUrls(), QList<QUrl>{url("r/b.txt")});
-    EXPECT_EQ(clipboard->string(VKLPasteboardType::action), "cut");
+    // Moved, the cut files are no longer offered for another paste, as in the other file
+    // managers; copied ones stay.
+    EXPECT_TRUE(clipboard->fileUrls().isEmpty());
+    EXPECT_FALSE(clipboard->holdsCutFiles());
 }
 
 TEST_F(ClipboardCommandsTest, PasteCopiesOrMovesByTheMarkerTheCommandAndTheTarget)

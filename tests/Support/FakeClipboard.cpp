@@ -1,6 +1,6 @@
 #include "FakeClipboard.h"
 
-#include "Platform/Desktop/VKLPasteboardType.h"
+#include "Platform/Desktop/FileClipboardFormats.h"
 
 namespace tarnix::test {
 
@@ -21,9 +21,11 @@ QList<QUrl> FakeClipboard::fileUrls() const
 
 void FakeClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
 {
+    // The bytes the real clipboard holds, so the readers see what a peer would.
     QMap<QString, QString> strings;
-    if (cut)
-        strings.insert(VKLPasteboardType::action, VKLPasteboardType::cutMarker);
+    const auto formats = platform::FileClipboardFormats::encode(urls, cut);
+    for (auto format = formats.begin(); format != formats.end(); ++format)
+        strings.insert(format.key(), QString::fromUtf8(format.value()));
     setContent(urls, strings);
 }
 

@@ -14,6 +14,7 @@ public:
     QList<QUrl> fileUrls() const override;
     void writeFileUrls(const QList<QUrl>& urls, bool cut) override;
     void writeText(const QString& text) override;
+    void clear() override { setContent({}); }
     qint64 changeCount() const override { return m_changeCount; }
 
     // Replaces the whole content, as another program's copy would.

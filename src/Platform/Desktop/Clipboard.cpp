@@ -1,5 +1,6 @@
 #include "Clipboard.h"
 
+#include "FileClipboardFormats.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "QtClipboard.h"
 
@@ -21,6 +22,12 @@ Clipboard& Clipboard::general()
 void Clipboard::setGeneral(std::unique_ptr<Clipboard> clipboard)
 {
     generalInstance().set(std::move(clipboard));
+}
+
+bool Clipboard::holdsCutFiles() const
+{
+    return FileClipboardFormats::saysCut(
+        [this](const QString& format) { return string(format).toUtf8(); });
 }
 
 } // namespace platform

@@ -22,9 +22,14 @@ public:
     virtual QString string(const QString& mimeType) const = 0;
     // The local file URLs on the clipboard, in order; other URLs are left out.
     virtual QList<QUrl> fileUrls() const = 0;
-    // Replaces the clipboard's content with the URLs; `cut` adds the "cut" marker under
-    // VKLPasteboardType::action, so that a paste moves them.
+    // Replaces the clipboard's content with the URLs in every format the desktop's file
+    // managers read (FileClipboardFormats); `cut` marks them so that a paste moves them.
     virtual void writeFileUrls(const QList<QUrl>& urls, bool cut) = 0;
+    // Whether the files on the clipboard were cut, by us or by another file manager.
+    virtual bool holdsCutFiles() const;
+    // Empties the clipboard, as a paste of cut files does: moved, they are no longer there to
+    // paste again.
+    virtual void clear() = 0;
     // Replaces the clipboard's content with plain text ("text/plain").
     virtual void writeText(const QString& text) = 0;
     // Grows with every change of the clipboard's content, ours included.

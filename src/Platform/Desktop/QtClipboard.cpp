@@ -1,6 +1,6 @@
 #include "QtClipboard.h"
 
-#include "Platform/Desktop/VKLPasteboardType.h"
+#include "FileClipboardFormats.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,7 +31,7 @@ QList<QUrl> QtClipboard::fileUrls() const
     QList<QUrl> urls;
     if (!data)
         return urls;
-    for (const QUrl& url : data->urls()) {
+    for (const QUrl& url : FileClipboardFormats::urls(FileClipboardFormats::readerOf(*data))) {
         if (url.isLocalFile())
             urls.append(url);
     }
@@ -41,9 +41,7 @@ QList<QUrl> QtClipboard::fileUrls() const
 void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    if (cut)
-        data->setData(VKLPasteboardType::action, VKLPasteboardType::cutMarker.toUtf8());
+    FileClipboardFormats::addTo(*data, urls, cut);
     // The clipboard takes ownership of the data.
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
@@ -51,6 +49,11 @@ void QtClipboard::writeFileUrls(const QList<QUrl>& urls, bool cut)
 void QtClipboard::writeText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+void QtClipboard::clear()
+{
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace platform

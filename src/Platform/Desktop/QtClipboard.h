@@ -18,6 +18,7 @@ public:
     QList<QUrl> fileUrls() const override;
     void writeFileUrls(const QList<QUrl>& urls, bool cut) override;
     void writeText(const QString& text) override;
+    void clear() override;
     qint64 changeCount() const override { return m_changeCount; }
 
 private:

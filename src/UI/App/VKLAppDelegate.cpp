@@ -21,6 +21,7 @@
 #include "Operations/VKLCutShortCopies.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Operations/VKLLeftoverJournal.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
@@ -29,6 +30,7 @@
 #include "Platform/Runtime/WorkerPool.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
+#include "Sidebar/VKLGtkBookmarkSync.h"
 #include "SpaceView/VKLItemProperties.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
@@ -95,6 +97,8 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
         m_instance->onReopen = [this] { reopen(); };
     }
     m_pasteboardWatch = std::make_unique<VKLPasteboardWatch>();
+    m_gtkBookmarks = std::make_unique<VKLGtkBookmarkSync>();
+    platform::RecentFilesRecorder::shared().refreshFolder();
     m_fileManagerService = std::make_unique<VKLFileManagerService>(
         [] { return QDBusConnection::sessionBus(); }, *m_requests);
     m_fileManagerService->updateInBackground();

@@ -12,6 +12,7 @@ class VKLAppStatusItem;
 class VKLFileManagerService;
 class VKLOpenRequestBatch;
 class VKLPasteboardWatch;
+class VKLGtkBookmarkSync;
 class VKLQuitGuard;
 class VKLQuitSignals;
 class VKLReviewRequest;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<VKLSingleInstance> m_instance;
     std::unique_ptr<VKLOpenRequestBatch> m_requests;
     std::unique_ptr<VKLPasteboardWatch> m_pasteboardWatch;
+    std::unique_ptr<VKLGtkBookmarkSync> m_gtkBookmarks;
     std::unique_ptr<VKLFileManagerService> m_fileManagerService;
     std::unique_ptr<VKLUpdateCheck> m_updateCheck;
     std::unique_ptr<VKLReviewRequest> m_reviewRequest;

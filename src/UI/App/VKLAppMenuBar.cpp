@@ -9,6 +9,8 @@
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationRecorder.h"
+#include "Platform/Desktop/RecentFilesFolder.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Runtime/UserFolders.h"
 #include "Sidebar/VKLSidebarIcons.h"
@@ -28,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +145,18 @@ bool textFieldFocused()
 VKLSpaceSquareView* activePane(VKLTarnixWindowController* controller)
 {
     return controller ? controller->viewController()->activePane() : nullptr;
+}
+
+// The "Recent" place in the active pane, its links made anew with what every program added.
+void goToRecentFiles()
+{
+    VKLSpaceSquareView* pane = activePane(VKLWorkspaceCommands::openCurrent());
+    if (!pane)
+        return;
+    const QString folder = platform::RecentFilesFolder::path();
+    QDir().mkpath(folder);
+    platform::RecentFilesRecorder::shared().refreshFolder();
+    pane->go(folder);
 }
 
 // The Go items of the desktop's user folders, with the sidebar's image of each.
@@ -298,6 +313,7 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
     add(*go,
         {GoDocuments, GoDesktop, GoDownloads, GoHome, GoiCloudDrive, GoApplications, GoUtilities});
     add(*go, {GoTrash});
+    go->addAction(addCommand(tr("Recent"), [] { goToRecentFiles(); }));
     go->addSeparator();
     add(*go, {GoToLocation});
 

@@ -4,6 +4,7 @@
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLVolume.h"
+#include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Sidebar/VKLSidebarCommands.h"
@@ -88,6 +89,8 @@ void VKLTarnixSidebarView::setup()
     // The Trash row's image follows whether anything is in the Trash.
     connect(&VKLTrashService::shared(), &VKLTrashService::fullnessChanged, this,
             [this] { refreshVolumes(); });
+    m_observers.push_back(
+        center.observe(platform::RecentFilesRecorder::changedNotification, reload));
     m_setupped = true;
 }
 

@@ -57,3 +57,90 @@ TEST_F(QtClipboardTest, TestsCanPutAFakeInPlaceOfTheGeneralClipboard)
     EXPECT_EQ(raw->string(VKLPasteboardType::action), "cut");
     EXPECT_EQ(raw->changeCount(), 1);
 }
+
+// What the other file managers read from our clipboard, byte for byte: the URI list with CRLF
+// lines, GTK's list (action, newline, URIs, nothing after the last one), KDE's cut flag and
+// the paths as text.
+TEST_F(QtClipboardTest, CopiedAndCutFilesAreWrittenInEveryPeersFormat)
+{
+    QtClipboard clipboard;
+    const QString first = path("a b.txt");
+    const QString second = path("ü");
+    const QByteArray firstUri = QUrl::fromLocalFile(first).toEncoded();
+    const QByteArray secondUri = QUrl::fromLocalFile(second).toEncoded();
+    ASSERT_TRUE(secondUri.endsWith("/%C3%BC"));
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        clipboard.writeFileUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}, cut);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->data("text/uri-list"), firstUri + "\r\n" + secondUri + "\r\n");
+        EXPECT_EQ(data->data("x-special/gnome-copied-files"),
+                  QByteArray(cut ? "cut" : "copy") + "\n" + firstUri + "\n" + secondUri);
+        EXPECT_EQ(data->data("application/x-kde-cutselection"), cut ? "1" : "0");
+        EXPECT_EQ(data->text(), first + "\n" + second);
+        EXPECT_EQ(clipboard.holdsCutFiles(), cut);
+    }
+}
+
+// The clipboard as each peer leaves it after a copy or a cut (their own bytes); the formats
+// that say "cut" win, and a list only GTK's format carries is read from there.
+TEST_F(QtClipboardTest, TheCutsAndCopiesOfOtherFileManagersAreReadAsTheyMeantThem)
+{
+    const QByteArray a = QUrl::fromLocalFile(path("a")).toEncoded();
+    const QByteArray b = QUrl::fromLocalFile(path("b c")).toEncoded();
+    const QList<QUrl> both{QUrl::fromLocalFile(path("a")), QUrl::fromLocalFile(path("b c"))};
+    struct Case {
+        const char* peer;
+        QList<std::pair<QString, QByteArray>> formats;
+        QList<QUrl> files;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Nautilus cut (GTK's list and text only)",
+         {{"x-special/gnome-copied-files", "cut\n" + a + "\n" + b},
+          {"text/plain", (path("a") + "\n" + path("b c")).toUtf8()}},
+         both,
+         true},
+        {"Nautilus copy", {{"x-special/gnome-copied-files", "copy\n" + a + "\n" + b}}, both, false},
+        {"Dolphin cut",
+         {{"text/uri-list", a + "\r\n" + b + "\r\n"},
+          {"application/x-kde-cutselection", "1"},
+          {"text/plain", a + "\n" + b}},
+         both,
+         true},
+        {"Dolphin copy",
+         {{"text/uri-list", a + "\r\n" + b + "\r\n"}, {"application/x-kde-cutselection", "0"}},
+         both,
+         false},
+        {"pcmanfm-qt cut",
+         {{"text/uri-list", a + "\r\n" + b + "\r\n"},
+          {"x-special/gnome-copied-files", "cut\n" + a + "\n" + b + "\n"},
+          {"application/x-kde-cutselection", "1"},
+          {"text/x-libfmqt-pid", "4242"}},
+         both,
+         true},
+        {"Thunar cut", {{"x-special/gnome-copied-files", "cut\n" + a + "\r\n" + b}}, both, true},
+        {"a cut one format does not mention",
+         {{"text/uri-list", a + "\r\n"},
+          {"application/x-kde-cutselection", "0"},
+          {"x-special/gnome-copied-files", "cut\n" + a}},
+         {both.front()},
+         true},
+        {"a text editor's copy of a path", {{"text/plain", path("a").toUtf8()}}, {}, false},
+        {"a URI list with a comment",
+         {{"text/uri-list", "# from a browser\r\n" + a + "\r\n"}},
+         {both.front()},
+         false},
+    };
+    QtClipboard clipboard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peer);
+        auto data = std::make_unique<QMimeData>();
+        for (const auto& [format, bytes] : c.formats)
+            data->setData(format, bytes);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        EXPECT_EQ(clipboard.fileUrls(), c.files);
+        EXPECT_EQ(clipboard.holdsCutFiles(), c.cut);
+    }
+}

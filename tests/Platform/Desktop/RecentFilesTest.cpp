@@ -1,0 +1,190 @@
+#include "Platform/Desktop/RecentFiles.h"
+
+#include "Platform/Desktop/RecentFilesFolder.h"
+#include "Platform/Files/FileName.h"
+#include "Support/TarnixTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <sys/stat.h>
+
+using platform::RecentFiles;
+using tarnix::test::TarnixTest;
+
+namespace {
+
+// As GTK 3's recent manager writes the file, with another program's entries.
+QByteArray gtkDocument(const QByteArray& ownHref)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<xbel version=\"1.0\"\n"
+           "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+           "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n"
+           ">\n"
+           "  <bookmark href=\"file:///home/u/notes.txt\" added=\"2024-03-01T09:00:00.000001Z\" "
+           "modified=\"2024-03-01T09:00:00.000001Z\" visited=\"2024-03-01T09:00:00.000001Z\">\n"
+           "    <info>\n"
+           "      <metadata owner=\"http://freedesktop.org\">\n"
+           "        <mime:mime-type type=\"text/plain\"/>\n"
+           "        <bookmark:groups>\n"
+           "          <bookmark:group>gedit</bookmark:group>\n"
+           "        </bookmark:groups>\n"
+           "        <bookmark:applications>\n"
+           "          <bookmark:application name=\"gedit\" exec=\"&apos;gedit %u&apos;\" "
+           "modified=\"2024-03-01T09:00:00.000001Z\" count=\"3\"/>\n"
+           "        </bookmark:applications>\n"
+           "      </metadata>\n"
+           "    </info>\n"
+           "  </bookmark>\n"
+           "  <bookmark href=\"" +
+           ownHref +
+           "\" added=\"2024-03-02T10:00:00Z\" modified=\"2024-03-02T10:00:00Z\" "
+           "visited=\"2024-03-02T10:00:00Z\">\n"
+           "    <info>\n"
+           "      <metadata owner=\"http://freedesktop.org\">\n"
+           "        <mime:mime-type type=\"image/png\"/>\n"
+           "        <bookmark:applications>\n"
+           "          <bookmark:application name=\"eog\" exec=\"&apos;eog %u&apos;\" "
+           "modified=\"2024-03-02T10:00:00Z\" count=\"1\"/>\n"
+           "          <bookmark:application name=\"Tarnix\" exec=\"&apos;eog %U&apos;\" "
+           "modified=\"2024-03-02T10:00:00Z\" count=\"4\"/>\n"
+           "        </bookmark:applications>\n"
+           "      </metadata>\n"
+           "    </info>\n"
+           "  </bookmark>\n"
+           "</xbel>";
+}
+
+// Each bookmark's href with its applications as "name count exec".
+QMap<QString, QStringList> applicationsByHref(const QByteArray& document)
+{
+    QMap<QString, QStringList> found;
+    QXmlStreamReader reader(document);
+    QString href;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == u"bookmark")
+            href = reader.attributes().value("href").toString();
+        if (reader.name() == u"application" &&
+            reader.namespaceUri() == u"http://www.freedesktop.org/standards/desktop-bookmarks")
+            found[href].append(reader.attributes().value("name").toString() + " " +
+                               reader.attributes().value("count").toString() + " " +
+                               reader.attributes().value("exec").toString());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return found;
+}
+
+} // namespace
+
+class RecentFilesTest : public TarnixTest {};
+
+// Another program's entry comes through unchanged; ours is counted up and marked visited;
+// a new file gets GTK's layout with its type; the document stays well-formed XBEL.
+TEST_F(RecentFilesTest, UsesAreAddedAndEverythingElseIsKept)
+{
+    const QString picture = path("pics/a b.png");
+    const QString fresh = path("new.txt");
+    const QByteArray pictureHref = platform::fileUrlFromPath(picture).toEncoded();
+    const QByteArray before = gtkDocument(pictureHref);
+    const QDateTime now = QDateTime::fromString("2025-01-02T03:04:05.678Z", Qt::ISODateWithMs);
+
+    bool damaged = true;
+    const QByteArray after = RecentFiles::withUses(before,
+                                                   {{picture, "image/png", "eog %U"},
+                                                    {fresh, "text/plain", "it's \"ed\" %f"},
+                                                    {fresh, "text/plain", "it's \"ed\" %f"}},
+                                                   now, &damaged);
+    EXPECT_FALSE(damaged);
+
+    // Another program's entry: its times, groups and applications as they were.
+    EXPECT_TRUE(after.contains(
+        "<bookmark href=\"file:///home/u/notes.txt\" added=\"2024-03-01T09:00:00.000001Z\" "
+        "modified=\"2024-03-01T09:00:00.000001Z\" visited=\"2024-03-01T09:00:00.000001Z\">"))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains("<bookmark:group>gedit</bookmark:group>"));
+
+    const auto applications = applicationsByHref(after);
+    EXPECT_EQ(applications.value("file:///home/u/notes.txt"), QStringList{"gedit 3 'gedit %u'"});
+    EXPECT_EQ(applications.value(QString::fromUtf8(pictureHref)),
+              (QStringList{"eog 1 'eog %u'", "Tarnix 5 'eog %U'"}));
+    const QString freshHref = QString::fromUtf8(platform::fileUrlFromPath(fresh).toEncoded());
+    EXPECT_EQ(applications.value(freshHref), QStringList{"Tarnix 1 'it'\\''s \"ed\" %f'"});
+    EXPECT_TRUE(after.contains("<mime:mime-type type=\"text/plain\"/>"));
+
+    const auto entries = RecentFiles::entriesOf(after);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].lastUsed, now);
+    EXPECT_EQ(entries[2].path, "/home/u/notes.txt") << "oldest last";
+}
+
+TEST_F(RecentFilesTest, TheFileIsMadeReplacedWholeAndADamagedOneIsKeptAside)
+{
+    const QString file = path("share/recently-used.xbel");
+    const QString used = path("used.txt");
+    writeFile(used, "x");
+
+    // None yet: made, with the namespaces GTK declares.
+    ASSERT_TRUE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray first = made.readAll();
+    EXPECT_TRUE(first.contains(
+        "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""));
+    EXPECT_EQ(applicationsByHref(first).size(), 1);
+    EXPECT_EQ(RecentFiles::existingEntries(file).size(), 1u);
+
+    // Missing files are left out of what is listed, not out of the file.
+    writeFile(path("gone.txt"), "x");
+    ASSERT_TRUE(RecentFiles::add({{path("gone.txt"), "text/plain", "ed %f"}}, file));
+    QFile::remove(path("gone.txt"));
+    const auto listed = RecentFiles::existingEntries(file);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().path, used);
+
+    // Damaged: kept aside, a new list holds the use.
+    writeFile(file, "<xbel><bookmark href=");
+    ASSERT_TRUE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file));
+    QFile aside(file + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), "<xbel><bookmark href=");
+    EXPECT_EQ(RecentFiles::existingEntries(file).size(), 1u);
+
+    // A FIFO in its place is neither read nor replaced.
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(platform::encodeFileName(file).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(RecentFiles::existingEntries(file).empty());
+}
+
+// The "Recent" place: a link to each recent file that still exists, timed by its last use;
+// links of files no longer listed go, a file of the user's own put there stays.
+TEST_F(RecentFilesTest, TheRecentPlaceHoldsALinkToEachRecentFile)
+{
+    const QString folder = path("Recent");
+    writeFile(path("a/same.txt"), "a");
+    writeFile(path("b/same.txt"), "b");
+    writeFile(path("c.txt"), "c");
+    const QDateTime older = QDateTime::fromString("2024-01-01T00:00:00Z", Qt::ISODate);
+    const QDateTime newer = QDateTime::fromString("2024-06-01T00:00:00Z", Qt::ISODate);
+    platform::RecentFilesFolder::refresh(
+        {{path("a/same.txt"), newer}, {path("b/same.txt"), older}, {path("c.txt"), older}}, folder);
+    QDir dir(folder);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"c.txt", "same 2.txt", "same.txt"}));
+    EXPECT_EQ(QFileInfo(folder + "/same.txt").symLinkTarget(), path("a/same.txt"));
+    struct stat facts {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder + "/same.txt").constData(), &facts), 0);
+    EXPECT_EQ(qint64(facts.st_mtim.tv_sec), newer.toSecsSinceEpoch());
+
+    writeFile(folder + "/mine.txt", "the user's own");
+    platform::RecentFilesFolder::refresh({{path("c.txt"), newer}}, folder);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"c.txt", "mine.txt"}));
+}

@@ -1,0 +1,176 @@
+// Cut and paste between a pane and the desktop's other file managers, through the real
+// clipboard: the keys pressed in the pane, the other program's bytes put on the clipboard.
+
+#include "App/VKLPasteboardWatch.h"
+#include "Core/VKLDataCenter.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/TarnixTest.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+// The workspace window as far as a pane asks it anything; it takes no key and no action.
+class QuietWindow : public VKLSpaceSquareViewDelegate {
+public:
+    void activate(VKLSpaceSquareView*, bool) override {}
+    void syncSelectionItems(VKLSpaceSquareView*) override {}
+    void syncToolbar(VKLSpaceSquareView*) override {}
+    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
+    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
+    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
+    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
+    void setSidebarStartPath(const std::optional<QString>&) override {}
+    int layoutId() const override { return 1; }
+    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
+    bool isPinned() const override { return false; }
+};
+
+class VKLSpacePeerClipboardTest : public tarnix::test::TarnixTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        // As at launch: the data centre follows the clipboard's cut files from now on.
+        VKLDataCenter::shared().start();
+        writeFile(path("shown/a.txt"), "a");
+        writeFile(path("shown/keep.txt"), "k");
+        writeFile(path("elsewhere/b.txt"), "b");
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        TarnixTest::TearDown();
+    }
+
+    void open(const QString& folder)
+    {
+        pane = std::make_unique<VKLSpaceSquareView>(folder, false);
+        pane->setSquareDelegate(&window);
+        pane->resize(800, 500);
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        pane->switchViewType(VKLSpaceViewType::list);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane->contentView()->isVisible() &&
+                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal &&
+                   row("a.txt").isValid();
+        }));
+    }
+
+    VKLSpaceListOutlineView* outline() const
+    {
+        return pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+    }
+    QModelIndex row(const QString& name) const
+    {
+        VKLSpaceListOutlineView* list = outline();
+        if (!list || !list->model() || list->model()->rowCount() == 0)
+            return {};
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name);
+        return found.isEmpty() ? QModelIndex() : found.front();
+    }
+    bool dimmed(const QString& name) const
+    {
+        return row(name).data(VKLSpaceListModel::AlphaRole).toDouble() < 1.0;
+    }
+    void clickRow(const QString& name)
+    {
+        QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {},
+                          outline()->visualRect(row(name)).center());
+    }
+    static void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+    static void putOnClipboard(const QList<std::pair<QString, QByteArray>>& formats)
+    {
+        auto data = std::make_unique<QMimeData>();
+        for (const auto& [format, bytes] : formats)
+            data->setData(format, bytes);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+    }
+    static bool noTasks() { return VKLFileOperationManager::shared().tasks()->empty(); }
+
+    VKLPasteboardWatch watch;
+    QuietWindow window;
+    std::unique_ptr<VKLSpaceSquareView> pane;
+};
+
+} // namespace
+
+// Ctrl+X in the pane puts the file on the clipboard as a cut in every peer's format, and it is
+// drawn dimmed until another program's copy takes the clipboard over.
+TEST_F(VKLSpacePeerClipboardTest,
+       ACutInThePaneIsACutForThePeersAndStaysDimmedUntilTheClipboardChangesHands)
+{
+    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    clickRow("a.txt");
+    press(Qt::Key_X);
+    const QByteArray uri = QUrl::fromLocalFile(path("shown/a.txt")).toEncoded();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data("x-special/gnome-copied-files"), "cut\n" + uri);
+    EXPECT_EQ(data->data("application/x-kde-cutselection"), "1");
+    EXPECT_EQ(data->data("text/uri-list"), uri + "\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dimmed("a.txt"); }, 3000));
+    EXPECT_FALSE(dimmed("keep.txt"));
+
+    // A text editor copies a word: the cut is over.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a word"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dimmed("a.txt"); }, 3000));
+}
+
+// Another file manager's cut (each in its own bytes) shows dimmed where the pane lists it, and
+// Ctrl+V in the pane moves the file; the moved file is no longer offered for another paste.
+TEST_F(VKLSpacePeerClipboardTest, AnotherFileManagersCutPastedWithTheKeysMovesTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    struct Case {
+        const char* peer;
+        const char* format;
+        const char* prefix;
+        const char* suffix;
+        QList<std::pair<QString, QByteArray>> extra;
+    };
+    const Case cases[] = {
+        {"Nautilus", "x-special/gnome-copied-files", "cut\n", "", {}},
+        {"Dolphin", "text/uri-list", "", "\r\n", {{"application/x-kde-cutselection", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peer);
+        writeFile(path("elsewhere/b.txt"), "b");
+        // The peer's cut of a file the pane shows is dimmed here too.
+        const QByteArray shownUri = QUrl::fromLocalFile(path("shown/keep.txt")).toEncoded();
+        auto formats = c.extra;
+        formats.append({c.format, c.prefix + shownUri + c.suffix});
+        putOnClipboard(formats);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dimmed("keep.txt"); }, 3000));
+
+        const QByteArray uri = QUrl::fromLocalFile(path("elsewhere/b.txt")).toEncoded();
+        formats = c.extra;
+        formats.append({c.format, c.prefix + uri + c.suffix});
+        putOnClipboard(formats);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dimmed("keep.txt"); }, 3000));
+        clickRow("keep.txt");
+        press(Qt::Key_V);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("shown/b.txt")) && noTasks(); },
+                                    10000));
+        EXPECT_FALSE(QFile::exists(path("elsewhere/b.txt"))) << "copied, not moved";
+        const QMimeData* after = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(!after || after->urls().isEmpty()) << "the moved file is still offered";
+        QFile::remove(path("shown/b.txt"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !row("b.txt").isValid(); }, 5000));
+    }
+}
