@@ -16,6 +16,7 @@ class QItemSelection;
 class VKLSpaceListModel;
 class VKLSpaceListOutlineView;
 class VKLSpaceListItemDelegate;
+class VKLSpaceListHeaderColumns;
 struct VKLDraggingInfo;
 struct VKLMenuDescription;
 namespace platform {
@@ -116,14 +117,10 @@ protected:
     void rootReleased() override;
 
 private:
-    void fitNameColumn();
     void folderRefused(const VKLFileEntry& folder, const QModelIndex& index);
     void selectionChanged();
     void sortByHeader(int section);
-    void headerSectionMoved();
-    void headerSectionResized(int section, int newSize);
     void applyLevel();
-    void applyWidths();
     void expandAlong(const QString& path);
     void retryPendingExpansions();
     void keepPending(const QString& path);
@@ -137,6 +134,7 @@ private:
     QDateTime now() const;
 
     std::unique_ptr<VKLSpaceListModel> m_model;
+    std::unique_ptr<VKLSpaceListHeaderColumns> m_columns;
     VKLSpaceListOutlineView* m_outline = nullptr;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
     platform::WallClock* m_clock = nullptr;
@@ -144,6 +142,5 @@ private:
     std::vector<VKLFileEntryPtr> m_draggingItems;
     QStringList m_pendingExpansions;
     bool m_selecting = false;
-    bool m_applyingColumns = false;
     platform::ObserverToken m_progress;
 };
