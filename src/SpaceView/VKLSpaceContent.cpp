@@ -5,7 +5,6 @@
 #include "Core/VKLUtils.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLEntryLoader.h"
 #include "Model/VKLGatheredEntry.h"
 #include "Trash/VKLTrashEntry.h"
@@ -21,7 +20,9 @@
 #include "SpaceView/VKLNodeTreeApplier.h"
 #include "SpaceView/VKLNodeTreeReader.h"
 #include "SpaceView/VKLSpaceChangeObserver.h"
+#include "SpaceView/VKLSpaceFreeSpace.h"
 #include "SpaceView/VKLSpaceStatusText.h"
+#include "SpaceView/VKLSpaceTrashing.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <mutex>
 
 namespace {
 
@@ -467,30 +467,7 @@ void VKLSpaceContent::moveToTrash(const std::vector<VKLFileEntryPtr>& entries)
     // In the Trash the key that put the items there takes them back out.
     if (dynamic_cast<const VKLTrashEntry*>(m_root.get()))
         return VKLTrashPutBack::putBack(entries, controller, operationDelegate);
-    const QList<VKLFileEntryPtr> list(entries.begin(), entries.end());
-    if (const std::optional<QString> message = checkEntriesAvailable(list)) {
-        platform::AlertMessage alert;
-        alert.style = platform::AlertStyle::Informational;
-        alert.text = *message;
-        alert.buttonTitle = localized("OK");
-        platform::AlertPresenter::shared().showMessage(alert);
-        return;
-    }
-    if (!m_root)
-        return;
-    for (const VKLFileEntryPtr& entry : entries) {
-        if (isSamePath(entry->path(), m_root->path()) ||
-            isSamePath(entry->path(), m_root->listingFolder()))
-            return;
-    }
-    VKLFileOperationTask::Items items;
-    for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
-        items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::trash,
-                                                               entry->path(), std::nullopt));
-    if (items.empty())
-        return;
-    VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_removed, true,
-                                              controller, operationDelegate);
+    VKLSpaceTrashing::moveToTrash(entries, m_root, controller, operationDelegate);
 }
 
 void VKLSpaceContent::openBrokenAlias(const VKLFileEntryPtr& entry)
@@ -571,44 +548,19 @@ QString VKLSpaceContent::statusText(qsizetype selected, qsizetype shown) const
     return text.text();
 }
 
-namespace {
-
-std::mutex freeSpaceMeasureMutex;
-
-VKLSpaceContent::FreeSpaceMeasure& installedFreeSpaceMeasure()
-{
-    static VKLSpaceContent::FreeSpaceMeasure measure;
-    return measure;
-}
-
-} // namespace
-
 void VKLSpaceContent::setFreeSpaceMeasure(FreeSpaceMeasure measure)
 {
-    std::lock_guard lock(freeSpaceMeasureMutex);
-    installedFreeSpaceMeasure() = std::move(measure);
-}
-
-VKLSpaceContent::FreeSpaceMeasure VKLSpaceContent::freeSpaceMeasure()
-{
-    std::lock_guard lock(freeSpaceMeasureMutex);
-    return installedFreeSpaceMeasure();
+    VKLSpaceFreeSpace::setMeasure(std::move(measure));
 }
 
 std::optional<qint64> VKLSpaceContent::freeSpace(const QString& folder) const
 {
-    // Measured on a worker (a hung mount would freeze every window); the bar shows the last
-    // answer and is refreshed when a new one differs.
+    // The bar shows the last answer and is refreshed when a new one differs.
     if (!m_freeSpace) {
-        m_freeSpace = std::make_unique<VKLBackgroundAnswers<qint64>>(
-            [](const QString& path) {
-                const FreeSpaceMeasure measure = freeSpaceMeasure();
-                return measure ? measure(path) : availableCapacity(QUrl::fromLocalFile(path));
-            },
+        m_freeSpace = std::make_unique<VKLSpaceFreeSpace>(
             [this] { const_cast<VKLSpaceContent*>(this)->refreshStatusBar(); });
     }
-    m_freeSpace->refresh({folder});
-    return m_freeSpace->answer(folder);
+    return m_freeSpace->of(folder);
 }
 
 QString VKLSpaceContent::statusText() const

@@ -4,6 +4,7 @@
 #include "Model/VKLFileEntryRemovals.h"
 #include "Model/VKLSpaceViewColumnId.h"
 #include "SpaceView/VKLNodeOperation.h"
+#include "SpaceView/VKLSpaceFreeSpace.h"
 #include "SpaceView/VKLSpaceStatus.h"
 
 #include <QHash>
@@ -24,7 +25,6 @@ class VKLFileOperationDelegate;
 class VKLNodeOperationQueue;
 class VKLSpaceChangeObserver;
 class VKLSpaceViewDelegate;
-template <class T> class VKLBackgroundAnswers;
 struct VKLNodeReadItem;
 namespace platform {
 class SerialQueue;
@@ -166,7 +166,7 @@ public:
     std::optional<qint64> freeSpace(const QString& folder) const;
     // Tests: measures free space in place of the volume (called on a worker); empty for the
     // volume's own answer.
-    using FreeSpaceMeasure = std::function<std::optional<qint64>(const QString& folder)>;
+    using FreeSpaceMeasure = VKLSpaceFreeSpace::Measure;
     static void setFreeSpaceMeasure(FreeSpaceMeasure measure);
 
     // --- Node operations: the only road by which disk changes reach the entry tree ----------
@@ -251,7 +251,6 @@ private:
     void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures, bool selectEnsured,
                     std::function<void()> applied = {});
     platform::SerialQueue& nodeQueue();
-    static FreeSpaceMeasure freeSpaceMeasure();
     VKLEntryLoader& loader();
 
     // First: the queued work of the members below is dropped with it, after they are gone.
@@ -274,7 +273,7 @@ private:
     std::unique_ptr<VKLSpaceChangeObserver> m_observer;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::unique_ptr<VKLEntryLoader> m_loader;
-    mutable std::unique_ptr<VKLBackgroundAnswers<qint64>> m_freeSpace;
+    mutable std::unique_ptr<VKLSpaceFreeSpace> m_freeSpace;
     // Last: joined first, while everything its work may post to still exists.
     std::unique_ptr<platform::SerialQueue> m_nodeQueue;
 };

@@ -5,7 +5,9 @@
 #include "Platform/Files/FileName.h"
 #include "Services/Painting/VKLDateText.h"
 #include "Services/VKLEntryPresentation.h"
+#include "SpaceView/VKLEntryChangeRelay.h"
 #include "SpaceView/VKLSpaceRowResources.h"
+#include "SpaceView/VKLSpaceRowRuns.h"
 #include "Trash/VKLTrashEntry.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,11 @@
 #include <unordered_set>
 
 using Entries = std::vector<VKLFileEntryPtr>;
+using VKLSpaceRowRuns::addedRuns;
+using VKLSpaceRowRuns::changedRuns;
+using VKLSpaceRowRuns::identities;
+using VKLSpaceRowRuns::kRunsPerChange;
+using VKLSpaceRowRuns::runsOf;
 
 // The rows of one fetched folder as the model shows them, and where each entry stands.
 struct VKLSpaceListModel::Folder {
@@ -44,107 +51,6 @@ private:
 };
 
 namespace {
-
-// Tells the model of the tree's changes while the model lives; loads hold it weakly.
-class ListenerRelay : public VKLEntryChangeListener {
-public:
-    explicit ListenerRelay(VKLEntryChangeListener& target)
-        : m_target(target)
-    {}
-    void childrenAboutToBeRemoved(const VKLFileEntry& p, qsizetype f, qsizetype l) override
-    {
-        m_target.childrenAboutToBeRemoved(p, f, l);
-    }
-    void childrenRemoved(const VKLFileEntry& p) override { m_target.childrenRemoved(p); }
-    void childrenAboutToBeInserted(const VKLFileEntry& p, qsizetype f, qsizetype l) override
-    {
-        m_target.childrenAboutToBeInserted(p, f, l);
-    }
-    void childrenInserted(const VKLFileEntry& p) override { m_target.childrenInserted(p); }
-    void childrenAboutToBeMoved(const VKLFileEntry& p, qsizetype f, qsizetype l,
-                                qsizetype d) override
-    {
-        m_target.childrenAboutToBeMoved(p, f, l, d);
-    }
-    void childrenMoved(const VKLFileEntry& p) override { m_target.childrenMoved(p); }
-    void childrenAboutToBeReordered(const VKLFileEntry& p) override
-    {
-        m_target.childrenAboutToBeReordered(p);
-    }
-    void childrenReordered(const VKLFileEntry& p) override { m_target.childrenReordered(p); }
-    void childrenChanged(const VKLFileEntry& p, qsizetype f, qsizetype l) override
-    {
-        m_target.childrenChanged(p, f, l);
-    }
-
-private:
-    VKLEntryChangeListener& m_target;
-};
-
-std::unordered_set<const VKLFileEntry*> identities(const Entries& entries)
-{
-    std::unordered_set<const VKLFileEntry*> set;
-    set.reserve(entries.size());
-    for (const VKLFileEntryPtr& entry : entries)
-        set.insert(entry.get());
-    return set;
-}
-
-// Runs of consecutive positions whose entry `in` accepts.
-template <class In> std::vector<std::pair<int, int>> runsOf(const Entries& entries, In in)
-{
-    std::vector<std::pair<int, int>> runs;
-    const int count = int(entries.size());
-    for (int i = 0; i < count; ++i) {
-        if (!in(entries[size_t(i)].get()))
-            continue;
-        int last = i;
-        while (last + 1 < count && in(entries[size_t(last + 1)].get()))
-            ++last;
-        runs.emplace_back(i, last);
-        i = last;
-    }
-    return runs;
-}
-
-// Beyond this many runs of rows coming or going, one layout change costs less than a change
-// per run.
-constexpr int kRunsPerChange = 16;
-
-// The runs of rows that leave `rows` plus those that join from `wanted`.
-int changedRuns(const Entries& rows, const Entries& wanted)
-{
-    const auto present = identities(rows);
-    const auto keep = identities(wanted);
-    const auto leaving = runsOf(rows, [&](const VKLFileEntry* e) { return !keep.contains(e); });
-    const auto joining =
-        runsOf(wanted, [&](const VKLFileEntry* e) { return !present.contains(e); });
-    return int(leaving.size() + joining.size());
-}
-
-// The runs of `wanted` that are not in `rows` when `rows` is `wanted` with some entries left out
-// (entries were only added); none otherwise. A walk of both, without hashing a big folder.
-std::optional<std::vector<std::pair<int, int>>> addedRuns(const Entries& rows,
-                                                          const Entries& wanted)
-{
-    if (rows.size() >= wanted.size())
-        return std::nullopt;
-    std::vector<std::pair<int, int>> runs;
-    size_t kept = 0;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (kept < rows.size() && rows[kept] == wanted[i]) {
-            ++kept;
-            continue;
-        }
-        if (!runs.empty() && runs.back().second == int(i) - 1)
-            runs.back().second = int(i);
-        else
-            runs.emplace_back(int(i), int(i));
-    }
-    if (kept != rows.size())
-        return std::nullopt;
-    return runs;
-}
 
 bool isExpandableRow(const VKLFileEntry& entry)
 {
@@ -190,7 +96,7 @@ int VKLSpaceListModel::columnOf(VKLSpaceViewColumnId column)
 
 VKLSpaceListModel::VKLSpaceListModel(QObject* parent)
     : QAbstractItemModel(parent)
-    , m_listener(std::make_shared<ListenerRelay>(*this))
+    , m_listener(std::make_shared<VKLEntryChangeRelay>(*this))
     , m_loader(std::make_unique<VKLEntryLoader>(QStringLiteral("tarnix.list.loader")))
     , m_presentation(std::make_unique<VKLEntryPresentation>())
     , m_resources(std::make_unique<VKLSpaceRowResources>([this](const VKLFileEntry& entry,

@@ -4,6 +4,7 @@
 #include "Core/VKLUtils.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace VKLSpaceMenuValidation {
 
@@ -96,6 +97,12 @@ std::optional<QString> goFolder(VKLSpacePaneCommand command)
     default:
         return std::nullopt;
     }
+}
+
+bool hasFile(const std::vector<VKLFileEntryPtr>& entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const VKLFileEntryPtr& e) { return !e->isEffectiveFolder(); });
 }
 
 } // namespace VKLSpaceMenuValidation

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/VKLSpaceViewType.h"
+#include "Model/VKLFileEntry.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The File, View and Go commands a pane answers from the main menu.
 enum class VKLSpacePaneCommand {
@@ -73,5 +75,7 @@ std::optional<VKLSpaceViewType> viewTypeOf(VKLSpacePaneCommand command);
 // The folder a Go command shows, from the real home folder; none for the others and for those
 // this system has no folder for (Utilities, iCloud Drive).
 std::optional<QString> goFolder(VKLSpacePaneCommand command);
+// Whether any of the items is not a folder (the state's selectionHasFile).
+bool hasFile(const std::vector<VKLFileEntryPtr>& entries);
 
 } // namespace VKLSpaceMenuValidation

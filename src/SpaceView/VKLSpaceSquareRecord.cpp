@@ -6,6 +6,7 @@
 #include "Trash/VKLTrashEntry.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace VKLSpaceSquareRecord {
 
@@ -35,6 +36,41 @@ qsizetype restoredHistoryIndex(const VKLSpaceData& record, qsizetype count)
 QString restoredRootPath(const VKLSpaceData& record)
 {
     return record.startPath ? *record.startPath : record.root;
+}
+
+std::vector<VKLFileEntryPtr> restoredHistory(const VKLSpaceData& record, bool hiddenVisible)
+{
+    std::vector<VKLFileEntryPtr> entries;
+    for (const QString& path : record.histories)
+        entries.push_back(navigationEntry(path, hiddenVisible, false, false));
+    return entries;
+}
+
+int restoredLod(const VKLSpaceData& record)
+{
+    return int(std::clamp<qint64>(record.lod.value_or(0), INT_MIN, INT_MAX));
+}
+
+std::optional<QHash<QString, double>> restoredColumnWidths(const VKLSpaceData& record)
+{
+    std::optional<QHash<QString, double>> widths;
+    if (record.columnWidths) {
+        widths.emplace();
+        for (auto it = record.columnWidths->begin(); it != record.columnWidths->end(); ++it)
+            widths->insert(it.key(), it.value());
+    }
+    return widths;
+}
+
+std::optional<QMap<QString, double>>
+storedColumnWidths(const std::optional<QHash<QString, double>>& widths)
+{
+    if (!widths || widths->isEmpty())
+        return std::nullopt;
+    QMap<QString, double> map;
+    for (auto it = widths->begin(); it != widths->end(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
 }
 
 std::optional<VKLSortOptions> restoredSort(const VKLSpaceData& record)

@@ -5,7 +5,10 @@
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSortOptions.h"
 
+#include <QHash>
+#include <QMap>
 #include <optional>
+#include <vector>
 
 // The pane's side of its saved record, without the pane: which view type, history place,
 // root and sort a record restores, and the entries a pane navigates to.
@@ -21,6 +24,14 @@ VKLSpaceViewType restoredViewType(const VKLSpaceData& record);
 
 // The record's history index, raised to 0 and capped at the last of `count` entries.
 qsizetype restoredHistoryIndex(const VKLSpaceData& record, qsizetype count);
+// The history a record restores: an unprepared entry for each path (asked when shown).
+std::vector<VKLFileEntryPtr> restoredHistory(const VKLSpaceData& record, bool hiddenVisible);
+// The record's level of detail, clamped into an int.
+int restoredLod(const VKLSpaceData& record);
+// The column widths a record restores, and those a pane stores (none when it has none).
+std::optional<QHash<QString, double>> restoredColumnWidths(const VKLSpaceData& record);
+std::optional<QMap<QString, double>>
+storedColumnWidths(const std::optional<QHash<QString, double>>& widths);
 // Where the pane reopens: its start path when it has one, else the saved root.
 QString restoredRootPath(const VKLSpaceData& record);
 // The sort a record gives its root: only with a known column; missing flags from the settings.

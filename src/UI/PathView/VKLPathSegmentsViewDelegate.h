@@ -3,7 +3,7 @@
 #include <QString>
 
 // What the breadcrumb asks of its pane. Drops on the breadcrumb go to its drop delegate
-// (VKLDropViewDelegate, set with setDndDelegate), which the pane is as well.
+// (VKLDropViewDelegate, set with setDndDelegate).
 class VKLPathSegmentsViewDelegate {
 public:
     virtual ~VKLPathSegmentsViewDelegate() = default;

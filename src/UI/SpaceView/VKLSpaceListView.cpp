@@ -17,6 +17,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/Toast.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
+#include "UI/SpaceView/VKLSpaceListHeaderColumns.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -58,6 +59,7 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     };
     actionHandler = [this](VKLActionType action) { performAction(action); };
     m_outline = new VKLSpaceListOutlineView(this);
+    m_columns = std::make_unique<VKLSpaceListHeaderColumns>(*this, *m_outline->header());
     m_itemDelegate = new VKLSpaceListItemDelegate(m_outline);
     m_outline->setItemDelegate(m_itemDelegate);
     m_outline->setModel(m_model.get());
@@ -104,9 +106,9 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
                 menu->popup(header->mapToGlobal(at));
             });
     connect(header, &QHeaderView::sectionClicked, this, [this](int s) { sortByHeader(s); });
-    connect(header, &QHeaderView::sectionMoved, this, [this] { headerSectionMoved(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { m_columns->sectionMoved(); });
     connect(header, &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) { headerSectionResized(section, size); });
+            [this](int section, int, int size) { m_columns->sectionResized(section, size); });
 
     m_outline->rowHeight = [this] { return level().itemHeight; };
     m_outline->canEditName = [this] { return canTriggerEditname; };
@@ -141,6 +143,8 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
 
 VKLSpaceListView::~VKLSpaceListView()
 {
+    // The header's signals would reach the columns after they are gone.
+    m_outline->header()->disconnect(this);
     m_outline->setModel(nullptr);
 }
 
@@ -174,123 +178,38 @@ std::optional<QDateTime> VKLSpaceListView::midnightAlarm() const
 
 void VKLSpaceListView::setupColumns()
 {
-    m_applyingColumns = true;
-    QHeaderView* header = m_outline->header();
-    const bool trash = dynamic_cast<const VKLTrashEntry*>(root().get()) != nullptr;
-    const auto shown = trash ? VKLSpaceListColumns::trashColumns()
-                             : VKLSpaceListColumns::shownColumns(VKLSpaceContent::visibleColumns());
-    for (int section = 1; section < m_model->columnCount(); ++section)
-        header->setSectionHidden(section, true);
-    const auto widths = VKLSpaceContent::columnWidths();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const int section = VKLSpaceListModel::columnOf(shown[i]);
-        header->setSectionHidden(section, false);
-        header->moveSection(header->visualIndex(section), int(i) + 1);
-        double width = VKLSpaceListColumns::column(shown[i])->width;
-        if (widths && widths->contains(rawValue(shown[i])))
-            width = widths->value(rawValue(shown[i]));
-        header->resizeSection(section, int(width));
-    }
-    header->moveSection(header->visualIndex(0), 0);
-    fitNameColumn();
-    if (root()) {
-        const int section = VKLSpaceListModel::columnOf(root()->sortColumn);
-        header->setSortIndicator(section,
-                                 root()->sortAscend ? Qt::AscendingOrder : Qt::DescendingOrder);
-    }
-    m_applyingColumns = false;
+    m_columns->setup();
 }
 
 VKLMenuDescription VKLSpaceListView::columnsMenu()
 {
-    VKLMenuDescription menu;
-    using Kind = VKLSpaceListColumns::MenuItem::Kind;
-    for (const auto& item : VKLSpaceListColumns::menu(VKLSpaceContent::visibleColumns())) {
-        switch (item.kind) {
-        case Kind::column: {
-            VKLMenuItemDescription& column =
-                menu.addCommand(item.title, [this, tag = item.tag] { toggleColumn(tag); });
-            column.checkable = true;
-            column.checked = item.checked;
-            column.tag = item.tag;
-            break;
-        }
-        case Kind::separator:
-            menu.addSeparator();
-            break;
-        case Kind::restoreDefault:
-            menu.addCommand(item.title, [this] { restoreDefaultColumns(); });
-            break;
-        case Kind::saveAsDefault:
-            menu.addCommand(item.title, [this] { saveColumnsAsDefault(); });
-            break;
-        }
-    }
-    return menu;
+    return m_columns->menu();
 }
 
 QMenu* VKLSpaceListView::buildColumnsMenu(QWidget* parent)
 {
-    QMenu* menu = VKLContextMenuMaker::makeMenu(columnsMenu(), parent);
-    QFont font = menu->font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    menu->setFont(font);
-    return menu;
+    return m_columns->buildMenu(parent);
 }
 
 void VKLSpaceListView::toggleColumn(int tag)
 {
-    if (const auto list = VKLSpaceListColumns::toggled(VKLSpaceContent::visibleColumns(), tag))
-        setVisibleColumns(*list);
+    m_columns->toggle(tag);
 }
 
 void VKLSpaceListView::saveColumnsAsDefault()
 {
-    const auto own = VKLSpaceContent::visibleColumns();
-    if (!own)
-        return;
-    setVisibleColumns(std::nullopt);
-    VKLSpaceListColumns::saveAsDefault(*own);
-}
-
-// The name column takes the stretch and the data columns give way, whenever the view's width
-// changes: a pane is made small and only later given its place in the window. The data columns
-// are fitted from the widths they want (stored or first), so they grow back with the pane.
-void VKLSpaceListView::fitNameColumn()
-{
-    QHeaderView* header = m_outline->header();
-    const auto stored = VKLSpaceContent::columnWidths();
-    std::vector<int> sections;
-    std::vector<double> wanted;
-    for (int section = 1; section < header->count(); ++section) {
-        if (header->isSectionHidden(section))
-            continue;
-        const VKLSpaceViewColumnId id = VKLSpaceListModel::columnIds()[size_t(section)];
-        double width = VKLSpaceListColumns::column(id) ? VKLSpaceListColumns::column(id)->width
-                                                       : header->sectionSize(section);
-        if (stored && stored->contains(rawValue(id)))
-            width = stored->value(rawValue(id));
-        sections.push_back(section);
-        wanted.push_back(width);
-    }
-    const auto fitted = VKLSpaceListColumns::fittedWidths(width(), wanted);
-    const bool applying = m_applyingColumns;
-    m_applyingColumns = true;
-    for (size_t i = 0; i < sections.size(); ++i)
-        header->resizeSection(sections[i], int(fitted.data[i]));
-    header->resizeSection(0, int(fitted.name));
-    m_applyingColumns = applying;
+    m_columns->saveAsDefault();
 }
 
 void VKLSpaceListView::resizeEvent(QResizeEvent* event)
 {
     VKLSpaceView::resizeEvent(event);
-    fitNameColumn();
+    m_columns->fitNameColumn();
 }
 
 void VKLSpaceListView::restoreDefaultColumns()
 {
-    setVisibleColumns(std::nullopt);
+    m_columns->restoreDefault();
 }
 
 void VKLSpaceListView::setVisibleColumns(const std::optional<QStringList>& columns)
@@ -302,48 +221,7 @@ void VKLSpaceListView::setVisibleColumns(const std::optional<QStringList>& colum
 void VKLSpaceListView::setColumnWidths(const std::optional<QHash<QString, double>>& widths)
 {
     VKLSpaceContent::setColumnWidths(widths);
-    applyWidths();
-}
-
-void VKLSpaceListView::applyWidths()
-{
-    const auto widths = VKLSpaceContent::columnWidths();
-    if (!widths)
-        return;
-    m_applyingColumns = true;
-    for (auto it = widths->begin(); it != widths->end(); ++it) {
-        const auto id = spaceViewColumnIdFromRawValue(it.key());
-        const int section = id ? VKLSpaceListModel::columnOf(*id) : -1;
-        if (section >= 0)
-            m_outline->header()->resizeSection(section, int(it.value()));
-    }
-    m_applyingColumns = false;
-    fitNameColumn();
-}
-
-void VKLSpaceListView::headerSectionMoved()
-{
-    if (m_applyingColumns)
-        return;
-    QHeaderView* header = m_outline->header();
-    QStringList order;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int section = header->logicalIndex(visual);
-        if (section <= 0 || header->isSectionHidden(section))
-            continue;
-        order << rawValue(VKLSpaceListModel::columnIds()[size_t(section)]);
-    }
-    setVisibleColumns(order);
-}
-
-void VKLSpaceListView::headerSectionResized(int section, int newSize)
-{
-    if (m_applyingColumns || section <= 0 || m_outline->header()->isSectionHidden(section))
-        return;
-    QHash<QString, double> widths =
-        VKLSpaceContent::columnWidths().value_or(QHash<QString, double>{});
-    widths.insert(rawValue(VKLSpaceListModel::columnIds()[size_t(section)]), newSize);
-    VKLSpaceContent::setColumnWidths(widths);
+    m_columns->applyWidths();
 }
 
 // --- Sorting ------------------------------------------------------------------------------------

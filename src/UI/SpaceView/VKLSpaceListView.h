@@ -16,6 +16,7 @@ class QItemSelection;
 class VKLSpaceListModel;
 class VKLSpaceListOutlineView;
 class VKLSpaceListItemDelegate;
+class VKLSpaceListHeaderColumns;
 struct VKLDraggingInfo;
 struct VKLMenuDescription;
 namespace platform {
@@ -117,14 +118,10 @@ protected:
     void rootReleased() override;
 
 private:
-    void fitNameColumn();
     void folderRefused(const VKLFileEntry& folder, const QModelIndex& index);
     void selectionChanged();
     void sortByHeader(int section);
-    void headerSectionMoved();
-    void headerSectionResized(int section, int newSize);
     void applyLevel();
-    void applyWidths();
     void expandAlong(const QString& path);
     void retryPendingExpansions();
     void keepPending(const QString& path);
@@ -139,6 +136,7 @@ private:
     QDateTime now() const;
 
     std::unique_ptr<VKLSpaceListModel> m_model;
+    std::unique_ptr<VKLSpaceListHeaderColumns> m_columns;
     VKLSpaceListOutlineView* m_outline = nullptr;
     VKLRefusedFolderMarks m_refusedFolders;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
@@ -147,5 +145,4 @@ private:
     std::vector<VKLFileEntryPtr> m_draggingItems;
     QStringList m_pendingExpansions;
     bool m_selecting = false;
-    bool m_applyingColumns = false;
 };

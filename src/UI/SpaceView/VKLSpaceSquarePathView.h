@@ -18,8 +18,9 @@ class QPropertyAnimation;
 // A pane's path bar: the breadcrumb and the path field in the same place (the pane keeps one
 // of them visible), and the bookmark button at the right end, shown while the pointer is over
 // the bar. The bar serves the path field's completion list. It never navigates itself: the
-// pane installs itself as the delegate of the breadcrumb (setDelegate, setDndDelegate), of the
-// field (setPathDelegate, setDndDelegate) and connects the bookmark button's clicked().
+// pane's VKLSpacePathBarController is the delegate of the breadcrumb (setDelegate,
+// setDndDelegate), of the field (setPathDelegate, setDndDelegate) and connects the bookmark
+// button's clicked().
 class VKLSpaceSquarePathView : public VKLView {
     Q_OBJECT
 public:

@@ -3,41 +3,41 @@
 #include "Core/VKLSpaceData.h"
 #include "Core/VKLSpaceViewType.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "SpaceView/VKLSpaceHistory.h"
+#include "SpaceView/VKLSpaceFolderChooser.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
+#include "SpaceView/VKLSpaceNavigator.h"
 #include "SpaceView/VKLSpaceTouchBarModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "SpaceView/VKLTypeAheadClock.h"
-#include "UI/Basic/VKLDropViewDelegate.h"
-#include "UI/PathView/VKLPathSegmentsViewDelegate.h"
-#include "UI/PathView/VKLPathTextFieldDelegate.h"
+#include "UI/PathView/VKLSpacePathBarController.h"
+#include "UI/PathView/VKLSpacePathDropTarget.h"
+#include "UI/SpaceView/VKLSpaceSquareContentViews.h"
+#include "UI/SpaceView/VKLSpaceSquareTitleBar.h"
 
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QToolButton;
 class VKLView;
 class VKLSpaceMessageView;
 class VKLSpaceSquareViewDelegate;
-class VKLConflictDialogPresenter;
 class VKLSpaceView;
 class VKLSpaceSquarePathView;
 class VKLSpaceCommands;
 class VKLBorderOverlay;
 class VKLPaneFilterBar;
 class VKLFileEntryDelegate;
+class VKLSpacePaneCommandDispatcher;
 
 // One pane of a workspace window: a title bar (back, forward, path bar, action button) above
 // the content view of the pane's view type, or a message when its folder cannot be shown. It
-// owns where the pane stands: its root, its history, its hidden-files switch and whether it is
-// the window's active pane. It keeps one content view per view type, made on first use and
-// then only shown and hidden, and is their delegate. Main thread only.
-class VKLSpaceSquareView : public QWidget,
-                           public VKLSpaceViewDelegate,
-                           public VKLPathSegmentsViewDelegate,
-                           public VKLPathTextFieldDelegate,
-                           public VKLDropViewDelegate {
+// shows where its navigator stands (root, history, hidden-files switch) and knows whether it
+// is the window's active pane. It keeps one content view per view type, made on first use and
+// then only shown and hidden, and is their delegate. Its path bar has a controller of its own,
+// its commands a dispatcher. Main thread only.
+class VKLSpaceSquareView : public QWidget, public VKLSpaceViewDelegate {
     Q_OBJECT
 public:
     using Entries = std::vector<VKLFileEntryPtr>;
@@ -52,19 +52,20 @@ public:
     void setSquareDelegate(VKLSpaceSquareViewDelegate* delegate) { m_delegate = delegate; }
 
     // --- State -------------------------------------------------------------------------------
-    const VKLFileEntryPtr& root() const { return m_root; }
-    const VKLSpaceHistory& history() const { return m_history; }
+    const VKLFileEntryPtr& root() const { return m_navigator.root(); }
+    const VKLSpaceHistory& history() const { return m_navigator.history(); }
+    const VKLSpaceNavigator& navigator() const { return m_navigator; }
     VKLSpaceViewType viewType() const { return m_viewType; }
     VKLSpaceView* contentView() const { return m_contentView; }
     // The content view kept for a type; none before the type was first shown.
     VKLSpaceView* contentViewOf(VKLSpaceViewType type) const;
     VKLSpaceMessageView* messageView() const { return m_messageView; }
     VKLView* titleBar() const { return m_titleBar; }
-    QToolButton* backButton() const { return m_backButton; }
-    QToolButton* forwardButton() const { return m_forwardButton; }
-    QToolButton* actionButton() const { return m_actionButton; }
+    QToolButton* backButton() const { return m_titleBar->backButton(); }
+    QToolButton* forwardButton() const { return m_titleBar->forwardButton(); }
+    QToolButton* actionButton() const { return m_titleBar->actionButton(); }
     const VKLSpaceTouchBarModel& touchBar() const { return m_touchBar; }
-    bool hiddenVisible() const { return m_hiddenVisible; }
+    bool hiddenVisible() const { return m_navigator.hiddenVisible(); }
     void setHiddenVisible(bool visible);
     bool isActivated() const { return m_isActivated; }
     // The user activates the pane: focus, the window's active pane, the active look.
@@ -90,6 +91,8 @@ public:
     void loadRoot();
     // Gives the keyboard to the content view, or to the pane while the view is hidden.
     void focusContent();
+    // The name filter's field over the rows, focused.
+    void openFilter();
     void goBack();
     void goForward();
     void goEnclosingFolder();
@@ -120,9 +123,9 @@ public:
     bool isBookmarked() const;
     void updateFavoriteState();
     // True shows the breadcrumb (and the active look), false the path field for typing.
-    void setPathSegmentsVisible(bool visible) override;
-    bool isPathEditing() const { return m_pathEditing; }
-    VKLSpaceSquarePathView* pathView() const { return m_pathView; }
+    void setPathSegmentsVisible(bool visible);
+    bool isPathEditing() const { return m_pathBar->isEditing(); }
+    VKLSpaceSquarePathView* pathView() const { return m_pathBar->pathView(); }
     void chooseDirectory(bool authorize);
     // Files dropped on the path bar: the first file URL's folder is shown. False when no item
     // carries a file URL.
@@ -151,18 +154,33 @@ public:
     void showPathEntry(const VKLFileEntryPtr& entry) override;
     void folderLoaded(const VKLFileEntryPtr& folder) override;
 
-    // --- Path bar ------------------------------------------------------------------------------
-    void pathSegmentsNavigate(const QString& path) override;
-    void pathEntered() override;
-    void pathFieldDidCancel() override;
-    void pathFieldDidBeginEditing() override;
-    void pathFieldDidEndEditing() override;
+    // --- Path bar (its controller answers the breadcrumb and the field) -------------------------
+    void pathSegmentsNavigate(const QString& path) { m_pathBar->pathSegmentsNavigate(path); }
+    void pathEntered() { m_pathBar->pathEntered(); }
+    void pathFieldDidCancel() { m_pathBar->pathFieldDidCancel(); }
+    void pathFieldDidBeginEditing() { m_pathBar->pathFieldDidBeginEditing(); }
+    void pathFieldDidEndEditing() { m_pathBar->pathFieldDidEndEditing(); }
     // Drops on the breadcrumb and the path field: a copy while over it, a folder shown on drop.
-    Qt::DropAction dropViewDraggingEntered(QWidget& view, const VKLDraggingInfo& info) override;
-    Qt::DropAction dropViewDraggingUpdated(QWidget& view, const VKLDraggingInfo& info) override;
-    void dropViewDraggingExited(QWidget& view, const VKLDraggingInfo* info) override;
-    void dropViewDraggingEnded(QWidget& view, const VKLDraggingInfo* info) override;
-    bool dropViewPerformDragOperation(QWidget& view, const VKLDraggingInfo& info) override;
+    Qt::DropAction dropViewDraggingEntered(QWidget& view, const VKLDraggingInfo& info)
+    {
+        return pathDrops().dropViewDraggingEntered(view, info);
+    }
+    Qt::DropAction dropViewDraggingUpdated(QWidget& view, const VKLDraggingInfo& info)
+    {
+        return pathDrops().dropViewDraggingUpdated(view, info);
+    }
+    void dropViewDraggingExited(QWidget& view, const VKLDraggingInfo* info)
+    {
+        pathDrops().dropViewDraggingExited(view, info);
+    }
+    void dropViewDraggingEnded(QWidget& view, const VKLDraggingInfo* info)
+    {
+        pathDrops().dropViewDraggingEnded(view, info);
+    }
+    bool dropViewPerformDragOperation(QWidget& view, const VKLDraggingInfo& info)
+    {
+        return pathDrops().dropViewPerformDragOperation(view, info);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -172,40 +190,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    VKLSpacePathDropTarget& pathDrops() const { return m_pathBar->dropTarget(); }
     void setupViews();
     void observeSettings();
     void layoutContent();
-    VKLSpaceView& makeContentView(VKLSpaceViewType type);
     void applyDefaultViewType();
     void securityScopedUpdated(const QVariantMap& info);
     void navigate(const VKLFileEntryPtr& entry);
     void selectInContent(const Entries& entries);
     void syncHistoryControls();
     void report(const QString& action) const;
-    VKLSpaceMenuState menuState() const;
     // The content view's menu for the selection (else the shown folder) below the action
     // button.
     void showActionMenu();
     void selectWhenLoaded(const QStringList& paths);
     void applyPendingSelection();
-    QString messageText(VKLSpaceStatus status) const;
-    void setupPathView();
-    void setPathBackdrop(bool active);
     // The active or inactive colours of the title bar, the path bar and the border.
     void applyLook(bool active);
 
     VKLSpaceSquareViewDelegate* m_delegate = nullptr;
-    VKLView* m_titleBar = nullptr;
-    QToolButton* m_backButton = nullptr;
-    QToolButton* m_forwardButton = nullptr;
-    QToolButton* m_actionButton = nullptr;
-    VKLSpaceSquarePathView* m_pathView = nullptr;
+    VKLSpaceSquareTitleBar* m_titleBar = nullptr;
+    VKLSpacePathBarController* m_pathBar = nullptr;
     VKLSpaceView* m_contentView = nullptr;
-    std::map<VKLSpaceViewType, VKLSpaceView*> m_contentViews;
+    VKLSpaceSquareContentViews m_contentViews;
     VKLSpaceMessageView* m_messageView = nullptr;
-    VKLSpaceHistory m_history;
-    VKLFileEntryPtr m_root;
-    bool m_hiddenVisible = false;
+    VKLSpaceNavigator m_navigator;
     VKLSpaceViewType m_viewType = VKLSpaceViewType::none;
     std::vector<VKLSpaceSquareViewMoveDirection> m_canMoveDirs;
     bool m_isActivated = false;
@@ -213,13 +222,9 @@ private:
     VKLSpaceTouchBarModel m_touchBar;
     VKLBorderOverlay* m_border = nullptr;
     VKLPaneFilterBar* m_filterBar = nullptr;
-    bool m_pathEditing = false;
     VKLTypeAheadClock m_typeAhead;
-    bool m_choosing = false;
-    std::pair<VKLFileEntryPtr, QStringList> m_pendingSelection;
+    VKLSpaceFolderChooser m_chooser;
     std::shared_ptr<VKLFileEntryDelegate> m_entryDelegate;
-    // Asks the conflict questions of the operations the content views start (paste, drops);
-    // a task without a presenter is not started.
-    std::shared_ptr<VKLConflictDialogPresenter> m_conflicts;
+    std::unique_ptr<VKLSpacePaneCommandDispatcher> m_commands;
     std::vector<platform::ObserverToken> m_observers;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Model/VKLFileEntryDelegate.h"
+
+class VKLSpaceSquareView;
+
+// The pane as its root's delegate: a change of the shown folder reloads the content view, or
+// marks it for a reload while a rename or a drag is under way there. Entries hold their
+// delegate weakly; the pane owns this.
+class VKLSpaceSquareEntryDelegate : public VKLFileEntryDelegate {
+public:
+    explicit VKLSpaceSquareEntryDelegate(VKLSpaceSquareView& pane);
+    void reloadIfShowing(const std::shared_ptr<VKLFileEntry>& entry) override;
+
+private:
+    VKLSpaceSquareView& m_pane;
+};
