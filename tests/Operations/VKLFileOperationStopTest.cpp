@@ -177,8 +177,7 @@ TEST_F(VKLFileOperationStopTest, ShuttingDownWaitsForTheCopyInHand)
 
 // Preparations (here a removal) run on the manager's own pool, never on Qt's global one, whose
 // threads Qt Gui waits for in its fills and scales; shutting down joins that pool.
-// Waits: the removal's hold is never reached; to be found out before it runs again.
-TEST_F(VKLFileOperationStopTest, DISABLED_APreparationRunsOnTheManagersPoolWhichShutDownJoins)
+TEST_F(VKLFileOperationStopTest, APreparationRunsOnTheManagersPoolWhichShutDownJoins)
 {
     writeFile(path("gone"), "g");
     gate.hold(FileSystem::Step::remove, "/gone");

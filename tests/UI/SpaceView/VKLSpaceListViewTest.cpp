@@ -504,6 +504,7 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
     };
     const auto markPixels = [&] { return outline->viewport()->grab(markArea()).toImage(); };
     const QImage triangle = markPixels();
+    QString reason;
     for (const auto& [way, open] : ways) {
         SCOPED_TRACE(way);
         const qsizetype before = view->findChildren<ToastView*>().size();
@@ -524,6 +525,7 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return QToolTip::isVisible() && QToolTip::text().contains(path("root/d"));
         })) << QToolTip::text().toStdString();
+        reason = QToolTip::text();
         QToolTip::hideText();
     }
     // Readable again: the next click on the lock opens the folder and the triangle comes back.
@@ -537,7 +539,8 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
         QHelpEvent again(QEvent::ToolTip, markArea().center(),
                          viewport()->mapToGlobal(markArea().center()));
         QApplication::sendEvent(viewport(), &again);
-        return !QToolTip::isVisible() || !QToolTip::text().contains(path("root/d"));
+        // The row's own tip (its path) may show; the reason does not.
+        return !QToolTip::isVisible() || QToolTip::text() != reason;
     }));
 }
 
