@@ -52,11 +52,6 @@ private:
 
 namespace {
 
-bool isExpandableRow(const VKLFileEntry& entry)
-{
-    return entry.isExpandable() && !entry.isLink();
-}
-
 // The date a date column shows; none for other columns. Each date made asks the system's time
 // zone, so each is made once.
 std::optional<QDateTime> dateOf(const VKLFileEntry& entry, VKLSpaceViewColumnId column)

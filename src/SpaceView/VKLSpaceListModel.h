@@ -41,6 +41,11 @@ public:
 
     // The columns in model order; the name is column 0 and is always shown.
     static const std::vector<VKLSpaceViewColumnId>& columnIds();
+    // A row that opens in place: a folder or package, but not a link to one.
+    static bool isExpandableRow(const VKLFileEntry& entry)
+    {
+        return entry.isExpandable() && !entry.isLink();
+    }
     static int columnOf(VKLSpaceViewColumnId column); // -1 for one the list never shows
 
     explicit VKLSpaceListModel(QObject* parent = nullptr);

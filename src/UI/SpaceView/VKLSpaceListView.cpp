@@ -17,6 +17,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/Toast.h"
 #include "UI/SpaceView/VKLContextMenuMaker.h"
+#include "UI/SpaceView/VKLOutlineRows.h"
 #include "UI/SpaceView/VKLSpaceListHeaderColumns.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "Trash/VKLTrashEntry.h"
@@ -33,13 +34,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
-
-namespace {
-bool isExpandableRow(const VKLFileEntry& entry)
-{
-    return entry.isExpandable() && !entry.isLink();
-}
-} // namespace
 
 const std::vector<VKLSpaceListView::LevelData>& VKLSpaceListView::sizePresets()
 {
@@ -332,60 +326,14 @@ void VKLSpaceListView::selectEntries(bool scroll)
         m_selecting = false;
         return;
     }
-    // Contiguous rows of one folder become one range.
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
-        return a.internalPointer() == b.internalPointer() ? false
-               : a.parent() == b.parent()                 ? a.row() < b.row()
-                                                          : a.parent() < b.parent();
-    });
-    QItemSelection selection;
-    const int lastColumn = m_model->columnCount() - 1;
-    for (size_t i = 0; i < rows.size();) {
-        size_t j = i;
-        while (j + 1 < rows.size() && rows[j + 1].parent() == rows[i].parent() &&
-               rows[j + 1].row() == rows[j].row() + 1)
-            ++j;
-        selection.select(rows[i], rows[j].siblingAtColumn(lastColumn));
-        i = j + 1;
-    }
+    VKLOutlineRows::sortByFolder(rows);
+    const QItemSelection selection = VKLOutlineRows::ranges(rows, m_model->columnCount() - 1);
     m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     // The anchor moves with the selection: a Shift-arrow then extends from what is drawn.
     m_outline->setAnchor(rows.back());
     m_selecting = false;
     if (scroll)
-        revealRows(rows);
-}
-
-// Scrolling to each row from the top down ends where scrolling to the first and then to the
-// last does, and the first and last shown lie at the ends of their folders' runs, so only those
-// are placed: with thousands selected, placing each row (a walk of the shown rows in Qt's tree
-// view) stalled every refresh of the folder for most of a second.
-void VKLSpaceListView::revealRows(const std::vector<QModelIndex>& rowsByFolder)
-{
-    QModelIndex first;
-    QModelIndex last;
-    int firstTop = 0;
-    int lastTop = 0;
-    const auto consider = [&](const QModelIndex& row) {
-        const int top = m_outline->visualRect(row).top();
-        if (!first.isValid() || top < firstTop) {
-            first = row;
-            firstTop = top;
-        }
-        if (!last.isValid() || top > lastTop) {
-            last = row;
-            lastTop = top;
-        }
-    };
-    for (size_t i = 0; i < rowsByFolder.size(); ++i) {
-        const bool runStarts = i == 0 || rowsByFolder[i - 1].parent() != rowsByFolder[i].parent();
-        const bool runEnds = i + 1 == rowsByFolder.size() ||
-                             rowsByFolder[i + 1].parent() != rowsByFolder[i].parent();
-        if (runStarts || runEnds)
-            consider(rowsByFolder[i]);
-    }
-    m_outline->scrollTo(first);
-    m_outline->scrollTo(last);
+        VKLOutlineRows::reveal(*m_outline, rows);
 }
 
 qsizetype VKLSpaceListView::shownItemCount() const
@@ -435,7 +383,7 @@ void VKLSpaceListView::selectionChanged()
 
 VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntryPtr>& selected)
 {
-    if (selected.size() != 1 || !selected[0] || isExpandableRow(*selected[0]))
+    if (selected.size() != 1 || !selected[0] || VKLSpaceListModel::isExpandableRow(*selected[0]))
         return nullptr;
     const VKLFileEntryPtr parent = selected[0]->parent();
     if (!parent)
@@ -445,7 +393,7 @@ VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntr
     if (at == siblings.end() || at + 1 == siblings.end())
         return nullptr;
     const auto folder = std::find_if(at + 1, siblings.end(),
-                                     [](const VKLFileEntryPtr& e) { return isExpandableRow(*e); });
+                                     [](const VKLFileEntryPtr& e) { return VKLSpaceListModel::isExpandableRow(*e); });
     return folder != siblings.end() ? *folder : siblings.back();
 }
 
@@ -764,7 +712,7 @@ void VKLSpaceListView::expandAlong(const QString& path)
                 break;
             }
         }
-        if (!next || !isExpandableRow(*next))
+        if (!next || !VKLSpaceListModel::isExpandableRow(*next))
             return;
         const QModelIndex index = m_model->indexOf(*next);
         if (!index.isValid())

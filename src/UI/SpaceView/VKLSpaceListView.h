@@ -126,7 +126,6 @@ private:
     void retryPendingExpansions();
     void keepPending(const QString& path);
     bool rowIsShown(const QModelIndex& index) const;
-    void revealRows(const std::vector<QModelIndex>& rowsByFolder);
     bool renameFromEditor(const VKLFileEntryPtr& entry, const QString& name);
     std::optional<QModelIndex> dropTarget(const QPoint& point, const QMimeData* data,
                                           Qt::DropActions actions, bool fromSelf,
