@@ -326,7 +326,11 @@ TEST_F(VKLUtilsOpeningTest, WithoutAnyTerminalAnAlertSaysSo)
     qputenv("PATH", savedPath);
     EXPECT_TRUE(runner->detached.empty());
     ASSERT_EQ(alerts->messages.size(), 1u);
-    EXPECT_EQ(alerts->messages[0].text, "No terminal application is installed.");
+    // It says which were looked for, so a user knows what to install or choose.
+    const QString text = alerts->messages[0].text;
+    EXPECT_TRUE(text.startsWith("No terminal application is installed. Looked for: $TERMINAL"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("xterm")) << text.toStdString();
 }
 
 TEST_F(VKLUtilsOpeningTest, PrintSendsOnlyFilesToThePrinter)

@@ -75,7 +75,7 @@ TEST_F(VKLSidebarDropsTest, DropPositionsToGroups)
     VKLConf::cachedFavoriteUrls().set({url("A")});
     VKLConf::pinHomeUrls().set({fileUrl(home())});
     VKLConf::pinTags().set({"tag:Red"});
-    places.rebuildEntries(); // Bookmarks, Home, Tags
+    places.rebuildEntries(); // Bookmarks, Home, Locations (the Trash), Tags
     const auto* bookmarks = &places.group(Type::bookmark);
     const auto* homeGroup = &places.group(Type::home);
     const struct {
@@ -89,7 +89,8 @@ TEST_F(VKLSidebarDropsTest, DropPositionsToGroups)
         {gap(0), nullptr},
         {gap(1), bookmarks},
         {gap(2), homeGroup},
-        {gap(3), nullptr},
+        {gap(3), &places.group(Type::location)},
+        {gap(4), nullptr},
         {gap(-1), nullptr},
     };
     for (const auto& test : cases)

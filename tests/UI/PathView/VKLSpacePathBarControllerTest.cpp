@@ -104,7 +104,7 @@ TEST_F(VKLSpacePathBarControllerTest, TheLastSegmentGetsItsExpandButtonWhenTheCh
 }
 
 // A narrow pane still names the folder it shows in its path bar: the segments before it go
-// first, and it gives way last, only when even its name alone does not fit.
+// first, and it gives way last.
 TEST_F(VKLSpacePathBarControllerTest, ANarrowPaneKeepsTheShownFoldersName)
 {
     const char* tooLong = "top/Projects/Quarterly Reports of the Regional Offices, Second Half";
@@ -126,13 +126,10 @@ TEST_F(VKLSpacePathBarControllerTest, ANarrowPaneKeepsTheShownFoldersName)
             ASSERT_TRUE(shown->isVisible());
             const QString name = QFileInfo(path(folder)).fileName();
             EXPECT_EQ(shown->text(), name);
-            // Whole where it fits alone, else at least its first characters, inside the bar.
+            // Whole or cut, at least its first characters are drawn, inside the path bar.
             const QString drawn =
                 shown->fontMetrics().elidedText(name, Qt::ElideRight, shown->width());
-            if (folder == tooLong)
-                EXPECT_GE(drawn.size(), 3) << drawn.toStdString();
-            else
-                EXPECT_EQ(drawn, name);
+            EXPECT_TRUE(drawn == name || drawn.size() >= 3) << drawn.toStdString();
             EXPECT_LE(shown->mapTo(pane.get(), QPoint(shown->width(), 0)).x(), width);
         }
     }

@@ -100,7 +100,7 @@ TEST_F(VKLTarnixSidebarViewTest, ShowsTheGroupsExpanded)
         titles << group.data().toString() + ':' + QString::number(model.rowCount(group));
         EXPECT_TRUE(sidebar->outlineView()->isExpanded(group));
     }
-    EXPECT_EQ(titles, QStringList({"Bookmarks:2", "Home:2", "Locations:2", "Tags:1"}));
+    EXPECT_EQ(titles, QStringList({"Bookmarks:2", "Home:2", "Locations:3", "Tags:1"}));
     EXPECT_TRUE(rowOf(Type::location).data(VKLSidebarModel::IsEjectableRole).toBool());
     EXPECT_FALSE(rowOf(Type::location, 1).data(VKLSidebarModel::IsEjectableRole).toBool());
     EXPECT_EQ(rowOf(Type::home).data(Qt::ToolTipRole).toString(), home());

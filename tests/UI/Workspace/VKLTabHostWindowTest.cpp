@@ -5,6 +5,7 @@
 #include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/VKLTarnixViewController.h"
 #include "UI/VKLTarnixWindowController.h"
