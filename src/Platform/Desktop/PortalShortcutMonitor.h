@@ -16,8 +16,8 @@ namespace platform {
 
 class PortalRequest;
 
-// The trigger of a hotkey key and modifier bits in the notation of the XDG shortcuts
-// specification ("CTRL+SHIFT+a", "LOGO+Return"); empty for a key it cannot name.
+// The trigger of a hotkey key and modifier bits in the notation desktop portals take for
+// shortcut triggers ("CTRL+SHIFT+a", "LOGO+Return"); empty for a key it cannot name.
 QString portalTrigger(const QString& key, quint64 modifierFlags);
 
 // System-wide shortcuts through the XDG desktop portal (org.freedesktop.portal.GlobalShortcuts),
