@@ -1,11 +1,11 @@
-// VKLUtils: writing the tags of a file.
+#include "TagWriting.h"
+
 #include "Core/VKLFileChanges.h"
 #include "Extension/FileFacts.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/TagIndex.h"
 #include "VKLOpeningSupport.h"
-#include "VKLUtils.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -47,7 +47,7 @@ void writeTagAttribute(const QUrl& url, const QStringList& names)
 
 } // namespace
 
-bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
+bool setTags(const QUrl& url, const std::optional<QStringList>& tags)
 {
     const QStringList names = tags.value_or(QStringList());
     try {
@@ -62,7 +62,7 @@ bool VKLUtils::setTags(const QUrl& url, const std::optional<QStringList>& tags)
     return true;
 }
 
-std::optional<QStringList> VKLUtils::readTags(const QUrl& url, bool alertOnFailure)
+std::optional<QStringList> readTags(const QUrl& url, bool alertOnFailure)
 {
     int error = 0;
     auto names = readTagNames(url, &error);

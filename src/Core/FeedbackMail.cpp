@@ -1,12 +1,12 @@
-// VKLUtils: the feedback mail.
+#include "FeedbackMail.h"
+
 #include "Core/VKLConf.h"
 #include "Core/VKLSysConf.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "Platform/Runtime/SystemFacts.h"
-#include "VKLUtils.h"
 
-void VKLUtils::sendFeedbackMail(const QString& subject, const std::optional<QString>& body)
+void sendFeedbackMail(const QString& subject, const std::optional<QString>& body)
 {
     const QString address = VKLConf::supportEmail().value();
     if (address.isEmpty())

@@ -1,9 +1,9 @@
-// VKLUtils: the icons of applications.
+#include "AppIcons.h"
+
 #include "Platform/Desktop/ApplicationIcon.h"
 #include "VKLOpeningSupport.h"
-#include "VKLUtils.h"
 
-std::optional<QString> VKLUtils::appIconPath(const QString& application)
+std::optional<QString> appIconPath(const QString& application)
 {
     const auto entry = VKLOpeningSupport::applicationAt(application);
     if (!entry)
@@ -11,7 +11,7 @@ std::optional<QString> VKLUtils::appIconPath(const QString& application)
     return platform::iconFilePath(entry->icon);
 }
 
-QIcon VKLUtils::appIcon(const QString& application)
+QIcon appIcon(const QString& application)
 {
     const auto entry = VKLOpeningSupport::applicationAt(application);
     return platform::applicationIcon(entry ? entry->icon : QString());

@@ -1,8 +1,7 @@
-// VKLUtils: handing paths to workspace windows, to applications, the terminal, the printer and
-// the system's file browser.
+#include "Opening.h"
+
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLItemDevices.h"
 #include "Core/VKLSysConf.h"
 #include "Core/VKLWorkspaceOpener.h"
 #include "Extension/PathString.h"
@@ -18,7 +17,6 @@
 #include "VKLDefaultFolderViewer.h"
 #include "VKLOpenFileError.h"
 #include "VKLOpeningSupport.h"
-#include "VKLUtils.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -37,7 +35,7 @@ constexpr int newWorkspaceDelayMilliseconds = 100;
 void scheduleNewWorkspace(const QList<VKLSpaceParams>& batch)
 {
     QTimer::singleShot(newWorkspaceDelayMilliseconds, QCoreApplication::instance(), [batch] {
-        VKLUtils::showSpaceWindow(VKLWorkspaceOpener::shared().createSpace(), batch);
+        showSpaceWindow(VKLWorkspaceOpener::shared().createSpace(), batch);
     });
 }
 
@@ -93,7 +91,7 @@ void recordRecentUse(const QStringList& paths, const QString& exec)
 
 } // namespace
 
-void VKLUtils::openPaths(const QStringList& paths, bool showFolderAsRoot)
+void openPaths(const QStringList& paths, bool showFolderAsRoot)
 {
     QList<VKLSpaceParams> requests = spaceParamsForPaths(paths, showFolderAsRoot);
     const QString workspace = VKLConf::openToWorkspace().value();
@@ -120,7 +118,7 @@ void VKLUtils::openPaths(const QStringList& paths, bool showFolderAsRoot)
         scheduleNewWorkspace(batch);
 }
 
-void VKLUtils::showSpaceWindow(const QString& name, const QList<VKLSpaceParams>& requests)
+void showSpaceWindow(const QString& name, const QList<VKLSpaceParams>& requests)
 {
     auto* window = VKLWorkspaceOpener::shared().openWorkspaceWindow(name, false, true);
     if (!window)
@@ -136,7 +134,7 @@ void VKLUtils::showSpaceWindow(const QString& name, const QList<VKLSpaceParams>&
     window->showWindow();
 }
 
-void VKLUtils::reveal(const QStringList& paths)
+void revealItems(const QStringList& paths)
 {
     if (VKLDefaultFolderViewer::isDefaultFolderViewer())
         openPaths(paths, false);
@@ -144,7 +142,7 @@ void VKLUtils::reveal(const QStringList& paths)
         platform::revealInFileManager(paths);
 }
 
-void VKLUtils::open(const QStringList& paths)
+void openItems(const QStringList& paths)
 {
     const platform::MimeAssociations associations;
     std::vector<std::pair<DesktopEntry, QStringList>> byApplication;
@@ -172,7 +170,7 @@ void VKLUtils::open(const QStringList& paths)
     }
 }
 
-bool VKLUtils::openWithApplication(const QStringList& paths, const DesktopEntry& application)
+bool openWithApplication(const QStringList& paths, const DesktopEntry& application)
 {
     if (applicationLauncher().launch(application, paths)) {
         recordRecentUse(paths, application.exec);
@@ -182,7 +180,7 @@ bool VKLUtils::openWithApplication(const QStringList& paths, const DesktopEntry&
     return false;
 }
 
-void VKLUtils::openInEditor(const QStringList& paths)
+void openInEditor(const QStringList& paths)
 {
     const QString editor = VKLConf::editorApp().value();
     const QStringList files = withoutTagPaths(paths);
@@ -196,7 +194,7 @@ void VKLUtils::openInEditor(const QStringList& paths)
         showCouldNotStart(lastPathComponent(editor));
 }
 
-void VKLUtils::print(const QStringList& paths)
+void printItems(const QStringList& paths)
 {
     QStringList files;
     for (const QString& path : withoutTagPaths(paths)) {
@@ -207,7 +205,7 @@ void VKLUtils::print(const QStringList& paths)
         platform::ProcessRunner::shared().startDetached(platform::printCommand(files));
 }
 
-void VKLUtils::openTerminal(const QStringList& paths)
+void openTerminal(const QStringList& paths)
 {
     const QString terminal = terminalProgram();
     if (!programExists(terminal)) {
@@ -229,7 +227,7 @@ void VKLUtils::openTerminal(const QStringList& paths)
     }
 }
 
-bool VKLUtils::performService(const QString& name, const QStringList& paths)
+bool performService(const QString& name, const QStringList& paths)
 {
     const qsizetype slash = name.indexOf(QLatin1Char('/'));
     if (paths.isEmpty() || slash < 0)
@@ -246,27 +244,4 @@ bool VKLUtils::performService(const QString& name, const QStringList& paths)
         }
     }
     return false;
-}
-
-Qt::DropAction VKLUtils::dragOperation(const VKLDraggingInfo& info, const QString& target)
-{
-    const auto source = info.draggedFilePath();
-    const bool mayMove = info.sourceOperationMask.testFlag(Qt::MoveAction);
-    const bool mayCopy = info.sourceOperationMask.testFlag(Qt::CopyAction);
-    // A drag that offers only links (or Ctrl+Shift left only that) must never move the files.
-    if (!mayMove && !mayCopy && info.sourceOperationMask.testFlag(Qt::LinkAction))
-        return Qt::LinkAction;
-    // Asked at every move of the pointer: never a stat that could hang here.
-    if (source && VKLItemDevices::shared().sameVolume(*source, target))
-        return mayMove ? Qt::MoveAction : Qt::CopyAction;
-    return mayCopy ? Qt::CopyAction : Qt::MoveAction;
-}
-
-bool VKLUtils::canDrop(const VKLDraggingInfo& info, const QString& target)
-{
-    for (const QString& dragged : info.draggedFilePaths()) {
-        if (isInDirectory(target, dragged, true) || isSamePath(target, dragged))
-            return false;
-    }
-    return true;
 }
