@@ -8,8 +8,8 @@
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/VKLTarnixViewController.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 
 #include <QEvent>
 #include <QObject>

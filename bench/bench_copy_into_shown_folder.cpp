@@ -12,8 +12,8 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
-#include "UI/File/VKLTaskListPopViewController.h"
-#include "UI/File/VKLTaskStatusToolbarItem.h"
+#include "UI/Operations/VKLTaskListPopViewController.h"
+#include "UI/Operations/VKLTaskStatusToolbarItem.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "WindowBenchSupport.h"
 

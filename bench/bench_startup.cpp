@@ -14,7 +14,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "UI/App/VKLAppDelegate.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 #include "WindowBenchSupport.h"
 
 #include <QApplication>

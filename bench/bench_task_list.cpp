@@ -7,8 +7,8 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Operations/VKLTaskListModel.h"
-#include "UI/File/VKLTaskListPopViewController.h"
-#include "UI/File/VKLTaskStatusToolbarItem.h"
+#include "UI/Operations/VKLTaskListPopViewController.h"
+#include "UI/Operations/VKLTaskStatusToolbarItem.h"
 
 #include <QApplication>
 #include <QDir>

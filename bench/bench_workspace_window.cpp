@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
-#include "UI/VKLTabHostWindow.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 #include "WindowBenchSupport.h"
 
 #include <QApplication>

@@ -13,12 +13,12 @@
 #include "UI/Basic/DeferredIconStyle.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
-#include "UI/File/QtFileOperationMessageSink.h"
+#include "UI/Operations/QtFileOperationMessageSink.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLFilePreviewView.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
-#include "UI/VKLTabHostWindow.h"
-#include "UI/VKLTarnixWindowController.h"
-#include "UI/VKLTarnixWorkspaceOpener.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTarnixWorkspaceOpener.h"
 
 #include <QApplication>
 #include <QDir>

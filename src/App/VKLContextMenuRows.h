@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/VKLActionType.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "App/VKLGlobalActionHotkey.h"
 #include "App/VKLGlobalShortcutMonitor.h"
 #include "App/VKLHotkey.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QString>
 #include <functional>

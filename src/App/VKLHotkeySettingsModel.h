@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "App/VKLHotkey.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "VKLOpenRequestBatch.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 
 #include <QTimer>
 #include <utility>
@@ -16,7 +16,7 @@ VKLOpenRequestBatch::VKLOpenRequestBatch(Scheduler scheduler, Sink sink)
         };
     }
     if (!m_sink)
-        m_sink = [](const QStringList& paths, bool roots) { VKLUtils::openPaths(paths, roots); };
+        m_sink = [](const QStringList& paths, bool roots) { openPaths(paths, roots); };
 }
 
 bool VKLOpenRequestBatch::foldersAsRoots()

@@ -13,7 +13,7 @@ class VKLOpenRequestBatch {
 public:
     // Runs `work` after `delayMs`; by default a single-shot timer that dies with the batch.
     using Scheduler = std::function<void(int delayMs, std::function<void()> work)>;
-    // Where the paths go; by default VKLUtils::openPaths.
+    // Where the paths go; by default openPaths.
     using Sink = std::function<void(const QStringList& paths, bool foldersAsRoots)>;
 
     static constexpr int delayMs = 100;

@@ -8,7 +8,6 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
-#include "VKLUtils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,7 +28,7 @@ QString localized(const char* text)
 // own trailing "/" is kept).
 QString homeJoined(const QString& relative)
 {
-    QString path = VKLUtils::realHomeDirectory();
+    QString path = platform::realHomeDirectory();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path + relative;
@@ -75,7 +74,7 @@ VKL_OPTION(Integer, actionTarget, "settings_action_target", 1)
 VKL_OPTION(Boolean, escapeToDeselect, "settings_escape_to_deselect", true)
 VKL_OPTION(Boolean, soundEffectOn, "settings_sound_effect_on", true)
 VKL_OPTION(Integers, compressFilter, "settings_compress_filter", QList<qlonglong>{1})
-VKL_OPTION(String, defaultDirectory, "settings_default_directory", VKLUtils::realHomeDirectory())
+VKL_OPTION(String, defaultDirectory, "settings_default_directory", platform::realHomeDirectory())
 VKL_OPTION(Boolean, workspaceStatusbarEntry, "settings_workspace_statusbar_entry", true)
 VKL_OPTION(Boolean, appStatusbarEntry, "settings_app_statusbar_entry", true)
 VKL_OPTION(String, fileArchiveDestinationFolder, "settings_file_archive_destination_folder", QString())
@@ -217,7 +216,7 @@ QStringList VKLConf::defaultPinnedHomeURLs()
     QStringList urls;
     for (auto place : places)
         urls.append(folderUrlString(QStandardPaths::writableLocation(place)));
-    urls.append(folderUrlString(VKLUtils::realHomeDirectory()));
+    urls.append(folderUrlString(platform::realHomeDirectory()));
     urls.append(folderUrlString(applicationsURL().toLocalFile()));
     return urls;
 }

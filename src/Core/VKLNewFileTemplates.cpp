@@ -1,10 +1,10 @@
 #include "VKLNewFileTemplates.h"
 
 #include "Core/FileManagerNotify.h"
+#include "Core/FreeNames.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLDateExpression.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/FileError.h"
@@ -116,7 +116,7 @@ std::optional<QString> VKLNewFileTemplates::makeFile(const QString& templateName
     else
         templateFile.reset();
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
-        const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, name));
+        const QString path = uniqueName(appendingPathComponent(folder, name));
         try {
             writeNewFile(path, templateFile);
             platform::runOnMainThread([path] { postFileChanged(path); });

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-// Opens workspace windows for the core's opening functions (VKLUtils::openPaths). The window
+// Opens workspace windows for the core's opening functions (openPaths). The window
 // layer installs the real one with setShared() at start; until then shared() opens nothing and
 // says so in one printed line.
 class VKLWorkspaceOpener : public platform::InjectableService<VKLWorkspaceOpener> {

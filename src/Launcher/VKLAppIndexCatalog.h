@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpaceView/VKLApplicationCatalog.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
 
 class VKLAppManager;
 

@@ -1,7 +1,7 @@
 #include "VKLQuickLauncher.h"
 
+#include "Core/AppIcons.h"
 #include "Core/VKLOpeningSupport.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/DesktopEntry.h"
@@ -113,7 +113,7 @@ QIcon VKLQuickLauncher::iconImage() const
     const VKLAppManager& index = VKLAppManager::shared();
     VKLAppIndexDataPtr app;
     if (type == VKLAppType::app && cmd.startsWith(QLatin1Char('/'))) {
-        if (const auto file = VKLUtils::appIconPath(cmd); file && QImageReader(*file).canRead())
+        if (const auto file = appIconPath(cmd); file && QImageReader(*file).canRead())
             return QIcon(*file);
         app = index.applicationAtPath(cmd);
     } else if (type == VKLAppType::app) {

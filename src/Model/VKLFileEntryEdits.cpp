@@ -1,9 +1,9 @@
 // VKLFileEntry: the two edits that change the file system and the tree together, renaming and
 // making an alias.
 #include "Core/FileManagerNotify.h"
+#include "Core/FreeNames.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
@@ -65,7 +65,7 @@ QString createAliasBeside(const QString& target)
     QString path = base;
     for (;;) {
         if (platform::FileSystem::shared().itemExists(path))
-            path = VKLUtils::uniquePath(base, std::nullopt, 2);
+            path = uniquePath(base, std::nullopt, 2);
         try {
             createSymbolicLink(target, path);
             return path;

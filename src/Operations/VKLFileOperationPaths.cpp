@@ -1,6 +1,6 @@
 #include "VKLFileOperationPaths.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
@@ -29,7 +29,7 @@ QString resolved(const QString& path)
 
 QString VKLFileOperationPaths::freePath(const QString& path)
 {
-    return VKLUtils::uniqueName(path);
+    return uniqueName(path);
 }
 
 bool VKLFileOperationPaths::isItemOrHoldsIt(const QString& existing, const QString& item)

@@ -1,15 +1,15 @@
 #include "VKLTagIO.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/TagWriting.h"
 
 std::optional<QStringList> VKLFileTagIO::readTags(const QUrl& url, bool alertOnFailure)
 {
-    return VKLUtils::readTags(url, alertOnFailure);
+    return readFileTags(url, alertOnFailure);
 }
 
 bool VKLFileTagIO::writeTags(const QUrl& url, const QStringList& names)
 {
-    return VKLUtils::setTags(url, names);
+    return writeFileTags(url, names);
 }
 
 VKLFileTagIO& VKLFileTagIO::shared()

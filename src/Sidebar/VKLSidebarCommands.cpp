@@ -1,12 +1,12 @@
 #include "VKLSidebarCommands.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLStringListUniqued.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Runtime/NotificationCenter.h"
-#include "SpaceView/VKLItemProperties.h"
+#include "Services/VKLItemProperties.h"
 #include "VKLSidebarPlaces.h"
 #include "VKLSidebarSettingsOpener.h"
 #include "VKLTrashSidebarRow.h"
@@ -177,7 +177,7 @@ void VKLSidebarCommands::getInfo(const VKLTarnixSidebarEntryPtr& entry) const
 void VKLSidebarCommands::showInFinder(const VKLTarnixSidebarEntryPtr& entry) const
 {
     if (entry->type != Type::tags)
-        VKLUtils::reveal({entry->path()});
+        revealItems({entry->path()});
 }
 
 std::optional<int> VKLSidebarCommands::settingsTab(std::optional<Type> rowType)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpaceView/VKLMenuDescription.h"
 #include "VKLTarnixSidebarEntry.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,8 @@
 #include "VKLSidebarDrops.h"
 
+#include "Core/DropRules.h"
+#include "Core/PathSelection.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Model/VKLSecurityScopedCache.h"
 #include "Operations/VKLFileOperationItem.h"
@@ -68,7 +69,7 @@ bool VKLSidebarDrops::canDropInto(const VKLDraggingInfo& info, const VKLTarnixSi
     if (entry && VKLTrashSidebarRow::isTrashRow(*entry))
         return VKLTrashSidebarRow::canTrash(info.draggedFilePaths());
     return entry && !entry->isReadOnly && !entry->path().startsWith(QStringLiteral("tag:")) &&
-           VKLUtils::canDrop(info, entry->path());
+           canDropOnFolder(info, entry->path());
 }
 
 Qt::DropAction VKLSidebarDrops::validate(const VKLDraggingInfo& info,
@@ -88,7 +89,7 @@ Qt::DropAction VKLSidebarDrops::validate(const VKLDraggingInfo& info,
     if (canDropInto(info, target.entry.get()))
         return VKLTrashSidebarRow::isTrashRow(*target.entry)
                    ? Qt::MoveAction
-                   : VKLUtils::dragOperation(info, target.entry->path());
+                   : dropActionFor(info, target.entry->path());
     return Qt::IgnoreAction;
 }
 
@@ -171,7 +172,7 @@ bool VKLSidebarDrops::dropIntoEntry(const VKLDraggingInfo& info, const VKLTarnix
         platform::AlertPresenter::shared().showMessage(alert);
         return false;
     }
-    const Qt::DropAction operation = VKLUtils::dragOperation(info, folder);
+    const Qt::DropAction operation = dropActionFor(info, folder);
     const QStringList paths = info.draggedFilePaths();
     if (!paths.isEmpty())
         dropFiles(paths, folder, operation == Qt::CopyAction);
@@ -183,7 +184,7 @@ void VKLSidebarDrops::dropFiles(const QStringList& paths, const QString& folder,
     if (m_controller.expired())
         return;
     VKLFileOperationTask::Items items;
-    for (const QString& source : VKLUtils::topLevelPaths(paths)) {
+    for (const QString& source : topLevelPaths(paths)) {
         if (isSamePath(folder, source) || isInDirectory(folder, source, true))
             continue;
         if (!copy && isInDirectory(source, folder, false))

@@ -1,10 +1,10 @@
 #include "VKLSidebarIcons.h"
 
 #include "Core/VKLResources.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/SharedIcon.h"
 #include "Platform/Desktop/SymbolicIcon.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QHash>
 
@@ -76,7 +76,7 @@ QIcon sidebarFolderIcon(const QString& path)
 
 QString sidebarFolderIconName(const QString& path)
 {
-    if (isSamePath(path, VKLUtils::realHomeDirectory()))
+    if (isSamePath(path, platform::realHomeDirectory()))
         return QStringLiteral("SidebarHomeFolder.icns");
     static const QStringList standard = {
         QStringLiteral("Applications"), QStringLiteral("Desktop"), QStringLiteral("Downloads"),

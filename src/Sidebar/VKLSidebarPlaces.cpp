@@ -2,7 +2,6 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLUtils.h"
 #include "Core/VKLVolume.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
@@ -11,6 +10,7 @@
 #include "Platform/Desktop/RecentFilesFolder.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLFileTagManager.h"
 #include "VKLSidebarIcons.h"
 #include "VKLTrashSidebarRow.h"
@@ -113,7 +113,7 @@ void VKLSidebarPlaces::buildHomeEntries()
         "SidebarMoviesFolder.icns",  "SidebarMusicFolder.icns",       "SidebarPicturesFolder.icns",
         "SidebarHomeFolder.icns",    "SidebarApplicationsFolder.icns"};
     const QStringList urls = VKLConf::defaultPinnedHomeURLs();
-    const QString home = VKLUtils::realHomeDirectory();
+    const QString home = platform::realHomeDirectory();
     m_homeEntries.clear();
     for (qsizetype index = 0; index < urls.size() && index < qsizetype(std::size(icons)); ++index) {
         const auto path = sidebarFolderPath(urls.at(index));

@@ -1,6 +1,6 @@
 #include "VKLTrashSidebarRow.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
@@ -48,7 +48,7 @@ bool canTrash(const QStringList& paths)
 void trash(const QStringList& paths, std::weak_ptr<VKLFileOperationConflictPresenter> controller)
 {
     VKLFileOperationTask::Items items;
-    for (const QString& path : VKLUtils::topLevelPaths(paths))
+    for (const QString& path : topLevelPaths(paths))
         items.push_back(
             std::make_shared<VKLFileOperationItem>(VKLFileOperation::trash, path, std::nullopt));
     if (items.empty())

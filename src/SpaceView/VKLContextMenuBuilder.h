@@ -1,11 +1,11 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSpaceViewColumnId.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLOpenWithMenu.h"
 #include "SpaceView/VKLShareServicesMenu.h"
+#include "Vocabulary/VKLActionType.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <functional>
 #include <optional>

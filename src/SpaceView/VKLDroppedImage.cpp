@@ -1,7 +1,7 @@
 #include "VKLDroppedImage.h"
 
 #include "Core/FileManagerNotify.h"
-#include "Core/VKLUtils.h"
+#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/FileError.h"
@@ -79,7 +79,7 @@ QString VKLDroppedImage::fileName() const
 
 std::optional<QString> VKLDroppedImage::write(const QString& folder) const
 {
-    const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, fileName()));
+    const QString path = uniqueName(appendingPathComponent(folder, fileName()));
     try {
         const auto writer = platform::FileSystem::shared().createWriter(path);
         writer->write(bytes);

@@ -1,7 +1,7 @@
 #include "VKLLinkFile.h"
 
 #include "Core/FileManagerNotify.h"
-#include "Core/VKLUtils.h"
+#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/FileError.h"
@@ -86,7 +86,7 @@ std::optional<QString> VKLLinkFile::write(const QString& folder, const QUrl& url
                                           const QString& title)
 {
     const QString name = fileName(title.trimmed().isEmpty() ? titleOf(url) : title);
-    const QString path = VKLUtils::uniqueName(appendingPathComponent(folder, name));
+    const QString path = uniqueName(appendingPathComponent(folder, name));
     try {
         const auto writer = platform::FileSystem::shared().createWriter(path);
         writer->write(propertyList(url));

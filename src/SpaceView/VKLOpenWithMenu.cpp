@@ -1,14 +1,14 @@
 #include "VKLOpenWithMenu.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLOpeningSupport.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceContent.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -149,7 +149,7 @@ void VKLOpenWithMenu::openEntries(const QString& applicationPath)
     if (paths.isEmpty())
         return;
     if (const auto application = VKLOpeningSupport::applicationAt(applicationPath)) {
-        VKLUtils::openWithApplication(paths, *application);
+        openWithApplication(paths, *application);
         return;
     }
     // A program no desktop entry runs gets the files as its arguments.

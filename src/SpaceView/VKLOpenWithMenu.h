@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
-#include "SpaceView/VKLApplicationCatalog.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
 
 #include <optional>
 #include <vector>

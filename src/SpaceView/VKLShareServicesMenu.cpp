@@ -1,13 +1,13 @@
 #include "VKLShareServicesMenu.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLOpeningSupport.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceContent.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -119,5 +119,5 @@ void VKLShareServicesMenu::serviceClicked(int tag)
     if (!m_runServices || tag < 0 || tag >= int(m_runServices->size()) ||
         !m_content.menuSelectedItems)
         return;
-    VKLUtils::performService((*m_runServices)[tag].id, pathsOf(*m_content.menuSelectedItems));
+    performService((*m_runServices)[tag].id, pathsOf(*m_content.menuSelectedItems));
 }

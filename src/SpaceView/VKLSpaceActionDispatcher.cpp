@@ -1,10 +1,10 @@
 #include "VKLSpaceActionDispatcher.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
-#include "SpaceView/VKLItemProperties.h"
+#include "Services/VKLItemProperties.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
@@ -168,7 +168,7 @@ bool VKLSpaceActionDispatcher::runEntryCommand(VKLActionType action, const Entri
         rename(entries);
         return true;
     case ShowInFinder:
-        VKLUtils::reveal(pathsOf(entries));
+        revealItems(pathsOf(entries));
         return true;
     case StartPath:
         toggleStartPath(entries);

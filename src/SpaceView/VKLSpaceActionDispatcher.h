@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <optional>
 #include <vector>

@@ -1,14 +1,12 @@
 #include "VKLSpaceContent.h"
 
+#include "Core/PathSelection.h"
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Model/VKLEntryLoader.h"
 #include "Model/VKLGatheredEntry.h"
-#include "Trash/VKLTrashEntry.h"
-#include "Trash/VKLTrashPutBack.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -24,6 +22,8 @@
 #include "SpaceView/VKLSpaceStatusText.h"
 #include "SpaceView/VKLSpaceTrashing.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Trash/VKLTrashEntry.h"
+#include "Trash/VKLTrashPutBack.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -541,7 +541,7 @@ QString VKLSpaceContent::statusText(qsizetype selected, qsizetype shown) const
             text.shownSize += child->size;
         const std::vector<VKLFileEntryPtr> selection = selectedItems();
         const QList<VKLFileEntryPtr> list(selection.begin(), selection.end());
-        for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
+        for (const VKLFileEntryPtr& entry : topLevelEntries(list, pathOf))
             text.selectedSize += entry->size;
     }
     text.available = freeSpace(m_root->listingFolder());

@@ -5,7 +5,7 @@
 #include "Model/VKLSpaceViewColumnId.h"
 #include "SpaceView/VKLNodeOperation.h"
 #include "SpaceView/VKLSpaceFreeSpace.h"
-#include "SpaceView/VKLSpaceStatus.h"
+#include "Vocabulary/VKLSpaceStatus.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "VKLSpaceDeleteImmediately.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -63,7 +63,7 @@ void VKLSpaceDeleteImmediately::deleteImmediately(const std::vector<VKLFileEntry
     }
     VKLFileOperationTask::Items items;
     const auto topLevel =
-        VKLUtils::topLevelEntries(list, [](const VKLFileEntryPtr& entry) { return entry->path(); });
+        topLevelEntries(list, [](const VKLFileEntryPtr& entry) { return entry->path(); });
     for (const VKLFileEntryPtr& entry : topLevel)
         items.push_back(std::make_shared<VKLFileOperationItem>(
             VKLFileOperation::remove, VKLTrashRemoval::pathToRemove(*entry), std::nullopt));

@@ -1,6 +1,6 @@
 #include "VKLSpaceDrop.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/DropRules.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileName.h"
@@ -166,9 +166,9 @@ bool VKLSpaceDrop::performDrop(const VKLDraggingInfo& info,
     if (dragged && dropsIntoItself(*target, *dragged))
         return false;
     const QString folder = target->listingFolder();
-    if (!VKLUtils::canDrop(info, target->path()) || !VKLUtils::canDrop(info, folder))
+    if (!canDropOnFolder(info, target->path()) || !canDropOnFolder(info, folder))
         return false;
-    const Qt::DropAction operation = VKLUtils::dragOperation(info, folder);
+    const Qt::DropAction operation = dropActionFor(info, folder);
     const Contents contents = contentsOf(info);
     // An image dragged out of a page is the picture the user sees, not a link to its address.
     const auto image = VKLDroppedImage::of(*info.data, contents.links.value(0).first);

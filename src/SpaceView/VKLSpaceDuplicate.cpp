@@ -1,6 +1,6 @@
 #include "VKLSpaceDuplicate.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -24,7 +24,7 @@ bool VKLSpaceDuplicate::duplicate(const std::vector<VKLFileEntryPtr>& entries)
         return false;
     }
     const auto topLevel =
-        VKLUtils::topLevelEntries(list, [](const VKLFileEntryPtr& entry) { return entry->path(); });
+        topLevelEntries(list, [](const VKLFileEntryPtr& entry) { return entry->path(); });
     // Grouped by folder, each group in the order of the entries.
     std::map<QString, std::vector<VKLFileEntryPtr>> byParent;
     for (const VKLFileEntryPtr& entry : topLevel) {

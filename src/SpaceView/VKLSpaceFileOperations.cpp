@@ -1,6 +1,6 @@
 #include "VKLSpaceFileOperations.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -51,7 +51,7 @@ bool VKLSpaceFileOperations::performFileOperation(const VKLFileEntryPtr& target,
         return false;
     const QString folder = target->listingFolder();
     VKLFileOperationTask::Items items;
-    for (const QString& source : VKLUtils::topLevelPaths(paths)) {
+    for (const QString& source : topLevelPaths(paths)) {
         if (isRefusedSource(*target, source, copy))
             continue;
         items.push_back(std::make_shared<VKLFileOperationItem>(

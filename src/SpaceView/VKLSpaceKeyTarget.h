@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/VKLActionType.h"
-#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
+#include "Vocabulary/VKLActionType.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
 
 #include <optional>
 

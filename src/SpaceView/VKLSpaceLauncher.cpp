@@ -1,7 +1,7 @@
 #include "VKLSpaceLauncher.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLAnalytics.h"
-#include "Core/VKLUtils.h"
 
 namespace VKLSpaceLauncher {
 
@@ -33,7 +33,7 @@ VKLFileEntryPtr openItems(const Entries& entries)
             paths << entry->path();
     }
     if (!paths.isEmpty())
-        VKLUtils::open(paths);
+        openItems(paths);
     return folder;
 }
 
@@ -42,13 +42,13 @@ void openInTerminal(const Entries& entries)
     report(QStringLiteral("open terminal"));
     const QStringList paths = pathsOf(entries);
     if (!paths.isEmpty())
-        VKLUtils::openTerminal(paths);
+        openTerminal(paths);
 }
 
 void openInEditor(const Entries& entries)
 {
     report(QStringLiteral("open editor"));
-    VKLUtils::openInEditor(pathsOf(entries));
+    openInEditor(pathsOf(entries));
 }
 
 void print(const Entries& entries)
@@ -58,7 +58,7 @@ void print(const Entries& entries)
         if (!entry->isEffectiveFolder())
             paths << entry->path();
     if (!paths.isEmpty())
-        VKLUtils::print(paths);
+        printItems(paths);
 }
 
 } // namespace VKLSpaceLauncher

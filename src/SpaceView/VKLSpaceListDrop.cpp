@@ -1,7 +1,7 @@
 #include "VKLSpaceListDrop.h"
 
+#include "Core/DropRules.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 
 VKLFileEntryPtr VKLSpaceListDrop::target(const VKLFileEntryPtr& row, const VKLFileEntryPtr& root,
@@ -17,7 +17,7 @@ VKLFileEntryPtr VKLSpaceListDrop::target(const VKLFileEntryPtr& row, const VKLFi
         if (isSamePath(path, dragged->path()) || isInDirectory(path, dragged->path(), true))
             return nullptr;
     }
-    if (!VKLUtils::canDrop(info, path))
+    if (!canDropOnFolder(info, path))
         return nullptr;
     return target;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
-#include "SpaceView/VKLSpaceStatus.h"
+#include "Vocabulary/VKLSpaceStatus.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "VKLSpaceMenuValidation.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
+#include "Platform/Runtime/StandardLocations.h"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -78,7 +78,7 @@ std::optional<VKLSpaceViewType> viewTypeOf(VKLSpacePaneCommand command)
 
 std::optional<QString> goFolder(VKLSpacePaneCommand command)
 {
-    const QString home = VKLUtils::realHomeDirectory();
+    const QString home = platform::realHomeDirectory();
     switch (command) {
     case C::goHome:
         return home;

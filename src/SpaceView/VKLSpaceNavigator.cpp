@@ -1,12 +1,12 @@
 #include "VKLSpaceNavigator.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryDelegate.h"
 #include "Model/VKLGatheredEntry.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
 
 #include <algorithm>
@@ -166,7 +166,7 @@ VKLFileEntryPtr VKLSpaceNavigator::originalTarget(const QString& path) const
 
 QString VKLSpaceNavigator::chooserStart() const
 {
-    return !m_root          ? VKLUtils::realHomeDirectory()
+    return !m_root          ? platform::realHomeDirectory()
            : m_root->link() ? m_root->link()->path()
                             : m_root->path();
 }

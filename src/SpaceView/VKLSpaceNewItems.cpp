@@ -1,8 +1,9 @@
 #include "VKLSpaceNewItems.h"
 
 #include "Core/FileManagerNotify.h"
+#include "Core/FreeNames.h"
+#include "Core/PathSelection.h"
 #include "Core/VKLOpenFileError.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationRecorder.h"
@@ -41,7 +42,7 @@ VKLSpaceNewItems::VKLSpaceNewItems(VKLSpaceContent& content,
 
 std::optional<QString> VKLSpaceNewItems::createFreshFolder(const QString& proposed)
 {
-    QString path = VKLUtils::uniqueName(proposed);
+    QString path = uniqueName(proposed);
     for (int attempt = 1;; ++attempt) {
         try {
             // Exclusively: a folder someone made under this name since it was free is theirs.
@@ -53,7 +54,7 @@ std::optional<QString> VKLSpaceNewItems::createFreshFolder(const QString& propos
                 VKLSpaceAlerts::showFailure(throwOpenFileError(std::current_exception()));
                 return std::nullopt;
             }
-            path = VKLUtils::uniqueName(path);
+            path = uniqueName(path);
         }
     }
 }
@@ -109,7 +110,7 @@ void VKLSpaceNewItems::newFolderWithItems(const std::vector<VKLFileEntryPtr>& en
         VKLSpaceAlerts::showBusy(*message);
         return;
     }
-    QString common = VKLUtils::commonParentPath(paths);
+    QString common = commonParentPath(paths);
     if (common.size() > 1 && common.endsWith(QLatin1Char('/')))
         common.chop(1);
     VKLFileEntryPtr parent = root->descendantForPath(common);

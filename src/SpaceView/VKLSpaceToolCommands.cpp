@@ -1,10 +1,10 @@
 #include "VKLSpaceToolCommands.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FileName.h"
-#include "SpaceView/VKLQuickLookPanel.h"
+#include "Preview/VKLQuickLookPanel.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceToolWindows.h"
 
@@ -33,7 +33,7 @@ void VKLSpaceToolCommands::compress(const Entries& entries)
     if (entries.empty() || !notBusy(entries))
         return;
     const QList<VKLFileEntryPtr> topLevel =
-        VKLUtils::topLevelEntries(QList<VKLFileEntryPtr>(entries.begin(), entries.end()),
+        topLevelEntries(QList<VKLFileEntryPtr>(entries.begin(), entries.end()),
                                   [](const VKLFileEntryPtr& entry) { return entry->path(); });
     QStringList paths;
     for (const VKLFileEntryPtr& entry : topLevel)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Core/VKLSpaceViewType.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "VKLSpaceTrashing.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/PathSelection.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileEntryChecks.h"
 #include "Operations/VKLFileOperationItem.h"
@@ -41,7 +41,7 @@ void moveToTrash(const std::vector<VKLFileEntryPtr>& entries, const VKLFileEntry
             return;
     }
     VKLFileOperationTask::Items items;
-    for (const VKLFileEntryPtr& entry : VKLUtils::topLevelEntries(list, pathOf))
+    for (const VKLFileEntryPtr& entry : topLevelEntries(list, pathOf))
         items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::trash,
                                                                entry->path(), std::nullopt));
     if (items.empty())

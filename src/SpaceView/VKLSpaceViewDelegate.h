@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
-#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
-#include "SpaceView/VKLSpaceStatus.h"
+#include "Vocabulary/VKLActionType.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
+#include "Vocabulary/VKLSpaceStatus.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "VKLSymbolicLinkDrop.h"
 
 #include "Core/FileManagerNotify.h"
-#include "Core/VKLUtils.h"
+#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 
@@ -17,7 +17,7 @@ std::optional<QString> linkBeside(const QString& folder, const QString& file)
     const QByteArray target = platform::encodeFileName(file);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString link =
-            VKLUtils::uniqueName(appendingPathComponent(folder, lastPathComponent(file)));
+            uniqueName(appendingPathComponent(folder, lastPathComponent(file)));
         if (::symlinkat(target.constData(), AT_FDCWD, platform::encodeFileName(link).constData()) ==
             0)
             return link;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLOpenWithMenu.h"
 #include "SpaceView/VKLShareServicesMenu.h"
 #include "VKLSearchMenu.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <functional>
 

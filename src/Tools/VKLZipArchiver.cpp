@@ -1,6 +1,7 @@
 #include "VKLZipArchiver.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/FreeNames.h"
+#include "Core/PathSelection.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
@@ -245,13 +246,13 @@ std::optional<QString> VKLZipArchiver::proposedArchivePath(const QStringList& pa
         return std::nullopt;
     if (paths.size() == 1)
         return paths.front() + QStringLiteral(".zip");
-    return appendingPathComponent(VKLUtils::commonParentPath(paths), archiveName);
+    return appendingPathComponent(commonParentPath(paths), archiveName);
 }
 
 std::optional<QString> VKLZipArchiver::reserveArchivePath(const QString& path, QString* error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = VKLUtils::uniqueName(path);
+        const QString candidate = uniqueName(path);
         const int fd = ::open(platform::encodeFileName(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
@@ -329,7 +330,7 @@ std::optional<QString> VKLZipArchiver::collect(const QString& path, const QStrin
 VKLZipArchiver::Result VKLZipArchiver::run(const QString& archivePath,
                                            const std::function<void(const Collected&)>& collected)
 {
-    const QString prefix = VKLUtils::commonParentPath(m_paths);
+    const QString prefix = commonParentPath(m_paths);
     for (const QString& path : m_paths) {
         if (auto error = collect(path, prefix))
             return ended(archivePath, {Outcome::failed, *error});

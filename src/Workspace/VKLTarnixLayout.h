@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/VKLTarnixLayoutId.h"
-#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
 
 #include <QtGlobal>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "VKLToolbarIdentifiers.h"
 
-#include "App/VKLActionType.h"
 #include "Core/VKLConf.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QCoreApplication>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/VKLSpaceViewType.h"
-#include "SpaceView/VKLSpaceStatus.h"
+#include "Vocabulary/VKLSpaceStatus.h"
 
 #include <QString>
 #include <memory>

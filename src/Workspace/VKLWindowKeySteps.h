@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Core/VKLTarnixLayoutId.h"
-#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
+#include "Vocabulary/VKLActionType.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
 
 #include <QPoint>
 #include <QRect>

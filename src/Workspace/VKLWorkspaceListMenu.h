@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpaceView/VKLMenuDescription.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <functional>
 

@@ -1,5 +1,7 @@
-#include "Core/VKLUtils.h"
 
+#include "Core/FreeNames.h"
+#include "Core/HelperProcess.h"
+#include "Core/PathSelection.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
@@ -47,7 +49,7 @@ TEST_F(VKLUtilsTest, UniqueNameNumbersTheNameBesideWhatExists)
             else
                 writeFile(folder + "/" + item);
         }
-        EXPECT_EQ(VKLUtils::uniqueName(folder + "/" + c.asked), folder + "/" + c.expected)
+        EXPECT_EQ(uniqueName(folder + "/" + c.asked), folder + "/" + c.expected)
             << qPrintable(c.asked) << " with " << qPrintable(c.existing.join(", "));
     }
 }
@@ -56,8 +58,8 @@ TEST_F(VKLUtilsTest, UniquePathCountsFromTheNumberGiven)
 {
     writeFile(path("x 5.txt"));
     writeFile(path("x 6.txt"));
-    EXPECT_EQ(VKLUtils::uniquePath(path("x"), QString(".txt"), 5), path("x 7.txt"));
-    EXPECT_EQ(VKLUtils::uniquePath(path("x"), std::nullopt, 5), path("x 5"));
+    EXPECT_EQ(uniquePath(path("x"), QString(".txt"), 5), path("x 7.txt"));
+    EXPECT_EQ(uniquePath(path("x"), std::nullopt, 5), path("x 5"));
 }
 
 TEST_F(VKLUtilsTest, TopLevelPathsDropWhatLiesInsideAnotherSelectedPath)
@@ -77,7 +79,7 @@ TEST_F(VKLUtilsTest, TopLevelPathsDropWhatLiesInsideAnotherSelectedPath)
         {{"/a/c/d", "/a/c", "/a.txt", "/a"}, {"/a", "/a.txt"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VKLUtils::topLevelPaths(c.paths), c.expected) << qPrintable(c.paths.join(" | "));
+        EXPECT_EQ(topLevelPaths(c.paths), c.expected) << qPrintable(c.paths.join(" | "));
 
     struct Entry {
         QString path;
@@ -87,7 +89,7 @@ TEST_F(VKLUtilsTest, TopLevelPathsDropWhatLiesInsideAnotherSelectedPath)
                                   std::make_shared<Entry>(Entry{"/b"}),
                                   std::make_shared<Entry>(Entry{"/a"})};
     const auto kept =
-        VKLUtils::topLevelEntries(entries, [](const EntryPtr& entry) { return entry->path; });
+        topLevelEntries(entries, [](const EntryPtr& entry) { return entry->path; });
     EXPECT_EQ(kept, (QList<EntryPtr>{entries[2], entries[1]}));
 }
 
@@ -106,7 +108,7 @@ TEST_F(VKLUtilsTest, CommonParentPathEndsWithTheLastSharedSlash)
         {{}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VKLUtils::commonParentPath(c.paths), c.expected)
+        EXPECT_EQ(commonParentPath(c.paths), c.expected)
             << qPrintable(c.paths.join(" | "));
 }
 
@@ -114,7 +116,7 @@ TEST_F(VKLUtilsTest, TemporaryNamesAreFreshAndWithoutDashes)
 {
     QSet<QString> names;
     for (int i = 0; i < 100; ++i) {
-        const QString name = VKLUtils::temporaryName();
+        const QString name = temporaryName();
         EXPECT_FALSE(name.contains('-'));
         EXPECT_FALSE(name.isEmpty());
         names.insert(name);
@@ -124,12 +126,12 @@ TEST_F(VKLUtilsTest, TemporaryNamesAreFreshAndWithoutDashes)
 
 TEST_F(VKLUtilsTest, RunTaskAnswersTheOutputOnlyWhenItIsTextAndInTime)
 {
-    EXPECT_EQ(VKLUtils::runTask("/bin/echo", QStringList{"héllo", "$HOME; x"}),
+    EXPECT_EQ(runTask("/bin/echo", QStringList{"héllo", "$HOME; x"}),
               QString("héllo $HOME; x\n"));
-    EXPECT_EQ(VKLUtils::runTask("/bin/true"), QString());
-    EXPECT_FALSE(VKLUtils::runTask(path("no-such-program")));
-    EXPECT_FALSE(VKLUtils::runTask("/usr/bin/printf", QStringList{"\\377"}));
-    EXPECT_FALSE(VKLUtils::runTask("/bin/sleep", QStringList{"30"}, 50));
+    EXPECT_EQ(runTask("/bin/true"), QString());
+    EXPECT_FALSE(runTask(path("no-such-program")));
+    EXPECT_FALSE(runTask("/usr/bin/printf", QStringList{"\\377"}));
+    EXPECT_FALSE(runTask("/bin/sleep", QStringList{"30"}, 50));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include "Core/Opening.h"
+
+#include "Core/DropRules.h"
+#include "Core/HelperProcess.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLUtils.h"
 #include "Core/VolumeFixtures.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Desktop/DesktopEntry.h"
@@ -79,7 +82,7 @@ TEST_F(VKLUtilsOpeningTest, OpenPathsFillsTheConfiguredWorkspaceAtOnce)
     writeFile(paths[0] + "/f.txt");
     paths.append(paths[0] + "/f.txt");
 
-    VKLUtils::openPaths(paths, true);
+    openPaths(paths, true);
     ASSERT_EQ(opener->windows.size(), 1u);
     const auto& window = *opener->windows[0];
     EXPECT_EQ(window.name, "Work");
@@ -93,7 +96,7 @@ TEST_F(VKLUtilsOpeningTest, OpenPathsFillsTheConfiguredWorkspaceAtOnce)
     EXPECT_TRUE(opener->createdSpaces.isEmpty());
 
     // No paths: the window is only shown.
-    VKLUtils::openPaths({}, true);
+    openPaths({}, true);
     EXPECT_EQ(window.openedPanes.back(), QList<VKLSpaceParams>());
     EXPECT_EQ(window.shown, 2);
 }
@@ -108,7 +111,7 @@ TEST_F(VKLUtilsOpeningTest, OpenPathsMakesNewWorkspacesLaterInBatchesFromTheEnd)
     const QStringList paths = folders(5);
     const auto requests = spaceParamsForPaths(paths, true);
 
-    VKLUtils::openPaths(paths, true);
+    openPaths(paths, true);
     EXPECT_TRUE(opener->windows.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return opener->windows.size() == 3; }));
 
@@ -137,7 +140,7 @@ TEST_F(VKLUtilsOpeningTest, AnUnknownDefaultLayoutMeansFourPanesPerWorkspace)
     for (qlonglong layout : {12LL, -1LL}) {
         opener = &installFake<RecordingWorkspaceOpener>();
         VKLConf::defaultLayout().set(layout);
-        VKLUtils::openPaths(paths, true);
+        openPaths(paths, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return opener->windows.size() == 2; })) << layout;
         EXPECT_EQ(opener->windows[0]->openedPanes.at(0).size(), 4) << layout;
         EXPECT_EQ(opener->windows[1]->openedPanes.at(0).size(), 1) << layout;
@@ -167,7 +170,7 @@ TEST_F(VKLUtilsOpeningTest, ShowSpaceWindowNarrowsTheLayoutToTheRequests)
         opener = &installFake<RecordingWorkspaceOpener>();
         opener->initialLayout = c.layout;
         const auto requests = spaceParamsForPaths(paths.mid(0, c.requests), true);
-        VKLUtils::showSpaceWindow("Space", requests);
+        showSpaceWindow("Space", requests);
         ASSERT_EQ(opener->windows.size(), 1u);
         const auto& window = *opener->windows[0];
         const std::string what = std::to_string(c.requests) + " requests";
@@ -198,7 +201,7 @@ TEST_F(VKLUtilsOpeningTest, OpenHandsEachFileToItsDefaultApplication)
     writeFile(c, "text");
     writeFile(unknown, QByteArray("\0\1\2\3", 4));
 
-    VKLUtils::open({png, b, "tag:Red", odd, unknown, c});
+    openItems({png, b, "tag:Red", odd, unknown, c});
     EXPECT_EQ(runner->detached, (std::vector<LaunchCommand>{{"viewer", {png, odd}, ""},
                                                             {"texted", {"--new", b}, ""},
                                                             {"texted", {"--new", c}, ""}}));
@@ -224,13 +227,13 @@ TEST_F(VKLUtilsOpeningTest, OpenWithAChosenApplicationAlertsWhenItCannotStart)
     ASSERT_TRUE(paint);
     const QString odd = path(oddName);
 
-    EXPECT_TRUE(VKLUtils::openWithApplication({odd, "/x/y.png"}, *paint));
+    EXPECT_TRUE(openWithApplication({odd, "/x/y.png"}, *paint));
     EXPECT_EQ(runner->detached,
               (std::vector<LaunchCommand>{{"paint", {"--edit", odd, "/x/y.png"}, ""}}));
     EXPECT_TRUE(alerts->messages.empty());
 
     runner->startSucceeds = false;
-    EXPECT_FALSE(VKLUtils::openWithApplication({odd}, *paint));
+    EXPECT_FALSE(openWithApplication({odd}, *paint));
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_EQ(alerts->messages[0].style, platform::AlertStyle::Informational);
     EXPECT_TRUE(alerts->messages[0].text.contains("Paint"));
@@ -244,14 +247,14 @@ TEST_F(VKLUtilsOpeningTest, OpenInEditorUsesTheEditorSettingAndSkipsTags)
     const QString odd = path(oddName);
     const QString file = path("notes.txt");
 
-    VKLUtils::openInEditor({file});
+    openInEditor({file});
     VKLConf::editorApp().set(path("bin/missing"));
-    VKLUtils::openInEditor({file});
+    openInEditor({file});
     VKLConf::editorApp().set(editor);
-    VKLUtils::openInEditor({"tag:Red"});
+    openInEditor({"tag:Red"});
     EXPECT_TRUE(runner->detached.empty());
 
-    VKLUtils::openInEditor({file, "tag:Red", odd});
+    openInEditor({file, "tag:Red", odd});
     EXPECT_EQ(runner->detached, (std::vector<LaunchCommand>{{editor, {file, odd}, ""}}));
 
     // An editor with a desktop entry is started as its entry says.
@@ -259,11 +262,11 @@ TEST_F(VKLUtilsOpeningTest, OpenInEditorUsesTheEditorSettingAndSkipsTags)
                                                  "Exec=\"" +
                                                      editor.toUtf8() + "\" --wait %F\n");
     runner->detached.clear();
-    VKLUtils::openInEditor({file});
+    openInEditor({file});
     EXPECT_EQ(runner->detached, (std::vector<LaunchCommand>{{editor, {"--wait", file}, ""}}));
 
     runner->startSucceeds = false;
-    VKLUtils::openInEditor({file});
+    openInEditor({file});
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_TRUE(alerts->messages[0].text.contains("Ed"));
 }
@@ -279,14 +282,14 @@ TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
     writeFile(folder + "/one");
     writeFile(folder + "/two");
 
-    VKLUtils::openTerminal({folder + "/one", folder + "/two", "tag:Red", "/", folder});
+    openTerminal({folder + "/one", folder + "/two", "tag:Red", "/", folder});
     EXPECT_EQ(runner->detached,
               (std::vector<LaunchCommand>{{terminal, {}, folder}, {terminal, {}, "/"}}));
 
     // A chosen terminal that is gone is named in an alert.
     runner->detached.clear();
     VKLConf::terminalApp().set(path("bin/gone"));
-    VKLUtils::openTerminal({folder});
+    openTerminal({folder});
     EXPECT_TRUE(runner->detached.empty());
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_TRUE(alerts->messages[0].text.contains("gone"));
@@ -294,7 +297,7 @@ TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
     // Nothing chosen: the desktop's terminal, when there is one.
     alerts->messages.clear();
     VKLConf::terminalApp().set(QString());
-    VKLUtils::openTerminal({folder});
+    openTerminal({folder});
     const QString fallback = platform::defaultTerminalProgram();
     if (fallback.isEmpty()) {
         EXPECT_TRUE(runner->detached.empty());
@@ -308,7 +311,7 @@ TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
     runner->detached.clear();
     runner->startSucceeds = false;
     VKLConf::terminalApp().set(terminal);
-    VKLUtils::openTerminal({folder, "/"});
+    openTerminal({folder, "/"});
     EXPECT_EQ(runner->detached.size(), 1u);
     EXPECT_EQ(alerts->messages.size(), 1u);
 }
@@ -322,7 +325,7 @@ TEST_F(VKLUtilsOpeningTest, WithoutAnyTerminalAnAlertSaysSo)
     const QByteArray savedPath = qgetenv("PATH");
     makeDir(path("empty-bin"));
     qputenv("PATH", QFile::encodeName(path("empty-bin")));
-    VKLUtils::openTerminal({root()});
+    openTerminal({root()});
     qputenv("PATH", savedPath);
     EXPECT_TRUE(runner->detached.empty());
     ASSERT_EQ(alerts->messages.size(), 1u);
@@ -341,9 +344,9 @@ TEST_F(VKLUtilsOpeningTest, PrintSendsOnlyFilesToThePrinter)
     writeFile(text, "text");
     makeDir(path("folder"));
 
-    VKLUtils::print({path("folder"), "tag:Red", path("gone.txt")});
+    printItems({path("folder"), "tag:Red", path("gone.txt")});
     EXPECT_TRUE(runner->detached.empty());
-    VKLUtils::print({odd, path("folder"), text});
+    printItems({odd, path("folder"), text});
     EXPECT_EQ(runner->detached, std::vector<LaunchCommand>{platform::printCommand({odd, text})});
     EXPECT_EQ(runner->detached[0].arguments, QStringList({"--", odd, text}));
 }
@@ -355,12 +358,12 @@ TEST_F(VKLUtilsOpeningTest, RevealShowsItemsInTheFileBrowserOrTheirFolders)
     writeFile(a);
     writeFile(b);
 
-    VKLUtils::reveal({a, b});
+    revealItems({a, b});
     EXPECT_EQ(desktop->shownItems, std::vector<QList<QUrl>>{fileUrls({a, b})});
     EXPECT_TRUE(desktop->openedUrls.isEmpty());
 
     desktop->fileBrowserAnswers = false;
-    VKLUtils::reveal({a, b});
+    revealItems({a, b});
     EXPECT_EQ(desktop->openedUrls, fileUrls({path("d")}));
     EXPECT_TRUE(opener->windows.empty());
 }
@@ -377,7 +380,7 @@ TEST_F(VKLUtilsOpeningTest, RevealUsesOurWindowsWhenWeAreTheFolderViewer)
     writeFile(a);
     makeDir(path("d/sub"));
 
-    VKLUtils::reveal({a, path("d/sub")});
+    revealItems({a, path("d/sub")});
     EXPECT_TRUE(desktop->shownItems.empty());
     ASSERT_EQ(opener->windows.size(), 1u);
     EXPECT_EQ(opener->windows[0]->name, VKLConf::openToWorkspace().value());
@@ -393,15 +396,15 @@ TEST_F(VKLUtilsOpeningTest, PerformServiceRunsADesktopActionWithThePaths)
     const QString odd = path(oddName);
     const LaunchCommand expected{"viewer", {"--new-window", odd}, ""};
 
-    EXPECT_FALSE(VKLUtils::performService("viewer.desktop/new-window", {}));
-    EXPECT_FALSE(VKLUtils::performService("viewer/missing", {odd}));
-    EXPECT_FALSE(VKLUtils::performService("Finder/Show Info", {odd}));
+    EXPECT_FALSE(performService("viewer.desktop/new-window", {}));
+    EXPECT_FALSE(performService("viewer/missing", {odd}));
+    EXPECT_FALSE(performService("Finder/Show Info", {odd}));
     EXPECT_TRUE(runner->detached.empty());
 
     for (const char* name :
          {"viewer.desktop/new-window", "viewer/new-window", "Viewer/New Window"}) {
         runner->detached.clear();
-        EXPECT_TRUE(VKLUtils::performService(name, {odd})) << name;
+        EXPECT_TRUE(performService(name, {odd})) << name;
         EXPECT_EQ(runner->detached, std::vector<LaunchCommand>{expected}) << name;
     }
 }
@@ -430,7 +433,7 @@ TEST_F(VKLUtilsOpeningTest, DragOperationMovesOnlyWithinAVolume)
     for (const auto& c : cases) {
         QMimeData data;
         data.setUrls(c.urls);
-        EXPECT_EQ(VKLUtils::dragOperation({&data, c.mask}, c.target), c.expected)
+        EXPECT_EQ(dropActionFor({&data, c.mask}, c.target), c.expected)
             << c.target.toStdString() << " " << int(c.mask);
     }
 }
@@ -454,7 +457,7 @@ TEST_F(VKLUtilsOpeningTest, CanDropRefusesAFolderOntoItselfOrInsideIt)
     for (const auto& c : cases) {
         QMimeData data;
         data.setUrls(c.urls);
-        EXPECT_EQ(VKLUtils::canDrop({&data, Qt::CopyAction}, c.target), c.expected)
+        EXPECT_EQ(canDropOnFolder({&data, Qt::CopyAction}, c.target), c.expected)
             << c.target.toStdString();
     }
 }
@@ -462,13 +465,13 @@ TEST_F(VKLUtilsOpeningTest, CanDropRefusesAFolderOntoItselfOrInsideIt)
 TEST_F(VKLUtilsOpeningTest, RunTaskReturnsTheOutputOfAFinishedHelper)
 {
     runner->runResult = {true, false, 3, QByteArray("h\xc3\xa9llo\n"), QByteArray("noise")};
-    EXPECT_EQ(VKLUtils::runTask("/usr/bin/helper", {"a b", "$x;"}, 1000), "héllo\n");
+    EXPECT_EQ(runTask("/usr/bin/helper", {"a b", "$x;"}, 1000), "héllo\n");
     EXPECT_EQ(runner->ran, (std::vector<LaunchCommand>{{"/usr/bin/helper", {"a b", "$x;"}, ""}}));
 
     runner->runResult = {true, true, -1, "partial", {}};
-    EXPECT_EQ(VKLUtils::runTask("/usr/bin/helper"), std::nullopt);
+    EXPECT_EQ(runTask("/usr/bin/helper"), std::nullopt);
     runner->runResult = {true, false, 0, QByteArray("\xff\xfe"), {}};
-    EXPECT_EQ(VKLUtils::runTask("/usr/bin/helper"), std::nullopt);
+    EXPECT_EQ(runTask("/usr/bin/helper"), std::nullopt);
     runner->runResult = {false, false, -1, {}, {}};
-    EXPECT_EQ(VKLUtils::runTask("/usr/bin/none"), std::nullopt);
+    EXPECT_EQ(runTask("/usr/bin/none"), std::nullopt);
 }

@@ -1,8 +1,10 @@
+#include "Core/AppIcons.h"
+#include "Core/FeedbackMail.h"
+#include "Core/TagWriting.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLOpeningSupport.h"
 #include "Core/VKLSysConf.h"
-#include "Core/VKLUtils.h"
 #include "Extension/FileFacts.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SystemFacts.h"
@@ -73,21 +75,21 @@ TEST_F(VKLUtilsTagsMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
 {
     const QString plain = path("plain.txt");
     writeFile(plain);
-    EXPECT_EQ(VKLUtils::readTags(QUrl::fromLocalFile(plain), true), QStringList());
+    EXPECT_EQ(readFileTags(QUrl::fromLocalFile(plain), true), QStringList());
     if (userAttributesWork()) {
-        ASSERT_TRUE(VKLUtils::setTags(QUrl::fromLocalFile(plain), QStringList{"Red", "Home"}));
-        EXPECT_EQ(VKLUtils::readTags(QUrl::fromLocalFile(plain), true),
+        ASSERT_TRUE(writeFileTags(QUrl::fromLocalFile(plain), QStringList{"Red", "Home"}));
+        EXPECT_EQ(readFileTags(QUrl::fromLocalFile(plain), true),
                   QStringList({"Red", "Home"}));
     }
     EXPECT_TRUE(alerts->messages.empty());
 
     const QUrl missing = QUrl::fromLocalFile(path("gone.txt"));
-    EXPECT_EQ(VKLUtils::readTags(missing, false), std::nullopt);
+    EXPECT_EQ(readFileTags(missing, false), std::nullopt);
     EXPECT_TRUE(alerts->messages.empty());
-    EXPECT_EQ(VKLUtils::readTags(missing, true), std::nullopt);
+    EXPECT_EQ(readFileTags(missing, true), std::nullopt);
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_TRUE(alerts->messages[0].text.contains(path("gone.txt")));
-    EXPECT_EQ(VKLUtils::readTags(QUrl("https://example.org/a"), false), std::nullopt);
+    EXPECT_EQ(readFileTags(QUrl("https://example.org/a"), false), std::nullopt);
 }
 
 // The tags land in the attribute, comma-separated, and are announced; clearing removes it.
@@ -106,14 +108,14 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
     const QUrl url = platform::fileUrlFromPath(file);
     ASSERT_EQ(platform::pathFromFileUrl(url), file);
 
-    ASSERT_TRUE(VKLUtils::setTags(url, QStringList{"Red", "Work items"}));
+    ASSERT_TRUE(writeFileTags(url, QStringList{"Red", "Work items"}));
     EXPECT_EQ(storedTags(file), QByteArray("Red,Work items"));
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts[0].url, url);
     EXPECT_EQ(posts[0].tags, QStringList({"Red", "Work items"}));
 
     for (const auto& none : {std::optional<QStringList>(), std::optional(QStringList())}) {
-        ASSERT_TRUE(VKLUtils::setTags(url, none));
+        ASSERT_TRUE(writeFileTags(url, none));
         EXPECT_EQ(storedTags(file), std::nullopt);
         EXPECT_EQ(posts.size(), 2 + (none ? 1 : 0));
         EXPECT_TRUE(posts.last().tags.isEmpty());
@@ -123,24 +125,24 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
     // What is written reads back as the same tags.
     const QString plain = path("plain.txt");
     writeFile(plain);
-    ASSERT_TRUE(VKLUtils::setTags(QUrl::fromLocalFile(plain), QStringList{"Blue", "Home"}));
+    ASSERT_TRUE(writeFileTags(QUrl::fromLocalFile(plain), QStringList{"Blue", "Home"}));
     EXPECT_EQ(tagNames(QUrl::fromLocalFile(plain)), QStringList({"Blue", "Home"}));
 }
 
 TEST_F(VKLUtilsTagsMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
 {
     const QString missing = path("gone.txt");
-    EXPECT_FALSE(VKLUtils::setTags(QUrl::fromLocalFile(missing), QStringList{"Red"}));
+    EXPECT_FALSE(writeFileTags(QUrl::fromLocalFile(missing), QStringList{"Red"}));
     ASSERT_EQ(alerts->messages.size(), 1u);
     EXPECT_EQ(alerts->messages[0].style, platform::AlertStyle::Informational);
     EXPECT_TRUE(alerts->messages[0].text.contains(missing))
         << alerts->messages[0].text.toStdString();
-    EXPECT_FALSE(VKLUtils::setTags(QUrl("https://example.org/a"), std::nullopt));
+    EXPECT_FALSE(writeFileTags(QUrl("https://example.org/a"), std::nullopt));
     EXPECT_EQ(alerts->messages.size(), 2u);
     // A name with the attribute's separator would come back as two tags: refused, file untouched.
     const QString plain = path("plain.txt");
     writeFile(plain);
-    EXPECT_FALSE(VKLUtils::setTags(QUrl::fromLocalFile(plain), QStringList{"Red", "a,b"}));
+    EXPECT_FALSE(writeFileTags(QUrl::fromLocalFile(plain), QStringList{"Red", "a,b"}));
     ASSERT_EQ(alerts->messages.size(), 3u);
     EXPECT_TRUE(alerts->messages[2].text.contains("a,b"));
     EXPECT_FALSE(tagNames(QUrl::fromLocalFile(plain)).has_value());
@@ -151,13 +153,13 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
 // and a body, whatever they hold.
 TEST_F(VKLUtilsTagsMailIconsTest, FeedbackMailKeepsSubjectAndBodyWhole)
 {
-    VKLUtils::sendFeedbackMail("User Feedback");
+    sendFeedbackMail("User Feedback");
     EXPECT_TRUE(desktop->openedUrls.isEmpty()) << "no address, no mail";
 
     VKLConf::supportEmail().set("help@example.org");
     const QString subject = "Q&A: 1+1=2 #3 50%?";
     const QString body = "first line\nbcc=x@evil.example&cc=y@evil.example +more";
-    VKLUtils::sendFeedbackMail(subject, body);
+    sendFeedbackMail(subject, body);
     ASSERT_EQ(desktop->openedUrls.size(), 1);
     const QUrl url = desktop->openedUrls[0];
     EXPECT_EQ(url.scheme(), "mailto");
@@ -178,7 +180,7 @@ TEST_F(VKLUtilsTagsMailIconsTest, FeedbackMailKeepsSubjectAndBodyWhole)
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded),
               "first line\r\nbcc=x@evil.example&cc=y@evil.example +more\r\n\r\n\r\n" + signature);
 
-    VKLUtils::sendFeedbackMail("User Feedback");
+    sendFeedbackMail("User Feedback");
     EXPECT_EQ(QUrlQuery(desktop->openedUrls.last()).queryItemValue("body", QUrl::FullyDecoded),
               "\r\n\r\n\r\n" + signature);
 }
@@ -200,12 +202,12 @@ TEST_F(VKLUtilsTagsMailIconsTest, AppIconComesFromTheApplicationsEntry)
     writeFile(broken, "[Desktop Entry]\nType=Application\nName=Broken\nExec=broken\nIcon=" +
                           path("icons/none.png").toUtf8() + "\n");
 
-    EXPECT_EQ(VKLUtils::appIconPath(entry), icon);
-    EXPECT_EQ(VKLUtils::appIconPath(program), icon);
-    EXPECT_EQ(VKLUtils::appIconPath(broken), std::nullopt);
-    EXPECT_EQ(VKLUtils::appIconPath(QString()), std::nullopt);
-    EXPECT_EQ(VKLUtils::appIconPath(path("bin/unknown")), std::nullopt);
+    EXPECT_EQ(appIconPath(entry), icon);
+    EXPECT_EQ(appIconPath(program), icon);
+    EXPECT_EQ(appIconPath(broken), std::nullopt);
+    EXPECT_EQ(appIconPath(QString()), std::nullopt);
+    EXPECT_EQ(appIconPath(path("bin/unknown")), std::nullopt);
 
-    EXPECT_FALSE(VKLUtils::appIcon(entry).isNull());
-    EXPECT_EQ(VKLUtils::appIcon(entry).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(appIcon(entry).isNull());
+    EXPECT_EQ(appIcon(entry).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }

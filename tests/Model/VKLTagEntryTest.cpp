@@ -1,6 +1,6 @@
 #include "Model/VKLTagEntry.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/TagWriting.h"
 #include "Model/EntryTestSupport.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/MetadataQuery.h"
@@ -86,12 +86,12 @@ TEST_F(VKLTagEntryTest, ChildrenComeFromTheQueryAndFollowTagChanges)
 
     // A file tagged after the query started shows up, sorted in; the others stay the same
     // entries.
-    ASSERT_TRUE(VKLUtils::setTags(platform::fileUrlFromPath(home() + "/docs/later.txt"),
+    ASSERT_TRUE(writeFileTags(platform::fileUrlFromPath(home() + "/docs/later.txt"),
                                   QStringList{"Red"}));
     ASSERT_TRUE(waitForNames(entry, {"a.txt", "a.txt.mp3", "later.txt"}));
     EXPECT_EQ(entry->childNamed("a.txt"), a);
     // A file that loses the tag goes.
-    ASSERT_TRUE(VKLUtils::setTags(platform::fileUrlFromPath(home() + "/music/a.txt.mp3"),
+    ASSERT_TRUE(writeFileTags(platform::fileUrlFromPath(home() + "/music/a.txt.mp3"),
                                   QStringList{"Green"}));
     ASSERT_TRUE(waitForNames(entry, {"a.txt", "later.txt"}));
     EXPECT_EQ(entry->childNamed("a.txt.mp3"), nullptr);

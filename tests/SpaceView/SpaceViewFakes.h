@@ -3,11 +3,11 @@
 // Recording stand-ins for what a content view's menus and dispatcher talk to: the view's own
 // slots, the pane, the commands built elsewhere and the application catalog.
 
-#include "SpaceView/VKLApplicationCatalog.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QStringList>
 #include <algorithm>

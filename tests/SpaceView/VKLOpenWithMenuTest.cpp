@@ -1,11 +1,11 @@
 #include "SpaceView/VKLOpenWithMenu.h"
 
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceViewFakes.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingOpenPanel.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "SpaceView/VKLShareServicesMenu.h"
 
 #include "Core/VKLConf.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceViewFakes.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "SpaceView/VKLSpaceMenuValidation.h"
 
-#include "Core/VKLUtils.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
 #include <array>
@@ -89,7 +89,7 @@ class VKLSpaceGoFolderTest : public tarnix::test::TarnixTest {};
 
 TEST_F(VKLSpaceGoFolderTest, GoCommandsNameFoldersOfTheRealHome)
 {
-    const QString realHome = VKLUtils::realHomeDirectory();
+    const QString realHome = platform::realHomeDirectory();
     EXPECT_EQ(VKLSpaceMenuValidation::goFolder(C::goHome), realHome);
     EXPECT_EQ(VKLSpaceMenuValidation::goFolder(C::goDownloads), realHome + "/Downloads");
     EXPECT_EQ(VKLSpaceMenuValidation::goFolder(C::goUtilities), std::nullopt);

@@ -3,7 +3,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Support/TarnixTest.h"
-#include "UI/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
 
 #include <QApplication>
 

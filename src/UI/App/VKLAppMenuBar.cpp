@@ -22,9 +22,9 @@
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
-#include "UI/VKLTabHostWindow.h"
-#include "UI/VKLTarnixViewController.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 #include "Workspace/VKLWindowMenuValidation.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QObject>
 #include <functional>

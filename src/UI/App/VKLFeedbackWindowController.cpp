@@ -1,9 +1,9 @@
 #include "VKLFeedbackWindowController.h"
 
 #include "App/VKLShellSettings.h"
+#include "Core/FeedbackMail.h"
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLUtils.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "Platform/Runtime/Logging.h"
@@ -108,5 +108,5 @@ void VKLFeedbackWindowController::openChannel()
 
 void VKLFeedbackWindowController::sendMail()
 {
-    VKLUtils::sendFeedbackMail(tr("User Feedback"));
+    sendFeedbackMail(tr("User Feedback"));
 }

@@ -2,7 +2,7 @@
 
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 
 VKLItemsPreview::VKLItemsPreview(VKLQuickLookPanel& panel, QObject* parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpaceView/VKLQuickLookPanel.h"
+#include "Preview/VKLQuickLookPanel.h"
 
 #include <QObject>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Platform/Runtime/Logging.h"
-#include "UI/VKLTabHostWindow.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 
 namespace VKLWorkspaceCommands {
 

@@ -1,6 +1,6 @@
 #include "VKLNewfileSettingsView.h"
 
-#include "Core/VKLUtils.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Services/VKLNewFileTemplateModel.h"
 #include "UI/Basic/VKLPopover.h"
 #include "VKLNewfileExpressionTipsViewController.h"
@@ -93,7 +93,7 @@ void VKLNewfileSettingsView::chooseTemplateFile()
     auto* dialog = new QFileDialog(
         window(),
         tr("Select the template file for creating new file “%1”.").arg(current.data().toString()),
-        VKLUtils::realHomeDirectory());
+        platform::realHomeDirectory());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setLabelText(QFileDialog::Accept, tr("Choose"));

@@ -2,13 +2,14 @@
 
 #include "App/VKLShellHooks.h"
 #include "App/VKLShellSettings.h"
+#include "Core/Opening.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLUtils.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "Platform/Runtime/WorkerPool.h"
 
 #include <QComboBox>
@@ -173,6 +174,6 @@ void VKLOpenModeSettingsView::showCommandCopiedAlert()
             return;
         if (self)
             self->window()->close();
-        QTimer::singleShot(0, [] { VKLUtils::openTerminal({VKLUtils::realHomeDirectory()}); });
+        QTimer::singleShot(0, [] { openTerminal({platform::realHomeDirectory()}); });
     });
 }

@@ -1,6 +1,6 @@
 #include "VKLQuickLauncherSettingsView.h"
 
-#include "Core/VKLUtils.h"
+#include "Core/AppIcons.h"
 #include "Launcher/VKLQuickLauncherSettingsModel.h"
 #include "VKLQuickLauncherRowDelegate.h"
 
@@ -127,7 +127,7 @@ void VKLQuickLauncherSettingsView::reload()
 
 void VKLQuickLauncherSettingsView::insertAppItem(QComboBox& box, const QString& path, int position)
 {
-    const QIcon icon = path.isEmpty() ? QIcon() : VKLUtils::appIcon(path);
+    const QIcon icon = path.isEmpty() ? QIcon() : appIcon(path);
     box.insertItem(position, icon, path.isEmpty() ? emptyLabel() : path, path);
 }
 

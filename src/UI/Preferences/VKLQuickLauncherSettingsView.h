@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Launcher/UI/VKLEditQuickLauncherController.h"
 #include "Launcher/VKLExternalAppSetting.h"
+#include "UI/Launcher/VKLEditQuickLauncherController.h"
 #include "VKLSettingsView.h"
 
 #include <QPointer>

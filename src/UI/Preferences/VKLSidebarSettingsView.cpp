@@ -2,8 +2,8 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
-#include "Core/VKLUtils.h"
 #include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "UI/Basic/VKLSubTextItemDelegate.h"
 
 #include <QCheckBox>
@@ -120,7 +120,7 @@ void VKLSidebarSettingsView::onAddBookmarkClicked()
 {
     platform::OpenPanelRequest request;
     request.prompt = tr("Add");
-    request.directory = VKLUtils::realHomeDirectory();
+    request.directory = platform::realHomeDirectory();
     request.chooseFiles = false;
     request.chooseFolders = true;
     request.multipleSelection = true;

@@ -1,8 +1,8 @@
 #include "VKLSpaceColumnsEntryTableView.h"
 
+#include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Core/VKLUtils.h"
 #include "Model/VKLEntryLoader.h"
 #include "Platform/Files/FileError.h"
 #include "SpaceView/VKLColumnEntryModel.h"
@@ -365,7 +365,7 @@ Qt::DropAction VKLSpaceColumnsEntryTableView::dragOperation(const VKLFileEntryPt
         target ? VKLSpaceListDrop::target(target, nullptr, fromSelf ? browserDraggingItems() : none,
                                           info)
                : nullptr;
-    return folder ? VKLUtils::dragOperation(info, folder->path()) : Qt::IgnoreAction;
+    return folder ? dropActionFor(info, folder->path()) : Qt::IgnoreAction;
 }
 
 bool VKLSpaceColumnsEntryTableView::performDrop(const VKLFileEntryPtr& target,

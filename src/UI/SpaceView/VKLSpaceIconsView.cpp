@@ -1,8 +1,8 @@
 #include "VKLSpaceIconsView.h"
 
+#include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Core/VKLUtils.h"
 #include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
@@ -433,7 +433,7 @@ std::optional<QModelIndex> VKLSpaceIconsView::dropTarget(const QPoint& point, co
     const VKLFileEntryPtr target = VKLSpaceListDrop::target(item, root(), own, info);
     if (!target)
         return std::nullopt;
-    *proposed = VKLUtils::dragOperation(info, target->path());
+    *proposed = dropActionFor(info, target->path());
     return target == root() ? QModelIndex() : m_model->indexOf(*target);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "UI/Basic/VKLAutoTextViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Trash/VKLTrashEntry.h"
-#include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
+#include "UI/Vocabulary/VKLContextMenuMaker.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpaceView/VKLMenuDescription.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 class QHeaderView;
 class QMenu;

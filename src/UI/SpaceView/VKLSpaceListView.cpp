@@ -1,8 +1,8 @@
 #include "VKLSpaceListView.h"
 
+#include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Core/VKLUtils.h"
 #include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
@@ -10,18 +10,18 @@
 #include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Trash/VKLTrashEntry.h"
 #include "UI/Basic/Toast.h"
-#include "UI/SpaceView/VKLContextMenuMaker.h"
 #include "UI/SpaceView/VKLOutlineRows.h"
 #include "UI/SpaceView/VKLSpaceListHeaderColumns.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
-#include "Trash/VKLTrashEntry.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/Vocabulary/VKLContextMenuMaker.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -760,7 +760,7 @@ std::optional<QModelIndex> VKLSpaceListView::dropTarget(const QPoint& point, con
         m_model->entryAt(row), root(), fromSelf ? m_draggingItems : none, info);
     if (!target)
         return std::nullopt;
-    *proposed = VKLUtils::dragOperation(info, target->path());
+    *proposed = dropActionFor(info, target->path());
     return target == root() ? QModelIndex() : m_model->indexOf(*target);
 }
 

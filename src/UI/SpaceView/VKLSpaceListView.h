@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "UI/SpaceView/VKLRefusedFolderMarks.h"
 #include "UI/SpaceView/VKLSpaceView.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QDateTime>
 #include <functional>

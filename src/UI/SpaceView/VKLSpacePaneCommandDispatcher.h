@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "VKLSpaceSquareContentViews.h"
 
-#include "UI/File/VKLConflictDialogPresenter.h"
+#include "UI/Operations/VKLConflictDialogPresenter.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"

@@ -2,7 +2,7 @@
 
 #include "App/VKLHotkeyManager.h"
 #include "SpaceView/VKLSpaceCommands.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"

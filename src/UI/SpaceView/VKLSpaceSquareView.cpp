@@ -1,15 +1,14 @@
 #include "VKLSpaceSquareView.h"
 
+#include "Core/Opening.h"
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLColors.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Core/VKLTarnixLayoutId.h"
-#include "Core/VKLUtils.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryDelegate.h"
 #include "Model/VKLGatheredEntry.h"
-#include "Trash/VKLTrashEntry.h"
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceCommands.h"
@@ -17,12 +16,13 @@
 #include "SpaceView/VKLSpaceLauncher.h"
 #include "SpaceView/VKLSpaceLoadMessage.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
+#include "Trash/VKLTrashEntry.h"
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/Basic/VKLView.h"
 #include "UI/Basic/ViewExtension.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLPaneFilterBar.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpacePaneCommandDispatcher.h"
 #include "UI/SpaceView/VKLSpaceSquareEntryDelegate.h"
@@ -415,7 +415,7 @@ void VKLSpaceSquareView::enter(const VKLFileEntryPtr& entry, bool force)
         setPathSegmentsVisible(true);
         return;
     }
-    VKLUtils::open({entry->path()});
+    openItems({entry->path()});
 }
 
 void VKLSpaceSquareView::go(const QString& path)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "Model/VKLFileEntry.h"
-#include "SpaceView/VKLSpaceSquareViewMoveDirection.h"
+#include "Vocabulary/VKLActionType.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
 
 #include <QString>
 #include <optional>

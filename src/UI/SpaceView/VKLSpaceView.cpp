@@ -2,9 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Platform/Files/FileName.h"
-#include "Services/UI/VKLTagViewController.h"
 #include "Services/VKLTagIO.h"
-#include "SpaceView/VKLApplicationCatalog.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLSpaceActionDispatcher.h"
 #include "SpaceView/VKLSpaceClipboardCommands.h"
@@ -17,11 +15,13 @@
 #include "SpaceView/VKLSpaceToolCommands.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/VKLPopover.h"
-#include "UI/SpaceView/VKLContextMenuMaker.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
+#include "UI/Services/VKLTagViewController.h"
 #include "UI/SpaceView/VKLRowNameFilter.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceViewToolWindows.h"
+#include "UI/Vocabulary/VKLContextMenuMaker.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

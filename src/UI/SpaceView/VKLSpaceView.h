@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/VKLActionType.h"
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "UI/Basic/VKLView.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QPoint>
 #include <QPointer>

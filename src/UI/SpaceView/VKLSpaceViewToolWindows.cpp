@@ -2,8 +2,8 @@
 
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLSpaceFileOperations.h"
-#include "Tools/UI/VKLFileHashController.h"
-#include "UI/File/VKLFileArchiveController.h"
+#include "UI/Tools/VKLFileArchiveController.h"
+#include "UI/Tools/VKLFileHashController.h"
 
 #include <QWidget>
 

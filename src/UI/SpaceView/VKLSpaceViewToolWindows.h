@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SpaceView/VKLSpaceToolWindows.h"
-#include "UI/File/VKLFileArchiveDelegate.h"
+#include "UI/Tools/VKLFileArchiveDelegate.h"
 
 #include <QObject>
 

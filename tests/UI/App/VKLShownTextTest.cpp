@@ -1,7 +1,6 @@
 // What the user reads names the Linux desktop's things, never the other system's: no Finder,
 // Quick Look, AirDrop, Dock or iTerm, and shortcuts as the menus write them ("Ctrl+Shift+N"),
 // never with ⌘ ⌥ ⌃ ⇧. Stored hotkeys keep their glyphs; only the shown text is checked here.
-#include "App/VKLActionType.h"
 #include "App/VKLAppMenus.h"
 #include "App/VKLHotkeyManager.h"
 #include "App/VKLHotkeySettingsModel.h"
@@ -9,6 +8,7 @@
 #include "Support/TarnixTest.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/Preferences/VKLOpenModeSettingsView.h"
+#include "Vocabulary/VKLActionType.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceChooserRules.h"
 

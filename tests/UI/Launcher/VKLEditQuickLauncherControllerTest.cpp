@@ -1,4 +1,4 @@
-#include "Launcher/UI/VKLEditQuickLauncherController.h"
+#include "UI/Launcher/VKLEditQuickLauncherController.h"
 
 #include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"

@@ -1,4 +1,4 @@
-#include "Launcher/UI/VKLQuickLauncherToolbarItem.h"
+#include "UI/Launcher/VKLQuickLauncherToolbarItem.h"
 
 #include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLQuickLauncherManager.h"

@@ -3,7 +3,6 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
-#include "Core/VKLUtils.h"
 #include "PreferencesTestSupport.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLGeneralSettingsView.h"
@@ -47,7 +46,7 @@ TEST_F(VKLSettingsPagesTest, GeneralPageShowsDefaultsWithoutWriting)
     EXPECT_EQ(page.sortButton->currentData(), "Date Modified");
     EXPECT_EQ(page.sortDirectionButton->currentIndex(), 1);
     EXPECT_FALSE(page.sortFoldersOnTop->isChecked());
-    EXPECT_EQ(page.directoryButton->text(), VKLUtils::realHomeDirectory());
+    EXPECT_EQ(page.directoryButton->text(), platform::realHomeDirectory());
 }
 
 TEST_F(VKLSettingsPagesTest, GeneralControlsStoreAndAnnounce)
@@ -267,6 +266,7 @@ TEST_F(VKLSettingsPagesTest, PlusAddsTheChosenFoldersAsBookmarksWithTheirPaths)
 } // namespace
 
 #include "App/VKLContextMenuModel.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "UI/Preferences/VKLContextMenuSettingsView.h"
 
 #include <QListView>

@@ -10,7 +10,6 @@
 #include "Services/VKLFileTagManager.h"
 #include "Sidebar/VKLSidebarModel.h"
 #include "Sidebar/VKLSidebarPlaces.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "Support/TarnixTest.h"
 #include "Support/TestIconTheme.h"
 #include "UI/Basic/Screenshot.h"
@@ -19,6 +18,7 @@
 #include "UI/Sidebar/VKLTarnixSidebarItemDelegate.h"
 #include "UI/Sidebar/VKLTarnixSidebarListView.h"
 #include "UI/Sidebar/VKLTarnixSidebarViewDelegate.h"
+#include "Vocabulary/VKLMenuDescription.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -20,7 +20,7 @@
 #include "UI/PathView/VKLPathSegmentsContentView.h"
 #include "UI/PathView/VKLPathSegmentsView.h"
 #include "UI/PathView/VKLPathTextField.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"

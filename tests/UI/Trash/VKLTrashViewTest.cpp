@@ -13,7 +13,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
 #include "Trash/VKLTrashEntry.h"
-#include "UI/File/VKLFileOperationConflictViewController.h"
+#include "UI/Operations/VKLFileOperationConflictViewController.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"

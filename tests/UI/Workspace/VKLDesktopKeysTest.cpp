@@ -6,7 +6,7 @@
 #include "Platform/Files/Trash.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/WorkspaceWindowTest.h"
-#include "UI/SpaceView/VKLQuickLookPanelWindow.h"
+#include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
@@ -16,8 +16,8 @@
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceView.h"
-#include "UI/VKLTarnixViewController.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 
 #include <QApplication>
 #include <QFile>

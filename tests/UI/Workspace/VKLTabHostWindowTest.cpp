@@ -1,15 +1,15 @@
-#include "UI/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
-#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
-#include "UI/VKLTarnixViewController.h"
-#include "UI/VKLTarnixWindowController.h"
-#include "UI/VKLToolbar.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLToolbar.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>

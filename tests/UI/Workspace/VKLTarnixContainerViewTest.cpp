@@ -1,8 +1,8 @@
-#include "UI/VKLTarnixContainerView.h"
+#include "UI/Workspace/VKLTarnixContainerView.h"
 
 #include "Support/TarnixTest.h"
 #include "UI/Basic/VKLHandySplitView.h"
-#include "UI/VKLTarnixMainView.h"
+#include "UI/Workspace/VKLTarnixMainView.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
