@@ -18,6 +18,7 @@
 #include "UI/Vocabulary/VKLContextMenuMaker.h"
 #include "UI/Workspace/VKLButtonToolbarItem.h"
 #include "UI/Workspace/VKLLayoutsToolbarItem.h"
+#include "UI/Workspace/VKLOpenWorkspaceWindows.h"
 #include "UI/Workspace/VKLSquareToolbarPane.h"
 #include "UI/Workspace/VKLTabHostWindow.h"
 #include "UI/Workspace/VKLTarnixContainerView.h"
@@ -393,9 +394,10 @@ void VKLTarnixWindowController::newFileChosen(int tag)
 void VKLTarnixWindowController::workspaceNameClicked(QWidget* anchor)
 {
     if (!m_workspacesPopover)
-        m_workspacesPopover = std::make_unique<VKLWorkspacesPopover>(true);
+        m_workspacesPopover = std::make_unique<VKLWorkspacesPopover>(
+            std::make_shared<VKLOpenWorkspaceWindows>(this), true);
     if (anchor)
-        m_workspacesPopover->toggle(*anchor, {}, this);
+        m_workspacesPopover->toggle(*anchor, {});
     else
         m_workspacesPopover->close();
 }

@@ -8,9 +8,6 @@
 #include "Platform/Runtime/MainThread.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/Basic/VKLTextField.h"
-#include "UI/Workspace/VKLTabHostWindow.h"
-#include "UI/Workspace/VKLTarnixViewController.h"
-#include "UI/Workspace/VKLTarnixWindowController.h"
 #include "UI/Workspace/VKLTarnixsPopTableView.h"
 #include "Workspace/VKLWorkspaceListMenu.h"
 #include "Workspace/VKLWorkspaceListModel.h"
@@ -38,12 +35,14 @@ QToolButton* makeButton(const QString& text, const QString& tip, QWidget* parent
 
 } // namespace
 
-VKLTarnixsPopViewController::VKLTarnixsPopViewController(QWidget* parent)
+VKLTarnixsPopViewController::VKLTarnixsPopViewController(
+    std::shared_ptr<VKLWorkspaceWindows> windows, QWidget* parent)
     : VKLViewController(parent)
     , m_listView(new VKLTarnixsPopTableView(this))
     , m_model(new VKLWorkspaceListModel(this))
     , m_addButton(makeButton(QStringLiteral("+"), tr("New Workspace"), this))
     , m_removeButton(makeButton(QStringLiteral("−"), tr("Delete Workspace"), this))
+    , m_windows(std::move(windows))
 {
     m_listView->setModel(m_model);
     m_listView->setFixedSize(listWidth, listHeight);
@@ -83,16 +82,6 @@ void VKLTarnixsPopViewController::setMultiTypeShow(bool on)
     m_listView->setMultiTypeShow(on);
 }
 
-VKLTarnixWindowController* VKLTarnixsPopViewController::current() const
-{
-    return m_current;
-}
-
-void VKLTarnixsPopViewController::setCurrent(VKLTarnixWindowController* window)
-{
-    m_current = window;
-}
-
 void VKLTarnixsPopViewController::showEvent(QShowEvent* event)
 {
     VKLViewController::showEvent(event);
@@ -117,12 +106,10 @@ void VKLTarnixsPopViewController::refreshRows()
 VKLWorkspaceRowFacts VKLTarnixsPopViewController::rowFacts() const
 {
     VKLWorkspaceRowFacts facts;
-    facts.hasHostWindow = m_current;
-    if (m_current)
-        facts.hostName = m_current->viewController()->name();
-    facts.isOpen = [](const QString& name) {
-        return VKLTarnixWindowController::opened(name) != nullptr;
-    };
+    const std::optional<QString> hostName = m_windows->hostName();
+    facts.hasHostWindow = hostName.has_value();
+    facts.hostName = hostName;
+    facts.isOpen = [windows = m_windows](const QString& name) { return windows->isOpen(name); };
     facts.shortcutText = [](const QString& name) {
         const auto hotkey = VKLHotkeyManager::shared().workspaceHotkey(name);
         return VKLAppMenus::shortcutText(hotkey);
@@ -170,29 +157,22 @@ void VKLTarnixsPopViewController::openSelected()
 void VKLTarnixsPopViewController::openSelectedRows(bool ownWindow)
 {
     closePopover();
-    const QPointer<VKLTarnixWindowController> host = m_current;
+    const std::shared_ptr<VKLWorkspaceWindows> windows = m_windows;
     for (int row : selectedRows()) {
-        if (row >= m_names.size())
-            continue;
-        const auto controller = VKLTarnixWindowController::openWorkspaceWindow(m_names[row]);
-        controller->showWindow();
         // From a window's list a workspace that is a tab gets a window of its own; the status
         // item's list never moves tabs.
-        if (ownWindow && host && controller->host())
-            controller->host()->moveTabToNewWindow(*controller);
+        if (row < m_names.size())
+            windows->open(m_names[row], ownWindow);
     }
 }
 
 void VKLTarnixsPopViewController::showSelected()
 {
     closePopover();
-    if (!m_current || !m_current->host())
-        return;
-    const QPointer<VKLTarnixWindowController> host = m_current;
+    const std::shared_ptr<VKLWorkspaceWindows> windows = m_windows;
     for (int row : selectedRows()) {
-        if (!host || !host->host() || row >= m_names.size())
+        if (row >= m_names.size() || !windows->showInHost(m_names[row]))
             return;
-        VKLTarnixWindowController::showWorkspace(m_names[row], *host->host());
     }
 }
 
@@ -207,7 +187,7 @@ void VKLTarnixsPopViewController::deleteSelected()
     }
     if (doomed.isEmpty())
         return;
-    VKLTarnixWindowController::deleteWorkspaces(doomed);
+    m_windows->remove(doomed);
     reloadNames();
 }
 
@@ -215,7 +195,7 @@ void VKLTarnixsPopViewController::removeWorkspaceAt(int row)
 {
     if (row < 0 || row >= m_names.size())
         return;
-    VKLTarnixWindowController::deleteWorkspace(m_names.takeAt(row));
+    m_windows->remove({m_names.takeAt(row)});
     reloadNames();
 }
 
@@ -248,11 +228,11 @@ void VKLTarnixsPopViewController::controlTextDidEndEditing(VKLTextField& field)
         return;
     const QString oldName = field.vklUserData.toString();
     const auto check =
-        VKLWorkspaceRenameCheck::check(oldName, field.text(), [](const QString& name) {
+        VKLWorkspaceRenameCheck::check(oldName, field.text(), [this](const QString& name) {
             // A window open under a name that has no file yet holds the name as well.
             return platform::FileSystem::shared().itemExists(
                        VKLDataCenter::shared().spacePath(name)) ||
-                   VKLTarnixWindowController::opened(name);
+                   m_windows->isOpen(name);
         });
     switch (check.outcome) {
     case VKLWorkspaceRenameCheck::Outcome::unchanged:
@@ -270,7 +250,7 @@ void VKLTarnixsPopViewController::controlTextDidEndEditing(VKLTextField& field)
         alert(error);
         return;
     }
-    VKLTarnixWindowController::renameOpenWorkspace(oldName, check.newName);
+    m_windows->renameOpen(oldName, check.newName);
     reloadNames();
     if (const int row = int(m_names.indexOf(check.newName)); row >= 0)
         selectRow(row, true);

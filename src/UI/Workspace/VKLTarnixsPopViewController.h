@@ -3,13 +3,14 @@
 #include "UI/Basic/VKLViewController.h"
 #include "UI/Workspace/VKLSpacesPopCellView.h"
 #include "Workspace/VKLWorkspaceListRows.h"
+#include "Workspace/VKLWorkspaceWindows.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QAbstractButton;
 class VKLPopover;
-class VKLTarnixWindowController;
 class VKLTarnixsPopTableView;
 class VKLTextField;
 class VKLWorkspaceListModel;
@@ -17,13 +18,14 @@ class VKLWorkspaceListModel;
 // The workspace pop-over's content: the saved workspaces in a list, with add and remove
 // buttons below it. Workspaces are opened as windows or as tabs of the host window, created,
 // renamed in place and deleted. A host keeps one controller and shows it in a VKLPopover
-// below its button; the window host sets `current` to its window, the status item's host
-// clears `multiTypeShow`. Every operation works on the controller alone, shown or not.
-// Main thread.
+// below its button; the window host gives the windows as seen from itself, the status item's
+// host gives them without a host window and clears `multiTypeShow`. Every operation works on the
+// controller alone, shown or not. Main thread.
 class VKLTarnixsPopViewController : public VKLViewController {
     Q_OBJECT
 public:
-    explicit VKLTarnixsPopViewController(QWidget* parent = nullptr);
+    explicit VKLTarnixsPopViewController(std::shared_ptr<VKLWorkspaceWindows> windows,
+                                         QWidget* parent = nullptr);
     ~VKLTarnixsPopViewController() override;
 
     VKLTarnixsPopTableView* listView() const { return m_listView; }
@@ -37,9 +39,9 @@ public:
     void setMultiTypeShow(bool on);
     // The names the rows show, in the data centre's order.
     const QStringList& names() const { return m_names; }
-    // The window whose toolbar shows the pop-over; none for the status item.
-    VKLTarnixWindowController* current() const;
-    void setCurrent(VKLTarnixWindowController* window);
+    // The open windows, seen from the window whose toolbar shows the pop-over (from none for
+    // the status item).
+    const VKLWorkspaceWindows& windows() const { return *m_windows; }
     // The pop-over showing this controller, closed before anything is opened.
     VKLPopover* popover() const { return m_popover; }
     void setPopover(VKLPopover* popover) { m_popover = popover; }
@@ -91,6 +93,6 @@ private:
     QAbstractButton* m_addButton;
     QAbstractButton* m_removeButton;
     QStringList m_names;
-    QPointer<VKLTarnixWindowController> m_current;
+    std::shared_ptr<VKLWorkspaceWindows> m_windows;
     QPointer<VKLPopover> m_popover;
 };

@@ -12,8 +12,10 @@ constexpr qint64 clickMilliseconds = 500;
 
 } // namespace
 
-VKLWorkspacesPopover::VKLWorkspacesPopover(bool multiTypeShow, QObject* parent)
+VKLWorkspacesPopover::VKLWorkspacesPopover(std::shared_ptr<VKLWorkspaceWindows> windows,
+                                           bool multiTypeShow, QObject* parent)
     : QObject(parent)
+    , m_windows(std::move(windows))
     , m_multiTypeShow(multiTypeShow)
 {}
 
@@ -26,14 +28,13 @@ VKLWorkspacesPopover::~VKLWorkspacesPopover()
 VKLTarnixsPopViewController& VKLWorkspacesPopover::controller()
 {
     if (!m_controller) {
-        m_controller = new VKLTarnixsPopViewController;
+        m_controller = new VKLTarnixsPopViewController(m_windows);
         m_controller->setMultiTypeShow(m_multiTypeShow);
     }
     return *m_controller;
 }
 
 void VKLWorkspacesPopover::toggle(QWidget& anchor, const QRect& rectInAnchor,
-                                  VKLTarnixWindowController* current,
                                   VKLPopover::Presentation presentation)
 {
     if (m_popover) {
@@ -48,7 +49,6 @@ void VKLWorkspacesPopover::toggle(QWidget& anchor, const QRect& rectInAnchor,
         return;
     VKLTarnixsPopViewController& list = controller();
     list.setMultiTypeShow(m_multiTypeShow);
-    list.setCurrent(current);
     m_anchor = &anchor;
     m_popover = new VKLPopover(anchor, presentation);
     m_popover->setContent(&list);

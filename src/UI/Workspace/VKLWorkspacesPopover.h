@@ -6,9 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <memory>
 
-class VKLTarnixWindowController;
 class VKLTarnixsPopViewController;
+class VKLWorkspaceWindows;
 
 // The workspace list of one host: a workspace window's name item or the status item. It keeps
 // one list controller for the host's life and shows it in a pop-over below the host's button;
@@ -16,8 +17,10 @@ class VKLTarnixsPopViewController;
 class VKLWorkspacesPopover : public QObject {
     Q_OBJECT
 public:
-    // `multiTypeShow`: true for a window host (tabs and windows), false for the status item.
-    explicit VKLWorkspacesPopover(bool multiTypeShow, QObject* parent = nullptr);
+    // `windows`: the open windows as the host sees them. `multiTypeShow`: true for a window
+    // host (tabs and windows), false for the status item.
+    VKLWorkspacesPopover(std::shared_ptr<VKLWorkspaceWindows> windows, bool multiTypeShow,
+                         QObject* parent = nullptr);
     ~VKLWorkspacesPopover() override;
 
     // Made on first use, kept afterwards.
@@ -27,8 +30,8 @@ public:
 
     // Closes the pop-over when shown, and also when the press of this very click has just
     // closed it; otherwise shows the list, reloaded, below `rectInAnchor` of `anchor` (the
-    // whole anchor when empty), for the host window `current` (none for the status item).
-    void toggle(QWidget& anchor, const QRect& rectInAnchor, VKLTarnixWindowController* current,
+    // whole anchor when empty).
+    void toggle(QWidget& anchor, const QRect& rectInAnchor,
                 VKLPopover::Presentation presentation = VKLPopover::platformPresentation());
     void close();
 
@@ -41,6 +44,7 @@ protected:
 private:
     void popoverClosed();
 
+    std::shared_ptr<VKLWorkspaceWindows> m_windows;
     bool m_multiTypeShow;
     QPointer<VKLTarnixsPopViewController> m_controller;
     QPointer<VKLPopover> m_popover;

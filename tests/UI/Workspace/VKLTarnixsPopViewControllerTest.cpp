@@ -11,6 +11,7 @@
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/Basic/VKLTextField.h"
+#include "UI/Workspace/VKLOpenWorkspaceWindows.h"
 #include "UI/Workspace/VKLStatusWorkspacesPopover.h"
 #include "UI/Workspace/VKLTabHostWindow.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
@@ -76,9 +77,9 @@ protected:
     // A list shown as a window of its own, for `current` (none: the status item's list).
     VKLTarnixsPopViewController& makeList(Controller* current = nullptr)
     {
-        list = std::make_unique<VKLTarnixsPopViewController>();
+        list = std::make_unique<VKLTarnixsPopViewController>(
+            std::make_shared<VKLOpenWorkspaceWindows>(current));
         list->setMultiTypeShow(current != nullptr);
-        list->setCurrent(current);
         list->show();
         list->reloadNames();
         return *list;
@@ -432,7 +433,7 @@ TEST_F(VKLTarnixsPopViewControllerTest, TheHostsToggleTheirOnePopover)
     VKLWorkspacesPopover* hosted = window->workspacesPopover();
     ASSERT_TRUE(hosted && hosted->isShown());
     VKLTarnixsPopViewController* shown = &hosted->controller();
-    EXPECT_EQ(shown->current(), window.get());
+    EXPECT_EQ(shown->windows().hostName(), QString("W"));
     EXPECT_TRUE(shown->multiTypeShow());
     EXPECT_EQ(shown->names(), QStringList{"W"});
     EXPECT_EQ(shown->popover(), hosted->popover());
@@ -449,7 +450,7 @@ TEST_F(VKLTarnixsPopViewControllerTest, TheHostsToggleTheirOnePopover)
     VKLStatusWorkspacesPopover status;
     status.toggle(QPoint(200, 10));
     ASSERT_TRUE(status.popover().isShown());
-    EXPECT_EQ(status.popover().controller().current(), nullptr);
+    EXPECT_EQ(status.popover().controller().windows().hostName(), std::nullopt);
     EXPECT_FALSE(status.popover().controller().multiTypeShow());
     EXPECT_TRUE(status.popover().popover()->isVisible());
     status.toggle(QPoint(200, 10));
