@@ -1,6 +1,7 @@
 #include "MountTable.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -93,12 +95,12 @@ bool isKernelFileSystem(const QString& type)
     return types.contains(type);
 }
 
-QString readSmallFile(const QString& path)
+// A sysfs attribute's value, empty when the attribute is missing. Sysfs gives each attribute
+// the size of one page, whatever it holds.
+QString sysfsValue(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
+    const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    return QString::fromUtf8(readSmallFile(path, pageSize).value_or(QByteArray())).trimmed();
 }
 
 struct BlockFacts {
@@ -121,9 +123,9 @@ BlockFacts blockFacts(dev_t device)
     const QString disk = QFileInfo::exists(node + QStringLiteral("/partition"))
                              ? QFileInfo(node).absolutePath()
                              : node;
-    facts.removable = readSmallFile(disk + QStringLiteral("/removable")) == QStringLiteral("1");
+    facts.removable = sysfsValue(disk + QStringLiteral("/removable")) == QStringLiteral("1");
     facts.onUsb = node.contains(QStringLiteral("/usb"));
-    facts.encrypted = readSmallFile(node + QStringLiteral("/dm/uuid")).startsWith(u"CRYPT-");
+    facts.encrypted = sysfsValue(node + QStringLiteral("/dm/uuid")).startsWith(u"CRYPT-");
     return facts;
 }
 
