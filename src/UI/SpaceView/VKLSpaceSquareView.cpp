@@ -221,7 +221,6 @@ bool VKLSpaceSquareView::isRootAvailable() const
 
 void VKLSpaceSquareView::setHiddenVisible(bool visible)
 {
-    m_touchBar.setHiddenFilesOn(visible);
     // Taken first: handing the root on empties the view's selection.
     std::vector<VKLFileEntryPtr> selection = m_contentView->selectedItems();
     if (!m_navigator.setHiddenVisible(visible))
@@ -315,15 +314,6 @@ void VKLSpaceSquareView::updateTouchBarItems()
 {
     if (m_delegate)
         m_delegate->syncSelectionItems(this);
-    const std::vector<VKLFileEntryPtr> selection = m_contentView->selectedItems();
-    m_touchBar.updateSelection(int(selection.size()), VKLSpaceMenuValidation::hasFile(selection));
-}
-
-void VKLSpaceSquareView::pressTouchBarItem(const QString& identifier)
-{
-    const VKLSpaceTouchBarModel::Press press = VKLSpaceTouchBarModel::press(identifier);
-    if (press.action)
-        performOnContent(*press.action);
 }
 
 // --- Navigation ------------------------------------------------------------------------------
@@ -368,7 +358,6 @@ void VKLSpaceSquareView::syncHistoryControls()
     const VKLSpaceHistory& steps = history();
     backButton()->setEnabled(steps.canGoBack());
     forwardButton()->setEnabled(steps.canGoForward());
-    m_touchBar.updateHistory(steps.canGoBack(), steps.canGoForward());
 }
 
 void VKLSpaceSquareView::navigate(const VKLFileEntryPtr& entry)
@@ -545,7 +534,6 @@ bool VKLSpaceSquareView::handleDrop(const QList<QUrl>& urls)
 void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
 {
     report(QStringLiteral("viewtype - %1").arg(int(type)));
-    m_touchBar.setViewType(type);
     if (type == m_viewType)
         return;
     std::vector<VKLFileEntryPtr> selection;

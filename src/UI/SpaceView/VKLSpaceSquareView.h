@@ -6,7 +6,6 @@
 #include "SpaceView/VKLSpaceFolderChooser.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "SpaceView/VKLSpaceNavigator.h"
-#include "SpaceView/VKLSpaceTouchBarModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "SpaceView/VKLTypeAheadClock.h"
 #include "UI/PathView/VKLSpacePathBarController.h"
@@ -64,7 +63,6 @@ public:
     QToolButton* backButton() const { return m_titleBar->backButton(); }
     QToolButton* forwardButton() const { return m_titleBar->forwardButton(); }
     QToolButton* actionButton() const { return m_titleBar->actionButton(); }
-    const VKLSpaceTouchBarModel& touchBar() const { return m_touchBar; }
     bool hiddenVisible() const { return m_navigator.hiddenVisible(); }
     void setHiddenVisible(bool visible);
     bool isActivated() const { return m_isActivated; }
@@ -116,8 +114,6 @@ public:
     void trashSelection();
     void createNewFolder();
     void renameSelection();
-    // A touch-bar button pressed: its action goes to the content view.
-    void pressTouchBarItem(const QString& identifier);
     // Turns the root's bookmark on or off; answers whether it is a bookmark now.
     bool toggleBookmark();
     bool isBookmarked() const;
@@ -219,7 +215,6 @@ private:
     std::vector<VKLSpaceSquareViewMoveDirection> m_canMoveDirs;
     bool m_isActivated = false;
     std::optional<QString> m_startPath;
-    VKLSpaceTouchBarModel m_touchBar;
     VKLBorderOverlay* m_border = nullptr;
     VKLPaneFilterBar* m_filterBar = nullptr;
     VKLTypeAheadClock m_typeAhead;

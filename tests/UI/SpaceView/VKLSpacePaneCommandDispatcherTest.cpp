@@ -23,7 +23,7 @@ TEST_F(VKLSpacePaneCommandDispatcherTest, ActionsGoToTheWindowFirstAndKeysSwitch
     EXPECT_FALSE(field->isVisibleTo(pane.get()));
     EXPECT_TRUE(pane->perform(VKLActionType::GoToLocation, nullptr));
     EXPECT_TRUE(field->isVisibleTo(pane.get()));
-    pane->pressTouchBarItem("com.tessalwick.tarnix.as_list_view");
+    EXPECT_TRUE(pane->perform(VKLActionType::asListView, nullptr));
     EXPECT_EQ(pane->viewType(), Type::list);
 
     EXPECT_TRUE(pane->handleKeyDown(key(Key::DownArrow, Flag::Option | Flag::Shift)));
