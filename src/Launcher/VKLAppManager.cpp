@@ -3,7 +3,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
-#include "Model/VKLiCloudManager.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
@@ -91,21 +90,6 @@ void VKLAppManager::load()
             std::lock_guard lock(snapshot->mutex);
             return snapshot->entries;
         });
-    VKLiCloudManager::shared().setAppSource([weak] {
-        std::vector<VKLiCloudApp> apps;
-        const auto snapshot = weak.lock();
-        if (!snapshot)
-            return apps;
-        std::shared_ptr<const VKLAppIndexDataCache> cache;
-        {
-            std::lock_guard lock(snapshot->mutex);
-            cache = snapshot->cache;
-        }
-        for (const VKLAppIndexDataPtr& app : cache->apps)
-            apps.push_back({app->identifier, app->displayName(), app->ubiContainerIds});
-        return apps;
-    });
-    VKLiCloudManager::shared().loadLibraries();
     scanIfNeeded();
 }
 
@@ -178,7 +162,6 @@ void VKLAppManager::scanFinished(std::shared_ptr<const VKLAppIndexDataCache> cac
 {
     install(std::move(cache), std::move(output.entries), std::move(output.associations));
     m_scanning = false;
-    VKLiCloudManager::shared().loadLibraries();
     platform::NotificationCenter::defaultCenter().post(VKLNotificationName::appindexes_update);
 }
 

@@ -43,13 +43,7 @@ std::vector<VKLPathSegment> pinnedSegments(const VKLPathRootsInput& input,
         const auto path = VKLPathSegment::folderPathOfUrl(string);
         if (!path)
             continue;
-        VKLPathSegment segment = VKLPathSegment::forFolder(*path);
-        for (const VKLiCloudLibrary& library : input.libraries) {
-            if (library.urlstr == string) {
-                segment.library = std::make_shared<const VKLiCloudLibrary>(library);
-                break;
-            }
-        }
+        const VKLPathSegment segment = VKLPathSegment::forFolder(*path);
         names.insert(*path, segment.name);
         group.push_back(segment);
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/VKLEntryPoint.h"
-#include "Model/VKLiCloudLibrary.h"
 #include "VKLPathSegment.h"
 
 #include <QStringList>
@@ -16,7 +15,6 @@ struct VKLPathRootsInput {
     QStringList favoriteUrls;             // bookmark strings, newest first
     std::vector<VKLEntryPoint> homePoints;
     QStringList pinnedICloudUrls;
-    std::vector<VKLiCloudLibrary> libraries;
     std::vector<VKLEntryPoint> volumePoints;
     bool showLocations = true;
 };

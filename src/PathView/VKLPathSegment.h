@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Model/VKLiCloudLibrary.h"
-
 #include <QString>
-#include <memory>
 #include <optional>
 
 // One entry of the breadcrumb or of a pop-up list: a folder, a tag ("tag:" and its name), or a
@@ -13,8 +10,6 @@ struct VKLPathSegment {
     QString path;
     bool favorite = false;
     bool isStartPath = false;
-    // Held apart: a big folder's pop-up has tens of thousands of rows and none of them has one.
-    std::shared_ptr<const VKLiCloudLibrary> library;
 
     static VKLPathSegment separator() { return {}; }
     bool isSeparator() const { return name.isEmpty() && path.isEmpty(); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/VKLEntryPoint.h"
-#include "Model/VKLiCloudLibrary.h"
 #include "VKLPathSegment.h"
 
 #include <QString>
@@ -21,22 +20,17 @@ struct VKLPathShown {
     static VKLPathShown of(const VKLFileEntry& entry);
 };
 
-// Builds the breadcrumb's segments: the root (an iCloud library, a tag, or the entry point the
-// path lies under), then one segment per folder level below it down to the shown folder.
+// Builds the breadcrumb's segments: the root (a tag, or the entry point the path lies under), then
+// one segment per folder level below it down to the shown folder.
 class VKLPathSegmentsBuilder {
 public:
     using EntryPointLookup = std::function<std::optional<VKLEntryPoint>(const QString& path)>;
 
-    VKLPathSegmentsBuilder(EntryPointLookup entryPoints, std::vector<VKLiCloudLibrary> libraries,
-                           QString mobileDocumentsPath);
+    explicit VKLPathSegmentsBuilder(EntryPointLookup entryPoints);
 
     // Empty without an entry, or when the path lies under no root.
     std::vector<VKLPathSegment> build(const std::optional<VKLPathShown>& shown) const;
 
 private:
-    std::optional<VKLPathSegment> librarySegment(const VKLPathShown& shown) const;
-
     EntryPointLookup m_entryPoints;
-    std::vector<VKLiCloudLibrary> m_libraries;
-    QString m_mobileDocumentsPath;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Segments as "name=path" with flags (*favourite, ^start, @library), "---" for a separator.
+// Segments as "name=path" with flags (*favourite, ^start), "---" for a separator.
 QStringList describe(const std::vector<VKLPathSegment>& segments)
 {
     QStringList rows;
@@ -18,8 +18,7 @@ QStringList describe(const std::vector<VKLPathSegment>& segments)
             rows << "---";
             continue;
         }
-        rows << s.name + "=" + s.path + (s.favorite ? "*" : "") + (s.isStartPath ? "^" : "") +
-                    (s.library ? "@" : "");
+        rows << s.name + "=" + s.path + (s.favorite ? "*" : "") + (s.isStartPath ? "^" : "");
     }
     return rows;
 }
@@ -68,24 +67,12 @@ TEST(VKLPathSegmentsBuilderTest, BuildsRootAndLevels)
          alias,
          {"USB=/media/u/USB", "photos=/media/u/USB/photos", "2024=/media/u/USB/photos/2024"}},
     };
-    const VKLPathSegmentsBuilder builder(lookup, {}, "/home/u/Library/Mobile Documents/");
+    const VKLPathSegmentsBuilder builder(lookup);
     for (const auto& c : cases)
         EXPECT_EQ(describe(builder.build(c.shown)), c.expected) << c.label;
 
-    const VKLPathSegmentsBuilder nowhere([](const QString&) { return std::nullopt; }, {}, {});
+    const VKLPathSegmentsBuilder nowhere([](const QString&) { return std::nullopt; });
     EXPECT_TRUE(nowhere.build(plain("/x/y")).empty());
-}
-
-TEST(VKLPathSegmentsBuilderTest, LibraryRootComesFirst)
-{
-    const QString docs = "/home/u/Library/Mobile Documents/";
-    const auto urlOf = [](const QString& path) { return VKLConf::folderUrlString(path); };
-    const VKLiCloudLibrary library("Notes", "com.notes", urlOf(docs + "com~notes"), std::nullopt);
-    const VKLPathSegmentsBuilder builder(lookup, {library}, docs);
-    const QString path = docs + "com~notes/Drafts";
-    const auto segments = builder.build(VKLPathShown{path, path, urlOf(path), {}});
-    EXPECT_EQ(describe(segments),
-              (QStringList{"Notes=" + docs + "com~notes@", "Drafts=" + docs + "com~notes/Drafts"}));
 }
 
 struct RootsCase {
@@ -144,11 +131,8 @@ TEST(VKLPathRootsListTest, GroupsWithSeparatorsBetween)
         input.homePoints.clear();
         input.volumePoints.clear();
         input.pinnedICloudUrls = {"file:///cloud/A/", "file:///cloud/B"};
-        input.libraries = {VKLiCloudLibrary("A", "a", "file:///cloud/A/", std::nullopt),
-                           VKLiCloudLibrary("B", "b", "file:///cloud/B/", std::nullopt)};
-        cases.push_back({"a pinned folder carries the library of exactly its string",
-                         input,
-                         {"A=/cloud/A@", "B=/cloud/B"}});
+        cases.push_back(
+            {"pinned folders are rows of their own", input, {"A=/cloud/A", "B=/cloud/B"}});
     }
     for (const auto& c : cases)
         EXPECT_EQ(describe(buildPathRootsList(c.input)), c.expected) << c.label;

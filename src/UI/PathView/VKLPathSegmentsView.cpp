@@ -4,7 +4,6 @@
 #include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Model/VKLEntryPointManager.h"
-#include "Model/VKLiCloudManager.h"
 #include "PathView/VKLPathPopupGeometry.h"
 #include "PathView/VKLPathRootsList.h"
 #include "PathView/VKLPathSegmentPopModel.h"
@@ -97,8 +96,7 @@ void VKLPathSegmentsView::reloadSegments()
 
     auto& entryPoints = VKLEntryPointManager::shared();
     const VKLPathSegmentsBuilder builder(
-        [&entryPoints](const QString& path) { return entryPoints.entryPointForPath(path); },
-        VKLiCloudManager::shared().libraries(), VKLConf::mobileDocumentsPath());
+        [&entryPoints](const QString& path) { return entryPoints.entryPointForPath(path); });
     m_segments = builder.build(m_entry ? std::optional(VKLPathShown::of(*m_entry)) : std::nullopt);
 
     const int count = int(m_segments.size());
@@ -160,10 +158,6 @@ void VKLPathSegmentsView::addSegmentButton(int index)
 
 void VKLPathSegmentsView::setRootIcon(VKLPathSegmentButton& button, const VKLPathSegment& root)
 {
-    if (root.library) {
-        button.setRootIcon(QIcon::fromTheme(QStringLiteral("folder-cloud")));
-        return;
-    }
     if (isGatheredPlacePath(root.path) && !isTagPath(root.path)) {
         button.setRootIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
         return;
@@ -315,7 +309,6 @@ std::vector<VKLPathSegment> VKLPathSegmentsView::rootsList() const
     input.favoriteUrls = VKLConf::cachedFavoriteUrls().value();
     input.homePoints = entryPoints.homePoints();
     input.pinnedICloudUrls = existingFolders(VKLConf::pinIcloudUrls().value());
-    input.libraries = VKLiCloudManager::shared().libraries();
     input.volumePoints = entryPoints.volumePoints();
     input.showLocations = VKLConf::sidebarShowLocations().value();
     return buildPathRootsList(input);
