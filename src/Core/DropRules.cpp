@@ -3,7 +3,7 @@
 #include "Core/VKLItemDevices.h"
 #include "Extension/PathString.h"
 
-Qt::DropAction dragOperation(const VKLDraggingInfo& info, const QString& target)
+Qt::DropAction dropActionFor(const VKLDraggingInfo& info, const QString& target)
 {
     const auto source = info.draggedFilePath();
     const bool mayMove = info.sourceOperationMask.testFlag(Qt::MoveAction);
@@ -17,7 +17,7 @@ Qt::DropAction dragOperation(const VKLDraggingInfo& info, const QString& target)
     return mayCopy ? Qt::CopyAction : Qt::MoveAction;
 }
 
-bool canDrop(const VKLDraggingInfo& info, const QString& target)
+bool canDropOnFolder(const VKLDraggingInfo& info, const QString& target)
 {
     for (const QString& dragged : info.draggedFilePaths()) {
         if (isInDirectory(target, dragged, true) || isSamePath(target, dragged))

@@ -47,7 +47,7 @@ void writeTagAttribute(const QUrl& url, const QStringList& names)
 
 } // namespace
 
-bool setTags(const QUrl& url, const std::optional<QStringList>& tags)
+bool writeFileTags(const QUrl& url, const std::optional<QStringList>& tags)
 {
     const QStringList names = tags.value_or(QStringList());
     try {
@@ -62,7 +62,7 @@ bool setTags(const QUrl& url, const std::optional<QStringList>& tags)
     return true;
 }
 
-std::optional<QStringList> readTags(const QUrl& url, bool alertOnFailure)
+std::optional<QStringList> readFileTags(const QUrl& url, bool alertOnFailure)
 {
     int error = 0;
     auto names = readTagNames(url, &error);

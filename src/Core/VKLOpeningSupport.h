@@ -8,7 +8,7 @@
 #include <exception>
 #include <optional>
 
-// Small pieces the opening, icon and tag functions of VKLUtils share.
+// Small pieces the opening, icon and tag helpers share (Opening.h, AppIcons.h, TagWriting.h).
 namespace VKLOpeningSupport {
 
 // Following symbolic links, as opening does.

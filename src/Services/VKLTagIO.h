@@ -18,7 +18,7 @@ public:
     virtual bool writeTags(const QUrl& url, const QStringList& names) = 0;
 };
 
-// The files' own tags, through VKLUtils.
+// The files' own tags, through the tag writing helpers (Core/TagWriting.h).
 class VKLFileTagIO : public VKLTagIO {
 public:
     std::optional<QStringList> readTags(const QUrl& url, bool alertOnFailure) override;

@@ -45,7 +45,7 @@ QList<QUrl> fileUrls(const QStringList& paths)
 
 } // namespace
 
-class VKLUtilsOpeningTest : public XdgFoldersTest {
+class OpeningTest : public XdgFoldersTest {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
 };
 
 // With a workspace set, everything goes into its window at once, however many requests.
-TEST_F(VKLUtilsOpeningTest, OpenPathsFillsTheConfiguredWorkspaceAtOnce)
+TEST_F(OpeningTest, OpenPathsFillsTheConfiguredWorkspaceAtOnce)
 {
     VKLConf::openToWorkspace().set("Work");
     QStringList paths = folders(5);
@@ -103,7 +103,7 @@ TEST_F(VKLUtilsOpeningTest, OpenPathsFillsTheConfiguredWorkspaceAtOnce)
 
 // Without one, new workspaces take the requests from the end of the list, as many each as the
 // default layout has panes; the last, smaller batch narrows its layout.
-TEST_F(VKLUtilsOpeningTest, OpenPathsMakesNewWorkspacesLaterInBatchesFromTheEnd)
+TEST_F(OpeningTest, OpenPathsMakesNewWorkspacesLaterInBatchesFromTheEnd)
 {
     VKLConf::openToWorkspace().set(QString());
     VKLConf::defaultLayout().set(1);
@@ -133,7 +133,7 @@ TEST_F(VKLUtilsOpeningTest, OpenPathsMakesNewWorkspacesLaterInBatchesFromTheEnd)
     EXPECT_EQ(opener->windows[2]->appliedLayouts, std::vector<Layout>{Layout::layout_7});
 }
 
-TEST_F(VKLUtilsOpeningTest, AnUnknownDefaultLayoutMeansFourPanesPerWorkspace)
+TEST_F(OpeningTest, AnUnknownDefaultLayoutMeansFourPanesPerWorkspace)
 {
     VKLConf::openToWorkspace().set(QString());
     const QStringList paths = folders(5);
@@ -148,7 +148,7 @@ TEST_F(VKLUtilsOpeningTest, AnUnknownDefaultLayoutMeansFourPanesPerWorkspace)
 }
 
 // A batch smaller than the window's layout switches to the layout of one, two or three panes.
-TEST_F(VKLUtilsOpeningTest, ShowSpaceWindowNarrowsTheLayoutToTheRequests)
+TEST_F(OpeningTest, ShowSpaceWindowNarrowsTheLayoutToTheRequests)
 {
     const struct {
         std::optional<Layout> layout;
@@ -184,7 +184,7 @@ TEST_F(VKLUtilsOpeningTest, ShowSpaceWindowNarrowsTheLayoutToTheRequests)
 
 // Files reach their default applications as argument lists, one process per file or per
 // application as the command line asks; a file without an application goes to the desktop.
-TEST_F(VKLUtilsOpeningTest, OpenHandsEachFileToItsDefaultApplication)
+TEST_F(OpeningTest, OpenHandsEachFileToItsDefaultApplication)
 {
     writeFile(applications() + "viewer.desktop", application("Viewer", "MimeType=image/png;\n"));
     writeFile(applications() + "texted.desktop",
@@ -220,7 +220,7 @@ TEST_F(VKLUtilsOpeningTest, OpenHandsEachFileToItsDefaultApplication)
     EXPECT_TRUE(platform::RecentFiles::defaultFilePath().startsWith(userShare()));
 }
 
-TEST_F(VKLUtilsOpeningTest, OpenWithAChosenApplicationAlertsWhenItCannotStart)
+TEST_F(OpeningTest, OpenWithAChosenApplicationAlertsWhenItCannotStart)
 {
     const auto paint = platform::DesktopEntry::parse(
         "[Desktop Entry]\nType=Application\nName=Paint\nExec=paint --edit %F\n", {}, {}, "C");
@@ -240,7 +240,7 @@ TEST_F(VKLUtilsOpeningTest, OpenWithAChosenApplicationAlertsWhenItCannotStart)
     EXPECT_EQ(alerts->messages[0].buttonTitle, "OK");
 }
 
-TEST_F(VKLUtilsOpeningTest, OpenInEditorUsesTheEditorSettingAndSkipsTags)
+TEST_F(OpeningTest, OpenInEditorUsesTheEditorSettingAndSkipsTags)
 {
     const QString editor = path("bin/my editor");
     writeFile(editor);
@@ -272,7 +272,7 @@ TEST_F(VKLUtilsOpeningTest, OpenInEditorUsesTheEditorSettingAndSkipsTags)
 }
 
 // One terminal per distinct folder: a folder itself, the folder of a file, "/" for "/".
-TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
+TEST_F(OpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
 {
     const QString terminal = path("bin/xterm");
     writeFile(terminal);
@@ -318,7 +318,7 @@ TEST_F(VKLUtilsOpeningTest, OpenTerminalStartsInTheFoldersOfThePaths)
 
 // Without x-terminal-emulator the setting reads as another installed terminal; with none at
 // all, an alert says so instead of nothing happening.
-TEST_F(VKLUtilsOpeningTest, WithoutAnyTerminalAnAlertSaysSo)
+TEST_F(OpeningTest, WithoutAnyTerminalAnAlertSaysSo)
 {
     if (QFile::exists("/usr/bin/x-terminal-emulator"))
         GTEST_SKIP() << "this machine has the usual terminal where it is looked for last";
@@ -336,7 +336,7 @@ TEST_F(VKLUtilsOpeningTest, WithoutAnyTerminalAnAlertSaysSo)
     EXPECT_TRUE(text.contains("xterm")) << text.toStdString();
 }
 
-TEST_F(VKLUtilsOpeningTest, PrintSendsOnlyFilesToThePrinter)
+TEST_F(OpeningTest, PrintSendsOnlyFilesToThePrinter)
 {
     const QString odd = path(oddName);
     const QString text = path("-n 5.txt");
@@ -351,7 +351,7 @@ TEST_F(VKLUtilsOpeningTest, PrintSendsOnlyFilesToThePrinter)
     EXPECT_EQ(runner->detached[0].arguments, QStringList({"--", odd, text}));
 }
 
-TEST_F(VKLUtilsOpeningTest, RevealShowsItemsInTheFileBrowserOrTheirFolders)
+TEST_F(OpeningTest, RevealShowsItemsInTheFileBrowserOrTheirFolders)
 {
     const QString a = path("d/a.txt");
     const QString b = path("d/b.txt");
@@ -370,7 +370,7 @@ TEST_F(VKLUtilsOpeningTest, RevealShowsItemsInTheFileBrowserOrTheirFolders)
 
 // When the desktop opens folders with this program, revealing selects the items in its own
 // workspace window.
-TEST_F(VKLUtilsOpeningTest, RevealUsesOurWindowsWhenWeAreTheFolderViewer)
+TEST_F(OpeningTest, RevealUsesOurWindowsWhenWeAreTheFolderViewer)
 {
     writeFile(applications() + "com.tessalwick.tarnix.desktop",
               application("Tarnix", "MimeType=inode/directory;\n"));
@@ -388,7 +388,7 @@ TEST_F(VKLUtilsOpeningTest, RevealUsesOurWindowsWhenWeAreTheFolderViewer)
               QList<VKLSpaceParams>({{path("d"), QStringList{a, path("d/sub")}, false}}));
 }
 
-TEST_F(VKLUtilsOpeningTest, PerformServiceRunsADesktopActionWithThePaths)
+TEST_F(OpeningTest, PerformServiceRunsADesktopActionWithThePaths)
 {
     writeFile(applications() + "viewer.desktop",
               application("Viewer", "Actions=new-window;\n\n[Desktop Action new-window]\n"
@@ -409,7 +409,7 @@ TEST_F(VKLUtilsOpeningTest, PerformServiceRunsADesktopActionWithThePaths)
     }
 }
 
-TEST_F(VKLUtilsOpeningTest, DragOperationMovesOnlyWithinAVolume)
+TEST_F(OpeningTest, DragOperationMovesOnlyWithinAVolume)
 {
     VKLDataCenter::shared().setFileVolumes(
         {tarnix::test::volumeAt("/"), tarnix::test::volumeAt("/mnt/usb")});
@@ -438,7 +438,7 @@ TEST_F(VKLUtilsOpeningTest, DragOperationMovesOnlyWithinAVolume)
     }
 }
 
-TEST_F(VKLUtilsOpeningTest, CanDropRefusesAFolderOntoItselfOrInsideIt)
+TEST_F(OpeningTest, CanDropRefusesAFolderOntoItselfOrInsideIt)
 {
     const struct {
         QList<QUrl> urls;
@@ -462,7 +462,7 @@ TEST_F(VKLUtilsOpeningTest, CanDropRefusesAFolderOntoItselfOrInsideIt)
     }
 }
 
-TEST_F(VKLUtilsOpeningTest, RunTaskReturnsTheOutputOfAFinishedHelper)
+TEST_F(OpeningTest, RunTaskReturnsTheOutputOfAFinishedHelper)
 {
     runner->runResult = {true, false, 3, QByteArray("h\xc3\xa9llo\n"), QByteArray("noise")};
     EXPECT_EQ(runTask("/usr/bin/helper", {"a b", "$x;"}, 1000), "héllo\n");

@@ -26,7 +26,7 @@ using tarnix::test::RecordingAlertPresenter;
 using tarnix::test::RecordingSystemDesktop;
 using tarnix::test::XdgFoldersTest;
 
-class VKLUtilsTagsMailIconsTest : public XdgFoldersTest {
+class TagWritingMailIconsTest : public XdgFoldersTest {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
 
 // Reading tells a file without tags from one whose tags cannot be read; only the latter alerts,
 // and only when asked to.
-TEST_F(VKLUtilsTagsMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
+TEST_F(TagWritingMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
 {
     const QString plain = path("plain.txt");
     writeFile(plain);
@@ -94,7 +94,7 @@ TEST_F(VKLUtilsTagsMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
 
 // The tags land in the attribute, comma-separated, and are announced; clearing removes it.
 // The file name is not UTF-8, so it must survive the trip through the URL byte for byte.
-TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
+TEST_F(TagWritingMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
 {
     if (!userAttributesWork())
         GTEST_SKIP() << "the temporary file system keeps no user extended attributes";
@@ -129,7 +129,7 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsWritesTheAttributeAndAnnouncesTheTags)
     EXPECT_EQ(tagNames(QUrl::fromLocalFile(plain)), QStringList({"Blue", "Home"}));
 }
 
-TEST_F(VKLUtilsTagsMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
+TEST_F(TagWritingMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
 {
     const QString missing = path("gone.txt");
     EXPECT_FALSE(writeFileTags(QUrl::fromLocalFile(missing), QStringList{"Red"}));
@@ -151,7 +151,7 @@ TEST_F(VKLUtilsTagsMailIconsTest, SetTagsOnAMissingFileAlertsAndPostsNothing)
 
 // Characters that mean something in a mailto URL stay text: the message gets exactly a subject
 // and a body, whatever they hold.
-TEST_F(VKLUtilsTagsMailIconsTest, FeedbackMailKeepsSubjectAndBodyWhole)
+TEST_F(TagWritingMailIconsTest, FeedbackMailKeepsSubjectAndBodyWhole)
 {
     sendFeedbackMail("User Feedback");
     EXPECT_TRUE(desktop->openedUrls.isEmpty()) << "no address, no mail";
@@ -186,7 +186,7 @@ TEST_F(VKLUtilsTagsMailIconsTest, FeedbackMailKeepsSubjectAndBodyWhole)
 }
 
 // An application is found by its desktop entry, given directly or through its program.
-TEST_F(VKLUtilsTagsMailIconsTest, AppIconComesFromTheApplicationsEntry)
+TEST_F(TagWritingMailIconsTest, AppIconComesFromTheApplicationsEntry)
 {
     const QString icon = path("icons/viewer.png");
     QDir().mkpath(path("icons"));
