@@ -12,7 +12,7 @@ const QString tagPrefix = QStringLiteral("tag:");
 
 VKLPathSegment tagSegment(const QString& tagPath, bool favorite, bool isStartPath)
 {
-    return {tagPath.mid(tagPrefix.size()), tagPath, favorite, isStartPath, nullptr};
+    return {tagPath.mid(tagPrefix.size()), tagPath, favorite, isStartPath};
 }
 
 void appendGroup(std::vector<VKLPathSegment>& list, const std::vector<VKLPathSegment>& group)
@@ -29,7 +29,7 @@ std::vector<VKLPathSegment> pointSegments(const std::vector<VKLEntryPoint>& poin
 {
     std::vector<VKLPathSegment> group;
     for (const VKLEntryPoint& point : points) {
-        group.push_back({point.name, point.root, false, false, nullptr});
+        group.push_back({point.name, point.root, false, false});
         names.insert(point.root, point.name);
     }
     return group;
@@ -83,7 +83,7 @@ std::vector<VKLPathSegment> buildPathRootsList(const VKLPathRootsInput& input)
     const int hidden = std::clamp(input.collapsedCount, 0, int(input.segments.size()));
     for (int i = 0; i < hidden; ++i) {
         const VKLPathSegment& segment = input.segments[size_t(i)];
-        list.insert(list.begin(), {segment.name, segment.path, false, false, nullptr});
+        list.insert(list.begin(), {segment.name, segment.path, false, false});
     }
     if (input.startPath) {
         const QString& start = *input.startPath;

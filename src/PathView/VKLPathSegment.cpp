@@ -7,7 +7,7 @@
 
 VKLPathSegment VKLPathSegment::forFolder(const QString& path, bool favorite, bool isStartPath)
 {
-    return {displayName(path), path, favorite, isStartPath, nullptr};
+    return {displayName(path), path, favorite, isStartPath};
 }
 
 std::optional<QString> VKLPathSegment::folderPathOfUrl(const QString& urlString)
