@@ -97,10 +97,10 @@ TEST(VKLPathRootsListTest, GroupsWithSeparatorsBetween)
                      {"Home=/home/u", "Music=/home/u/Music", "---", "Disk=/"}});
     {
         auto input = base();
-        input.segments = {{"Disk", "/", false, false, {}},
-                          {"srv", "/srv", false, false, {}},
-                          {"data", "/srv/data", false, false, {}},
-                          {"x", "/srv/data/x", false, false, {}}};
+        input.segments = {{"Disk", "/", false, false},
+                          {"srv", "/srv", false, false},
+                          {"data", "/srv/data", false, false},
+                          {"x", "/srv/data/x", false, false}};
         input.collapsedCount = 2;
         input.showLocations = false;
         cases.push_back({"two hidden segments, nearest first; no volumes",
