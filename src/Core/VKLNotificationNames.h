@@ -30,7 +30,6 @@ VKL_NOTIFICATION(zu_cached_pin_home_urls_changed);
 VKL_NOTIFICATION(zu_cached_pin_icloud_paths_changed);
 VKL_NOTIFICATION(zu_cached_pin_tags_changed);
 VKL_NOTIFICATION(zu_cached_sidebar_ignore_locations_changed);
-VKL_NOTIFICATION(zu_cached_security_scoped_updated);
 VKL_NOTIFICATION(zu_pasteboard_changed);
 VKL_NOTIFICATION(zu_quick_launchers_changed);
 // Posted when a scan of the installed applications has finished; nothing observes it.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cerrno>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +80,20 @@ bool isAliasFile(const QUrl& url)
     const auto facts =
         platform::FileSystem::shared().attributesOfItem(platform::pathFromFileUrl(url));
     return facts && facts->type == platform::ItemType::symlink;
+}
+
+bool hasAccess(const QString& path, bool writable)
+{
+    const QByteArray native = platform::encodeFileName(path);
+    if (native.isEmpty() || native.contains('\0'))
+        return false;
+    if (writable)
+        return ::access(native.constData(), W_OK) == 0;
+    const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
+    if (!facts)
+        return false;
+    const int mode = facts->type == platform::ItemType::directory ? (R_OK | X_OK) : R_OK;
+    return ::access(native.constData(), mode) == 0;
 }
 
 std::optional<QString> localizedName(const QUrl& url)

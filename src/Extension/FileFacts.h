@@ -20,6 +20,10 @@ std::optional<QStringList> readTagNames(const QUrl& url, int* errnoValue = nullp
 // An alias is a symbolic link.
 bool isAliasFile(const QUrl& url);
 
+// Whether the permissions let this process read the item (and, for a folder, search it) or,
+// with `writable`, write it. False for a path that names nothing.
+bool hasAccess(const QString& path, bool writable);
+
 // The name to show for an existing file: its file name, "/" for the root. Absent for a file
 // that does not exist and for URLs that are no local files.
 std::optional<QString> localizedName(const QUrl& url);

@@ -2,7 +2,6 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -87,10 +86,6 @@ void VKLExternalAppSetting::chooseByHand(std::function<void(const QString& path)
                                            [kind, chosen](std::optional<QStringList> urls) {
                                                if (!urls || urls->isEmpty())
                                                    return;
-                                               QList<QUrl> granted;
-                                               for (const QString& path : *urls)
-                                                   granted.append(QUrl::fromLocalFile(path));
-                                               VKLSecurityScopedCache::shared().addURLs(granted);
                                                const QString path = urls->front();
                                                VKLExternalAppSetting(kind).set(path);
                                                if (chosen)

@@ -1,6 +1,7 @@
 #include "VKLFileEntry.h"
 
 #include "Core/VKLConf.h"
+#include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/ContentType.h"
 #include "Platform/Files/FileName.h"
@@ -15,7 +16,6 @@
 #include "VKLFileOperationChecks.h"
 #include "VKLFolderListing.h"
 #include "VKLFolderReader.h"
-#include "VKLSecurityScopedCache.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -311,7 +311,7 @@ bool VKLFileEntry::canLoadChildren() const
         return false;
     // Listing needs read and search permission; write permission is asked only where
     // something is written.
-    return VKLSecurityScopedCache::shared().canAccess(listingFolder(), false);
+    return hasAccess(listingFolder(), false);
 }
 
 QStringList VKLFileEntry::listChildURLs() const

@@ -4,12 +4,12 @@
 #include "Core/FreeNames.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
+#include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "VKLFileEntry.h"
-#include "VKLSecurityScopedCache.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -80,7 +80,7 @@ QString createAliasBeside(const QString& target)
 
 VKLFileEntryPtr VKLFileEntry::makeAlias(Failure* failure)
 {
-    if (!VKLSecurityScopedCache::shared().canAccess(path(), true))
+    if (!hasAccess(path(), true))
         return nullptr;
     const QString target = effectiveEntry().path();
     QString aliasPath;

@@ -42,21 +42,6 @@ public:
 
 const StoreTagLookup storeTagLookup;
 
-// Whether one of the granted URLs is the home folder or lies above it.
-bool grantsReachHome(const QVariantList& urls)
-{
-    const QString home = platform::realHomeDirectory();
-    for (const QVariant& value : urls) {
-        const QUrl url = value.toUrl();
-        if (!url.isLocalFile())
-            continue;
-        const QString path = platform::pathFromFileUrl(url);
-        if (isSamePath(home, path) || isInDirectory(home, path, true))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 VKLFileTagManager::VKLFileTagManager()
@@ -65,13 +50,6 @@ VKLFileTagManager::VKLFileTagManager()
           std::make_unique<VKLFavoriteTags>(inConfigFolder(QStringLiteral("favorite_tags.json"))))
 {
     TagLookup::install(&storeTagLookup);
-    // The tag files live under the home folder and may only become readable with a grant.
-    m_grantObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_cached_security_scoped_updated,
-        [this](const platform::Notification& n) {
-            if (grantsReachHome(n.userInfo.value(VKLUserInfoKey::urls).toList()))
-                reloadTags();
-        });
 }
 
 VKLFileTagManager::~VKLFileTagManager() = default;

@@ -91,5 +91,4 @@ private:
     mutable std::mutex m_mutex;
     QHash<QString, qint64> m_tagColorIndexes;
     QList<QImage> m_icons;
-    platform::ObserverToken m_grantObserver;
 };

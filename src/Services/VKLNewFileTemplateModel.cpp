@@ -3,7 +3,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
-#include "Model/VKLSecurityScopedCache.h"
 
 #include <QIcon>
 #include <QMimeDatabase>
@@ -57,7 +56,6 @@ void VKLNewFileTemplateModel::chooseTemplateFile(int row, const QString& path)
 {
     if (row < 0 || row >= m_items.size() || path.isEmpty())
         return;
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path)});
     VKLDataCenter::shared().replaceTemplate(m_items.at(row), path);
 }
 

@@ -6,7 +6,6 @@
 #include "Core/VKLStringListUniqued.h"
 #include "Core/VKLTableRowDrag.h"
 #include "Extension/PathString.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLSidebarSettingsLists.h"
 
@@ -110,7 +109,6 @@ void VKLSidebarSettingsModel::addBookmarks(const QStringList& folders)
         if (!list.contains(entry))
             list.append(entry);
     }
-    VKLSecurityScopedCache::shared().addURLs(urls);
     VKLConf::cachedFavoriteUrls().set(uniqued(list));
     platform::NotificationCenter::defaultCenter().post(notification());
 }

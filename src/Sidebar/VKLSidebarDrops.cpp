@@ -3,8 +3,8 @@
 #include "Core/DropRules.h"
 #include "Core/PathSelection.h"
 #include "Core/VKLConf.h"
+#include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
@@ -165,7 +165,7 @@ bool VKLSidebarDrops::dropIntoEntry(const VKLDraggingInfo& info, const VKLTarnix
         return true;
     }
     const QString folder = entry.path();
-    if (!VKLSecurityScopedCache::shared().canAccess(folder, true)) {
+    if (!hasAccess(folder, true)) {
         platform::AlertMessage alert;
         alert.text = QCoreApplication::translate("VKLTarnixSidebarView", "Requires access to “%1”.")
                          .arg(lastPathComponent(folder, u'/'));

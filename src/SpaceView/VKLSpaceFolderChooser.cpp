@@ -1,8 +1,6 @@
 #include "VKLSpaceFolderChooser.h"
 
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Desktop/OpenPanel.h"
-#include "Platform/Files/FileName.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -47,10 +45,6 @@ void VKLSpaceFolderChooser::choose(const QString& start, bool authorize, StillWa
             // A late answer for a folder the pane no longer shows goes nowhere.
             if (!chosen || chosen->isEmpty() || !stillWanted())
                 return;
-            QList<QUrl> urls;
-            for (const QString& path : *chosen)
-                urls << platform::fileUrlFromPath(path);
-            VKLSecurityScopedCache::shared().addURLs(urls);
             go(chosen->front());
         });
 }

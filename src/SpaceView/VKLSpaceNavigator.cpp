@@ -171,19 +171,6 @@ QString VKLSpaceNavigator::chooserStart() const
                             : m_root->path();
 }
 
-bool VKLSpaceNavigator::grantReachesRoot(const QVariantMap& info) const
-{
-    if (!m_root || !info.contains(QStringLiteral("urls")))
-        return false;
-    for (const QVariant& value : info.value(QStringLiteral("urls")).toList()) {
-        const QString path =
-            value.toUrl().isLocalFile() ? value.toUrl().toLocalFile() : value.toString();
-        if (isSamePath(path, m_root->path()) || isInDirectory(m_root->path(), path, true))
-            return true;
-    }
-    return false;
-}
-
 // The root's children come in on a worker; the selection waits for them (and for the view's
 // own emptying of the selection after a new root), and only for the root it was meant for.
 void VKLSpaceNavigator::selectWhenLoaded(const QStringList& paths)

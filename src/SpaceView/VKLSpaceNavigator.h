@@ -67,8 +67,6 @@ public:
     VKLFileEntryPtr originalTarget(const QString& path) const;
     // Where a folder chooser opens: the root (a link's target), else the home folder.
     QString chooserStart() const;
-    // A grant of access reached the root or a folder above it.
-    bool grantReachesRoot(const QVariantMap& info) const;
 
     // The items to select once the current root's rows are in.
     void selectWhenLoaded(const QStringList& paths);

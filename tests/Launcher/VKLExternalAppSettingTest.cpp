@@ -2,7 +2,6 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLNotificationNames.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Support/InstallFake.h"
@@ -99,7 +98,6 @@ TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothin
     EXPECT_EQ(chosen, QStringList{path("apps/notes.txt")});
     EXPECT_EQ(VKLConf::editorApp().value(), path("apps/notes.txt"));
     EXPECT_EQ(m_posts, QStringList{N::zu_settings_editor_app_changed});
-    EXPECT_TRUE(VKLSecurityScopedCache::shared().cachedurls().contains(path("apps/notes.txt")));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Runtime/Collation.h"
 #include "Support/TarnixTest.h"
@@ -12,6 +11,7 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,11 +121,12 @@ TEST_F(VKLEntryLoaderTest, SortsByTheOptionsTheEntryHasWhenTheResultArrives)
 TEST_F(VKLEntryLoaderTest, AFailedListingIsReported)
 {
     const auto gone = unloaded("root/sub");
+    // A file in the folder's place passes the permission check; its listing fails.
     ASSERT_TRUE(QDir(path("root/sub")).removeRecursively());
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
+    writeFile(path("root/sub"), "x");
     EXPECT_EQ(loadAsync(gone), false);
     ASSERT_TRUE(gone->prepareError());
-    EXPECT_EQ(gone->prepareError()->code(), platform::FileErrorCode::noSuchItem);
+    EXPECT_EQ(gone->prepareError()->errnoValue(), ENOTDIR);
 }
 
 TEST_F(VKLEntryLoaderTest, ReloadsInTheBackgroundKeepingTheEntries)

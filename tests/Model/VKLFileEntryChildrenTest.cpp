@@ -1,6 +1,6 @@
+#include "Extension/FileFacts.h"
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -134,17 +135,17 @@ TEST_F(VKLFileEntryChildrenTest, AFailedListingIsKeptAsPrepareError)
     makeDir(path("root/gone"));
     const auto gone = VKLFileEntry::make(path("root/gone"), nullptr, false, false, true);
     QDir(path("root/gone")).removeRecursively();
-    // Neither readable nor granted: nothing is tried.
+    // Nothing there to read: nothing is tried.
     EXPECT_FALSE(gone->canLoadChildren());
     EXPECT_FALSE(gone->loadChildren(false));
     EXPECT_FALSE(gone->expanded);
 
-    // A grant of the folder around it lets the listing be tried, and fail.
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
+    // A readable file in the folder's place lets the listing be tried, and fail.
+    writeFile(path("root/gone"), "x");
     EXPECT_FALSE(gone->loadChildren(false));
     EXPECT_TRUE(gone->expanded);
     ASSERT_TRUE(gone->prepareError());
-    EXPECT_EQ(gone->prepareError()->code(), platform::FileErrorCode::noSuchItem);
+    EXPECT_EQ(gone->prepareError()->errnoValue(), ENOTDIR);
     EXPECT_TRUE(gone->loadChildren(false));
     EXPECT_TRUE(gone->children().empty());
     EXPECT_FALSE(gone->loadChildren(true)); // tried again: only lacking permission stops that
@@ -160,14 +161,12 @@ TEST_F(VKLFileEntryChildrenTest, AnUnreadableFolderIsNotListedAgain)
     ASSERT_TRUE(QFile::setPermissions(path("root/locked"), QFileDevice::WriteOwner));
     EXPECT_FALSE(locked->loadChildren(false));
     EXPECT_FALSE(locked->expanded);
-
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path("root"))});
-    EXPECT_FALSE(locked->loadChildren(false));
-    ASSERT_TRUE(locked->prepareError());
-    EXPECT_EQ(locked->prepareError()->code(), platform::FileErrorCode::permissionDenied);
     EXPECT_FALSE(locked->canLoadChildren());
     EXPECT_FALSE(locked->loadChildren(true));
-    EXPECT_TRUE(locked->loadChildren(false));
+    EXPECT_FALSE(locked->expanded);
+    // Whatever stored the folder's path before, only the permissions count.
+    EXPECT_FALSE(hasAccess(path("root/locked"), false));
+    EXPECT_TRUE(hasAccess(path("root/locked"), true));
 }
 
 TEST_F(VKLFileEntryChildrenTest, AReadOnlyFolderIsListedWithoutAGrant)

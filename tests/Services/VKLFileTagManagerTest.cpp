@@ -2,7 +2,6 @@
 
 #include "Core/VKLFileChanges.h"
 #include "Model/TagLookup.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
 
@@ -222,17 +221,6 @@ TEST_F(VKLFileTagManagerTest, AnswersTheModelsTagQuestionsOnceMade)
     EXPECT_EQ(lookup.tagColor("Red"), VKLFileTagManager::colors()[6]);
     EXPECT_FALSE(lookup.isKnownTag("Unknown"));
     EXPECT_EQ(lookup.tagColor("Unknown"), std::nullopt);
-}
-
-TEST_F(VKLFileTagManagerTest, AGrantOfTheHomeFolderOrAboveRereadsTheTags)
-{
-    store();
-    auto& cache = VKLSecurityScopedCache::shared();
-    makeDir(home() + "/Documents");
-    cache.addURLs({QUrl::fromLocalFile(home() + "/Documents")});
-    EXPECT_EQ(posts, 0);
-    cache.addURLs({QUrl::fromLocalFile(root())});
-    EXPECT_EQ(posts, 1);
 }
 
 // No other program keeps the tag list here: names the user applies join it, without a colour,

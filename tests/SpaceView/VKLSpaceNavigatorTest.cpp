@@ -150,7 +150,7 @@ TEST_F(VKLSpaceNavigatorTest, ASelectionWaitsForItsOwnRootsRows)
     EXPECT_FALSE(nav.takePendingSelection(nav.root(), true));
 }
 
-TEST_F(VKLSpaceNavigatorTest, HiddenSwitchAndGrantsFollowTheRoot)
+TEST_F(VKLSpaceNavigatorTest, TheHiddenSwitchAndTheChooserFollowTheRoot)
 {
     writeFile(path("top/.secret"));
     EXPECT_FALSE(nav.setHiddenVisible(true)); // no root to apply it to
@@ -159,13 +159,6 @@ TEST_F(VKLSpaceNavigatorTest, HiddenSwitchAndGrantsFollowTheRoot)
     EXPECT_TRUE(nav.setHiddenVisible(false));
     EXPECT_FALSE(nav.root()->hiddenVisible());
 
-    EXPECT_FALSE(nav.grantReachesRoot({}));
-    auto grant = [](const QString& p) {
-        return QVariantMap{{"urls", QVariantList{QUrl::fromLocalFile(p)}}};
-    };
-    EXPECT_TRUE(nav.grantReachesRoot(grant(path("top"))));
-    EXPECT_TRUE(nav.grantReachesRoot(grant(root())));
-    EXPECT_FALSE(nav.grantReachesRoot(grant(path("top/a"))));
     EXPECT_EQ(nav.chooserStart(), path("top"));
 }
 

@@ -1,7 +1,6 @@
 #include "VKLEditQuickLauncherController.h"
 
 #include "Launcher/VKLAppManager.h"
-#include "Model/VKLSecurityScopedCache.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -279,7 +278,6 @@ void VKLEditQuickLauncherController::iconFileChosen(const QString& path)
 {
     if (path.isEmpty())
         return;
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path)});
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull())

@@ -1,7 +1,6 @@
 #include "VKLArchiveSettingsView.h"
 
 #include "Core/VKLConf.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Tools/VKLFileArchiveFilter.h"
 
 #include <QCheckBox>
@@ -105,7 +104,6 @@ void VKLArchiveSettingsView::onSaveLocationClicked(int index)
         // The pop-up never rests on the third item while it reads "Choose...".
         if (!folder || folder->isEmpty())
             return self->showNoFolder();
-        VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(*folder)});
         VKLConf::fileArchiveDestinationFolder().set(*folder);
         self->m_saveLocation->setItemText(kFolderIndex, *folder);
         self->m_saveLocation->setCurrentIndex(kFolderIndex);

@@ -1,7 +1,6 @@
 #include "VKLGeneralSettingsView.h"
 
 #include "Core/VKLNotificationNames.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Model/VKLSpaceViewColumnId.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 
@@ -143,7 +142,6 @@ void VKLGeneralSettingsView::directoryChosen(const QString& path)
 {
     if (path.isEmpty())
         return;
-    VKLSecurityScopedCache::shared().addURLs({QUrl::fromLocalFile(path)});
     VKLConf::defaultDirectory().set(path);
     showDirectory();
 }

@@ -3,7 +3,6 @@
 #include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Model/VKLSecurityScopedCache.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/WallClock.h"
@@ -69,7 +68,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     m_model->renameRequested = [this](const VKLFileEntryPtr& entry, const QString& name) {
         return renameFromEditor(entry, name);
     };
-    m_model->folderDenied = [this](const VKLFileEntryPtr& folder) { authorizeFolder(folder); };
+    m_model->folderDenied = [this](const VKLFileEntryPtr& folder) {
+        if (folder)
+            folderRefused(*folder, m_model->indexOf(*folder));
+    };
     m_model->folderFetched = [this](const VKLFileEntryPtr&) {
         folderLoaded();
         retryPendingExpansions();
@@ -616,31 +618,6 @@ void VKLSpaceListView::openClickedRow(const QModelIndex& index)
         delegate()->open(selected);
     else
         delegate()->open({entry});
-}
-
-void VKLSpaceListView::authorizeFolder(const VKLFileEntryPtr& folder)
-{
-    if (!folder)
-        return;
-    const QString path = folder->link() ? folder->link()->path() : folder->path();
-    std::weak_ptr<VKLFileEntry> weak = folder;
-    QPointer<VKLSpaceListView> self(this);
-    VKLSecurityScopedCache::shared().requestAccess(path, [self, weak](bool usable) {
-        const VKLFileEntryPtr entry = weak.lock();
-        if (!self || !entry)
-            return;
-        const QModelIndex index = self->m_model->indexOf(*entry);
-        if (!usable) {
-            self->folderRefused(*entry, index);
-            return;
-        }
-        if (self->m_refusedFolders.unmark(entry->path()))
-            self->m_outline->viewport()->update();
-        if (!index.isValid())
-            return;
-        self->m_model->fetchMore(index);
-        self->m_outline->expand(index);
-    });
 }
 
 // A folder that stays unreadable does not stand open and empty: it closes again, its triangle

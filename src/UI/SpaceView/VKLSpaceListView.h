@@ -64,8 +64,6 @@ public:
     // A double click: on a row opens it (with the rest of the selection when it is selected),
     // on no row runs the blank-space action when the setting asks for it.
     void openClickedRow(const QModelIndex& index);
-    // A folder that cannot be listed: asks for a grant and opens it once given.
-    void authorizeFolder(const VKLFileEntryPtr& folder);
 
     // "Now" for the dates and the midnight alarm; the clock by default.
     void setClock(std::function<QDateTime()> now);

@@ -126,9 +126,6 @@ void VKLSpaceSquareView::observeSettings()
                                          [this](const auto&) { applyDefaultViewType(); }));
     m_observers.push_back(center.observe(N::zu_cached_favorite_urls_changed,
                                          [this](const auto&) { updateFavoriteState(); }));
-    m_observers.push_back(center.observe(
-        N::zu_cached_security_scoped_updated,
-        [this](const platform::Notification& note) { securityScopedUpdated(note.userInfo); }));
 }
 
 void VKLSpaceSquareView::applyDefaultViewType()
@@ -513,13 +510,6 @@ void VKLSpaceSquareView::chooseDirectory(bool authorize)
         [self, shown] { return self && self->root() == shown; },
         [self](const QString& folder) { self->go(folder); });
 }
-
-void VKLSpaceSquareView::securityScopedUpdated(const QVariantMap& info)
-{
-    if (m_navigator.grantReachesRoot(info))
-        loadRoot();
-}
-
 bool VKLSpaceSquareView::handleDrop(const QList<QUrl>& urls)
 {
     const VKLFileEntryPtr folder = m_navigator.dropTarget(urls);

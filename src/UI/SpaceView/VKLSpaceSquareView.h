@@ -191,7 +191,6 @@ private:
     void observeSettings();
     void layoutContent();
     void applyDefaultViewType();
-    void securityScopedUpdated(const QVariantMap& info);
     void navigate(const VKLFileEntryPtr& entry);
     void selectInContent(const Entries& entries);
     void syncHistoryControls();
