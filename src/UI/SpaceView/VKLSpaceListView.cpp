@@ -72,7 +72,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         if (folder)
             folderRefused(*folder, m_model->indexOf(*folder));
     };
-    m_model->folderFetched = [this](const VKLFileEntryPtr&) {
+    m_model->folderFetched = [this](const VKLFileEntryPtr& folder) {
+        // Listed at last (its permissions changed since): the lock and its reason go.
+        if (m_refusedFolders.unmark(folder->path()))
+            m_outline->viewport()->update();
         folderLoaded();
         retryPendingExpansions();
     };

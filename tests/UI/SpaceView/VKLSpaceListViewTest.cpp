@@ -477,8 +477,7 @@ TEST_F(VKLSpaceListShownTest, ContextMenusOfferTheVisibleColumns)
 // system's reason shows over the list, whether its triangle was clicked or the key pressed; no
 // alert waits to be dismissed. The row keeps the reason: its triangle turns into a lock whose
 // tool tip says it, until the folder opens.
-// Waits disabled: once the folder opens, the lock's reason still shows as its tool tip.
-TEST_F(VKLSpaceListShownTest, DISABLED_AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
+TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
 {
     if (tarnix::test::rerunUnprivileged())
         return;
