@@ -160,10 +160,9 @@ TEST_F(QuitTest, SigtermDuringACopyStopsItAndEnds)
 }
 
 // A kill while a folder is copied leaves the folder, part-filled, under its final name: the next
-// start says which copy was cut short and where, and removes nothing of it.
-// Waits: the alert at the next start does not reach the clipboard in time under Xvfb; to be
-// found out before it runs again.
-TEST_F(QuitTest, DISABLED_AFolderCopyCutShortByAKillIsNamedAtTheNextStart)
+// start says which copy was cut short and where, in an alert over the workspace window, and
+// removes nothing of it.
+TEST_F(QuitTest, AFolderCopyCutShortByAKillIsNamedAtTheNextStart)
 {
     const QString tree = home() + QStringLiteral("/from/tree");
     makeFile(QStringLiteral("from/tree/a-small.txt"), "small\n");
@@ -185,7 +184,13 @@ TEST_F(QuitTest, DISABLED_AFolderCopyCutShortByAKillIsNamedAtTheNextStart)
     launch();
     const QString alert = waitForWindow(QStringLiteral("Tarnix"));
     ASSERT_FALSE(alert.isEmpty()) << "no word of the copy that was cut short";
-    // A message box puts its text on the clipboard with Ctrl-C.
+    const QString workspace = waitForWindow(QStringLiteral("Default"));
+    ASSERT_FALSE(workspace.isEmpty());
+    // Without a window manager the server stacks the windows in the order they were shown, and
+    // xdotool lists them from the bottom up: an alert shown before its window is hidden by it.
+    EXPECT_EQ(xdo().windowsNamed(QStringLiteral("^(Tarnix|Default)$")),
+              (QStringList{workspace, alert}));
+    // The message box puts its whole text on the clipboard with Ctrl+C.
     ASSERT_TRUE(press(alert, {QStringLiteral("ctrl+c")}));
     QString said;
     EXPECT_TRUE(waitUntil([&] {

@@ -121,12 +121,15 @@ void VKLAppDelegate::startServices()
     VKLUpdateCheck::install(*m_updateCheck);
     VKLDataCenter::shared().start();
     // What copies of a run that crashed left half-made goes, off the main thread; the folders
-    // they were filling stay, and the user learns which.
-    m_cleanUps->run([folder = platform::dataFolder() + QStringLiteral("/inflight")] {
+    // they were filling stay, and the user learns which, once the windows are open: an alert
+    // shown before them would stand behind them.
+    m_cleanUps->run([this, folder = platform::dataFolder() + QStringLiteral("/inflight")] {
         QStringList cutShort;
         VKLLeftoverJournal::shared().start(folder, &cutShort);
         if (!cutShort.isEmpty())
-            platform::runOnMainThread([cutShort] { VKLCutShortCopies::announce(cutShort); });
+            platform::runOnMainThread(this, [this, cutShort] {
+                queueOpening([cutShort] { VKLCutShortCopies::announce(cutShort); });
+            });
     });
     VKLGoogleReporter::configureAnalytics();
     VKLAppManager::shared().load();

@@ -1,6 +1,8 @@
 #include "QtAlertPresenter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +24,23 @@ QMessageBox::Icon iconFor(AlertStyle style)
     return QMessageBox::NoIcon;
 }
 
+// Ctrl+C copies the whole message, as Qt's message box does on other systems: the user pastes
+// an error's paths and reasons into a report or a terminal. A label's own selection, where the
+// style lets the user make one, is copied by the label instead.
+void copyWithTheKeys(QMessageBox& box)
+{
+    auto* copy = new QAction(&box);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(copy, &QAction::triggered, &box, [&box] {
+        QStringList parts{box.text()};
+        if (!box.informativeText().isEmpty())
+            parts << box.informativeText();
+        QGuiApplication::clipboard()->setText(parts.join(QStringLiteral("\n\n")));
+    });
+    box.addAction(copy);
+}
+
 } // namespace
 
 QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
@@ -34,6 +53,7 @@ QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setText(text);
     box->setInformativeText(informativeText);
+    copyWithTheKeys(*box);
     return box;
 }
 
