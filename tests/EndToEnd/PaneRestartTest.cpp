@@ -117,10 +117,9 @@ TEST_F(PaneRestartTest, PanesComeBackAsTheyWereAndGoBack)
 
 // A file two levels down, chosen in a column pane by its keys, is selected again after a quit
 // and a new start, with its preview column: the saved selection and the live one, as Ctrl+C
-// copies it, are the file, not its folder.
-// Waits: after the merge with the keyboard changes the saved workspace no longer names the
-// file chosen by keys two levels down; to be found out before it runs again.
-TEST_F(PaneRestartTest, DISABLED_AColumnPaneComesBackWithItsFileSelected)
+// copies it, are the file, not its folder. Tab takes the keys from the first pane to it (Alt
+// with an arrow is Back and Forward, as in the desktop's file managers).
+TEST_F(PaneRestartTest, AColumnPaneComesBackWithItsFileSelected)
 {
     makeFile(QStringLiteral("Hist/earlier.txt"), "x");
     makeFile(QStringLiteral("Top/top.txt"), "x");
@@ -133,8 +132,8 @@ TEST_F(PaneRestartTest, DISABLED_AColumnPaneComesBackWithItsFileSelected)
     ASSERT_TRUE(showsAllThree(window));
     // The column pane's selection is the folder the workspace gave it; the user goes on to the
     // file inside it.
-    ASSERT_TRUE(press(window, {QStringLiteral("alt+Right")}));
-    ASSERT_TRUE(press(window, {QStringLiteral("Right")}));
+    // Typed as a user types them, the second while the first is being handled.
+    ASSERT_TRUE(press(window, {QStringLiteral("Tab"), QStringLiteral("Right")}));
     const auto selectsFile = [&](const QJsonObject& saved) {
         return strings(pane(saved, 2), "selections") == QStringList{file};
     };
@@ -149,7 +148,7 @@ TEST_F(PaneRestartTest, DISABLED_AColumnPaneComesBackWithItsFileSelected)
     EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, selectsFile))
         << "saved after the start: "
         << strings(pane(readWorkspace(kDefault), 2), "selections").join(',').toStdString();
-    ASSERT_TRUE(press(window, {QStringLiteral("alt+Right")}));
+    ASSERT_TRUE(press(window, {QStringLiteral("Tab")}));
     QString copied;
     EXPECT_TRUE(waitUntil([&] {
         if (!press(window, {QStringLiteral("ctrl+c")}))

@@ -174,6 +174,10 @@ void VKLSpaceSquareView::setIsActivated(bool activated)
             if (m_contentView->isAncestorOf(QApplication::focusWidget()))
                 m_contentView->clearFocus();
         } else {
+            // At once: a key typed right after the one that chose the pane (Tab, then an
+            // arrow) comes in the same batch, before any timer. Once more after this turn, for
+            // a view still being laid out.
+            focusContent();
             QTimer::singleShot(0, this, [this] { focusContent(); });
             if (m_delegate)
                 m_delegate->activate(this, true);
