@@ -143,9 +143,7 @@ TEST_F(VKLFileArchiveControllerTest, TheSheetOpensCentredOnItsWorkspaceWindow)
 // The strip blocks its workspace window, whose menu bar holds Quit: the strip answers the same
 // key itself, and offers Quit in its context menu; both reach the application's quit (which
 // asks first while the archive runs), and the archive goes on meanwhile.
-// Waits disabled: offscreen, Ctrl+Q and the menu sent to the strip reach no quit (the end-to-end
-// QuitTest cases, where the same keys reach it, pass).
-TEST_F(VKLFileArchiveControllerTest, DISABLED_QuitIsReachedFromTheStripByItsKeyAndItsMenu)
+TEST_F(VKLFileArchiveControllerTest, QuitIsReachedFromTheStripByItsKeyAndItsMenu)
 {
     int quits = 0;
     auto& hooks = VKLShellHooks::shared();
@@ -169,7 +167,9 @@ TEST_F(VKLFileArchiveControllerTest, DISABLED_QuitIsReachedFromTheStripByItsKeyA
         VKLFileArchiveController::present({path("docs/big.bin")}, &m_delegate, &workspace);
     ASSERT_TRUE(sheet);
     sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    // Not qWaitForWindowActive: a window counts as active while the one it is transient for is,
+    // so that would return before the strip's own activation comes in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }));
 
     QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
