@@ -57,6 +57,6 @@ void VKLPathSegmentButton::paintEvent(QPaintEvent*)
         area.setLeft(rootIconSize + iconGap);
     }
     painter.setPen(palette().color(m_hovered ? QPalette::WindowText : QPalette::PlaceholderText));
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
     painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }

@@ -4,7 +4,8 @@
 
 #include <QIcon>
 
-// The button of one breadcrumb segment: its name, cut at the end when narrow, in the secondary
+// The button of one breadcrumb segment: its name, cut in the middle when narrow (names of one
+// folder's versions differ at their ends: "Report 2023", "Report 2024"), in the secondary
 // text colour and in the text colour while the pointer is over it; the first segment also
 // shows its root's icon. The tool tip is the name.
 class VKLPathSegmentButton : public VKLButton {

@@ -49,12 +49,23 @@ void VKLPathSegmentsContentView::layoutSegments()
     for (const auto* button : segmentButtons)
         segmentWidths.push_back(button->sizeHint().width());
     int collapsed = pathCollapsedCount(bar->width(), expandWidths, segmentWidths);
-    // The shown folder's whole name comes before its ancestors': while it would be cut, one more
-    // ancestor goes behind the first arrow (the ancestors shown are cut first).
+    // The shown folder's whole name comes before its ancestors': while the row does not fit
+    // with every name whole, one more ancestor goes behind the first arrow, down to the shown
+    // folder alone. A cut ancestor ("Pro…") would name no folder at all.
     const int segments = int(segmentButtons.size());
-    while (collapsed < segments - 1 && !lastNameFits(collapsed))
+    while (collapsed < segments - 1 && !rowFitsWhole(collapsed))
         ++collapsed;
     setCollapsedCount(collapsed);
+}
+
+bool VKLPathSegmentsContentView::rowFitsWhole(int collapsed) const
+{
+    const std::vector<int> widths = segmentWidths(collapsed, true);
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (widths[i] < segmentButtons[collapsed + int(i)]->sizeHint().width())
+            return false;
+    }
+    return true;
 }
 
 bool VKLPathSegmentsContentView::lastNameFits(int collapsed) const

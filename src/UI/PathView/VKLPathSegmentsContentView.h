@@ -62,6 +62,8 @@ private:
     std::vector<int> segmentWidths(int collapsed, bool arrows) const;
     // Whether the shown folder's name is drawn whole with `collapsed` segments hidden.
     bool lastNameFits(int collapsed) const;
+    // Whether every name shown is drawn whole with `collapsed` segments hidden.
+    bool rowFitsWhole(int collapsed) const;
 
     VKLPathSegmentsContentViewDelegate* m_delegate = nullptr;
     std::optional<QString> m_startPath;

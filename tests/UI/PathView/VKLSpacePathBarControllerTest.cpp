@@ -1,3 +1,4 @@
+#include "UI/PathView/VKLPathExpandButton.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 #include "UI/SpaceView/SpaceSquareFixture.h"
 
@@ -103,34 +104,70 @@ TEST_F(VKLSpacePathBarControllerTest, TheLastSegmentGetsItsExpandButtonWhenTheCh
     EXPECT_EQ(crumbs->contentView()->expandButtons.size(), qsizetype(crumbs->segments().size()));
 }
 
-// A narrow pane still names the folder it shows in its path bar: the segments before it go
-// first, and it gives way last.
+// A pane made narrow still names the folder it shows in its path bar: its ancestors go behind
+// the first arrow, whose list starts with them, before any name is cut, and its own name is
+// cut, in the middle, only where it alone does not fit the bar. Widened again, all comes back.
 TEST_F(VKLSpacePathBarControllerTest, ANarrowPaneKeepsTheShownFoldersName)
 {
     const char* tooLong = "top/Projects/Quarterly Reports of the Regional Offices, Second Half";
     makeDir(path("top/Projects/Quarterly Reports"));
     makeDir(path(tooLong));
-    for (const int width : {165, 220}) {
-        for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports", tooLong}) {
+    for (const char* folder : {"top/Projects", "top/Projects/Quarterly Reports", tooLong}) {
+        auto pane = makePane(path(folder));
+        pane->switchViewType(Type::list);
+        pane->resize(700, 300);
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        waitLoaded(*pane);
+        VKLPathSegmentsView* crumbs = pane->pathView()->segmentsView();
+        VKLPathSegmentsContentView* row = crumbs->contentView();
+        const QString name = QFileInfo(path(folder)).fileName();
+        int narrowCollapsed = 0;
+        for (const int width : {165, 220, 700}) {
             SCOPED_TRACE(std::to_string(width) + " " + folder);
-            auto pane = makePane(path(folder));
-            pane->switchViewType(Type::list);
             pane->resize(width, 300);
-            pane->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-            waitLoaded(*pane);
-            QApplication::processEvents();
-            VKLPathSegmentsContentView* row = pane->pathView()->segmentsView()->contentView();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->width() < width; }));
             ASSERT_FALSE(row->segmentButtons.isEmpty());
             VKLPathSegmentButton* shown = row->segmentButtons.last();
             ASSERT_TRUE(shown->isVisible());
-            const QString name = QFileInfo(path(folder)).fileName();
             EXPECT_EQ(shown->text(), name);
-            // Whole or cut, at least its first characters are drawn, inside the path bar.
-            const QString drawn =
-                shown->fontMetrics().elidedText(name, Qt::ElideRight, shown->width());
-            EXPECT_TRUE(drawn == name || drawn.size() >= 3) << drawn.toStdString();
             EXPECT_LE(shown->mapTo(pane.get(), QPoint(shown->width(), 0)).x(), width);
+            int ancestors = 0;
+            for (const VKLPathSegmentButton* ancestor : std::as_const(row->segmentButtons)) {
+                if (ancestor == shown || !ancestor->isVisible())
+                    continue;
+                ++ancestors;
+                EXPECT_GE(ancestor->width(), ancestor->sizeHint().width())
+                    << "cut: " << ancestor->text().toStdString();
+            }
+            // What the button draws: whole where the name fits the bar alone, else cut in the
+            // middle with the bar to itself.
+            const int nameWidth = shown->sizeHint().width();
+            const QString drawn =
+                shown->fontMetrics().elidedText(name, Qt::ElideMiddle, shown->width());
+            if (nameWidth <= crumbs->width() - 10) {
+                EXPECT_EQ(drawn, name);
+            } else {
+                EXPECT_EQ(ancestors, 0);
+                EXPECT_GE(shown->width(), crumbs->width() - 10);
+                EXPECT_TRUE(drawn.startsWith(name.front()) && drawn.endsWith(name.back()) &&
+                            drawn.contains(u'…'))
+                    << drawn.toStdString();
+            }
+            if (width == 165)
+                narrowCollapsed = row->collapsedCount();
+            else if (width == 700 && folder != tooLong && narrowCollapsed > 0)
+                EXPECT_LT(row->collapsedCount(), narrowCollapsed) << "no ancestor came back";
+            // The hidden ancestors stay one click away, nearest first.
+            VKLPathExpandButton* first = row->expandButtons.value(0);
+            if (row->collapsedCount() == 0 || !first || !first->isVisible())
+                continue;
+            QTest::mouseClick(first, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->popup() != nullptr; }));
+            ASSERT_GE(crumbs->expandingSegments().size(), size_t(row->collapsedCount()));
+            EXPECT_EQ(crumbs->expandingSegments().front().path,
+                      crumbs->segments()[size_t(row->collapsedCount() - 1)].path);
+            crumbs->hidePop();
         }
     }
 }
