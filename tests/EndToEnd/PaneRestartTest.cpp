@@ -130,10 +130,15 @@ TEST_F(PaneRestartTest, AColumnPaneComesBackWithItsFileSelected)
     QString window = waitForWindow(kDefault);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(showsAllThree(window));
-    // The column pane's selection is the folder the workspace gave it; the user goes on to the
-    // file inside it.
-    // Typed as a user types them, the second while the first is being handled.
-    ASSERT_TRUE(press(window, {QStringLiteral("Tab"), QStringLiteral("Right")}));
+    // The column pane's selection is the folder the workspace gave it, once its columns are
+    // listed (Ctrl+C copies it then); the user goes on to the file inside it.
+    ASSERT_TRUE(press(window, {QStringLiteral("Tab")}));
+    ASSERT_TRUE(waitUntil([&] {
+        return press(window, {QStringLiteral("ctrl+c")}) &&
+               QUrl(clipboardText(QStringLiteral("text/uri-list")).trimmed()).toLocalFile() ==
+                   leaf();
+    }));
+    ASSERT_TRUE(press(window, {QStringLiteral("Right")}));
     const auto selectsFile = [&](const QJsonObject& saved) {
         return strings(pane(saved, 2), "selections") == QStringList{file};
     };

@@ -289,6 +289,10 @@ TEST_F(VKLTarnixWindowControllerTest, TabInAPaneCyclesThePanes)
     QApplication::processEvents();
     QTest::keyClick(panes[0]->contentView(), Qt::Key_Tab);
     EXPECT_EQ(view.activePane(), panes[1]);
+    // The keyboard moves with it at once: a key typed right after Tab comes in before any timer
+    // and must reach the chosen pane.
+    const QWidget* keyboard = panes[1]->window()->focusWidget();
+    EXPECT_TRUE(keyboard && (keyboard == panes[1] || panes[1]->isAncestorOf(keyboard)));
 }
 
 TEST_F(VKLTarnixWindowControllerTest, NeighbouringPanesByDirection)
