@@ -4,13 +4,14 @@
 #include "Core/VKLFileChanges.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FilePath.h"
-#include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/WorkerPool.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -42,10 +43,7 @@ VKLTrashService::VKLTrashService()
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] {
-        check();
-        Q_EMIT changed();
-    });
+    connect(&m_settle, &QTimer::timeout, this, [this] { check(); });
     connect(m_watcher.get(), &platform::FolderWatcher::changed, this,
             [this](const QString& path) { folderChanged(path); });
     connect(m_watcher.get(), &platform::FolderWatcher::moved, this,
@@ -106,56 +104,78 @@ void VKLTrashService::check()
     m_checking = true;
     QPointer<VKLTrashService> self(this);
     m_pool->run([self, roots = volumeRoots()] {
-        const QStringList folders = VKLTrashScan::trashFolders(roots);
+        const QStringList wanted = foldersToWatch(VKLTrashScan::trashFolders(roots));
         const bool full = VKLTrashScan::holdsAnything(roots);
-        platform::runOnMainThread([self, folders, full] {
-            if (!self)
-                return;
-            self->m_checking = false;
-            self->watchTrashes(folders);
-            if (full != self->m_full) {
-                self->m_full = full;
-                Q_EMIT self->fullnessChanged(full);
-            }
-            if (self->m_checkAgain) {
-                self->m_checkAgain = false;
-                self->check();
-            }
+        platform::runOnMainThread([self, wanted, full] {
+            if (self)
+                self->checked(wanted, full);
         });
     });
 }
 
-void VKLTrashService::watchTrashes(const QStringList& folders)
+void VKLTrashService::checked(const QStringList& wanted, bool full)
+{
+    m_checking = false;
+    const QString home = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+    m_aboveHome = wanted.value(0) == home ? QString() : wanted.value(0);
+    // What changed in a folder before its watch began was not seen: one more look covers it.
+    if (watch(wanted))
+        m_checkAgain = true;
+    if (full != m_full) {
+        m_full = full;
+        Q_EMIT fullnessChanged(full);
+    }
+    // Told only now that the watches are in place, so what a reading misses is seen later.
+    Q_EMIT changed();
+    if (m_checkAgain) {
+        m_checkAgain = false;
+        check();
+    }
+}
+
+QStringList VKLTrashService::foldersToWatch(const QStringList& trashFolders)
 {
     QStringList wanted;
     const QString home = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
-    // The home trash may not exist yet: its parent tells when it is made (and is made for that,
-    // as every program of the desktop keeps its data there).
-    try {
-        platform::FileSystem::shared().createDirectory(platform::parentFolder(home), true);
-    } catch (const platform::FileError&) {
-        // Unwatched then: the next check looks again.
+    // A home trash not made yet: the nearest folder above it that exists tells when it comes.
+    if (!trashFolders.contains(home)) {
+        QString ancestor = platform::parentFolder(home);
+        while (!QFileInfo(ancestor).isDir() && platform::parentFolder(ancestor) != ancestor)
+            ancestor = platform::parentFolder(ancestor);
+        wanted << ancestor;
     }
-    wanted << platform::parentFolder(home);
-    for (const QString& folder : folders)
+    // A "files" or "info" folder not there yet is made in its trash folder, which is watched.
+    for (const QString& folder : trashFolders)
         wanted << folder << folder + QStringLiteral("/files") << folder + QStringLiteral("/info");
+    return wanted;
+}
+
+bool VKLTrashService::watch(const QStringList& wanted)
+{
     for (const QString& folder : std::as_const(m_watched)) {
         if (!wanted.contains(folder))
             m_watcher->unwatch(folder);
     }
     QStringList watched;
-    for (const QString& folder : std::as_const(wanted)) {
-        if (m_watched.contains(folder) || m_watcher->watch(folder))
+    bool added = false;
+    for (const QString& folder : wanted) {
+        // A watched folder that was removed meanwhile is no longer watched: it is watched anew.
+        if (m_watched.contains(folder) && m_watcher->isWatching(folder)) {
             watched << folder;
+        } else if (m_watcher->watch(folder)) {
+            watched << folder;
+            added = true;
+        }
     }
     m_watched = watched;
+    return added;
 }
 
 void VKLTrashService::folderChanged(const QString& path)
 {
     const QString home = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
-    // Of the home trash's parent only the trash itself matters.
-    if (platform::parentFolder(path) == platform::parentFolder(home) && !liesIn(path, home))
+    // Of a folder watched above a home trash not made yet, only the way down to it matters.
+    if (platform::parentFolder(path) == m_aboveHome && !liesIn(home, path))
         return;
     m_settle.start();
 }

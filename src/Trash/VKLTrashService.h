@@ -14,7 +14,8 @@ class WorkerPool;
 } // namespace platform
 
 // The program's one view of the user's trashes: reads them on a pool of its own, watches their
-// "files" and "info" folders (and the folder the home trash is made in), so what other programs
+// "files" and "info" folders (and, while there is no home trash, the nearest folder above where
+// it is made), so what other programs
 // trash or restore is seen while it happens, and tells whether anything is in the Trash. Main
 // thread, except the reads.
 class VKLTrashService : public QObject {
@@ -42,13 +43,18 @@ Q_SIGNALS:
     void fullnessChanged(bool full);
 
 private:
-    void watchTrashes(const QStringList& folders);
+    // The folders to watch for the trashes that exist (and the home trash to come).
+    static QStringList foldersToWatch(const QStringList& trashFolders);
+    // Whether a folder is watched now that was not before.
+    bool watch(const QStringList& wanted);
     void folderChanged(const QString& path);
     void check();
+    void checked(const QStringList& wanted, bool full);
 
     std::unique_ptr<platform::WorkerPool> m_pool;
     std::unique_ptr<platform::FolderWatcher> m_watcher;
     QStringList m_watched;
+    QString m_aboveHome; // watched while there is no home trash
     QTimer m_settle;
     bool m_full = false;
     bool m_checking = false;

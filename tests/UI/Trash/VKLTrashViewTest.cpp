@@ -268,6 +268,18 @@ TEST_F(VKLTrashViewTest, TypedLocationsAndPathsThatLookAlike)
     EXPECT_FALSE(dynamic_cast<VKLTrashEntry*>(pane->root().get()));
 }
 
+// Items come and go while the Trash shows: trashed by gio, restored by trash-restore.
+TEST_F(VKLTrashViewTest, FollowsOtherProgramsWhileShown)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/late.txt"));
+    EXPECT_TRUE(shows({"late.txt"}));
+    run("trash-restore", {home() + "/docs"}, "0\n");
+    EXPECT_TRUE(QFile::exists(home() + "/docs/late.txt"));
+    EXPECT_TRUE(shows({}));
+}
+
 // The key that trashes puts back in the Trash: the item returns to its folder, made again when
 // it went meanwhile, its record goes with it, and trash-list no longer names it.
 TEST_F(VKLTrashViewTest, PutBackByKeyRemakesTheFolderAndTakesTheRecord)
