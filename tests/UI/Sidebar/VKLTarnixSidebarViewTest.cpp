@@ -25,7 +25,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSplitter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -266,6 +268,39 @@ TEST_F(VKLTarnixSidebarViewTest, AChangeOfLookRedrawsTheRowsInItsColours)
                 EXPECT_LT(extremes(icon).first, 90) << "light look, icon " << icon;
         }
     }
+}
+
+// The Trash row, last among the locations: a click opens "trash:" in the active pane, and its
+// image turns full when another program trashes something and empty again when the Trash is
+// emptied, while the sidebar shows.
+TEST_F(VKLTarnixSidebarViewTest, TheTrashRowOpensTheTrashAndFollowsItsFullness)
+{
+    sidebar->resize(220, 400);
+    sidebar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    const auto trashRow = [&] { return sidebar->places().group(Type::location).entries.back(); };
+    ASSERT_EQ(trashRow()->url, "trash:");
+    EXPECT_EQ(trashRow()->name, "Trash");
+    QWidget* rows = sidebar->outlineView()->viewport();
+    const QRect row = sidebar->outlineView()->visualRect(sidebar->model().indexOf(trashRow()));
+    ASSERT_TRUE(rows->rect().contains(row.center()));
+    QTest::mouseClick(rows, Qt::LeftButton, {}, row.center());
+    // The row opens once the click's handling is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.opened == QStringList({"trash:"}); }))
+        << window.opened.join('|').toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trashRow()->iconName == "SidebarTrash"; }));
+    writeFile(home() + "/junk.txt", "x");
+    QProcess gio;
+    gio.start("gio", {"trash", home() + "/junk.txt"});
+    ASSERT_TRUE(gio.waitForFinished(20000));
+    ASSERT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trashRow()->iconName == "SidebarTrashFull"; }, 10000));
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    ASSERT_TRUE(QDir(trash + "/files").removeRecursively());
+    ASSERT_TRUE(QDir(trash + "/info").removeRecursively());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trashRow()->iconName == "SidebarTrash"; }, 10000));
 }
 
 // A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
