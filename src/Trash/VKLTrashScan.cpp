@@ -7,6 +7,7 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PosixCalls.h"
+#include "Platform/Files/PutBackJournal.h"
 #include "Platform/Files/SmallFile.h"
 #include "Platform/Files/Trash.h"
 
@@ -26,7 +27,8 @@ constexpr qint64 kLargestInfo = 64 * 1024;
 bool isRealFolder(const QString& path)
 {
     struct stat facts {};
-    return ::lstat(platform::posix::encodePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
+    return ::lstat(platform::posix::encodePath(path).constData(), &facts) == 0 &&
+           S_ISDIR(facts.st_mode);
 }
 
 [[noreturn]] void throwUnreadable(int error, const QString& folder)
@@ -129,6 +131,7 @@ std::vector<VKLTrashRecord> VKLTrashScan::scanFolder(const QString& trashFolder,
 
 VKLTrashScan::Result VKLTrashScan::scan(const QStringList& volumeRoots, bool withAttributes)
 {
+    platform::PutBackJournal::finishCutShort();
     Result result;
     for (const QString& folder : trashFolders(volumeRoots)) {
         try {
@@ -144,6 +147,7 @@ VKLTrashScan::Result VKLTrashScan::scan(const QStringList& volumeRoots, bool wit
 
 bool VKLTrashScan::holdsAnything(const QStringList& volumeRoots)
 {
+    platform::PutBackJournal::finishCutShort();
     for (const QString& folder : trashFolders(volumeRoots)) {
         for (const char* part : {"/files", "/info"}) {
             const QString path = folder + QLatin1String(part);

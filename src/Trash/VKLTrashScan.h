@@ -25,6 +25,8 @@ public:
     // Every record of one trash folder: items and records paired by name, the items' attributes
     // read when `withAttributes`.
     static std::vector<VKLTrashRecord> scanFolder(const QString& trashFolder, bool withAttributes);
+    // Both first finish the program's put backs that were cut short (platform::PutBackJournal),
+    // so their records do not outlive their items.
     static Result scan(const QStringList& volumeRoots, bool withAttributes = true);
     // Whether any trash holds anything (an item or a record), without reading the records.
     static bool holdsAnything(const QStringList& volumeRoots);

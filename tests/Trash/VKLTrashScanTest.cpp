@@ -4,6 +4,7 @@
 
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/PutBackJournal.h"
 #include "Platform/Files/Trash.h"
 #include "Support/TarnixTest.h"
 #include "Trash/VKLTrashScan.h"
@@ -131,6 +132,50 @@ TEST_F(VKLTrashScanTest, HalvesOfAnInterruptedTrashingAreShown)
     EXPECT_TRUE(damaged->info.badPath);
     EXPECT_TRUE(damaged->info.badDate);
     EXPECT_FALSE(damaged->canPutBack());
+}
+
+// The state a kill leaves in the program's put back: a note nobody holds whose item already
+// sits at its original path loses its record at the next listing; a noted item still in the
+// trash, a missing item nobody noted and a put back still under way keep theirs.
+TEST_F(VKLTrashScanTest, APutBackCutShortLosesItsRecordAtTheNextListing)
+{
+    platform::Trash trash(platform::FileSystem::shared());
+    QHash<QString, QString> trashed;
+    for (const QString name : {"back.txt", "stays.txt", "lost.txt", "busy.txt"}) {
+        writeFile(home() + "/docs/" + name, name.toUtf8());
+        trashed.insert(name, trash.trashItem(home() + "/docs/" + name));
+    }
+    const auto info = [&](const QString& name) { return *trash.infoPathFor(trashed[name]); };
+    const auto note = [&](const QString& name) {
+        writeFile(platform::PutBackJournal::folder() + "/" + name,
+                  platform::PutBackJournal::contents(info(name), trashed[name],
+                                                     home() + "/docs/" + name));
+    };
+    ASSERT_TRUE(QFile::rename(trashed["back.txt"], home() + "/docs/back.txt"));
+    note("back.txt");
+    note("stays.txt");
+    ASSERT_TRUE(QFile::remove(trashed["lost.txt"]));
+    auto underWay = std::make_unique<platform::PutBackJournal::Note>(
+        info("busy.txt"), trashed["busy.txt"], home() + "/docs/busy.txt");
+    ASSERT_TRUE(QFile::rename(trashed["busy.txt"], home() + "/docs/busy.txt"));
+
+    const auto result = VKLTrashScan::scan({});
+    EXPECT_FALSE(recordNamed(result.records, "back.txt"));
+    EXPECT_FALSE(QFile::exists(info("back.txt")));
+    const VKLTrashRecord* stays = recordNamed(result.records, "stays.txt");
+    ASSERT_TRUE(stays);
+    EXPECT_TRUE(stays->canPutBack());
+    const VKLTrashRecord* lost = recordNamed(result.records, "lost.txt");
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(lost->hasInfo && !lost->hasItem);
+    EXPECT_TRUE(recordNamed(result.records, "busy.txt"));
+    EXPECT_EQ(QDir(platform::PutBackJournal::folder()).entryList(QDir::Files).size(), 1);
+
+    // Its writer ends it as a put back ends: record gone, note gone.
+    ASSERT_TRUE(QFile::remove(info("busy.txt")));
+    underWay.reset();
+    EXPECT_TRUE(QDir(platform::PutBackJournal::folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(VKLTrashScan::scan({}).records.size(), 2u);
 }
 
 // The trash folders of a volume: "$topdir/.Trash/$uid" only inside a real, sticky ".Trash",

@@ -5,6 +5,7 @@
 #include "FilePath.h"
 #include "FileSystem.h"
 #include "PosixCalls.h"
+#include "PutBackJournal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -269,9 +270,13 @@ QString Trash::trashItem(const QString& path)
 
 void Trash::putBack(const QString& trashedPath, const QString& destination)
 {
+    const auto info = infoPathFor(trashedPath);
+    if (!info)
+        return m_fileSystem.moveItem(trashedPath, destination);
+    // Noted until the record is gone: cut short in between, the next listing removes it.
+    const PutBackJournal::Note note(*info, trashedPath, destination);
     m_fileSystem.moveItem(trashedPath, destination);
-    if (const auto info = infoPathFor(trashedPath))
-        removeInfo(*info);
+    removeInfo(*info);
 }
 
 void Trash::trashItemTo(const QString& path, const QString& trashedPath)

@@ -81,6 +81,15 @@ QString cacheFolder()
     return inTarnix(QStandardPaths::GenericCacheLocation);
 }
 
+QString stateFolder()
+{
+    // Qt of this age has no name for the state folder: the base directory rules apply by hand.
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    if (state.startsWith('/'))
+        return platform::decodeFileName(state) + QStringLiteral("/Tarnix");
+    return realHomeDirectory() + QStringLiteral("/.local/state/Tarnix");
+}
+
 QString runtimeFolder()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");

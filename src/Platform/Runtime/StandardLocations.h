@@ -19,6 +19,7 @@ void setRealHomeDirectoryForTesting(const QString& path);
 QString configFolder();  // $XDG_CONFIG_HOME/Tarnix
 QString dataFolder();    // $XDG_DATA_HOME/Tarnix
 QString cacheFolder();   // $XDG_CACHE_HOME/Tarnix
+QString stateFolder();   // $XDG_STATE_HOME/Tarnix, else ~/.local/state/Tarnix
 QString runtimeFolder(); // $XDG_RUNTIME_DIR/Tarnix, else a per-user folder in the temp folder
 
 } // namespace platform
