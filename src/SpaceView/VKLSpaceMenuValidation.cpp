@@ -24,8 +24,11 @@ VKLSpaceMenuItemState validate(VKLSpacePaneCommand command, const VKLSpaceMenuSt
     case C::fileCompress:
     case C::fileDuplicate:
     case C::fileQuickLook:
-    case C::fileMoveToTrash:
         return {available && selected};
+    case C::fileMoveToTrash:
+        // In the Trash the key that trashed the items puts them back; disabled, its shortcut
+        // would swallow that key before the pane sees it.
+        return {(available || state.trashShown) && selected};
     case C::filePutBack:
         return {state.trashShown && selected};
     case C::printDocument:

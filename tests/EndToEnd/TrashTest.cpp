@@ -1,0 +1,161 @@
+// The Trash as a place in the running program, checked against the desktop's own trash tools:
+// what gio trashed is put back by Tarnix and gone from trash-list; what Tarnix trashed is listed
+// by trash-list and, restored by trash-restore, leaves the Trash another pane shows; a put back
+// cut short by a kill leaves no record behind at the next start; the Trash stays shown across a
+// restart.
+
+#include "EndToEnd/EndToEndFixture.h"
+#include "Platform/Files/PutBackJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const QString kDefault = QStringLiteral("Default");
+
+class TrashTest : public EndToEndFixture {
+protected:
+    QString trashFolder() const { return home() + QStringLiteral("/.local/share/Trash"); }
+
+    // Runs a trash tool of the desktop with the program's environment; its output, or a
+    // failure when it cannot run.
+    QByteArray tool(const QString& program, const QStringList& arguments,
+                    const QByteArray& input = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(programEnvironment());
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    }
+
+    QStringList records() const
+    {
+        return QDir(trashFolder() + QStringLiteral("/info")).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    // Shows the Trash in a pane by its typed location.
+    bool showTrash(const QString& window, int pane = 1)
+    {
+        return clickPane(window, pane) &&
+               press(window, {QStringLiteral("ctrl+l"), QStringLiteral("ctrl+a")}) &&
+               type(window, QStringLiteral("trash:")) &&
+               press(window, {QStringLiteral("Return")}) &&
+               waitForSavedWorkspace(window, kDefault, [pane](const QJsonObject& saved) {
+                   return paneRoot(saved, pane) == QStringLiteral("trash:");
+               });
+    }
+
+    // Selects everything in pane 1 once the Trash's rows are drawn.
+    bool selectAllInTrash(const QString& window)
+    {
+        if (!clickPane(window, 1))
+            return false;
+        const QImage before = grabScreen();
+        return press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before);
+    }
+
+    // What a pane shows on the screen, its frame's edge left out.
+    QImage paneImage(const QString& window, int pane)
+    {
+        const QPoint origin = xdo().geometry(window).topLeft();
+        return grabScreen().copy(paneFrame(window, pane).translated(origin).adjusted(4, 4, -4, -4));
+    }
+};
+
+// gio trashes a file; in Tarnix's Trash the key that trashes puts it back, trash-list no longer
+// names it, and Undo trashes it again where trash-list sees it.
+TEST_F(TrashTest, PutsBackWhatGioTrashedAndUndoes)
+{
+    const QString file = makeFile(QStringLiteral("docs/letter.txt"), "dear\n");
+    tool(QStringLiteral("gio"), {QStringLiteral("trash"), file});
+    ASSERT_FALSE(QFileInfo::exists(file));
+    const QString window = startOn({home() + QStringLiteral("/docs")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window));
+    ASSERT_TRUE(selectAllInTrash(window));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
+    ASSERT_TRUE(waitUntil([&] { return contentOf(file) == "dear\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return records().isEmpty(); }))
+        << records().join(' ').toStdString();
+    EXPECT_TRUE(tool(QStringLiteral("trash-list"), {}).trimmed().isEmpty());
+
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(file); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return tool(QStringLiteral("trash-list"), {}).contains(file.toUtf8()); }));
+}
+
+// Tarnix trashes a file while its Trash is shown in another pane: the row comes, trash-list
+// names the file with its original path, trash-restore brings it back and the row goes.
+TEST_F(TrashTest, WhatTarnixTrashedIsRestoredByTrashRestoreAndLeavesTheShownTrash)
+{
+    const QString file = makeFile(QStringLiteral("work/draft.txt"), "draft\n");
+    const QString window = startOn({home() + QStringLiteral("/work"), home()});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window, 2));
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(waitForSteadyScreen());
+    const QImage empty = paneImage(window, 2);
+
+    const QImage before = grabScreen();
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(file); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return tool(QStringLiteral("trash-list"), {}).contains(" " + file.toUtf8()); }));
+    ASSERT_TRUE(waitUntil([&] { return paneImage(window, 2) != empty; }))
+        << "the trashed file's row does not show in the Trash";
+
+    tool(QStringLiteral("trash-restore"), {home() + QStringLiteral("/work")}, "0\n");
+    EXPECT_TRUE(waitUntil([&] { return contentOf(file) == "draft\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return waitForSteadyScreen() && paneImage(window, 2) == empty; }))
+        << "the restored file's row stays in the Trash";
+}
+
+// The state a kill leaves between a put back's move and its record's removal: the item back in
+// its folder, its record still in the Trash, the program's note of the put back unheld. The next
+// start takes the record away, so trash-list and the Trash no longer name the item.
+TEST_F(TrashTest, APutBackCutShortByAKillLeavesNoRecordAtTheNextStart)
+{
+    const QString file = makeFile(QStringLiteral("docs/memo.txt"), "memo\n");
+    tool(QStringLiteral("gio"), {QStringLiteral("trash"), file});
+    const QString trashed = trashFolder() + QStringLiteral("/files/memo.txt");
+    const QString info = trashFolder() + QStringLiteral("/info/memo.txt.trashinfo");
+    ASSERT_TRUE(QFileInfo::exists(info));
+    ASSERT_TRUE(QFile::rename(trashed, file));
+    makeFile(QStringLiteral(".local/state/Tarnix/put-back/killed"),
+             platform::PutBackJournal::contents(info, trashed, file));
+    ASSERT_TRUE(tool(QStringLiteral("trash-list"), {}).contains(file.toUtf8()));
+
+    const QString window = startOn({home() + QStringLiteral("/docs")});
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(info); }));
+    EXPECT_TRUE(tool(QStringLiteral("trash-list"), {}).trimmed().isEmpty());
+    EXPECT_EQ(contentOf(file), "memo\n");
+}
+
+// A pane showing the Trash shows it again after the program is started anew.
+TEST_F(TrashTest, TheTrashStaysShownAcrossARestart)
+{
+    makeFile(QStringLiteral("docs/a.txt"), "a");
+    const QString window = startOn({home() + QStringLiteral("/docs")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+q")}));
+    ASSERT_TRUE(waitForExit());
+    launch();
+    const QString again = waitForWindow(kDefault);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_TRUE(waitForSavedWorkspace(again, kDefault, [](const QJsonObject& saved) {
+        return paneRoot(saved, 1) == QStringLiteral("trash:");
+    }));
+}
+
+} // namespace
