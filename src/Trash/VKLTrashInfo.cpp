@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileName.h"
 
+#include <QHash>
 #include <QList>
 
 namespace {
@@ -65,9 +66,48 @@ std::optional<QString> originalPathOf(const QByteArray& value, const QString& to
     return platform::decodeFileName(path);
 }
 
+int numberAt(const QByteArray& value, int from, int length)
+{
+    int number = 0;
+    for (int i = from; i < from + length; ++i) {
+        if (value.at(i) < '0' || value.at(i) > '9')
+            return -1;
+        number = number * 10 + (value.at(i) - '0');
+    }
+    return number;
+}
+
+// The form every writer of the desktop uses, "YYYY-MM-DDThh:mm:ss" in local time. Turning local
+// time into an instant makes the C library look at the zone file each time, which costs more
+// than reading the record; records deleted in the same quarter of an hour share their offset
+// from UTC (zones change it on such marks), so it is worked out once per quarter (per thread,
+// forgotten now and then).
+std::optional<QDateTime> plainLocalDate(const QByteArray& value)
+{
+    if (value.size() != 19 || value.at(4) != '-' || value.at(7) != '-' || value.at(10) != 'T' ||
+        value.at(13) != ':' || value.at(16) != ':')
+        return std::nullopt;
+    const QDate date(numberAt(value, 0, 4), numberAt(value, 5, 2), numberAt(value, 8, 2));
+    const QTime time(numberAt(value, 11, 2), numberAt(value, 14, 2), numberAt(value, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    thread_local QHash<qint64, int> offsets;
+    if (offsets.size() > 1024)
+        offsets.clear();
+    const int quarter = time.minute() / 15;
+    const qint64 key = (date.toJulianDay() * 24 + time.hour()) * 4 + quarter;
+    auto found = offsets.constFind(key);
+    if (found == offsets.constEnd())
+        found =
+            offsets.insert(key, QDateTime(date, QTime(time.hour(), quarter * 15)).offsetFromUtc());
+    return QDateTime(date, time, Qt::OffsetFromUTC, *found);
+}
+
 std::optional<QDateTime> dateOf(const QByteArray& value)
 {
-    // "YYYY-MM-DDThh:mm:ss" in local time; some writers add fractions or a zone.
+    if (auto plain = plainLocalDate(value))
+        return plain;
+    // Some writers add fractions or a zone.
     const QDateTime date = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODate);
     if (!date.isValid())
         return std::nullopt;
