@@ -6,6 +6,8 @@
 #include "Platform/XdgFoldersTest.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,6 +111,47 @@ TEST_F(VKLAppIndexScanTest, RecordFieldsNamesAndActions)
     const auto plain = find(scan(), "org.example.Viewer.desktop");
     EXPECT_FALSE(plain->localName.has_value());
     EXPECT_EQ(plain->displayName(), "Viewer");
+}
+
+// A desktop entry the desktop's own tools refuse is left out of the index, and one they accept
+// is in it: each file's fate is checked against `gio launch` of the same file.
+TEST_F(VKLAppIndexScanTest, DamagedEntriesAreRefusedAsGioRefusesThem)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("gio").isEmpty())
+        << "gio is missing: scripts/setup installs it (libglib2.0-bin)";
+    const QByteArray body = "Type=Application\nName=App\nExec=true %f\n";
+    const struct {
+        const char* file;
+        QByteArray text;
+        bool accepted;
+    } cases[] = {
+        {"plain.desktop", "[Desktop Entry]\n" + body, true},
+        {"commented.desktop", "# made by hand\n\n[Desktop Entry]\n" + body, true},
+        {"windows.desktop", "[Desktop Entry]\r\nType = Application\r\n  Name=App\r\nExec=true\r\n",
+         true},
+        {"stray-line.desktop", "[Desktop Entry]\n" + body + "this line is damaged\n", false},
+        {"key-first.desktop", "Name=Early\n[Desktop Entry]\n" + body, false},
+        {"translation-first.desktop", "Name[fr]=Appli\n[Desktop Entry]\n" + body, false},
+        {"bad-translation.desktop", "[Desktop Entry]\n" + body + "Name[fr=Appli\n", false},
+        {"bad-key.desktop", "[Desktop Entry]\n" + body + "Name[=x\n", false},
+        {"no-key.desktop", "[Desktop Entry]\n" + body + "=value\n", false},
+        {"latin1.desktop", "[Desktop Entry]\nEncoding=Latin1\n" + body, false},
+        {"other-first.desktop", "[Other]\nX=1\n[Desktop Entry]\n" + body, false},
+        {"half.desktop", "[Desktop Entry]\n" + body + "[Desktop Action", false},
+    };
+    for (const auto& c : cases)
+        writeFile(userApps() + "/" + c.file, c.text);
+
+    const auto output = scan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QProcess gio;
+        gio.start("gio", {"launch", userApps() + "/" + c.file});
+        ASSERT_TRUE(gio.waitForFinished(10000));
+        const bool gioAccepts = gio.exitStatus() == QProcess::NormalExit && gio.exitCode() == 0;
+        EXPECT_EQ(gioAccepts, c.accepted) << gio.readAllStandardError().toStdString();
+        EXPECT_EQ(find(output, c.file) != nullptr, c.accepted);
+    }
 }
 
 TEST_F(VKLAppIndexScanTest, FoldersLinksAndTheListsOfAssociations)

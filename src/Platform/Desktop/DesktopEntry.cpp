@@ -1,14 +1,12 @@
 #include "DesktopEntry.h"
 
+#include "DesktopKeyFile.h"
 #include "ExecCommand.h"
 #include "Platform/Files/FileName.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QList>
 #include <QStandardPaths>
-#include <algorithm>
-#include <initializer_list>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -16,7 +14,7 @@ namespace platform {
 
 namespace {
 
-const QString mainGroup = QStringLiteral("Desktop Entry");
+constexpr const char* mainGroup = "Desktop Entry";
 
 bool isExecutableProgram(const QString& program)
 {
@@ -70,83 +68,47 @@ EntryCache& entryCache()
     return cache;
 }
 
-bool isOneOf(QByteArrayView key, std::initializer_list<QByteArrayView> names)
-{
-    return std::find(names.begin(), names.end(), key) != names.end();
-}
-
-bool describes(QByteArrayView key)
-{
-    return isOneOf(key, {"GenericName", "Comment", "Categories"});
-}
-
-// The keys parse() reads; the translations of a localized key only for the locale asked for.
-// Called for every line of every entry: compares views, allocates nothing.
-XdgKeyFile::KeyFilter neededKeys(const QStringList& candidates, DesktopEntry::Detail detail)
-{
-    QList<QByteArray> suffixes;
-    for (const QString& candidate : candidates)
-        suffixes.append(candidate.toUtf8());
-    const bool launching = detail == DesktopEntry::Detail::launching;
-    return [suffixes, launching](QByteArrayView key) {
-        const qsizetype bracket = key.indexOf('[');
-        const QByteArrayView base = bracket < 0 ? key : key.first(bracket);
-        if (launching && describes(base))
-            return false;
-        if (bracket < 0)
-            return isOneOf(key, {"Type", "Name", "GenericName", "Comment", "Icon", "Exec",
-                                 "TryExec", "Path", "Terminal", "NoDisplay", "Hidden", "MimeType",
-                                 "Categories", "Actions", "OnlyShowIn", "NotShowIn"});
-        if (!key.endsWith(']') || !isOneOf(base, {"Name", "GenericName", "Comment", "Icon"}))
-            return false;
-        const QByteArrayView suffix = key.sliced(bracket + 1, key.size() - bracket - 2);
-        return std::any_of(suffixes.cbegin(), suffixes.cend(),
-                           [suffix](const QByteArray& wanted) { return suffix == wanted; });
-    };
-}
-
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QString& filePath,
                                                 const QString& id, const QString& locale,
                                                 Detail detail)
 {
-    const QStringList candidates = localeCandidates(locale);
-    const XdgKeyFile file = XdgKeyFile::parse(data, neededKeys(candidates, detail));
-    if (!file.hasGroup(mainGroup))
+    // gio reads no entry whose first group is another one, so neither does the index.
+    const QByteArray language = locale.toUtf8();
+    const auto file = DesktopKeyFile::parse(data, language);
+    if (!file || !file->startsWithGroup(mainGroup))
         return std::nullopt;
 
     DesktopEntry entry;
     entry.id = id;
     entry.filePath = filePath;
-    entry.type = file.string(mainGroup, QStringLiteral("Type"));
-    entry.name = file.localeStringFor(mainGroup, QStringLiteral("Name"), candidates);
-    entry.untranslatedName = file.string(mainGroup, QStringLiteral("Name"));
+    entry.type = file->string(mainGroup, "Type");
+    entry.name = file->localeString(mainGroup, "Name", language);
+    entry.untranslatedName = file->string(mainGroup, "Name");
     if (detail == Detail::full) {
-        entry.genericName =
-            file.localeStringFor(mainGroup, QStringLiteral("GenericName"), candidates);
-        entry.comment = file.localeStringFor(mainGroup, QStringLiteral("Comment"), candidates);
-        entry.categories = file.stringList(mainGroup, QStringLiteral("Categories"));
+        entry.genericName = file->localeString(mainGroup, "GenericName", language);
+        entry.comment = file->localeString(mainGroup, "Comment", language);
+        entry.categories = file->stringList(mainGroup, "Categories");
     }
-    entry.icon = file.localeStringFor(mainGroup, QStringLiteral("Icon"), candidates);
-    entry.exec = file.string(mainGroup, QStringLiteral("Exec"));
-    entry.tryExec = file.string(mainGroup, QStringLiteral("TryExec"));
-    entry.workingDirectory = file.string(mainGroup, QStringLiteral("Path"));
-    entry.terminal = file.boolean(mainGroup, QStringLiteral("Terminal"));
-    entry.noDisplay = file.boolean(mainGroup, QStringLiteral("NoDisplay"));
-    entry.hidden = file.boolean(mainGroup, QStringLiteral("Hidden"));
-    entry.mimeTypes = file.stringList(mainGroup, QStringLiteral("MimeType"));
-    entry.onlyShowIn = file.stringList(mainGroup, QStringLiteral("OnlyShowIn"));
-    entry.notShowIn = file.stringList(mainGroup, QStringLiteral("NotShowIn"));
+    entry.icon = file->localeString(mainGroup, "Icon", language);
+    entry.exec = file->string(mainGroup, "Exec");
+    entry.tryExec = file->string(mainGroup, "TryExec");
+    entry.workingDirectory = file->string(mainGroup, "Path");
+    entry.terminal = file->boolean(mainGroup, "Terminal");
+    entry.noDisplay = file->boolean(mainGroup, "NoDisplay");
+    entry.hidden = file->boolean(mainGroup, "Hidden");
+    entry.mimeTypes = file->stringList(mainGroup, "MimeType");
+    entry.onlyShowIn = file->stringList(mainGroup, "OnlyShowIn");
+    entry.notShowIn = file->stringList(mainGroup, "NotShowIn");
 
-    for (const QString& actionId : file.stringList(mainGroup, QStringLiteral("Actions"))) {
-        const QString group = QStringLiteral("Desktop Action ") + actionId;
-        if (!file.hasGroup(group))
+    for (const QString& actionId : file->stringList(mainGroup, "Actions")) {
+        const QByteArray group = "Desktop Action " + actionId.toUtf8();
+        if (!file->hasGroup(group.constData()))
             continue;
-        entry.actions.push_back({actionId,
-                                 file.localeStringFor(group, QStringLiteral("Name"), candidates),
-                                 file.localeStringFor(group, QStringLiteral("Icon"), candidates),
-                                 file.string(group, QStringLiteral("Exec"))});
+        entry.actions.push_back({actionId, file->localeString(group.constData(), "Name", language),
+                                 file->localeString(group.constData(), "Icon", language),
+                                 file->string(group.constData(), "Exec")});
     }
     return entry;
 }

@@ -43,9 +43,11 @@ struct DesktopEntry {
 
     // What parse() reads: everything, or only what finding, listing and starting an
     // application needs (no GenericName, Comment or Categories), which spares a reader of
-    // thousands of entries most of their translations.
+    // thousands of entries looking up and decoding the describing keys.
     enum class Detail { full, launching };
-    // Absent when the data has no "[Desktop Entry]" group.
+    // Absent when the data does not start with a "[Desktop Entry]" group or is a key file GLib
+    // refuses (as gio does: a damaged line, a key before any group, an encoding other than
+    // UTF-8).
     static std::optional<DesktopEntry> parse(const QByteArray& data, const QString& filePath = {},
                                              const QString& id = {},
                                              const QString& locale = messagesLocale(),

@@ -86,6 +86,18 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
     EXPECT_TRUE(launching->categories.isEmpty());
 }
 
+// String escapes are undone; the backslashes of the Exec line's own quoting stay for it.
+TEST(DesktopEntryTest, ExecKeepsTheBackslashesItsQuotingNeeds)
+{
+    const auto entry = DesktopEntry::parse("[Desktop Entry]\nType=Application\nName=A\n"
+                                           R"(Exec=sh\s-c "echo \\"$1\\" \\\\" \q %f)"
+                                           "\nActions=a\\;b;\n");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->exec, R"(sh -c "echo \"$1\" \\" \q %f)");
+    EXPECT_EQ(entry->executable(), "sh");
+    EXPECT_TRUE(entry->actions.empty()); // "a;b" names no group
+}
+
 TEST(DesktopEntryTest, OnlyAnApplicationThatCanRunIsLaunchable)
 {
     EXPECT_FALSE(DesktopEntry::parse("[Other Group]\nName=x\n").has_value());

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+struct _GKeyFile;
+
+namespace platform {
+
+// A desktop entry's key file as GLib reads it, so a file is accepted, and its values decoded,
+// exactly as gio and the desktops built on GLib do: a file GLib refuses (a line that is no
+// group, key or comment, a key before the first group, an invalid key name, an encoding other
+// than UTF-8) is refused whole.
+class DesktopKeyFile {
+public:
+    // Absent when GLib refuses the data. Translations are kept for `locale` alone (as GLib
+    // itself keeps only those of the process's locale), so an entry with forty of them costs
+    // one; its lookups are the ones localeString() makes for that locale.
+    static std::optional<DesktopKeyFile> parse(const QByteArray& data, const QByteArray& locale);
+
+    bool hasGroup(const char* group) const;
+    // Whether `group` is the file's first group.
+    bool startsWithGroup(const char* group) const;
+    // The value with the escapes \s \n \t \r \\ undone; other backslashes stay (the quoting of
+    // an Exec line needs them). Empty when the key is missing or its value is no UTF-8.
+    QString string(const char* group, const char* key) const;
+    // The value for the best matching variant of the key for `locale` (for "de_DE.UTF-8":
+    // de_DE.UTF-8, de_DE, de.UTF-8, de), else the plain key.
+    QString localeString(const char* group, const char* key, const QByteArray& locale) const;
+    // A ";"-separated list ("\;" stands for a ";" inside an item); items are trimmed and empty
+    // ones dropped.
+    QStringList stringList(const char* group, const char* key) const;
+    // "true" or "1" is true, "false" or "0" false; anything else, or a missing key, is
+    // `fallback`.
+    bool boolean(const char* group, const char* key, bool fallback = false) const;
+
+private:
+    struct Free {
+        void operator()(_GKeyFile* file) const;
+    };
+    explicit DesktopKeyFile(_GKeyFile* file);
+
+    std::unique_ptr<_GKeyFile, Free> m_file;
+};
+
+} // namespace platform
