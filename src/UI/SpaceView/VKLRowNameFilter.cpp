@@ -73,6 +73,10 @@ void VKLRowNameFilter::applyRows(int first, int last)
         if (hide && m_view.selectionModel() && m_view.selectionModel()->isSelected(index))
             leaving.select(index, index);
     }
+    // The rows are placed anew at once, not when the view next paints: a key pressed before that
+    // (Home, Shift+End) or a selection ordered by where its rows are would meet the old places.
+    if (changed)
+        m_view.doItemsLayout();
     if (!leaving.isEmpty())
         m_view.selectionModel()->select(leaving,
                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);

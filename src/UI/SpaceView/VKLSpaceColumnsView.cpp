@@ -10,9 +10,11 @@
 #include "SpaceView/VKLColumnChain.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "SpaceView/VKLInPlaceRename.h"
+#include "SpaceView/VKLNameFilter.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/SplitViewExtension.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLRowNameFilter.h"
 #include "VKLFilePreviewView.h"
 #include "VKLSpaceColumnsEntryPreviewView.h"
 #include "VKLSpaceColumnsEntryTableView.h"
@@ -187,6 +189,7 @@ void VKLSpaceColumnsView::updateColumns(bool scroll)
             column->select(selected);
     }
     removeColumnsFrom(layout.folders.size());
+    applyNameFilter();
     const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
     if (focused)
         focus();
@@ -209,7 +212,7 @@ void VKLSpaceColumnsView::updateColumns(bool scroll)
 
 void VKLSpaceColumnsView::followSelection(const std::vector<VKLFileEntryPtr>& selection)
 {
-    storedSelection() = selection;
+    storedSelection() = shownOnly(selection);
     updateColumns(true);
     refreshStatusBar();
 }
@@ -358,6 +361,7 @@ void VKLSpaceColumnsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     removeColumnsFrom(0);
     if (root())
         addColumn(root());
+    applyNameFilter();
     m_preview->preview().setEntry(nullptr);
     placePreview();
     layoutColumns();
@@ -602,9 +606,53 @@ void VKLSpaceColumnsView::refreshStatusBar()
         if (m_columns.empty() || !m_columns.back()->entry())
             return;
         const VKLSpaceColumnsEntryTableView& last = *m_columns.back();
+        const auto* filter = last.tableView().findChild<VKLRowNameFilter*>();
+        const qsizetype hidden = filter ? filter->hiddenCount() : 0;
         m_bottomLabel->setText(statusText(qsizetype(last.selectedEntries().size()),
-                                          qsizetype(last.entry()->children().size())));
+                                          qsizetype(last.entry()->children().size()) - hidden));
     });
+}
+
+void VKLSpaceColumnsView::setNameFilter(const QString& text)
+{
+    if (text == m_nameFilterText)
+        return;
+    m_nameFilterText = text;
+    applyNameFilter();
+}
+
+// Rows the filter hides in the last column are never selected, whoever asked (Select All, a
+// range, a selection handed over from another view): the column's own report of what it dropped
+// would come while it marks the selection and be lost.
+std::vector<VKLFileEntryPtr>
+VKLSpaceColumnsView::shownOnly(const std::vector<VKLFileEntryPtr>& selection) const
+{
+    if (m_nameFilterText.isEmpty() || m_columns.empty() || !m_columns.back()->entry())
+        return selection;
+    const VKLFileEntryPtr& filtered = m_columns.back()->entry();
+    std::vector<VKLFileEntryPtr> shown;
+    for (const VKLFileEntryPtr& entry : selection) {
+        if (entry->parent() != filtered || VKLNameFilter::matches(entry->name, m_nameFilterText))
+            shown.push_back(entry);
+    }
+    return shown;
+}
+
+void VKLSpaceColumnsView::applyNameFilter()
+{
+    for (VKLSpaceColumnsEntryTableView* column : m_columns) {
+        const QString text = column == m_columns.back() ? m_nameFilterText : QString();
+        QListView& table = column->tableView();
+        auto* filter = table.findChild<VKLRowNameFilter*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!filter && text.isEmpty())
+            continue;
+        if (!filter) {
+            filter = new VKLRowNameFilter(table);
+            connect(filter, &VKLRowNameFilter::shownChanged, this,
+                    &VKLSpaceColumnsView::refreshStatusBar);
+        }
+        filter->setText(text);
+    }
 }
 
 void VKLSpaceColumnsView::forwardKeyEvent(const platform::KeyEvent& event, bool keyDown)

@@ -83,6 +83,8 @@ public:
     bool bottomStatusVisible() const override;
     void setBottomStatusVisible(bool visible) override;
     void refreshStatusBar() override;
+    // Filters the last column, the folder the user is in; the columns left of it show all.
+    void setNameFilter(const QString& text) override;
 
     void forwardKeyEvent(const platform::KeyEvent& event, bool keyDown) override;
     VKLFileEntryPtr entryAtPoint(const QPoint& windowPosition) const override;
@@ -122,6 +124,9 @@ private:
     void applyWidths();
     // Walks the saved selection's path down one folder per listing, then selects it.
     void restoreStep(const VKLFileEntryPtr& folder, const QString& path);
+    // Puts the name filter on the last column and takes it off the others.
+    void applyNameFilter();
+    std::vector<VKLFileEntryPtr> shownOnly(const std::vector<VKLFileEntryPtr>& selection) const;
 
     std::unique_ptr<VKLEntryLoader> m_loader;
     QScrollArea* m_scrollView;
@@ -135,4 +140,5 @@ private:
     bool m_applyingWidths = false;
     // The saved selection while its folders are still being listed.
     std::optional<QString> m_restoring;
+    QString m_nameFilterText;
 };

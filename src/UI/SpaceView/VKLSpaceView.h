@@ -74,7 +74,7 @@ public:
     void setMenuAnchor(QWidget* anchor);
 
     // Shows only the rows of the shown folder whose names hold `text` (empty: every row).
-    void setNameFilter(const QString& text);
+    virtual void setNameFilter(const QString& text);
 
     VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
     VKLQuickLookSource& quickLookSource();

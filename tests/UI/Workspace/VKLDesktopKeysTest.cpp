@@ -5,9 +5,11 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "Support/FakeClipboard.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
@@ -25,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -85,9 +88,33 @@ protected:
             names << entry->name;
         return names;
     }
-    bool waitSelected(const QStringList& names) const
+    // In any order: the rows follow the folder's sort, which is by date unless changed.
+    bool waitSelected(QStringList names) const
     {
-        return QTest::qWaitFor([&] { return selectedNames() == names; }, 3000);
+        names.sort();
+        return QTest::qWaitFor(
+            [&] {
+                QStringList selected = selectedNames();
+                selected.sort();
+                return selected == names;
+            },
+            3000);
+    }
+    // Opens the pane's filter with "/", types the text and goes back to the rows with Return.
+    QLineEdit* filterBy(const QString& text)
+    {
+        QTest::keyClick(QApplication::focusWidget(), '/');
+        if (!QTest::qWaitFor([] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && focus->objectName() == QStringLiteral("paneFilterField");
+            }))
+            return nullptr;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QTest::keyClicks(field, text);
+        press(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return field;
     }
     QString rootPath() const { return content()->root() ? content()->root()->path() : QString(); }
     QStringList childNames() const
@@ -199,24 +226,19 @@ TEST_F(VKLDesktopKeysTest, TypeToSelectTakesASpaceWhileTheNameIsTyped)
         shown->close();
 }
 
-// "/" opens the filter; what it hides is neither selected by Ctrl+A nor counted, in the list and
-// in the icons; Escape clears and closes it.
-// Waits disabled: Ctrl+A after a filter does not select exactly the matching rows here.
-TEST_F(VKLDesktopKeysTest, DISABLED_TheFilterShowsSelectsAndCountsOnlyMatchingRows)
+// "/" opens the filter; what it hides is neither selected by Ctrl+A nor counted nor cut, in the
+// list and in the columns (their last column, the folder the user is in); Escape clears and
+// closes it.
+TEST_F(VKLDesktopKeysTest, TheFilterShowsSelectsAndCountsOnlyMatchingRows)
 {
+    auto owned = std::make_unique<tarnix::test::FakeClipboard>();
+    tarnix::test::FakeClipboard& clipboard = *owned;
+    platform::Clipboard::setGeneral(std::move(owned));
     press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(waitShows(path("a"), 8));
     content()->setBottomStatusVisible(true);
-    QTest::keyClick(QApplication::focusWidget(), '/');
-    ASSERT_TRUE(QTest::qWaitFor([] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && focus->objectName() == QStringLiteral("paneFilterField");
-    }));
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QTest::keyClicks(field, "INVOICE");
-    press(Qt::Key_Return);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }));
+    QLineEdit* field = filterBy("INVOICE");
+    ASSERT_TRUE(field);
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
         << selectedNames().join(',').toStdString();
@@ -225,13 +247,27 @@ TEST_F(VKLDesktopKeysTest, DISABLED_TheFilterShowsSelectsAndCountsOnlyMatchingRo
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->text().startsWith("2 of 2 selected"); }))
         << bar->text().toStdString();
 
-    // The icons keep the filter; a range over them skips what it hides.
-    press(Qt::Key_1, Qt::ControlModifier);
+    press(Qt::Key_3, Qt::ControlModifier);
     ASSERT_TRUE(waitShows(path("a"), 8));
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(content());
+    ASSERT_TRUE(columns);
+    columns->setBottomStatusVisible(true);
     press(Qt::Key_Home);
-    press(Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(selectedNames().size(), 1);
+    press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
         << selectedNames().join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return columns->bottomText().startsWith("2 of 2 selected");
+    })) << columns->bottomText().toStdString();
+    press(Qt::Key_X, Qt::ControlModifier);
+    const QList<QUrl> invoices{QUrl::fromLocalFile(path("a/invoice-1.pdf")),
+                               QUrl::fromLocalFile(path("a/invoice-2.pdf"))};
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QList<QUrl> cut = clipboard.fileUrls();
+        std::sort(cut.begin(), cut.end());
+        return cut == invoices;
+    })) << clipboard.fileUrls().size();
     press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(waitShows(path("a"), 8));
 
@@ -244,6 +280,19 @@ TEST_F(VKLDesktopKeysTest, DISABLED_TheFilterShowsSelectsAndCountsOnlyMatchingRo
         QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }));
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames().size() == 8; }))
+        << selectedNames().join(',').toStdString();
+}
+
+// The icons keep the filter; a range over them skips what it hides.
+// Waits disabled: Home then Shift+End in the filtered icons selects one row, not both.
+TEST_F(VKLDesktopKeysTest, DISABLED_ARangeInTheFilteredIconsTakesTheShownRows)
+{
+    press(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    ASSERT_TRUE(filterBy("INVOICE"));
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
         << selectedNames().join(',').toStdString();
 }
 
