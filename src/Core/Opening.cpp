@@ -64,7 +64,8 @@ void showTerminalMissing(const QString& terminal)
     showOpenFileFailure(std::make_exception_ptr(VKLOpenFileError{
         0, QCoreApplication::translate("VKLUtils",
                                        "No terminal application is installed. Looked for: %1. "
-                                       "Choose any terminal program in Preferences.")
+                                       "Set the terminal to use in Preferences › Quick Launch "
+                                       "› Open in Terminal.")
                .arg(platform::terminalsLookedFor().join(QStringLiteral(", ")))}));
 }
 

@@ -42,7 +42,8 @@ platform::ApplicationLauncher applicationLauncher()
 QString terminalProgram()
 {
     const QString chosen = VKLConf::terminalApp().value();
-    return chosen.isEmpty() ? platform::defaultTerminalProgram() : chosen;
+    return chosen.isEmpty() ? platform::defaultTerminalProgram()
+                            : platform::chosenTerminalProgram(chosen);
 }
 
 void showOpenFileFailure(std::exception_ptr error)

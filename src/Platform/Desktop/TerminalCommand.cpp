@@ -201,6 +201,21 @@ QString defaultTerminalProgram()
     return QString();
 }
 
+QString chosenTerminalProgram(const QString& chosen)
+{
+    QString program = chosen.trimmed();
+    if (program.endsWith(QLatin1String(".desktop"))) {
+        const std::optional<DesktopEntry> entry = DesktopEntry::load(program);
+        if (!entry || entry->executable().isEmpty())
+            return program;
+        program = entry->executable();
+    }
+    if (program.isEmpty() || program.contains(QLatin1Char('/')))
+        return program;
+    const QString found = QStandardPaths::findExecutable(program);
+    return found.isEmpty() ? program : found;
+}
+
 LaunchCommand terminalCommandAt(const QString& terminal, const QString& folder)
 {
     return commandFor(terminal, folder);

@@ -27,6 +27,11 @@ QStringList terminalsLookedFor();
 // programs.
 QStringList preferredTerminalPrograms();
 
+// The program of the terminal the user set: a path as it is; a program name as found in $PATH; a
+// desktop entry's file as the program its Exec line runs. A name not found stays as given, so
+// what is missing can be named.
+QString chosenTerminalProgram(const QString& chosen);
+
 // Starts `terminal` (a path or a program name) with a shell in `folder`. Terminals that ignore
 // the folder they are started in get their own option for it as well.
 LaunchCommand terminalCommandAt(const QString& terminal, const QString& folder);

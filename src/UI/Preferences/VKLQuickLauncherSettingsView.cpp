@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,9 +59,25 @@ QPushButton* VKLQuickLauncherSettingsView::moreButton(QComboBox& box,
     return button;
 }
 
+void VKLQuickLauncherSettingsView::makeTypeable(QComboBox& box,
+                                                const VKLExternalAppSetting& setting)
+{
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+    box.lineEdit()->setPlaceholderText(tr("A terminal program, such as kitty"));
+    connect(box.lineEdit(), &QLineEdit::editingFinished, this, [&box, &setting] {
+        const QString typed = box.lineEdit()->text().trimmed();
+        const int listed = box.findText(typed);
+        const QString value = listed >= 0 ? box.itemData(listed).toString() : typed;
+        if (value != setting.value())
+            setting.set(value);
+    });
+}
+
 void VKLQuickLauncherSettingsView::makeControls()
 {
     openInTerminalButton = appPopUp(m_terminalApp);
+    makeTypeable(*openInTerminalButton, m_terminalApp);
     openInEditorButton = appPopUp(m_editorApp);
     openInTerminalMoreButton = moreButton(*openInTerminalButton, m_terminalApp);
     openInEditorMoreButton = moreButton(*openInEditorButton, m_editorApp);

@@ -50,6 +50,9 @@ private:
     void presentEditor(VKLQuickLauncherPtr app);
     QComboBox* appPopUp(const VKLExternalAppSetting& setting);
     QPushButton* moreButton(QComboBox& box, const VKLExternalAppSetting& setting);
+    // Lets the user type any program (a name found in $PATH, a path or a desktop entry) into
+    // the pop-up; it is stored when the field is left or Return is pressed.
+    void makeTypeable(QComboBox& box, const VKLExternalAppSetting& setting);
     static void fillAppPopUp(QComboBox& box, const VKLExternalAppSetting& setting);
     static void insertAppItem(QComboBox& box, const QString& path, int position);
 

@@ -6,7 +6,11 @@
 #include "Platform/Files/Trash.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/RecordingProcessRunner.h"
 #include "Support/WorkspaceWindowTest.h"
+#include "UI/Preferences/VKLQuickLauncherSettingsView.h"
 #include "UI/Preview/VKLQuickLookPanelWindow.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
@@ -26,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 
@@ -294,6 +299,37 @@ TEST_F(VKLDesktopKeysTest, DISABLED_ARangeInTheFilteredIconsTakesTheShownRows)
     press(Qt::Key_End, Qt::ShiftModifier);
     EXPECT_TRUE(waitSelected({"invoice-1.pdf", "invoice-2.pdf"}))
         << selectedNames().join(',').toStdString();
+}
+
+// A terminal typed by name into Preferences is the one F4 opens in the pane's folder, found in
+// $PATH; with a name that is nowhere, F4 says so instead of opening another.
+TEST_F(VKLDesktopKeysTest, F4OpensTheTerminalTypedIntoPreferences)
+{
+    auto& runner = tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
+    auto& alerts = tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+    const QString bin = path("bin");
+    writeFile(bin + "/myterm", "#!/bin/sh\n");
+    QFile::setPermissions(bin + "/myterm", QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + savedPath);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    VKLQuickLauncherSettingsView page;
+    page.reload();
+    QLineEdit* field = page.openInTerminalButton->lineEdit();
+    ASSERT_TRUE(field);
+    for (const QString& typed : {QStringLiteral("myterm"), QStringLiteral("noterm")}) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(VKLConf::terminalApp().value(), typed);
+        press(Qt::Key_F4);
+    }
+    ASSERT_EQ(runner.detached.size(), 1u);
+    EXPECT_EQ(runner.detached[0].program, bin + "/myterm");
+    EXPECT_EQ(runner.detached[0].workingDirectory, path("a"));
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_TRUE(alerts.messages[0].text.contains("noterm"))
+        << alerts.messages[0].text.toStdString();
 }
 
 // The sort keys move the list header's indicator; Kind sorts by the kind's name, A to Z.
