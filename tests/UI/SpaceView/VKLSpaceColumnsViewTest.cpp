@@ -166,7 +166,8 @@ TEST_F(VKLSpaceColumnsViewTest, ShiftArrowsExtendFromTheRowTypeToSelectFound)
 
 // Home, End and the page keys move the selection in the column, as in the desktop's other file
 // managers, and the column scrolls to it; with Shift they extend it from the anchor.
-// Waits disabled: Page Down in a column leaves the selection on the first row.
+// Waits disabled: after End selects the last row, the column has not scrolled to it and Home
+// leaves the selection there.
 TEST_F(VKLSpaceColumnsViewTest, DISABLED_PageKeysMoveTheSelectionAndScrollToIt)
 {
     for (int i = 0; i < 100; ++i)

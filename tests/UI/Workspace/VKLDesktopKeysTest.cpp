@@ -133,7 +133,8 @@ protected:
     std::shared_ptr<Controller> m_controller;
 };
 
-// Waits disabled: Backspace does not go back to the folder shown before.
+// Waits disabled: Backspace goes back, but the Alt+Right after it reaches the pane's keys
+// without going forward.
 TEST_F(VKLDesktopKeysTest, DISABLED_BackspaceAndAltArrowsGoBackForwardAndUp)
 {
     QTest::keyClicks(QApplication::focusWidget(), "sub");
