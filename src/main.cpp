@@ -13,8 +13,10 @@
 #include "UI/Basic/DeferredIconStyle.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
+#include "UI/File/QtFileOperationMessageSink.h"
 #include "UI/Operations/QtFileOperationMessageSink.h"
 #include "UI/Preview/VKLQuickLookPanelWindow.h"
+#include "UI/SpaceView/VKLApplicationChooserPresenter.h"
 #include "UI/SpaceView/VKLFilePreviewView.h"
 #include "UI/Workspace/VKLTabHostWindow.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
 
     platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
     platform::OpenPanel::setShared(std::make_unique<platform::QtOpenPanel>());
+    VKLApplicationChooser::setShared(std::make_unique<VKLApplicationChooserPresenter>());
     installPreviewPanel();
     VKLWorkspaceOpener::setShared(std::make_unique<VKLTarnixWorkspaceOpener>());
     VKLFileOperationManager::shared().setMessageSink(

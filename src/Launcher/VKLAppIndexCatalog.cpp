@@ -13,6 +13,7 @@ VKLCatalogApp catalogApp(const VKLAppIndexData& app)
     result.versionShort = app.versionShort;
     result.path = app.path;
     result.iconName = app.icon.value_or(QString());
+    result.categories = app.categories;
     return result;
 }
 

@@ -83,8 +83,8 @@ bool VKLAppIndexData::sameContent(const VKLAppIndexData& other) const
            localName == other.localName && identifier == other.identifier &&
            version == other.version && versionShort == other.versionShort && exec == other.exec &&
            icon == other.icon && exts == other.exts && utis == other.utis &&
-           ubiContainerIds == other.ubiContainerIds && path == other.path &&
-           metaModifiedTime == other.metaModifiedTime && shown == other.shown;
+           categories == other.categories && ubiContainerIds == other.ubiContainerIds &&
+           path == other.path && metaModifiedTime == other.metaModifiedTime && shown == other.shown;
 }
 
 void sortServiceItemsByName(std::vector<VKLAppIndexServicePtr>& services)

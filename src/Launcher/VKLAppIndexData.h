@@ -28,6 +28,7 @@ struct VKLAppIndexData : std::enable_shared_from_this<VKLAppIndexData> {
     std::optional<QString> icon; // a theme icon name or an absolute path
     QStringList exts;            // none: desktop entries declare types only
     QStringList utis;            // MIME types, each once
+    QStringList categories;      // the entry's Categories, as written
     std::vector<VKLAppIndexServiceItem> services;
     QStringList ubiContainerIds; // none here
     QString path;                // the entry file; the record's identity in the index

@@ -127,7 +127,7 @@ void encodeApp(QDataStream& out, TableWriter& tables, const VKLAppIndexData& app
     for (const VKLAppIndexServiceItem& service : app.services)
         encodeService(out, tables, service);
     out << tables.list(app.ubiContainerIds) << tables.string(app.path)
-        << qint64(app.metaModifiedTime);
+        << qint64(app.metaModifiedTime) << tables.list(app.categories);
 }
 
 // Reads what TableWriter wrote, then hands out its items by number. Any number out of range, a
@@ -283,7 +283,7 @@ VKLAppIndexDataPtr decodeApp(QDataStream& stream, TableReader& in)
     if (!in.list(app.ubiContainerIds) || !in.string(app.path))
         return nullptr;
     stream >> modified;
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok || !in.list(app.categories))
         return nullptr;
     app.metaModifiedTime = modified;
     return VKLAppIndexData::make(std::move(app));

@@ -13,7 +13,7 @@
 // count, number or string out of bounds anywhere makes the whole file unusable, and a file of
 // another version (the JSON of earlier ones included) reads as no cache.
 struct VKLAppIndexDataCache {
-    static constexpr quint64 formatVersion = 5;
+    static constexpr quint64 formatVersion = 6;
 
     quint64 version = formatVersion;
     qint64 updateTime = 0;         // seconds since 1970: end of the last scan, or creation

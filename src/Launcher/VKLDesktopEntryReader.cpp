@@ -66,6 +66,7 @@ VKLAppIndexData VKLDesktopEntryReader::record(const platform::DesktopEntry& entr
     app.exec = entry.exec;
     app.icon = unlessEmpty(entry.icon);
     app.utis = adjustedTypes(entry.mimeTypes, added, removed);
+    app.categories = entry.categories;
     app.metaModifiedTime = modifiedSeconds;
     app.shown = entry.isShownIn(m_desktops);
     for (const platform::DesktopAction& action : entry.actions) {

@@ -2,11 +2,14 @@
 
 #include "Core/Opening.h"
 #include "Core/VKLConf.h"
+#include "Core/VKLOpenFileError.h"
 #include "Core/VKLOpeningSupport.h"
 #include "Extension/PathString.h"
-#include "Platform/Desktop/OpenPanel.h"
+#include "Platform/Desktop/MimeAppsDefaults.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
+#include "SpaceView/VKLApplicationChooser.h"
+#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Vocabulary/VKLMenuDescription.h"
 
@@ -87,6 +90,8 @@ void VKLOpenWithMenu::append(VKLMenuDescription& menu, const Entries& entries)
     const Types types = typesOf(entries);
     std::vector<VKLCatalogApp> apps =
         types.types.empty() ? std::vector<VKLCatalogApp>{} : m_catalog.apps(types.types);
+    if (types.commonDefault)
+        addNamedDefault(apps, *types.commonDefault);
     if (!apps.empty()) {
         QHash<QString, int> nameCounts;
         for (const VKLCatalogApp& app : apps)
@@ -118,6 +123,22 @@ void VKLOpenWithMenu::append(VKLMenuDescription& menu, const Entries& entries)
     submenu.addCommand(tr("Other..."), [this] { chooseOtherApplication(); });
 }
 
+// The user's default for a type opens it whether or not its entry lists the type (a double click
+// opens with it), so it leads the menu all the same.
+void VKLOpenWithMenu::addNamedDefault(std::vector<VKLCatalogApp>& apps,
+                                      const QString& identifier) const
+{
+    const auto named = [&](const VKLCatalogApp& app) {
+        return app.identifier.toLower() == identifier;
+    };
+    if (std::any_of(apps.begin(), apps.end(), named))
+        return;
+    const std::vector<VKLCatalogApp> all = m_catalog.apps();
+    const auto found = std::find_if(all.begin(), all.end(), named);
+    if (found != all.end())
+        apps.insert(apps.begin(), *found);
+}
+
 void VKLOpenWithMenu::appendApp(VKLMenuDescription& menu, const VKLCatalogApp& app,
                                 bool showVersion, int tag)
 {
@@ -146,6 +167,11 @@ void VKLOpenWithMenu::openEntries(const QString& applicationPath)
     QStringList paths;
     for (const VKLFileEntryPtr& entry : *m_content.menuSelectedItems)
         paths.append(entry->path());
+    openPaths(paths, applicationPath);
+}
+
+void VKLOpenWithMenu::openPaths(const QStringList& paths, const QString& applicationPath)
+{
     if (paths.isEmpty())
         return;
     if (const auto application = VKLOpeningSupport::applicationAt(applicationPath)) {
@@ -157,42 +183,60 @@ void VKLOpenWithMenu::openEntries(const QString& applicationPath)
         VKLOpeningSupport::showCouldNotStart(lastPathComponent(applicationPath));
 }
 
+VKLApplicationChoiceRequest VKLOpenWithMenu::choiceRequest(const Entries& entries) const
+{
+    VKLApplicationChoiceRequest request;
+    const QString first = lastPathComponent(entries.front()->path());
+    request.title = entries.size() == 1 ? tr("Open “%1” With").arg(first) : tr("Open With");
+    request.message = entries.size() == 1
+                          ? tr("Choose an application to open the document “%1”.").arg(first)
+                          : tr("Choose an application to open the %1 items.").arg(entries.size());
+    const Types types = typesOf(entries);
+    request.apps = m_catalog.apps();
+    if (!types.types.empty())
+        request.registered = m_catalog.apps(types.types);
+    const std::optional<QString> type = types.types.front().typeIdentifier;
+    const bool oneType = type && std::all_of(types.types.begin(), types.types.end(),
+                                             [&](const VKLCatalogFileType& other) {
+                                                 return other.typeIdentifier == type;
+                                             });
+    if (oneType) {
+        request.mimeType = *type;
+        const QMimeType known = QMimeDatabase().mimeTypeForName(*type);
+        request.typeDescription = known.isValid() ? known.comment() : *type;
+    }
+    return request;
+}
+
 void VKLOpenWithMenu::chooseOtherApplication()
 {
     if (!m_content.menuSelectedItems || m_content.menuSelectedItems->empty())
         return;
     const Entries& entries = *m_content.menuSelectedItems;
-    platform::OpenPanelRequest request;
-    request.chooseFiles = true;
-    request.chooseFolders = false;
-    request.multipleSelection = false;
-    request.directory = VKLConf::applicationsURL().toLocalFile();
-    request.message = entries.size() == 1
-                          ? tr("Choose an application to open the document “%1”.")
-                                .arg(lastPathComponent(entries.front()->path()))
-                          : tr("Choose an application to open the %1 items.").arg(entries.size());
-    request.prompt = tr("Open");
-    platform::OpenPanel::shared().open(request, [this, context = QPointer(m_content.context())](
-                                                    std::optional<QStringList> chosen) {
-        // The panel may answer after the view has gone.
-        if (context)
-            openWithChosenApplication(chosen);
-    });
+    const VKLApplicationChoiceRequest request = choiceRequest(entries);
+    QStringList paths;
+    for (const VKLFileEntryPtr& entry : entries)
+        paths.append(entry->path());
+    VKLApplicationChooser::shared().choose(
+        request, [this, context = QPointer(m_content.context()), paths,
+                  type = request.mimeType](const VKLApplicationChoice& choice) {
+            // The chooser may answer after the view has gone.
+            if (context)
+                openWithChoice(paths, type, choice);
+        });
 }
 
-void VKLOpenWithMenu::openWithChosenApplication(const std::optional<QStringList>& chosen)
+void VKLOpenWithMenu::openWithChoice(const QStringList& paths, const QString& mimeType,
+                                     const VKLApplicationChoice& choice)
 {
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString path = chosen->first();
-    const QFileInfo info(path);
-    // Only a desktop entry or an executable file is an application here.
-    const bool application =
-        info.isFile() && (path.endsWith(QLatin1String(".desktop"))
-                              ? VKLOpeningSupport::applicationAt(path).has_value()
-                              : info.isExecutable());
-    if (!application)
-        return;
-    m_catalog.rememberSelectedApp(path);
-    openEntries(path);
+    if (choice.always && !mimeType.isEmpty()) {
+        QString error;
+        if (platform::setDefaultApplication(mimeType, choice.app.identifier, &error))
+            m_catalog.scanIfNeeded(); // the next menus lead with it
+        else
+            VKLOpeningSupport::showOpenFileFailure(std::make_exception_ptr(
+                VKLOpenFileError{0, tr("“%1” could not be made the default application: %2")
+                                        .arg(choice.app.displayName(), error)}));
+    }
+    openPaths(paths, choice.app.path);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
+#include "SpaceView/VKLApplicationCatalog.h"
+#include "SpaceView/VKLApplicationChooser.h"
 #include "Vocabulary/VKLApplicationCatalog.h"
 
 #include <optional>
@@ -11,7 +13,7 @@ struct VKLMenuDescription;
 
 // The "Open With" submenu of the context menu: the entries' common default application first,
 // marked "default", then the others that open their types by name, then "Other..." to choose
-// any application in an open panel. A choice opens all the menu's entries with it.
+// any installed application in the chooser. A choice opens all the menu's entries with it.
 class VKLOpenWithMenu {
 public:
     using Entries = std::vector<VKLFileEntryPtr>;
@@ -29,9 +31,10 @@ public:
     void openWithApp(int tag);
     // Opens the menu's entries with the application of a desktop file or an executable.
     void openEntries(const QString& applicationPath);
-    // "Other...": asks for an application in an open panel without waiting for it.
+    // "Other...": shows the chooser of applications without waiting for it. Its answer opens
+    // the files the menu was for and, when asked to, makes the application the user's default
+    // for their type.
     void chooseOtherApplication();
-    void openWithChosenApplication(const std::optional<QStringList>& chosen);
 
     // The types of the entries and their common default application (lower case); none when
     // two entries with a default disagree.
@@ -42,6 +45,11 @@ public:
     Types typesOf(const Entries& entries) const;
 
 private:
+    VKLApplicationChoiceRequest choiceRequest(const Entries& entries) const;
+    void openWithChoice(const QStringList& paths, const QString& mimeType,
+                        const VKLApplicationChoice& choice);
+    void openPaths(const QStringList& paths, const QString& applicationPath);
+    void addNamedDefault(std::vector<VKLCatalogApp>& apps, const QString& identifier) const;
     void appendApp(VKLMenuDescription& menu, const VKLCatalogApp& app, bool showVersion, int tag);
 
     VKLSpaceContent& m_content;

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Injectable.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct VKLCatalogApp {
     std::optional<QString> localName;
     QString identifier; // the desktop-file ID
     std::optional<QString> versionShort;
-    QString path;     // the desktop entry's file
-    QString iconName; // a theme icon name or an absolute path
+    QString path;           // the desktop entry's file
+    QString iconName;       // a theme icon name or an absolute path
+    QStringList categories; // the desktop entry's Categories
 
     QString displayName() const { return localName.value_or(name); }
     bool operator==(const VKLCatalogApp&) const = default;

@@ -153,6 +153,7 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     data.localName = QString::fromUtf8("Betrachter \"Ä\" \\ \t\n\x01 \xF0\x9F\x98\x80");
     data.icon = QStringLiteral("viewer");
     data.metaModifiedTime = 1700000000;
+    data.categories = {QStringLiteral("Graphics"), QStringLiteral("Viewer")};
     data.services.push_back(action("viewer.desktop/edit", {"image/png"}));
     data.services[0].keyEquivalents.insert(QStringLiteral("de"), QStringLiteral("\u00e4"));
     data.services[0].requiredContext.insert(QStringLiteral("NSTextContent"),
@@ -172,6 +173,7 @@ TEST_F(VKLAppIndexRecordsTest, CacheRoundTripAndStrictDecoding)
     EXPECT_TRUE(decoded->apps[0]->sameContent(*cache.apps[0]));
     EXPECT_EQ(decoded->apps[0]->localName, data.localName);
     EXPECT_EQ(decoded->apps[0]->versionShort, std::nullopt);
+    EXPECT_EQ(decoded->apps[0]->categories, data.categories);
     EXPECT_EQ(decoded->encode(), bytes);
     EXPECT_EQ(decoded->apps[0]->services[0].app.lock(), decoded->apps[0]);
 

@@ -1,8 +1,9 @@
 #include "SpaceView/VKLOpenWithMenu.h"
 
+#include "SpaceView/VKLApplicationChooser.h"
+#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceViewFakes.h"
 #include "Support/InstallFake.h"
-#include "Support/RecordingOpenPanel.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"
 #include "Vocabulary/VKLMenuDescription.h"
@@ -92,43 +93,57 @@ TEST_F(VKLOpenWithMenuTest, AChosenApplicationOpensAllTheMenusEntries)
     EXPECT_EQ(runner.detached[1].program, QStringLiteral("/apps/b.desktop"));
 }
 
-TEST_F(VKLOpenWithMenuTest, OtherAsksForAnApplicationWithoutWaiting)
+// Stands for the chooser window: keeps what it was asked and answers when the test says.
+class RecordingChooser : public VKLApplicationChooser {
+public:
+    void choose(const VKLApplicationChoiceRequest& request, Answer chosen) override
+    {
+        requests.push_back(request);
+        answers.push_back(std::move(chosen));
+    }
+    std::vector<VKLApplicationChoiceRequest> requests;
+    std::vector<Answer> answers;
+};
+
+// "Other..." shows the chooser with every application and the type's own, without waiting;
+// the answer opens the files the menu was for, and "always" makes it the type's default.
+TEST_F(VKLOpenWithMenuTest, OtherShowsTheChooserAndItsAnswerOpensTheFiles)
 {
-    auto& panel = installFake<RecordingOpenPanel>();
+    auto& chooser = installFake<RecordingChooser>();
     auto& runner = installFake<RecordingProcessRunner>();
     openWith.chooseOtherApplication();
-    EXPECT_TRUE(panel.requests.empty());
+    EXPECT_TRUE(chooser.requests.empty());
 
-    content.menuSelectedItems = Entries{child("a.txt"), child("b.png"), child("c.txt")};
+    catalog.all = {catalogApp("Zed", "zed.desktop"), catalogApp("Viewer", "viewer.desktop")};
+    catalog.openers = {catalogApp("Zed", "zed.desktop")};
+    content.menuSelectedItems = Entries{child("a.txt"), child("b.png")};
     openWith.chooseOtherApplication();
-    ASSERT_EQ(panel.requests.size(), 1u);
-    EXPECT_EQ(panel.requests[0].message,
-              QStringLiteral("Choose an application to open the 3 items."));
-    EXPECT_EQ(panel.requests[0].prompt, QStringLiteral("Open"));
-    EXPECT_FALSE(panel.requests[0].multipleSelection);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].message,
+              QStringLiteral("Choose an application to open the 2 items."));
+    EXPECT_EQ(chooser.requests[0].apps, catalog.all);
+    EXPECT_EQ(chooser.requests[0].registered, catalog.openers);
+    EXPECT_TRUE(chooser.requests[0].mimeType.isEmpty()); // two types: no "always"
 
-    // A folder or a plain document is no application; cancelling opens nothing.
-    makeDir(path("Thing.app"));
-    panel.answer(QStringList{path("Thing.app")});
-    openWith.chooseOtherApplication();
-    panel.answer(QStringList{path("shown/a.txt")});
-    openWith.chooseOtherApplication();
-    panel.answer(std::nullopt);
-    EXPECT_TRUE(runner.detached.empty());
-    EXPECT_TRUE(catalog.remembered.isEmpty());
-
-    // A desktop entry opens them and is remembered for later menus.
     writeFile(path("viewer.desktop"),
               "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %F\n");
-    content.menuSelectedItems = Entries{child("a.txt")};
+    VKLCatalogApp viewer = catalogApp("Viewer", "viewer.desktop");
+    viewer.path = path("viewer.desktop");
+    content.menuSelectedItems = Entries{child("a.txt"), child("c.txt")};
     openWith.chooseOtherApplication();
-    EXPECT_EQ(panel.requests.back().message,
-              QStringLiteral("Choose an application to open the document “a.txt”."));
-    panel.answer(QStringList{path("viewer.desktop")});
-    EXPECT_EQ(catalog.remembered, QStringList{path("viewer.desktop")});
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_EQ(chooser.requests[1].mimeType, QStringLiteral("text/plain"));
+    // The selection may change while the chooser is up: the answer is for the menu's files.
+    content.menuSelectedItems = Entries{child("b.png")};
+    chooser.answers[1]({viewer, true});
     ASSERT_EQ(runner.detached.size(), 1u);
     EXPECT_EQ(runner.detached[0].program, QStringLiteral("viewer"));
-    EXPECT_EQ(runner.detached[0].arguments, QStringList{path("shown/a.txt")});
+    EXPECT_EQ(runner.detached[0].arguments,
+              (QStringList{path("shown/a.txt"), path("shown/c.txt")}));
+    QFile list(home() + "/.config/mimeapps.list");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "[Default Applications]\ntext/plain=viewer.desktop;\n");
+    EXPECT_EQ(catalog.scans, 1);
 }
 
 } // namespace

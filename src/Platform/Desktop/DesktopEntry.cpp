@@ -89,8 +89,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     if (detail == Detail::full) {
         entry.genericName = file->localeString(mainGroup, "GenericName", language);
         entry.comment = file->localeString(mainGroup, "Comment", language);
-        entry.categories = file->stringList(mainGroup, "Categories");
     }
+    entry.categories = file->stringList(mainGroup, "Categories");
     entry.icon = file->localeString(mainGroup, "Icon", language);
     entry.exec = file->string(mainGroup, "Exec");
     entry.tryExec = file->string(mainGroup, "TryExec");

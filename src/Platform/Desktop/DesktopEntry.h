@@ -41,9 +41,9 @@ struct DesktopEntry {
     QStringList notShowIn;              // desktops that do not show it
     std::vector<DesktopAction> actions; // those listed in "Actions" that have a group, in order
 
-    // What parse() reads: everything, or only what finding, listing and starting an
-    // application needs (no GenericName, Comment or Categories), which spares a reader of
-    // thousands of entries looking up and decoding the describing keys.
+    // What parse() reads: everything, or only what finding, listing, grouping and starting an
+    // application needs (no GenericName or Comment), which spares a reader of thousands of
+    // entries looking up and decoding the describing keys.
     enum class Detail { full, launching };
     // Absent when the data does not start with a "[Desktop Entry]" group or is a key file GLib
     // refuses (as gio does: a damaged line, a key before any group, an encoding other than

@@ -72,7 +72,7 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
     EXPECT_FALSE(entry->action("unlisted").has_value());
     EXPECT_EQ(entry->action("window")->exec, "viewer --window");
 
-    // What starting and listing need, without the describing keys.
+    // What starting, listing and grouping need, without the describing texts.
     const auto launching = DesktopEntry::parse(viewer, "/x/viewer.desktop", "viewer.desktop",
                                                "de_DE.UTF-8", DesktopEntry::Detail::launching);
     ASSERT_TRUE(launching.has_value());
@@ -83,7 +83,7 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
     EXPECT_TRUE(launching->noDisplay);
     EXPECT_TRUE(launching->genericName.isEmpty());
     EXPECT_TRUE(launching->comment.isEmpty());
-    EXPECT_TRUE(launching->categories.isEmpty());
+    EXPECT_EQ(launching->categories, entry->categories);
 }
 
 // String escapes are undone; the backslashes of the Exec line's own quoting stay for it.
