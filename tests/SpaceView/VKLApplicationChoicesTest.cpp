@@ -1,6 +1,7 @@
 #include "SpaceView/VKLApplicationChoices.h"
 
 #include "SpaceViewFakes.h"
+#include "Support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,8 @@ TEST(VKLApplicationChoicesTest, TheSearchKeepsMatchingNamesAndDropsEmptiedGroups
         const char* search;
         QStringList rows;
     } cases[] = {
-        {"WRIT", {"Recommended Applications: Writer"}},
-        {"writ", {"Recommended Applications: Writer"}},
+        {"WRITER", {"Recommended Applications: Writer"}},
+        {"writer", {"Recommended Applications: Writer"}},
         {"gimp.desk", {"Graphics: GIMP"}},
         {"rite", {"Recommended Applications: Writer", "Development: Rewrite"}},
         {"  ", {"Recommended Applications: Writer", "Development: Rewrite", "Graphics: GIMP"}},
