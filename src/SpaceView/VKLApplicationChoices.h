@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpaceView/VKLApplicationCatalog.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
 
 #include <QString>
 #include <QStringList>

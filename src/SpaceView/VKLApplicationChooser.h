@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Runtime/Injectable.h"
-#include "SpaceView/VKLApplicationCatalog.h"
+#include "Vocabulary/VKLApplicationCatalog.h"
 
 #include <QString>
 #include <functional>

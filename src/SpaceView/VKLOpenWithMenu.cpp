@@ -9,7 +9,6 @@
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
 #include "SpaceView/VKLApplicationChooser.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Vocabulary/VKLMenuDescription.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/VKLFileEntry.h"
-#include "SpaceView/VKLApplicationCatalog.h"
 #include "SpaceView/VKLApplicationChooser.h"
 #include "Vocabulary/VKLApplicationCatalog.h"
 

@@ -1,7 +1,6 @@
 #include "SpaceView/VKLOpenWithMenu.h"
 
 #include "SpaceView/VKLApplicationChooser.h"
-#include "SpaceView/VKLMenuDescription.h"
 #include "SpaceViewFakes.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"

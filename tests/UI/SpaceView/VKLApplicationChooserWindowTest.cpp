@@ -16,8 +16,8 @@
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/VKLTarnixViewController.h"
-#include "UI/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
 
 #include <QApplication>
 #include <QCheckBox>
