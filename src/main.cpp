@@ -1,4 +1,5 @@
 #include "App/VKLLaunchArguments.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Desktop/SessionBusAddress.h"
 #include "Platform/Desktop/StartPreload.h"
 #include "UI/App/VKLAppDelegate.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     // Fonts and the icon engine are prepared beside the application's own start; the thread is
     // done before the application goes, which releases the font configuration.
     platform::StartPreload preload;
+    // Before the application object: Qt's X11 platform takes the startup id for itself.
+    const QString activationToken = platform::launchActivationToken();
     QApplication app(argc, argv);
     preload.applicationStarted();
     const auto preloadDone = qScopeGuard([&preload] { preload.wait(); });
@@ -25,7 +28,7 @@ int main(int argc, char** argv)
         arguments << QByteArray(argv[i]);
     const QStringList paths = launchPaths(arguments, QDir::currentPath());
     VKLAppDelegate delegate;
-    if (delegate.handOverToRunningInstance(paths))
+    if (delegate.handOverToRunningInstance(paths, activationToken))
         return 0;
     installProgramServices();
     delegate.startUp(paths);

@@ -1,5 +1,6 @@
 #include "VKLSingleInstance.h"
 
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/InstanceChannel.h"
 #include "Platform/Runtime/Logging.h"
 
@@ -11,7 +12,8 @@ VKLSingleInstance::VKLSingleInstance(QString socketPath)
 
 VKLSingleInstance::~VKLSingleInstance() = default;
 
-VKLSingleInstance::Role VKLSingleInstance::start(const QStringList& launchPaths)
+VKLSingleInstance::Role VKLSingleInstance::start(const QStringList& launchPaths,
+                                                 const QString& activationToken)
 {
     QString error;
     const QString folder = QFileInfo(m_socketPath).path();
@@ -19,7 +21,7 @@ VKLSingleInstance::Role VKLSingleInstance::start(const QStringList& launchPaths)
         qCWarning(lcApp).noquote() << "no single-instance channel in" << folder << ":" << error;
         return Role::NoChannel;
     }
-    if (platform::sendToRunningInstance(m_socketPath, launchPaths) ==
+    if (platform::sendToRunningInstance(m_socketPath, launchPaths, 2000, activationToken) ==
         platform::InstanceSendResult::Delivered)
         return Role::HandedOver;
     m_server = std::make_unique<platform::InstanceServer>();
@@ -30,7 +32,8 @@ VKLSingleInstance::Role VKLSingleInstance::start(const QStringList& launchPaths)
         return Role::NoChannel;
     }
     QObject::connect(m_server.get(), &platform::InstanceServer::pathsReceived, m_server.get(),
-                     [this](const QStringList& paths) {
+                     [this](const QStringList& paths, const QString& token) {
+                         platform::adoptActivationToken(token);
                          if (paths.isEmpty()) {
                              if (onReopen)
                                  onReopen();

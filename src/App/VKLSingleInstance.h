@@ -13,7 +13,8 @@ class InstanceServer;
 // One program per user. A launch first offers its paths to the instance already running (a
 // launch without paths stands for a click on the program's icon); when one took them the
 // launch ends before making a window. Otherwise it becomes the instance that others hand
-// their paths to. Main thread.
+// their paths to. A launch's activation token goes with its paths: the running instance
+// brings its window forward with it (on Wayland nothing else may take the focus). Main thread.
 class VKLSingleInstance {
 public:
     enum class Role {
@@ -26,9 +27,10 @@ public:
     explicit VKLSingleInstance(QString socketPath = {});
     ~VKLSingleInstance();
 
-    Role start(const QStringList& launchPaths);
+    Role start(const QStringList& launchPaths, const QString& activationToken = {});
 
-    // What arrives from later launches: paths to open, or none for a click on the icon.
+    // What arrives from later launches: paths to open, or none for a click on the icon. The
+    // launch's token is adopted before either is called, for the window they bring forward.
     std::function<void(const QStringList& paths)> onOpenPaths;
     std::function<void()> onReopen;
 

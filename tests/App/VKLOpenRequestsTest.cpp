@@ -321,30 +321,48 @@ TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)
 
 namespace {
 
-TEST_F(VKLOpenRequestsTest, ASecondLaunchHandsItsPathsToTheFirst)
+// A second launch hands over its paths and its activation token; the running instance puts the
+// token in place before it opens or brings forward a window, where Qt's Wayland platform
+// reads it.
+TEST_F(VKLOpenRequestsTest, ASecondLaunchHandsItsPathsAndTokenToTheFirst)
 {
     const QString socket = path(QStringLiteral("run/instance"));
     VKLSingleInstance first(socket);
     QList<QStringList> opened;
-    int reopened = 0;
-    first.onOpenPaths = [&](const QStringList& paths) { opened.append(paths); };
-    first.onReopen = [&] { ++reopened; };
+    QList<QByteArray> tokens;
+    first.onOpenPaths = [&](const QStringList& paths) {
+        opened.append(paths);
+        tokens.append(qgetenv("XDG_ACTIVATION_TOKEN"));
+    };
+    first.onReopen = [&] { tokens.append(qgetenv("XDG_ACTIVATION_TOKEN")); };
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     ASSERT_EQ(first.start({}), VKLSingleInstance::Role::First);
 
-    const auto launch = [&](const QStringList& paths) {
+    const auto launch = [&](const QStringList& paths, const QString& token) {
         auto role = std::async(std::launch::async, [&] {
             VKLSingleInstance second(socket);
-            return second.start(paths);
+            return second.start(paths, token);
         });
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
             5000));
         return role.get();
     };
-    EXPECT_EQ(launch({QStringLiteral("/x/Docs")}), VKLSingleInstance::Role::HandedOver);
-    EXPECT_EQ(launch({}), VKLSingleInstance::Role::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && reopened == 1; }, 2000));
-    EXPECT_EQ(opened.value(0), QStringList{QStringLiteral("/x/Docs")});
+    EXPECT_EQ(launch({QStringLiteral("/x/Docs")}, QStringLiteral("kwin-3_TIME9")),
+              VKLSingleInstance::Role::HandedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 1; }, 2000));
+    qunsetenv("XDG_ACTIVATION_TOKEN"); // the window's activation spends it
+    EXPECT_EQ(launch({}, QStringLiteral("gnome-shell/tarnix/5")),
+              VKLSingleInstance::Role::HandedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 2; }, 2000));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // A launch without a token, and one whose token is no token, leave the environment alone.
+    EXPECT_EQ(launch({QStringLiteral("/x/b")}, {}), VKLSingleInstance::Role::HandedOver);
+    EXPECT_EQ(launch({QStringLiteral("/x/c")}, QStringLiteral("a b")),
+              VKLSingleInstance::Role::HandedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 4; }, 2000));
+    EXPECT_EQ(opened, (QList<QStringList>{{"/x/Docs"}, {"/x/b"}, {"/x/c"}}));
+    EXPECT_EQ(tokens, (QList<QByteArray>{"kwin-3_TIME9", "gnome-shell/tarnix/5", "", ""}));
 }
 
 TEST_F(VKLOpenRequestsTest, AnOpenRuntimeFolderGivesNoChannel)

@@ -4,6 +4,13 @@
 
 namespace platform {
 
+namespace {
+
+constexpr char kWaylandVariable[] = "XDG_ACTIVATION_TOKEN";
+constexpr char kStartupVariable[] = "DESKTOP_STARTUP_ID";
+
+} // namespace
+
 void adoptActivationToken(const QString& token)
 {
     constexpr qsizetype kLongest = 512;
@@ -12,7 +19,24 @@ void adoptActivationToken(const QString& token)
     });
     if (token.isEmpty() || token.size() > kLongest || !plain)
         return;
-    qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+    qputenv(kWaylandVariable, token.toLatin1());
+}
+
+void activationTokenSpent()
+{
+    qunsetenv(kWaylandVariable);
+}
+
+QString launchActivationToken()
+{
+    const QString token = qEnvironmentVariable(kWaylandVariable);
+    return token.isEmpty() ? qEnvironmentVariable(kStartupVariable) : token;
+}
+
+void forgetLaunchActivationToken()
+{
+    qunsetenv(kWaylandVariable);
+    qunsetenv(kStartupVariable);
 }
 
 } // namespace platform

@@ -19,6 +19,8 @@ namespace platform {
 namespace {
 
 constexpr int kLengthSize = 4;
+// Marks the length of the token record.
+constexpr quint32 kTokenMark = 0x80000000u;
 // A peer that keeps a connection open without finishing its message is cut off.
 constexpr int kReadTimeoutMs = 5000;
 
@@ -95,7 +97,7 @@ bool sendAll(int fd, const QByteArray& bytes)
 
 namespace InstanceMessage {
 
-std::optional<QByteArray> encode(const QStringList& paths)
+std::optional<QByteArray> encode(const QStringList& paths, const QString& activationToken)
 {
     QByteArray body;
     for (const QString& path : paths) {
@@ -104,6 +106,13 @@ std::optional<QByteArray> encode(const QStringList& paths)
             return std::nullopt;
         appendLength(body, quint32(bytes.size()));
         body.append(bytes);
+    }
+    const QByteArray token = activationToken.toUtf8();
+    if (!token.isEmpty() && token.size() <= maxTokenBytes) {
+        if (body.size() + kLengthSize + token.size() > maxBytes - kLengthSize)
+            return std::nullopt;
+        appendLength(body, kTokenMark | quint32(token.size()));
+        body.append(token);
     }
     QByteArray message;
     appendLength(message, quint32(body.size()));
@@ -116,21 +125,29 @@ Decoded decode(const QByteArray& buffer)
         return {};
     const quint32 total = lengthAt(buffer, 0);
     if (total > maxBytes - kLengthSize)
-        return {State::Malformed, {}};
+        return {State::Malformed, {}, {}};
     if (buffer.size() < kLengthSize + qsizetype(total))
         return {};
     if (buffer.size() > kLengthSize + qsizetype(total))
-        return {State::Malformed, {}};
-    Decoded result{State::Complete, {}};
+        return {State::Malformed, {}, {}};
+    Decoded result{State::Complete, {}, {}};
     qsizetype offset = kLengthSize;
     while (offset < buffer.size()) {
         if (buffer.size() - offset < kLengthSize)
-            return {State::Malformed, {}};
-        const quint32 length = lengthAt(buffer, offset);
+            return {State::Malformed, {}, {}};
+        const quint32 field = lengthAt(buffer, offset);
+        const bool token = field & kTokenMark;
+        const quint32 length = field & ~kTokenMark;
         offset += kLengthSize;
         if (qsizetype(length) > buffer.size() - offset)
-            return {State::Malformed, {}};
-        result.paths.append(decodeFileName(buffer.mid(offset, length)));
+            return {State::Malformed, {}, {}};
+        if (token) {
+            if (qsizetype(length) > maxTokenBytes || offset + qsizetype(length) != buffer.size())
+                return {State::Malformed, {}, {}};
+            result.activationToken = QString::fromUtf8(buffer.mid(offset, length));
+        } else {
+            result.paths.append(decodeFileName(buffer.mid(offset, length)));
+        }
         offset += length;
     }
     return result;
@@ -303,15 +320,15 @@ void InstanceServer::readFrom(Peer& peer)
     case InstanceMessage::State::Complete:
         ::send(peer.fd, "1", 1, MSG_NOSIGNAL);
         peer.drop();
-        Q_EMIT pathsReceived(decoded.paths);
+        Q_EMIT pathsReceived(decoded.paths, decoded.activationToken);
         return;
     }
 }
 
 InstanceSendResult sendToRunningInstance(const QString& socketPath, const QStringList& paths,
-                                         int timeoutMs)
+                                         int timeoutMs, const QString& activationToken)
 {
-    const auto message = InstanceMessage::encode(paths);
+    const auto message = InstanceMessage::encode(paths, activationToken);
     if (!message) {
         qCWarning(lcApp) << "too many paths to hand over to the running instance";
         return InstanceSendResult::Failed;

@@ -15,19 +15,25 @@ namespace platform {
 // The channel through which a second launch hands its paths to the program already running
 // for the same user: a local socket in the user's runtime folder. A message is a list of paths
 // as their exact bytes: a 4-byte big-endian total length, then per path a 4-byte big-endian
-// length and the bytes. The receiver answers one byte once it has taken the list.
+// length and the bytes. The launch's activation token, when it had one, comes last, its length
+// marked by the high bit (no path length reaches it). The receiver answers one byte once it
+// has taken the list.
 namespace InstanceMessage {
 inline constexpr qint64 maxBytes = 1 << 20;
+// The longest activation token carried; a longer one is no token (it is left out).
+inline constexpr qsizetype maxTokenBytes = 512;
 // None when the paths do not fit under maxBytes.
-std::optional<QByteArray> encode(const QStringList& paths);
+std::optional<QByteArray> encode(const QStringList& paths, const QString& activationToken = {});
 
 enum class State { Incomplete, Complete, Malformed };
 struct Decoded {
     State state = State::Incomplete;
     QStringList paths;
+    QString activationToken;
 };
 // Reads one message from the start of `buffer`. A length over maxBytes, a path running past
-// the end or bytes after the message are malformed.
+// the end, bytes after the message, a token record that is not the last or a token longer
+// than maxTokenBytes are malformed.
 Decoded decode(const QByteArray& buffer);
 } // namespace InstanceMessage
 
@@ -57,7 +63,8 @@ public:
     void setAllowedUid(uid_t uid) { m_allowedUid = uid; }
 
 Q_SIGNALS:
-    void pathsReceived(const QStringList& paths);
+    // `activationToken`: the launch's token for bringing a window forward, or empty.
+    void pathsReceived(const QStringList& paths, const QString& activationToken);
 
 private:
     class Peer;
@@ -75,10 +82,10 @@ private:
 
 enum class InstanceSendResult { Delivered, NoInstance, Failed };
 
-// The sending end of a second launch: hands the paths to the instance listening at
-// `socketPath` and waits (at most `timeoutMs` per step) for its answer. NoInstance when
-// nobody listens there.
+// The sending end of a second launch: hands the paths (and the launch's activation token, when
+// it has one) to the instance listening at `socketPath` and waits (at most `timeoutMs` per
+// step) for its answer. NoInstance when nobody listens there.
 InstanceSendResult sendToRunningInstance(const QString& socketPath, const QStringList& paths,
-                                         int timeoutMs = 2000);
+                                         int timeoutMs = 2000, const QString& activationToken = {});
 
 } // namespace platform

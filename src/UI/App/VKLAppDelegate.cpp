@@ -21,6 +21,7 @@
 #include "Operations/VKLCutShortCopies.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Operations/VKLLeftoverJournal.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
@@ -81,10 +82,16 @@ VKLAppDelegate::~VKLAppDelegate()
     hooks.quit = nullptr;
 }
 
-bool VKLAppDelegate::handOverToRunningInstance(const QStringList& launchPaths)
+bool VKLAppDelegate::handOverToRunningInstance(const QStringList& launchPaths,
+                                               const QString& activationToken)
 {
     m_instance = std::make_unique<VKLSingleInstance>();
-    return m_instance->start(launchPaths) == VKLSingleInstance::Role::HandedOver;
+    const auto role = m_instance->start(launchPaths, activationToken);
+    platform::forgetLaunchActivationToken();
+    if (role == VKLSingleInstance::Role::HandedOver)
+        return true;
+    platform::adoptActivationToken(activationToken);
+    return false;
 }
 
 void VKLAppDelegate::startUp(const QStringList& launchPaths)

@@ -37,8 +37,11 @@ public:
     ~VKLAppDelegate() override;
 
     // Before anything else is set up: true when an instance already runs and took the
-    // launch's paths, so this process only exits (status 0).
-    bool handOverToRunningInstance(const QStringList& launchPaths);
+    // launch's paths (and its activation token), so this process only exits (status 0).
+    // Either way the token leaves the environment; a first instance keeps it for its first
+    // window.
+    bool handOverToRunningInstance(const QStringList& launchPaths,
+                                   const QString& activationToken = {});
     // Once the platform services are installed: the start in its order, ending with the
     // windows of the last run and the launch's paths. Runs once.
     void startUp(const QStringList& launchPaths);

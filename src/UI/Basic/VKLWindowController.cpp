@@ -2,6 +2,7 @@
 
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLConf.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLVirtualDesktops.h"
 
@@ -133,6 +134,7 @@ void VKLWindowController::bringForward(QWidget& window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     window.raise();
     window.activateWindow();
+    platform::activationTokenSpent();
 }
 
 void VKLWindowController::setupWindow()

@@ -85,6 +85,46 @@ TEST_F(InstanceChannelTest, MessagesRoundTripPathBytesAndRejectDamage)
     EXPECT_FALSE(InstanceMessage::encode({big, big}));
 }
 
+// The launch's activation token rides after the paths; damaged token records are refused
+// whole, never read as a path.
+TEST_F(InstanceChannelTest, MessagesCarryTheActivationToken)
+{
+    const QStringList paths{QStringLiteral("/x/a")};
+    const auto withToken = InstanceMessage::encode(paths, QStringLiteral("kwin-1_TIME2"));
+    ASSERT_TRUE(withToken);
+    const auto decoded = InstanceMessage::decode(*withToken);
+    EXPECT_EQ(decoded.state, InstanceMessage::State::Complete);
+    EXPECT_EQ(decoded.paths, paths);
+    EXPECT_EQ(decoded.activationToken, QStringLiteral("kwin-1_TIME2"));
+    // Without paths (the "dock click"), and a token too long to be one left out.
+    EXPECT_EQ(
+        InstanceMessage::decode(*InstanceMessage::encode({}, QStringLiteral("t"))).activationToken,
+        QStringLiteral("t"));
+    const auto longToken =
+        InstanceMessage::encode(paths, QString(InstanceMessage::maxTokenBytes + 1, u'x'));
+    EXPECT_TRUE(InstanceMessage::decode(*longToken).activationToken.isEmpty());
+
+    const auto record = [](quint32 field, const QByteArray& bytes) {
+        QByteArray out(4, '\0');
+        qToBigEndian(field, out.data());
+        return out + bytes;
+    };
+    const auto message = [](const QByteArray& body) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(body.size()), out.data());
+        return out + body;
+    };
+    const quint32 mark = 0x80000000u;
+    const QByteArray damaged[] = {
+        // A token before a path, two tokens, a token longer than any.
+        message(record(mark | 1, "t") + record(2, "/a")),
+        message(record(mark | 1, "t") + record(mark | 1, "u")),
+        message(record(mark | 600, QByteArray(600, 'x'))),
+    };
+    for (const QByteArray& bytes : damaged)
+        EXPECT_EQ(InstanceMessage::decode(bytes).state, InstanceMessage::State::Malformed);
+}
+
 TEST_F(InstanceChannelTest, PrivateFolderMustBeOursClosedAndNoLink)
 {
     const QString made = path(QStringLiteral("fresh"));
@@ -151,7 +191,8 @@ TEST_F(InstanceChannelTest, PeersOfAnotherUidAreDropped)
     QSignalSpy received(&server, &InstanceServer::pathsReceived);
     EXPECT_EQ(send({QStringLiteral("/x")}), InstanceSendResult::Failed);
     // The server says why it dropped the peer once it has done with it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 1; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 1; }));
     EXPECT_EQ(received.count(), 0);
 }
 
@@ -170,7 +211,8 @@ TEST_F(InstanceChannelTest, MalformedAndOversizedMessagesAreDropped)
     for (const QByteArray& bytes : {oversized, damaged}) {
         EXPECT_FALSE(sendRaw(bytes));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 2; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return log.texts(QStringLiteral("tarnix.app")).size() == 2; }));
     EXPECT_EQ(received.count(), 0);
     // The server still serves well-formed requests afterwards.
     EXPECT_EQ(send({QStringLiteral("/y")}), InstanceSendResult::Delivered);

@@ -1,9 +1,11 @@
 #include "App/VKLHotkeyManager.h"
+#include "App/VKLSingleInstance.h"
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNotificationNames.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/NotificationCenter.h"
@@ -16,6 +18,7 @@
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
 #include "UI/App/VKLItemsPreview.h"
+#include "UI/App/VKLProgramServices.h"
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
@@ -49,6 +52,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <csignal>
+#include <future>
 
 namespace {
 
@@ -620,6 +624,41 @@ TEST_F(VKLAppShellTest, StartUpSendsNothingByDefault)
     EXPECT_EQ(VKLAnalytics::shared().reporter(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
     EXPECT_NE(menuNamed(*Controller::opened("Default")->host()->menuBar(), "Go"), nullptr);
+}
+
+// The launch's token leaves the environment at once (programs the instance starts must not
+// inherit it); the first instance spends it on its first window, a second launch hands its own
+// to the running instance, which puts it in place until the folder's window came forward.
+TEST_F(VKLAppShellTest, ALaunchsActivationTokenGoesToTheWindowItBringsForward)
+{
+    qputenv("XDG_ACTIVATION_TOKEN", "launcher/first");
+    qputenv("DESKTOP_STARTUP_ID", "launcher/first");
+    VKLAppDelegate delegate([this] { ++quits; });
+    ASSERT_FALSE(delegate.handOverToRunningInstance({}, platform::launchActivationToken()));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
+    EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("launcher/first"));
+    installProgramServices();
+    delegate.startUp({});
+    ASSERT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+
+    const QString folder = path("second");
+    makeDir(folder);
+    auto handedOver = std::async(std::launch::async, [&] {
+        VKLSingleInstance second;
+        return second.start({folder}, QStringLiteral("launcher/second"));
+    });
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return qgetenv("XDG_ACTIVATION_TOKEN") == "launcher/second"; }, 5000));
+    const auto shows = [&] {
+        const auto panes = Controller::opened("Default")->panesByPosition();
+        return std::any_of(panes.begin(), panes.end(), [&](VKLSpaceSquareView* pane) {
+            return pane->root() && pane->root()->path() == folder;
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shows, 5000));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    EXPECT_EQ(handedOver.get(), VKLSingleInstance::Role::HandedOver);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Platform/Desktop/ActivationToken.h"
 #include "Support/WaylandSeat.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
@@ -122,7 +123,7 @@ TEST_F(VKLProgramSmokeTest, OpenFoldersCopyAndDragBetweenPanesThenQuit)
     int quits = 0;
     // As `main` does, but the quit the user asks for is recorded instead of ending the test.
     VKLAppDelegate delegate([&quits] { ++quits; });
-    ASSERT_FALSE(delegate.handOverToRunningInstance({}));
+    ASSERT_FALSE(delegate.handOverToRunningInstance({}, platform::launchActivationToken()));
     installProgramServices();
     delegate.startUp({});
     ASSERT_TRUE(QTest::qWaitFor([] { return Controller::opened("Default"); }, kWaitMs));

@@ -1,6 +1,7 @@
 #include "UI/Basic/VKLWindowController.h"
 
 #include "Core/VKLConf.h"
+#include "Platform/Desktop/ActivationToken.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingUsageReporter.h"
 #include "Support/TarnixTest.h"
@@ -196,6 +197,37 @@ TEST_F(VKLWindowControllerTest, TheWindowComesToTheCurrentDesktopOnlyWhenTheSett
     VKLConf::showWorkspaceWindowHere().set(false);
     controller->showWindow();
     EXPECT_EQ(desktops.movedWhileVisible.size(), 2u);
+}
+
+// Records the activation token in the environment whenever the window is shown.
+class TokenAtShow : public QObject {
+public:
+    QList<QByteArray> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen << qgetenv("XDG_ACTIVATION_TOKEN");
+        return false;
+    }
+};
+
+// A token handed over (by a second launch, the file-manager service, a portal) is in place while
+// the window comes forward and gone afterwards: it is good for one activation, and programs
+// started later must not inherit it.
+TEST_F(VKLWindowControllerTest, AnAdoptedTokenServesTheNextActivationOnly)
+{
+    auto controller = makeController();
+    TokenAtShow recorder;
+    controller->window()->installEventFilter(&recorder);
+    platform::adoptActivationToken(QStringLiteral("launcher-7_TIME42"));
+    controller->showWindow();
+    EXPECT_EQ(recorder.seen, QList<QByteArray>{"launcher-7_TIME42"});
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    controller->window()->hide();
+    controller->showWindow();
+    EXPECT_EQ(recorder.seen, (QList<QByteArray>{"launcher-7_TIME42", ""}));
 }
 
 class TagViewController : public VKLViewController {
