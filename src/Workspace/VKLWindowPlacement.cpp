@@ -2,7 +2,14 @@
 
 #include "Core/VKLConf.h"
 
+#include <QGuiApplication>
+
 namespace VKLWindowPlacement {
+
+bool programPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 QSizeF defaultWindowSize(const std::optional<QRectF>& available)
 {

@@ -15,6 +15,9 @@ namespace VKLWindowPlacement {
 constexpr QSize defaultSize{1280, 960};
 constexpr QSize minimumUsableSize{418, 98};
 
+// Whether windows go where the program puts them. On Wayland the compositor alone places
+// windows and a client never learns where they are: frames keep their sizes only.
+bool programPlacesWindows();
 // The default size on a screen with this available area: at most 1280 × 960, at most three
 // quarters of its width and 85 % of its height. Without a screen 1280 × 960.
 QSizeF defaultWindowSize(const std::optional<QRectF>& available);

@@ -280,7 +280,9 @@ void VKLTarnixWindowController::buildPage()
 
 void VKLTarnixWindowController::chooseFrame(const VKLTarnixData& data, bool skipFullScreen)
 {
-    setAlignCenter(true);
+    const bool placed = VKLWindowPlacement::programPlacesWindows();
+    setAlignCenter(placed);
+    m_storedPlace = data.frame.topLeft();
     const QScreen* screen = QGuiApplication::screenAt(data.frame.center().toPoint());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -298,6 +300,8 @@ void VKLTarnixWindowController::chooseFrame(const VKLTarnixData& data, bool skip
         m_initialFrame =
             available ? VKLWindowPlacement::fitInside(data.frame, *available) : data.frame;
         setAlignCenter(false);
+        if (!placed)
+            m_initialFrame.moveTopLeft(QPointF(0, 0));
     } else {
         m_initialFrame = QRectF(QPointF(0, 0), size);
     }
@@ -457,6 +461,9 @@ VKLTarnixData VKLTarnixWindowController::collectSpaceData() const
         data.frame =
             m_host->isFullScreen() ? QRectF(m_host->normalGeometry()) : QRectF(m_host->geometry());
         data.fullscreen = m_host->isFullScreen();
+        // The compositor placed the window: the record keeps the place it came with.
+        if (!VKLWindowPlacement::programPlacesWindows())
+            data.frame.moveTopLeft(m_storedPlace);
     }
     data.pinTop = m_pinned;
     return data;

@@ -169,6 +169,8 @@ private:
     mutable std::unique_ptr<VKLSquareToolbarPane> m_toolbarPane;
     std::vector<platform::ObserverToken> m_observers;
     QRectF m_initialFrame;
+    // Where the record placed the window, kept where the compositor places it instead.
+    QPointF m_storedPlace;
     bool m_enterFullScreen = false;
     bool m_autoSave = true;
     bool m_cleanedUp = false;

@@ -2,6 +2,7 @@
 #include "Support/WaylandSeat.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
+#include "UI/App/VKLAppStatusItem.h"
 #include "UI/App/VKLProgramServices.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -130,6 +131,9 @@ TEST_F(VKLProgramSmokeTest, OpenFoldersCopyAndDragBetweenPanesThenQuit)
     Controller* window = Controller::opened("Default");
     VKLTabHostWindow* host = window->host();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host, kWaitMs));
+    // Qt's status icon goes over D-Bus here; this bus has no status area (no watcher), so none
+    // shows, and the program will not stay behind unreachable once its windows close.
+    EXPECT_FALSE(delegate.statusItem()->isShown());
 
     // The pointer comes onto the compositor's output: weston hands its keyboard to the window
     // in front. Full screen puts the window at the output's corner.

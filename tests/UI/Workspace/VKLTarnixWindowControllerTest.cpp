@@ -568,6 +568,25 @@ TEST_F(VKLTarnixWindowControllerTest, WindowsOpenInsideTheScreensAvailableArea)
         << made->host()->geometry().x() << "," << made->host()->geometry().width();
 }
 
+// A saved frame brings back its size, and its place where the program places windows. On
+// Wayland the compositor places them: the place is neither used nor lost, the record keeps it
+// for a session where it counts.
+TEST_F(VKLTarnixWindowControllerTest, ASavedFrameBringsBackItsSizeAndWherePossibleItsPlace)
+{
+    VKLTarnixData data;
+    data.frame = QRectF(120, 90, 640, 420);
+    save("Placed", data);
+    auto controller = Controller::openWorkspaceWindow("Placed");
+    controller->showWindow();
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    EXPECT_TRUE(QTest::qWaitFor([host] { return host->size() == QSize(640, 420); }))
+        << host->width() << "x" << host->height();
+    if (VKLWindowPlacement::programPlacesWindows())
+        EXPECT_EQ(host->geometry().topLeft(), QPoint(120, 90));
+    EXPECT_EQ(controller->collectSpaceData().frame, data.frame);
+}
+
 // Every way of showing a workspace (the Workspaces menu, the chooser, a second launch, the
 // status item) ends in the controller's showWindow: a minimized window comes back.
 TEST_F(VKLTarnixWindowControllerTest, AMinimizedWindowComesBackWhenShown)
