@@ -4,9 +4,11 @@
 
 #include "EndToEnd/EndToEndFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -60,6 +62,101 @@ protected:
         return waitForWindow(QFileInfo(folder).fileName());
     }
 
+    // Ctrl+A, Ctrl+X in the peer's window until the clipboard holds the cut of `files`, as a
+    // user presses the keys again when the first time cut nothing: the peer lists a file that
+    // just arrived only once its folder watch told it, and Ctrl+A before that selects nothing.
+    bool cutAllIn(const QString& peer, const QStringList& files)
+    {
+        QString expected = QStringLiteral("cut");
+        for (const QString& file : files)
+            expected += u'\n' + uri(file);
+        const auto cut = [&] {
+            const QString offered = clipboardText(QStringLiteral("x-special/gnome-copied-files"));
+            return offered == expected || offered == expected + u'\n';
+        };
+        const QDeadlineTimer deadline(scaledTimeout(20000));
+        while (!deadline.hasExpired()) {
+            if (press(peer, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x")}) &&
+                waitUntil(cut, 1000))
+                return true;
+        }
+        return false;
+    }
+
+    // The peer's window beside the program's, right of its first pane, so that neither covers
+    // what a drag leaves from or lands on (no window manager places them here).
+    bool placeBeside(const QString& peer, const QString& window)
+    {
+        const QRect ours = xdo().geometry(window);
+        const int left = ours.left() + paneFrame(window, 1).right() + 20;
+        return xdo().run({QStringLiteral("windowsize"), peer, QStringLiteral("460"),
+                          QStringLiteral("480")}) &&
+               xdo().run({QStringLiteral("windowmove"), peer, QString::number(left),
+                          QString::number(ours.top())}) &&
+               xdo().focus(peer) && waitUntil([&] { return xdo().geometry(peer).left() == left; });
+    }
+
+    // Ctrl+A in the peer and where its first selected item is drawn on the screen: the first
+    // band, from the top of its window, that the selection changed.
+    QRect selectAllInPeer(const QString& peer)
+    {
+        if (!xdo().focus(peer) || !waitForSteadyScreen())
+            return {};
+        const QImage before = grabScreen();
+        if (!xdo().keys({QStringLiteral("ctrl+a")}) || !waitForScreenChange(before) ||
+            !waitForSteadyScreen())
+            return {};
+        const QImage after = grabScreen();
+        const QRect area = xdo().geometry(peer).intersected(after.rect());
+        QRect band;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            QRect row;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    row |= QRect(x, y, 1, 1);
+            }
+            if (row.isEmpty() && !band.isEmpty())
+                break;
+            band |= row;
+        }
+        return band;
+    }
+
+    bool pointerTo(const QPoint& at)
+    {
+        return xdo()
+            .run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+            .has_value();
+    }
+
+    // A hand's drag across the screen from one point to another, `key` held from the first
+    // move on: a few steps sideways to start it, then small steps to the target.
+    bool dragOnScreen(const QPoint& from, const QPoint& to, const QString& key = {})
+    {
+        if (!pointerTo(from) || !xdo().run({QStringLiteral("mousedown"), QStringLiteral("1")}))
+            return false;
+        bool moved = true;
+        QPoint at = from;
+        for (int i = 0; i < 4 && moved; ++i) {
+            at += QPoint(8, 0);
+            moved = pointerTo(at);
+            QTest::qWait(50);
+        }
+        if (moved && !key.isEmpty())
+            moved = xdo().run({QStringLiteral("keydown"), key}).has_value();
+        const QPoint start = at;
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps && moved; ++i) {
+            moved = pointerTo(start + (to - start) * i / steps);
+            QTest::qWait(50);
+        }
+        const bool released =
+            xdo().run({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value();
+        if (!key.isEmpty())
+            xdo().run({QStringLiteral("keyup"), key});
+        return moved && released;
+    }
+
     std::unique_ptr<QProcess> m_peer;
 };
 
@@ -104,9 +201,8 @@ TEST_F(PeerExchangeTest, AGtkPeersCutPastedHereMovesTheFile)
 }
 
 // pcmanfm-qt beside the program: a cut here pasted there moves the file, and a cut there
-// pasted here moves it back. Waits disabled: after Ctrl+A, Ctrl+X sent to pcmanfm-qt the
-// clipboard does not hold the cut the case expects (the first half, ours pasted there, passes).
-TEST_F(PeerExchangeTest, DISABLED_CutAndPasteWithPcmanfmQtMovesBothWays)
+// pasted here moves it back.
+TEST_F(PeerExchangeTest, CutAndPasteWithPcmanfmQtMovesBothWays)
 {
     const QString note = makeFile(QStringLiteral("ours/note.txt"), "n\n");
     const QString theirs = home() + QStringLiteral("/theirs");
@@ -127,15 +223,46 @@ TEST_F(PeerExchangeTest, DISABLED_CutAndPasteWithPcmanfmQtMovesBothWays)
     EXPECT_FALSE(QFileInfo::exists(note)) << "pcmanfm-qt copied what was cut";
 
     // Back: selected and cut in pcmanfm-qt, pasted into the pane.
-    ASSERT_TRUE(press(peer, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x")}));
-    ASSERT_TRUE(waitUntil([&] {
-        return clipboardText(QStringLiteral("x-special/gnome-copied-files")) ==
-                   QStringLiteral("cut\n") + uri(theirs + QStringLiteral("/note.txt")) + u'\n' ||
-               clipboardText(QStringLiteral("x-special/gnome-copied-files")) ==
-                   QStringLiteral("cut\n") + uri(theirs + QStringLiteral("/note.txt"));
-    })) << clipboardText(QStringLiteral("x-special/gnome-copied-files")).toStdString();
+    ASSERT_TRUE(cutAllIn(peer, {theirs + QStringLiteral("/note.txt")}))
+        << clipboardText(QStringLiteral("x-special/gnome-copied-files")).toStdString();
     ASSERT_TRUE(clickPane(window, 1));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
     EXPECT_TRUE(waitUntil([&] { return contentOf(note) == "n\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(theirs + QStringLiteral("/note.txt"))) << "copied, not moved";
+}
+
+// pcmanfm-qt beside the program: a file dragged from a pane into its window moves there (Shift
+// held: without a key pcmanfm-qt asks by a menu), and dragged from its window onto the pane it
+// moves back.
+TEST_F(PeerExchangeTest, DragsWithPcmanfmQtBothWays)
+{
+    const QString note = makeFile(QStringLiteral("ours/note.txt"), "n\n");
+    const QString theirs = home() + QStringLiteral("/theirs");
+    QDir().mkpath(theirs);
+    const QString window = startOn({home() + QStringLiteral("/ours")});
+    ASSERT_FALSE(window.isEmpty());
+    const QString peer = startPcmanfm(theirs);
+    ASSERT_FALSE(peer.isEmpty()) << "pcmanfm-qt showed no window";
+    const QPoint origin = xdo().geometry(window).topLeft();
+    const QRect row = selectAllAndFindRow(window, 1);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(placeBeside(peer, window));
+    const QRect peerFrame = xdo().geometry(peer);
+    const QPoint intoPeer(peerFrame.left() + peerFrame.width() * 2 / 3,
+                          peerFrame.top() + peerFrame.height() * 2 / 3);
+    ASSERT_TRUE(dragOnScreen(origin + QPoint(row.left() + 40, row.center().y()), intoPeer,
+                             QStringLiteral("shift")));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(theirs + QStringLiteral("/note.txt")) == "n\n"; }))
+        << "pcmanfm-qt took no drop";
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(note); })) << "copied, not moved";
+
+    // Back: the file as pcmanfm-qt draws it, dragged onto the pane's empty rows.
+    QRect item;
+    ASSERT_TRUE(waitUntil([&] { return !(item = selectAllInPeer(peer)).isEmpty(); }))
+        << "pcmanfm-qt selected nothing";
+    const QRect pane = paneFrame(window, 1).translated(origin);
+    ASSERT_TRUE(dragOnScreen(item.center(),
+                             QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
+    EXPECT_TRUE(waitUntil([&] { return contentOf(note) == "n\n"; })) << "the pane took no drop";
     EXPECT_FALSE(QFileInfo::exists(theirs + QStringLiteral("/note.txt"))) << "copied, not moved";
 }
