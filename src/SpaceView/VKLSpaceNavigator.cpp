@@ -64,7 +64,9 @@ bool VKLSpaceNavigator::setHiddenVisible(bool visible)
 
 void VKLSpaceNavigator::setRoot(const VKLFileEntryPtr& entry)
 {
-    applySort(*entry, m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings());
+    const VKLSortOptions current = m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings();
+    applySort(*entry,
+              m_recentSort.next(m_root ? m_root->path() : QString(), entry->path(), current));
     m_root = entry;
 }
 

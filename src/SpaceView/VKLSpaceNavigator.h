@@ -2,6 +2,7 @@
 
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLSortOptions.h"
+#include "SpaceView/VKLRecentPlaceSort.h"
 #include "SpaceView/VKLSpaceHistory.h"
 
 #include <QList>
@@ -37,7 +38,8 @@ public:
     // Drops the entries no longer shown under the root (hidden ones, once hidden items are).
     void keepShown(Entries& entries) const;
 
-    // Installs a new root, carrying the sort of the one before (or the default sort).
+    // Installs a new root, carrying the sort of the one before (or the default sort); the
+    // "Recent" place sorts newest first (VKLRecentPlaceSort).
     void setRoot(const VKLFileEntryPtr& entry);
     // Installs a root as it is (a restored or reset pane), its own sort kept.
     void replaceRoot(const VKLFileEntryPtr& entry) { m_root = entry; }
@@ -79,6 +81,7 @@ private:
     VKLSpaceHistory m_history;
     bool m_hiddenVisible = false;
     std::pair<VKLFileEntryPtr, QStringList> m_pendingSelection;
+    VKLRecentPlaceSort m_recentSort;
 };
 
 // A tag entry, a folder that lists the items carrying a tag.

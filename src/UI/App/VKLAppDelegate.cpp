@@ -23,6 +23,7 @@
 #include "Operations/VKLLeftoverJournal.h"
 #include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Desktop/RecentFilesRecorder.h"
+#include "Platform/Desktop/RecentFilesWatch.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/Logging.h"
@@ -106,6 +107,7 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_pasteboardWatch = std::make_unique<VKLPasteboardWatch>();
     m_gtkBookmarks = std::make_unique<VKLGtkBookmarkSync>();
     platform::RecentFilesRecorder::shared().refreshFolder();
+    m_recentFilesWatch = std::make_unique<platform::RecentFilesWatch>();
     m_fileManagerService = std::make_unique<VKLFileManagerService>(
         [] { return QDBusConnection::sessionBus(); }, *m_requests);
     m_fileManagerService->updateInBackground();

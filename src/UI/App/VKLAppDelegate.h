@@ -20,8 +20,9 @@ class VKLSingleInstance;
 class VKLStatusWorkspacesPopover;
 class VKLUpdateCheck;
 namespace platform {
+class RecentFilesWatch;
 class WorkerPool;
-}
+} // namespace platform
 
 // The spine of the program: hands the launch's folders to an instance already running, else
 // starts the services in a fixed order, puts up the status icon and the application menus,
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<VKLOpenRequestBatch> m_requests;
     std::unique_ptr<VKLPasteboardWatch> m_pasteboardWatch;
     std::unique_ptr<VKLGtkBookmarkSync> m_gtkBookmarks;
+    std::unique_ptr<platform::RecentFilesWatch> m_recentFilesWatch;
     std::unique_ptr<VKLFileManagerService> m_fileManagerService;
     std::unique_ptr<VKLUpdateCheck> m_updateCheck;
     std::unique_ptr<VKLReviewRequest> m_reviewRequest;
