@@ -266,3 +266,32 @@ TEST_F(PeerExchangeTest, DragsWithPcmanfmQtBothWays)
     EXPECT_TRUE(waitUntil([&] { return contentOf(note) == "n\n"; })) << "the pane took no drop";
     EXPECT_FALSE(QFileInfo::exists(theirs + QStringLiteral("/note.txt"))) << "copied, not moved";
 }
+
+// What an archive manager drags out of an archive exists nowhere yet: it offers only to save
+// the file itself where it is dropped. Dropped on a pane, the file is written into its folder
+// under the last part of the name proposed, numbered beside a file of the same name, which
+// stays as it was.
+TEST_F(PeerExchangeTest, AFileAnArchiveManagerSavesItselfArrivesInThePane)
+{
+    const QString to = home() + QStringLiteral("/to");
+    const QString same = makeFile(QStringLiteral("to/from archive.txt"), "mine\n");
+    const QString window = startOn({to});
+    ASSERT_FALSE(window.isEmpty());
+    m_peer = std::make_unique<QProcess>();
+    m_peer->setProcessEnvironment(programEnvironment());
+    m_peer->start(QStringLiteral(DIRECT_SAVE_SOURCE), {QStringLiteral("../../from archive.txt"),
+                                                       QStringLiteral("saved by its source")});
+    ASSERT_TRUE(m_peer->waitForStarted(10000));
+    const QString source = waitForWindow(QStringLiteral("Direct save source"));
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(placeBeside(source, window));
+    const QRect pane = paneFrame(window, 1).translated(xdo().geometry(window).topLeft());
+    ASSERT_TRUE(dragOnScreen(xdo().geometry(source).center(),
+                             QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
+    EXPECT_TRUE(waitUntil([&] {
+        return contentOf(to + QStringLiteral("/from archive 2.txt")) == "saved by its source";
+    })) << QDir(to).entryList(QDir::Files).join(u", ").toStdString();
+    EXPECT_EQ(contentOf(same), "mine\n");
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/from archive.txt")))
+        << "the proposed name led out of the folder";
+}
