@@ -1,6 +1,7 @@
 #include "VKLSpaceDrop.h"
 
 #include "Core/DropRules.h"
+#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DirectSave.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
@@ -123,7 +124,7 @@ bool saveDirectly(const QMimeData& data, const QString& folder)
                         : QStringLiteral("Items the program they come from saves itself can be "
                                          "dropped only in an X11 session.");
     if (name &&
-        platform::DirectSave::save(data, VKLUtils::uniqueName(folder + u'/' + *name), &error))
+        platform::DirectSave::save(data, uniqueName(folder + u'/' + *name), &error))
         return true;
     VKLSpaceAlerts::showFailure(error);
     return false;

@@ -3,6 +3,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLNotificationNames.h"
+#include "Platform/Runtime/StandardLocations.h"
 #include "PreferencesTestSupport.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLGeneralSettingsView.h"
