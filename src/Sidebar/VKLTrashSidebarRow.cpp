@@ -5,10 +5,10 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
+#include "Trash/VKLTrashEmptier.h"
 #include "Trash/VKLTrashEntry.h"
 #include "Trash/VKLTrashService.h"
 #include "VKLSidebarIcons.h"
-#include "Workspace/VKLTrashEmptier.h"
 
 #include <QCoreApplication>
 

@@ -9,9 +9,9 @@
 #include "SpaceView/VKLSpaceCommands.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "Trash/VKLTrashEmptier.h"
 #include "Trash/VKLTrashEntry.h"
 #include "Trash/VKLTrashPutBack.h"
-#include "Workspace/VKLTrashEmptier.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>

@@ -240,8 +240,8 @@ TEST_F(VKLAppIndexRecordsTest, DamagedOrOlderCacheFilesReadAsNoCache)
     const qsizetype tables = 8 + 4 + 8; // magic, version, time of the scan
     hugeStringCount.replace(tables, 4, QByteArray(4, '\xff'));
     QByteArray badNumber = bytes;
-    // The last record's path, before its modification time.
-    badNumber.replace(bytes.size() - 8 - 4, 4, QByteArray("\x00\x00\x00\x7f", 4));
+    // The last record's path, before its modification time and its categories.
+    badNumber.replace(bytes.size() - 4 - 8 - 4, 4, QByteArray("\x00\x00\x00\x7f", 4));
     const struct {
         const char* what;
         QByteArray bytes;

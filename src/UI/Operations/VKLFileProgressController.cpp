@@ -2,7 +2,7 @@
 
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Runtime/MainThread.h"
-#include "UI/App/VKLQuitAction.h"
+#include "UI/Basic/VKLQuitAction.h"
 #include "VKLMiddleElidedLabel.h"
 
 #include <QCloseEvent>

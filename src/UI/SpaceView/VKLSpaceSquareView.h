@@ -8,8 +8,8 @@
 #include "SpaceView/VKLSpaceNavigator.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "SpaceView/VKLTypeAheadClock.h"
-#include "UI/PathView/VKLSpacePathBarController.h"
-#include "UI/PathView/VKLSpacePathDropTarget.h"
+#include "UI/SpaceView/VKLSpacePathBarController.h"
+#include "UI/SpaceView/VKLSpacePathDropTarget.h"
 #include "UI/SpaceView/VKLSpaceSquareContentViews.h"
 #include "UI/SpaceView/VKLSpaceSquareTitleBar.h"
 

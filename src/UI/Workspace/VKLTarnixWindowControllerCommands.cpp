@@ -8,6 +8,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Services/VKLItemProperties.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
+#include "Trash/VKLTrashEmptier.h"
 #include "UI/Basic/VKLPopover.h"
 #include "UI/Operations/VKLConflictDialogPresenter.h"
 #include "UI/Operations/VKLTaskListPopViewController.h"
@@ -30,7 +31,6 @@
 #include "VKLTarnixWindowController.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarSync.h"
-#include "Workspace/VKLTrashEmptier.h"
 #include "Workspace/VKLWindowKeySteps.h"
 #include "Workspace/VKLWindowPlacement.h"
 

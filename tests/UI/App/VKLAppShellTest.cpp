@@ -38,6 +38,7 @@
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -185,11 +186,19 @@ TEST_F(VKLAppShellTest, TheToolbarsTerminalButtonFollowsTheTerminalChosenInThePr
     auto* page = qobject_cast<VKLQuickLauncherSettingsView*>(preferences->currentView());
     ASSERT_TRUE(page);
     QComboBox* terminals = page->openInTerminalButton;
-    // The last entry is "none".
-    QTest::keyClick(terminals, Qt::Key_End);
+    // The field takes a typed program, so an entry is picked from its opened list: the last
+    // entry is "none".
+    const auto pick = [terminals](Qt::Key key) {
+        QTest::keyClick(terminals, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return terminals->view()->isVisible(); }, 5000));
+        QTest::keyClick(terminals->view(), key);
+        QTest::keyClick(terminals->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !terminals->view()->isVisible(); }, 5000));
+    };
+    pick(Qt::Key_End);
     EXPECT_EQ(terminals->currentData().toString(), QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !terminalButton(); }, 5000));
-    QTest::keyClick(terminals, Qt::Key_Home);
+    pick(Qt::Key_Home);
     EXPECT_FALSE(terminals->currentData().toString().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminalButton() != nullptr; }, 5000));
 }

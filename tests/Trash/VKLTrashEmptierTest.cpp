@@ -1,4 +1,4 @@
-#include "Workspace/VKLTrashEmptier.h"
+#include "Trash/VKLTrashEmptier.h"
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLRunningWork.h"
