@@ -59,8 +59,7 @@ QString uniqueName(const QString& path)
     return uniquePath(base, extension, 2);
 }
 
-QString uniquePath(const QString& base, const std::optional<QString>& extension,
-                             qint64 number)
+QString uniquePath(const QString& base, const std::optional<QString>& extension, qint64 number)
 {
     const auto& fileSystem = platform::FileSystem::shared();
     for (;; ++number) {

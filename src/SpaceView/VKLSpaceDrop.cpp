@@ -123,8 +123,7 @@ bool saveDirectly(const QMimeData& data, const QString& folder)
                         ? QStringLiteral("The dragged item named no file to save.")
                         : QStringLiteral("Items the program they come from saves itself can be "
                                          "dropped only in an X11 session.");
-    if (name &&
-        platform::DirectSave::save(data, uniqueName(folder + u'/' + *name), &error))
+    if (name && platform::DirectSave::save(data, uniqueName(folder + u'/' + *name), &error))
         return true;
     VKLSpaceAlerts::showFailure(error);
     return false;

@@ -34,7 +34,7 @@ void VKLSpaceToolCommands::compress(const Entries& entries)
         return;
     const QList<VKLFileEntryPtr> topLevel =
         topLevelEntries(QList<VKLFileEntryPtr>(entries.begin(), entries.end()),
-                                  [](const VKLFileEntryPtr& entry) { return entry->path(); });
+                        [](const VKLFileEntryPtr& entry) { return entry->path(); });
     QStringList paths;
     for (const VKLFileEntryPtr& entry : topLevel)
         paths.append(entry->path());

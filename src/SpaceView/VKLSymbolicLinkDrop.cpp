@@ -16,8 +16,7 @@ std::optional<QString> linkBeside(const QString& folder, const QString& file)
 {
     const QByteArray target = platform::encodeFileName(file);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString link =
-            uniqueName(appendingPathComponent(folder, lastPathComponent(file)));
+        const QString link = uniqueName(appendingPathComponent(folder, lastPathComponent(file)));
         if (::symlinkat(target.constData(), AT_FDCWD, platform::encodeFileName(link).constData()) ==
             0)
             return link;

@@ -88,8 +88,7 @@ TEST_F(VKLUtilsTest, TopLevelPathsDropWhatLiesInsideAnotherSelectedPath)
     const QList<EntryPtr> entries{std::make_shared<Entry>(Entry{"/a/c"}),
                                   std::make_shared<Entry>(Entry{"/b"}),
                                   std::make_shared<Entry>(Entry{"/a"})};
-    const auto kept =
-        topLevelEntries(entries, [](const EntryPtr& entry) { return entry->path; });
+    const auto kept = topLevelEntries(entries, [](const EntryPtr& entry) { return entry->path; });
     EXPECT_EQ(kept, (QList<EntryPtr>{entries[2], entries[1]}));
 }
 
@@ -108,8 +107,7 @@ TEST_F(VKLUtilsTest, CommonParentPathEndsWithTheLastSharedSlash)
         {{}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(commonParentPath(c.paths), c.expected)
-            << qPrintable(c.paths.join(" | "));
+        EXPECT_EQ(commonParentPath(c.paths), c.expected) << qPrintable(c.paths.join(" | "));
 }
 
 TEST_F(VKLUtilsTest, TemporaryNamesAreFreshAndWithoutDashes)
@@ -126,8 +124,7 @@ TEST_F(VKLUtilsTest, TemporaryNamesAreFreshAndWithoutDashes)
 
 TEST_F(VKLUtilsTest, RunTaskAnswersTheOutputOnlyWhenItIsTextAndInTime)
 {
-    EXPECT_EQ(runTask("/bin/echo", QStringList{"héllo", "$HOME; x"}),
-              QString("héllo $HOME; x\n"));
+    EXPECT_EQ(runTask("/bin/echo", QStringList{"héllo", "$HOME; x"}), QString("héllo $HOME; x\n"));
     EXPECT_EQ(runTask("/bin/true"), QString());
     EXPECT_FALSE(runTask(path("no-such-program")));
     EXPECT_FALSE(runTask("/usr/bin/printf", QStringList{"\\377"}));

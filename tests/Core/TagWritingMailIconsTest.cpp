@@ -78,8 +78,7 @@ TEST_F(TagWritingMailIconsTest, ReadTagsTellsNoTagsFromUnreadable)
     EXPECT_EQ(readFileTags(QUrl::fromLocalFile(plain), true), QStringList());
     if (userAttributesWork()) {
         ASSERT_TRUE(writeFileTags(QUrl::fromLocalFile(plain), QStringList{"Red", "Home"}));
-        EXPECT_EQ(readFileTags(QUrl::fromLocalFile(plain), true),
-                  QStringList({"Red", "Home"}));
+        EXPECT_EQ(readFileTags(QUrl::fromLocalFile(plain), true), QStringList({"Red", "Home"}));
     }
     EXPECT_TRUE(alerts->messages.empty());
 

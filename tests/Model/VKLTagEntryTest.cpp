@@ -86,13 +86,13 @@ TEST_F(VKLTagEntryTest, ChildrenComeFromTheQueryAndFollowTagChanges)
 
     // A file tagged after the query started shows up, sorted in; the others stay the same
     // entries.
-    ASSERT_TRUE(writeFileTags(platform::fileUrlFromPath(home() + "/docs/later.txt"),
-                                  QStringList{"Red"}));
+    ASSERT_TRUE(
+        writeFileTags(platform::fileUrlFromPath(home() + "/docs/later.txt"), QStringList{"Red"}));
     ASSERT_TRUE(waitForNames(entry, {"a.txt", "a.txt.mp3", "later.txt"}));
     EXPECT_EQ(entry->childNamed("a.txt"), a);
     // A file that loses the tag goes.
     ASSERT_TRUE(writeFileTags(platform::fileUrlFromPath(home() + "/music/a.txt.mp3"),
-                                  QStringList{"Green"}));
+                              QStringList{"Green"}));
     ASSERT_TRUE(waitForNames(entry, {"a.txt", "later.txt"}));
     EXPECT_EQ(entry->childNamed("a.txt.mp3"), nullptr);
 }

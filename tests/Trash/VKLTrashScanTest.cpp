@@ -2,12 +2,13 @@
 // listed with the paths and dates those programs give, the trash folders of volumes taken only
 // where the freedesktop rules allow, and the halves of an interrupted trashing shown as such.
 
+#include "Trash/VKLTrashScan.h"
+
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PutBackJournal.h"
 #include "Platform/Files/Trash.h"
 #include "Support/TarnixTest.h"
-#include "Trash/VKLTrashScan.h"
 
 #include <QDir>
 #include <QFile>

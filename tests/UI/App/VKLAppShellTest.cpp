@@ -37,8 +37,8 @@
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
