@@ -130,7 +130,9 @@ protected:
     }
 
     // A hand's drag across the screen from one point to another, `key` held from the first
-    // move on: a few steps sideways to start it, then small steps to the target.
+    // move on: a few steps sideways to start it, then small steps to the target. The steps are
+    // paced as a hand paces them: the peer answers each move over the X drag protocol, and
+    // nothing it does shows when it has taken one, so there is no event to wait for instead.
     bool dragOnScreen(const QPoint& from, const QPoint& to, const QString& key = {})
     {
         if (!pointerTo(from) || !xdo().run({QStringLiteral("mousedown"), QStringLiteral("1")}))
