@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -95,8 +94,11 @@ Figures showFolder(const QString& folder, bool pageThrough)
     // Page down to the end, each page painted at once.
     VKLSpaceListOutlineView* outline = view.outlineView();
     outline->setFocus();
-    QScrollBar* bar = outline->verticalScrollBar();
-    while (bar->value() < bar->maximum()) {
+    // Page Down moves the selection a page and scrolls to it; at the last row the view may stop
+    // a few pixels short of the scroll bar's maximum, so the end is the last row selected.
+    const int lastRow = view.model()->rowCount() - 1;
+    while (outline->currentIndex().row() < lastRow) {
+        const int before = outline->currentIndex().row();
         QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QApplication::sendEvent(outline, &pageDown);
         QElapsedTimer page;
@@ -104,6 +106,10 @@ Figures showFolder(const QString& folder, bool pageThrough)
         outline->viewport()->repaint();
         figures.longestPage = std::max(figures.longestPage, page.nsecsElapsed() / 1e9);
         ++figures.pages;
+        if (outline->currentIndex().row() <= before) {
+            std::fprintf(stderr, "Page Down stopped at row %d of %d\n", before, lastRow + 1);
+            std::exit(5);
+        }
     }
     return figures;
 }
