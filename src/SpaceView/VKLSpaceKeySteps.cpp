@@ -106,6 +106,26 @@ bool typesName(const platform::KeyEvent& event)
     return first.isPrint() && !first.isSpace();
 }
 
+// Actions that leave the folder or show it another way: they work while its listing is still
+// on its way, and on a folder that is gone or cannot be read, which the user must be able to
+// leave by the keys that leave any other.
+bool worksUnlisted(VKLActionType action)
+{
+    switch (action) {
+    case VKLActionType::GoBack:
+    case VKLActionType::GoForward:
+    case VKLActionType::GoEnclosingFolder:
+    case VKLActionType::GoToLocation:
+    case VKLActionType::RefreshView:
+    case VKLActionType::asIconsView:
+    case VKLActionType::asListView:
+    case VKLActionType::asColumnsView:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target);
 
 } // namespace
@@ -148,10 +168,12 @@ bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
     }
     if (event.keyCode == Key::Escape && escape(target))
         return true;
-    if (!target.statusNormal())
-        return false;
-    if (const auto action = target.hotkeyAction(event); action && target.performAction(*action))
+    const std::optional<VKLActionType> action = target.hotkeyAction(event);
+    const bool listed = target.statusNormal();
+    if (action && (listed || worksUnlisted(*action)) && target.performAction(*action))
         return true;
+    if (!listed)
+        return false;
     // Services keys: desktop actions carry no key equivalents, so none is served here.
     // Shift+Delete deletes at once, as in the other file managers of the desktop.
     constexpr quint64 chordKeys = Flag::Shift | Flag::Control | Flag::Option | Flag::Command;

@@ -187,6 +187,25 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& t) { t.normal = false; },
                 false,
                 {}},
+        // A folder still loading, gone or denied is left by the keys that leave any other.
+        KeyCase{"NotLoadedStillGoesBack",
+                Key::Delete,
+                0,
+                [](auto& t) {
+                    t.normal = false;
+                    t.hotkey = VKLActionType::GoBack;
+                },
+                true,
+                {"action"}},
+        KeyCase{"NotLoadedTakesNoCopy",
+                Key::C,
+                cmd,
+                [](auto& t) {
+                    t.normal = false;
+                    t.hotkey = VKLActionType::Copy;
+                },
+                false,
+                {}},
         KeyCase{"ReturnRenames", Key::Return, 0, selection(1), true, {"rename"}},
         KeyCase{"KeypadEnterWithCommand", Key::KeypadEnter, cmd, selection(1), true, {"rename"}},
         KeyCase{"ReturnOpensBySetting",

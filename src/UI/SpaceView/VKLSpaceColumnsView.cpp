@@ -135,6 +135,10 @@ void VKLSpaceColumnsView::removeColumnsFrom(std::size_t index)
         VKLSpaceColumnsEntryTableView* column = m_columns.back();
         m_columns.pop_back();
         m_widths.pop_back();
+        // The browser keeps the keyboard: a column hidden with it would hand it to the next
+        // widget of the window, another pane's view, which would make its pane the active one.
+        if (column->isAncestorOf(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
         column->retire();
     }
 }
@@ -361,6 +365,8 @@ void VKLSpaceColumnsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
     removeColumnsFrom(0);
     if (root())
         addColumn(root());
+    if (hasFocus())
+        focus();
     applyNameFilter();
     m_preview->preview().setEntry(nullptr);
     placePreview();

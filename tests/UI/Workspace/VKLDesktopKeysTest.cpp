@@ -58,20 +58,22 @@ protected:
         m_controller->showWindow();
         m_controller->host()->resize(1000, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return pane() != nullptr; }));
+        m_keysPane = pane();
         ASSERT_TRUE(waitShows(path("a"), 8));
     }
 
     VKLSpaceSquareView* pane() const { return m_controller->viewController()->activePane(); }
     VKLSpaceView* content() const { return pane()->contentView(); }
 
-    // Waits until the active pane shows `folder` with `rows` rows and holds the keyboard.
+    // Waits until the active pane shows `folder` with `rows` rows and holds the keyboard; the
+    // keys never make another of the window's panes the active one.
     bool waitShows(const QString& folder, int rows)
     {
         return QTest::qWaitFor([&] {
             const VKLFileEntryPtr root = content()->root();
             QWidget* focus = QApplication::focusWidget();
-            return root && root->path() == folder && int(root->children().size()) == rows &&
-                   focus && content()->isAncestorOf(focus);
+            return pane() == m_keysPane && root && root->path() == folder &&
+                   int(root->children().size()) == rows && focus && content()->isAncestorOf(focus);
         });
     }
 
@@ -131,24 +133,31 @@ protected:
     }
 
     std::shared_ptr<Controller> m_controller;
+    VKLSpaceSquareView* m_keysPane = nullptr;
 };
 
-// Waits disabled: Backspace goes back, but the Alt+Right after it reaches the pane's keys
-// without going forward.
-TEST_F(VKLDesktopKeysTest, DISABLED_BackspaceAndAltArrowsGoBackForwardAndUp)
+// Each key comes at once after the last one's folder shows, while that folder is still being
+// read again, in each of the three views.
+TEST_F(VKLDesktopKeysTest, BackspaceAndAltArrowsGoBackForwardAndUp)
 {
-    QTest::keyClicks(QApplication::focusWidget(), "sub");
-    ASSERT_TRUE(waitSelected({"sub"}));
-    press(Qt::Key_Down, Qt::ControlModifier);
-    ASSERT_TRUE(waitShows(path("a/sub"), 1));
-    press(Qt::Key_Backspace);
-    ASSERT_TRUE(waitShows(path("a"), 8)) << rootPath().toStdString();
-    press(Qt::Key_Right, Qt::AltModifier);
-    ASSERT_TRUE(waitShows(path("a/sub"), 1)) << rootPath().toStdString();
-    press(Qt::Key_Up, Qt::AltModifier);
-    ASSERT_TRUE(waitShows(path("a"), 8)) << rootPath().toStdString();
-    press(Qt::Key_Left, Qt::AltModifier);
-    EXPECT_TRUE(waitShows(path("a/sub"), 1)) << rootPath().toStdString();
+    for (const Qt::Key viewKey : {Qt::Key_2, Qt::Key_1, Qt::Key_3}) {
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        QTest::keyClicks(QApplication::focusWidget(), "sub");
+        ASSERT_TRUE(waitSelected({"sub"})) << viewKey;
+        press(Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a/sub"), 1)) << viewKey << rootPath().toStdString();
+        press(Qt::Key_Backspace);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey << rootPath().toStdString();
+        press(Qt::Key_Right, Qt::AltModifier);
+        ASSERT_TRUE(waitShows(path("a/sub"), 1)) << viewKey << rootPath().toStdString();
+        press(Qt::Key_Up, Qt::AltModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey << rootPath().toStdString();
+        press(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(waitShows(path("a/sub"), 1)) << viewKey << rootPath().toStdString();
+        press(Qt::Key_Up, Qt::AltModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey << rootPath().toStdString();
+    }
 }
 
 TEST_F(VKLDesktopKeysTest, DeleteMovesTheSelectionToTheTrash)
@@ -194,8 +203,13 @@ TEST_F(VKLDesktopKeysTest, HomeEndAndThePageKeysMoveTheSelectionInEveryView)
         })) << viewKey;
         press(Qt::Key_PageUp);
         EXPECT_TRUE(waitSelected({rows.first()})) << viewKey;
-        if (viewKey == Qt::Key_3)
-            continue; // a column's folder row opens the next column; the range is the list's
+        if (viewKey == Qt::Key_3) {
+            // A column's folder row opens the next column; the range is the list's. The last
+            // row, a file, keeps the folder for the list: left with a folder selected, the
+            // columns would hand it that folder.
+            press(Qt::Key_End);
+            continue;
+        }
         press(Qt::Key_End, Qt::ShiftModifier);
         QStringList all = selectedNames();
         all.sort();
