@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLShownRows.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceColumnsEntryTableView.h"
 #include "VKLSpaceColumnsView.h"
@@ -88,6 +89,14 @@ VKLSpaceColumnsTableView::selectionCommand(const QModelIndex& index, const QEven
     if (m_currentCommand && !event)
         return *m_currentCommand;
     return QListView::selectionCommand(index, event);
+}
+
+QModelIndex VKLSpaceColumnsTableView::moveCursor(CursorAction action,
+                                                 Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveHome || action == MoveEnd)
+        return VKLShownRows::edge(*this, action == MoveEnd);
+    return QListView::moveCursor(action, modifiers);
 }
 
 void VKLSpaceColumnsTableView::focusInEvent(QFocusEvent* event)

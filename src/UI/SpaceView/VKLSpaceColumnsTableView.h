@@ -12,8 +12,9 @@ class VKLSpaceColumnsEntryTableDelegate;
 class VKLSpaceViewDelegate;
 
 // The list of one column: Left and Right Arrow move between columns, other keys go to the
-// pane's handler first, Home/End/Page Up/Page Down only scroll (the selection stays), a mostly
-// sideways wheel goes on to the strip of columns, and taking the focus activates the pane.
+// pane's handler first, Home/End/Page Up/Page Down move the selection in the column (Shift
+// extends it), a mostly sideways wheel goes on to the strip of columns, and taking the focus
+// activates the pane.
 // Drops are judged and carried out by the column; the list frames the folder row or the whole
 // column the drop would go into.
 class VKLSpaceColumnsTableView : public QListView {
@@ -54,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -165,10 +165,9 @@ TEST_F(VKLSpaceColumnsViewTest, ShiftArrowsExtendFromTheRowTypeToSelectFound)
 }
 
 // Home, End and the page keys move the selection in the column, as in the desktop's other file
-// managers, and the column scrolls to it; with Shift they extend it from the anchor.
-// Waits disabled: after End selects the last row, the column has not scrolled to it and Home
-// leaves the selection there.
-TEST_F(VKLSpaceColumnsViewTest, DISABLED_PageKeysMoveTheSelectionAndScrollToIt)
+// managers, and the column scrolls to it; with Shift they extend it from the anchor. The column
+// has no current row before the first key.
+TEST_F(VKLSpaceColumnsViewTest, PageKeysMoveTheSelectionAndScrollToIt)
 {
     for (int i = 0; i < 100; ++i)
         writeFile(path(QStringLiteral("root/D/E/F/%1.txt").arg(i, 3, 10, QChar(u'0'))));
@@ -178,24 +177,36 @@ TEST_F(VKLSpaceColumnsViewTest, DISABLED_PageKeysMoveTheSelectionAndScrollToIt)
     VKLSpaceColumnsEntryTableView* column = view->columnViews().back();
     column->reloadKeepingSelection();
     QApplication::processEvents();
-    QScrollBar* bar = column->tableView().verticalScrollBar();
+    VKLSpaceColumnsTableView& table = column->tableView();
+    QScrollBar* bar = table.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    const int rows = column->model().rowCount();
     const auto selected = [&] { return names(column->selectedEntries()); };
+    const auto rowName = [&](int row) { return names({column->model().entryAt(row)}); };
+    const auto inView = [&] {
+        return table.viewport()->rect().contains(table.visualRect(table.currentIndex()));
+    };
 
     press(column, Qt::Key_End);
-    EXPECT_EQ(selected(), QStringList{"D/E/F/099.txt"});
+    EXPECT_EQ(selected(), rowName(rows - 1));
     EXPECT_EQ(bar->value(), bar->maximum());
     press(column, Qt::Key_Home);
-    EXPECT_EQ(selected(), QStringList{"D/E/F/000.txt"});
+    EXPECT_EQ(selected(), rowName(0));
     EXPECT_EQ(bar->value(), 0);
     press(column, Qt::Key_PageDown);
     ASSERT_EQ(selected().size(), 1);
-    EXPECT_GT(selected().front(), QStringLiteral("D/E/F/000.txt"));
+    EXPECT_NE(selected(), rowName(0));
+    EXPECT_TRUE(inView());
+    press(column, Qt::Key_PageDown);
     EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(inView());
     press(column, Qt::Key_PageUp);
-    EXPECT_EQ(selected(), QStringList{"D/E/F/000.txt"});
+    press(column, Qt::Key_PageUp);
+    EXPECT_EQ(selected(), rowName(0));
+    EXPECT_EQ(bar->value(), 0);
     press(column, Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(selected().size(), 100);
+    EXPECT_EQ(selected().size(), rows);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(VKLSpaceColumnsViewTest, ThePreviewFillsTheRestOfTheStrip)
