@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLShownRows.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
 #include <QApplication>
@@ -132,6 +133,14 @@ void VKLSpaceIconsCollectionView::setSelection(const QRect& rect,
     const QModelIndex first = model()->index(std::min(from.row(), to.row()), 0, rootIndex());
     const QModelIndex last = model()->index(std::max(from.row(), to.row()), 0, rootIndex());
     selectionModel()->select(QItemSelection(first, last), command);
+}
+
+QModelIndex VKLSpaceIconsCollectionView::moveCursor(CursorAction action,
+                                                    Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveHome || action == MoveEnd)
+        return VKLShownRows::edge(*this, action == MoveEnd);
+    return QListView::moveCursor(action, modifiers);
 }
 
 void VKLSpaceIconsCollectionView::keyboardSearch(const QString& search)

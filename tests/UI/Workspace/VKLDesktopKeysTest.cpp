@@ -304,8 +304,7 @@ TEST_F(VKLDesktopKeysTest, TheFilterShowsSelectsAndCountsOnlyMatchingRows)
 }
 
 // The icons keep the filter; a range over them skips what it hides.
-// Waits disabled: Home then Shift+End in the filtered icons selects one row, not both.
-TEST_F(VKLDesktopKeysTest, DISABLED_ARangeInTheFilteredIconsTakesTheShownRows)
+TEST_F(VKLDesktopKeysTest, ARangeInTheFilteredIconsTakesTheShownRows)
 {
     press(Qt::Key_1, Qt::ControlModifier);
     ASSERT_TRUE(waitShows(path("a"), 8));
