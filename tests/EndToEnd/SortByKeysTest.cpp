@@ -13,10 +13,9 @@ using SortByKeysTest = EndToEndFixture;
 // A folder of 300 mixed downloads sorted into five folders with the keyboard alone: for each
 // kind "/" and part of the name filter the folder, Return goes to the rows, Ctrl+A takes what
 // the filter shows, "/" and Escape close the filter (the selection stays), Ctrl+Alt+N moves
-// the selection into a new folder whose name is typed at once.
-// Waits disabled: the folders made from the filtered selections do not receive every file of
-// their kind.
-TEST_F(SortByKeysTest, DISABLED_SortsThreeHundredDownloadsIntoFoldersByKeyboardAlone)
+// the selection into a new folder whose name is typed at once. The window has four panes: the
+// keys stay in the one they began in.
+TEST_F(SortByKeysTest, SortsThreeHundredDownloadsIntoFoldersByKeyboardAlone)
 {
     const struct {
         const char* prefix;

@@ -1,5 +1,6 @@
 #include "VKLPaneFilterBar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,11 @@ void VKLPaneFilterBar::open()
 
 void VKLPaneFilterBar::dismiss()
 {
+    // The pane takes the keyboard before the bar goes: hidden with it, the bar would hand it to
+    // the next widget of the window, another pane's rows, which would make that pane the active
+    // one (and the next key would act there).
+    if (isAncestorOf(QApplication::focusWidget()) && parentWidget())
+        parentWidget()->setFocus(Qt::OtherFocusReason);
     m_field->clear();
     hide();
 }

@@ -298,6 +298,7 @@ TEST_F(VKLDesktopKeysTest, TheFilterShowsSelectsAndCountsOnlyMatchingRows)
     EXPECT_FALSE(field->isVisible());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return content()->isAncestorOf(QApplication::focusWidget()); }));
+    EXPECT_EQ(pane(), m_keysPane) << "the keyboard went to another pane";
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames().size() == 8; }))
         << selectedNames().join(',').toStdString();
