@@ -1,8 +1,9 @@
 // Listing a big Trash: 20,000 trashed files with their ".trashinfo" records in the home trash.
-// Our listing (every record read and paired with its item, the items' attributes read) against
-// a plain read of the record files on the same data in the same run; then the whole way to a
-// shown place, the Trash's entry filled on the main thread, with the longest stall of the main
-// thread meanwhile. Prints our listing against the plain read last.
+// Our listing as the rows come from it (every record read and paired with its item) against a
+// plain read of the record files on the same data in the same run; the listing with every
+// item's attributes read too, as the rows are filled in after; then the whole way to a shown
+// place, the Trash's entry filled on the main thread, with the longest stall of the main thread
+// until every row's attributes are in. Prints our listing against the plain read last.
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntryDelegate.h"
@@ -14,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -75,7 +78,13 @@ size_t readRecords(const QString& trash)
 
 class Shown final : public VKLFileEntryDelegate {
 public:
-    void reloadIfShowing(const std::shared_ptr<VKLFileEntry>&) override { ++reloads; }
+    void reloadIfShowing(const std::shared_ptr<VKLFileEntry>&) override
+    {
+        if (reloads++ == 0)
+            firstSeconds = clock.nsecsElapsed() / 1e9;
+    }
+    QElapsedTimer clock;
+    double firstSeconds = 0;
     int reloads = 0;
 };
 
@@ -96,31 +105,43 @@ int main(int argc, char** argv)
             std::exit(4);
     });
     const double listing = bench::secondsOf([&] {
+        if (VKLTrashScan::scan({}, false).records.size() != size_t(kItems))
+            std::exit(5);
+    });
+    const double withAttributes = bench::secondsOf([&] {
         if (VKLTrashScan::scan({}).records.size() != size_t(kItems))
             std::exit(5);
     });
 
-    // The place as a pane shows it: read on the trash service's pool, applied on the main thread.
+    // The place as a pane shows it: read on the trash service's pool, applied on the main thread,
+    // the rows first, their attributes after.
     double shownSeconds = 0;
+    double filledSeconds = 0;
     double stall = 0;
     for (int run = 0; run < 3; ++run) {
         auto entry = VKLTrashEntry::make(false);
         auto shown = std::make_shared<Shown>();
         entry->setDelegate(shown);
         double seconds = 0;
+        shown->clock.start();
         entry->reload();
-        const double longest =
-            bench::waitMeasuringStalls([&] { return shown->reloads > 0; }, &seconds);
-        if (entry->children().size() != size_t(kItems))
+        const double longest = bench::waitMeasuringStalls(
+            [&] { return shown->reloads > 0 && entry->isFilled(); }, &seconds);
+        if (entry->children().size() != size_t(kItems) ||
+            std::any_of(entry->children().begin(), entry->children().end(),
+                        [](const VKLFileEntryPtr& child) { return !child->modifiedMsecs(); }))
             return 6;
-        shownSeconds = run == 0 ? seconds : std::min(shownSeconds, seconds);
+        shownSeconds = run == 0 ? shown->firstSeconds : std::min(shownSeconds, shown->firstSeconds);
+        filledSeconds = run == 0 ? seconds : std::min(filledSeconds, seconds);
         stall = run == 0 ? longest : std::min(stall, longest);
     }
 
     std::printf("%d trashed files\n", kItems);
     bench::printFigure("read every record file (reference)", reference);
-    bench::printFigure("our listing (records, items, attributes)", listing);
-    bench::printFigure("shown: listed and applied", shownSeconds);
+    bench::printFigure("our listing (records and items paired: the rows)", listing);
+    bench::printFigure("our listing with every item's attributes", withAttributes);
+    bench::printFigure("shown: rows listed and applied", shownSeconds);
+    bench::printFigure("shown: every row's attributes in", filledSeconds);
     bench::printFigure("longest main-thread stall meanwhile", stall);
     bench::printRatio(listing, reference);
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class VKLFileEntry;
 
@@ -11,4 +12,9 @@ public:
     virtual ~VKLFileEntryDelegate() = default;
     // Main thread only.
     virtual void reloadIfShowing(const std::shared_ptr<VKLFileEntry>& entry) = 0;
+    // Facts of some of the entry's children came in after the children did (a Trash's items'
+    // attributes): their rows are drawn again. Main thread only.
+    virtual void refreshIfShowing(const std::shared_ptr<VKLFileEntry>& /*entry*/,
+                                  const std::vector<std::shared_ptr<VKLFileEntry>>& /*children*/)
+    {}
 };

@@ -671,6 +671,9 @@ QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
             return VKLTrashEntry::originalLocationText(*record);
         return QString();
     case VKLSpaceViewColumnId::size:
+        // A size still being read is no size of zero.
+        if (VKLTrashEntry::awaitsAttributes(*entry))
+            return QString();
         if (entry->isEffectiveFolder() || entry->sourcePath())
             return m_resources->sizeText(entry);
         return fileSizeText(entry->size);

@@ -3,10 +3,12 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Runtime/Collation.h"
+#include "Platform/Runtime/MainThread.h"
 #include "VKLTrashService.h"
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -75,57 +77,131 @@ void VKLTrashEntry::reload()
     }
     m_scanning = true;
     const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
-    VKLTrashService::shared().scan(m_context.get(), [weak](VKLTrashScan::Result result) {
-        const auto entry = std::static_pointer_cast<VKLTrashEntry>(weak.lock());
-        if (!entry)
-            return;
-        entry->m_scanning = false;
-        entry->apply(std::move(result));
-        if (entry->m_scanAgain) {
-            entry->m_scanAgain = false;
-            entry->reload();
-        }
+    VKLTrashService::shared().run([weak, context = QPointer<const QObject>(m_context.get()),
+                                   roots = VKLTrashService::volumeRoots(), known = m_byPath,
+                                   sort = sortOptions()]() mutable {
+        auto rows =
+            std::make_shared<VKLTrashRows>(VKLTrashRows::read(roots, std::move(known), sort));
+        platform::runOnMainThread([weak, context, rows] {
+            const auto entry = std::static_pointer_cast<VKLTrashEntry>(weak.lock());
+            if (!context || !entry)
+                return;
+            entry->m_scanning = false;
+            entry->apply(std::move(*rows));
+            if (entry->m_scanAgain) {
+                entry->m_scanAgain = false;
+                entry->reload();
+            }
+        });
     });
 }
 
-void VKLTrashEntry::apply(VKLTrashScan::Result result)
+void VKLTrashEntry::apply(VKLTrashRows rows)
 {
     const VKLFileEntryPtr self = shared_from_this();
     std::vector<VKLFileEntryPtr> children;
-    children.reserve(result.records.size());
-    QHash<QString, VKLTrashRecord> records;
+    children.reserve(rows.paths.size());
     QHash<QString, VKLFileEntryPtr> byPath;
-    records.reserve(qsizetype(result.records.size()));
+    byPath.reserve(qsizetype(rows.paths.size()));
     {
         std::lock_guard lock(monitor());
-        QString sharedFolder;
-        for (VKLTrashRecord& record : result.records) {
-            const QString path = record.itemPath();
-            VKLFileEntryPtr child = m_byPath.value(path);
-            if (child) {
-                if (record.hasItem)
+        for (size_t i = 0; i < rows.paths.size(); ++i) {
+            const QString& path = rows.paths[i];
+            VKLFileEntryPtr child = std::move(rows.made[i]);
+            const VKLTrashRecord& record = rows.records[path];
+            if (!child) {
+                child = m_byPath.value(path);
+                // What the listing told alone would undo the facts a child already has; the
+                // fill brings the new ones.
+                if (child && record.hasItem && record.attributesRead)
                     child->applyAttributes(record.attributes);
-            } else {
-                child = VKLFileEntry::makeRead(path, record.name, true, sortOptions(),
-                                               record.attributes, &sharedFolder);
-                sharedFolder = child->pathFolderPart();
             }
+            if (!child) // not known after all: made here
+                child = VKLFileEntry::makeRead(path, record.name, true, sortOptions(),
+                                               record.attributes);
             child->setParent(self);
             byPath.insert(path, child);
-            children.push_back(child);
-            records.insert(path, std::move(record));
+            children.push_back(std::move(child));
         }
-        m_records = std::move(records);
+        m_records = std::move(rows.records);
         m_byPath = std::move(byPath);
-        m_failures = result.failures;
+        m_failures = std::move(rows.failures);
         m_children = std::move(children);
         m_preparedFolderChildren = false;
         m_scanned = true;
         rebuildChildMap();
         sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
     }
+    startFill();
     if (const auto owner = delegate())
         owner->reloadIfShowing(self);
+}
+
+void VKLTrashEntry::startFill()
+{
+    std::vector<VKLTrashAttributeFill::Item> items;
+    items.reserve(m_children.size());
+    for (const VKLFileEntryPtr& child : m_children) {
+        // A record without its item has nothing to read.
+        if (child->isExists)
+            items.push_back({child->pathFolderPart(), child->name});
+    }
+    m_fill.reset();
+    m_fillFoundLinks = false;
+    if (items.empty())
+        return;
+    const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
+    m_fill = std::make_unique<VKLTrashAttributeFill>(
+        std::move(items), m_context.get(), [weak](VKLTrashAttributeFill::Batch batch, bool last) {
+            if (const auto entry = std::static_pointer_cast<VKLTrashEntry>(weak.lock()))
+                entry->fillIn(std::move(batch), last);
+        });
+}
+
+void VKLTrashEntry::fillIn(VKLTrashAttributeFill::Batch batch, bool last)
+{
+    std::vector<VKLFileEntryPtr> changed;
+    changed.reserve(batch.size());
+    for (auto& [path, attributes] : batch) {
+        const VKLFileEntryPtr child = m_byPath.value(path);
+        const auto record = m_records.find(path);
+        if (!child || record == m_records.end())
+            continue;
+        // A link's target decides whether it sorts among the folders.
+        m_fillFoundLinks = m_fillFoundLinks || attributes.isLink;
+        child->applyAttributes(attributes);
+        record->attributes = std::move(attributes);
+        record->attributesRead = true;
+        changed.push_back(child);
+    }
+    if (last)
+        m_fill.reset();
+    const auto owner = delegate();
+    if (owner && !changed.empty())
+        owner->refreshIfShowing(shared_from_this(), changed);
+    if (!last || !(sortsByAttributes() || (sortFoldersOnTop && m_fillFoundLinks)))
+        return;
+    // The order by a fact that was not read when the rows came in.
+    {
+        std::lock_guard lock(monitor());
+        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+    }
+    if (owner)
+        owner->reloadIfShowing(shared_from_this());
+}
+
+bool VKLTrashEntry::sortsByAttributes() const
+{
+    return sortColumn != VKLSpaceViewColumnId::name &&
+           sortColumn != VKLSpaceViewColumnId::originalLocation &&
+           sortColumn != VKLSpaceViewColumnId::dateDeleted;
+}
+
+bool VKLTrashEntry::awaitsAttributes(const VKLFileEntry& entry)
+{
+    // Every item that is there has a modification time once read; a child kept from an
+    // earlier reading keeps its facts while they are read again.
+    return entry.isExists && !entry.modifiedMsecs() && isTrashed(entry);
 }
 
 const VKLTrashRecord* VKLTrashEntry::recordOf(const QString& itemPath) const

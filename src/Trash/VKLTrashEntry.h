@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Model/VKLGatheredEntry.h"
+#include "VKLTrashAttributeFill.h"
+#include "VKLTrashRows.h"
 #include "VKLTrashScan.h"
 
 #include <QDateTime>
@@ -14,7 +16,9 @@ class QObject;
 // trash the user owns, each the item itself in its trash's "files" folder (so it opens, previews
 // and drags as any item), with its record's facts beside it. A record without its item is a
 // child too, for it to be seen and removed. The trashes are read on the trash service's pool;
-// while the entry lives, each change the service sees reads them again. Main thread.
+// while the entry lives, each change the service sees reads them again. The rows come from the
+// records and the listing of "files" first; the items' attributes follow in batches, told to the
+// delegate as changed rows. Main thread.
 class VKLTrashEntry : public VKLGatheredEntry {
 public:
     // "trash:", the path the place has wherever a path is kept (history, workspaces).
@@ -40,6 +44,11 @@ public:
     bool isScanned() const { return m_scanned; }
     // What could not be read at the last reading.
     const QStringList& failures() const { return m_failures; }
+    // Whether every child's attributes of the last reading are in.
+    bool isFilled() const { return m_scanned && !m_fill; }
+    // Whether the entry's facts beyond its name and kind are still being read (its size would
+    // say nothing yet).
+    static bool awaitsAttributes(const VKLFileEntry& entry);
 
     QString localName() const override;
     void reload() override;
@@ -49,13 +58,18 @@ public:
 
 private:
     void observeService();
-    void apply(VKLTrashScan::Result result);
+    void apply(VKLTrashRows rows);
+    void startFill();
+    void fillIn(VKLTrashAttributeFill::Batch batch, bool last);
+    bool sortsByAttributes() const;
     void sortByRecords(VKLSpaceViewColumnId column, bool ascend);
 
     std::unique_ptr<QObject> m_context; // drops late answers once the entry is gone
     QHash<QString, VKLTrashRecord> m_records; // by item path
     QHash<QString, VKLFileEntryPtr> m_byPath;
     QStringList m_failures;
+    std::unique_ptr<VKLTrashAttributeFill> m_fill; // while attributes are still coming
+    bool m_fillFoundLinks = false;
     bool m_scanned = false;
     bool m_scanning = false;
     bool m_scanAgain = false;

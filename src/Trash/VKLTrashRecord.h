@@ -15,6 +15,9 @@ struct VKLTrashRecord {
     bool hasInfo = false;
     VKLTrashInfo info;             // read when hasInfo
     VKLFileAttributes attributes;  // the item's own (a link is not followed), when hasItem
+    // Whether `attributes` are all read; else they hold only what listing "files" told (that
+    // the item is there, and whether it is a folder), the rest still to come.
+    bool attributesRead = false;
 
     QString itemPath() const { return trashFolder + QStringLiteral("/files/") + name; }
     QString infoPath() const

@@ -2,6 +2,7 @@
 
 #include "Model/VKLFileAttributeReader.h"
 #include "Model/VKLFolderListing.h"
+#include "Model/VKLParallelSlices.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
@@ -37,10 +38,31 @@ bool isRealFolder(const QString& path)
         error, folder, platform::quotedAction("The folder “%1” can’t be read.", folder));
 }
 
-// The records of the "info" folder by item name, each file read through the open folder.
-QHash<QString, VKLTrashInfo> readInfoFolder(const QString& infoFolder, const QString& topDirectory)
+// The records of an "info" folder, in the order read, with their items' names as the system
+// spells them, so the items of "files" pair with them without decoding either name.
+struct InfoRecords {
+    std::vector<QByteArray> names; // without ".trashinfo"
+    std::vector<VKLTrashInfo> infos;
+    std::vector<bool> paired;
+    QHash<QByteArray, qsizetype> byName;
+};
+
+std::vector<QByteArray> recordNames(DIR* dir)
 {
-    QHash<QString, VKLTrashInfo> records;
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.endsWith(kInfoSuffix) && name.size() > kInfoSuffix.size())
+            names.push_back(name.chopped(kInfoSuffix.size()));
+    }
+    return names;
+}
+
+// Each file read through the open folder; a big trash's records are read on several threads,
+// since each costs an open, a read and a close and nothing else waits on them.
+InfoRecords readInfoFolder(const QString& infoFolder, const QString& topDirectory)
+{
+    InfoRecords records;
     if (!isRealFolder(infoFolder))
         return records;
     const int fd = ::open(platform::posix::encodePath(infoFolder).constData(),
@@ -54,17 +76,34 @@ QHash<QString, VKLTrashInfo> readInfoFolder(const QString& infoFolder, const QSt
             return records;
         throwUnreadable(error, infoFolder);
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.endsWith(kInfoSuffix) || name.size() == kInfoSuffix.size())
-            continue;
-        const auto contents = platform::readSmallRegularFile(name, kLargestInfo, ::dirfd(dir));
-        const QString itemName = platform::decodeFileName(name.chopped(kInfoSuffix.size()));
-        records.insert(itemName, contents ? VKLTrashInfo::parse(*contents, topDirectory)
-                                          : VKLTrashInfo{{}, {}, true, true});
-    }
+    records.names = recordNames(dir);
+    const qsizetype count = qsizetype(records.names.size());
+    records.infos.resize(size_t(count));
+    VKLParallelSlices::run(
+        count, VKLParallelSlices::fileItemsPerThread, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                const auto contents = platform::readSmallRegularFile(
+                    records.names[size_t(i)] + kInfoSuffix, kLargestInfo, ::dirfd(dir));
+                records.infos[size_t(i)] = contents ? VKLTrashInfo::parse(*contents, topDirectory)
+                                                    : VKLTrashInfo{{}, {}, true, true};
+            }
+        });
     ::closedir(dir);
+    records.paired.assign(size_t(count), false);
+    records.byName.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        records.byName.insert(records.names[size_t(i)], i);
     return records;
+}
+
+// What the listing tells of an item without another call: there, and a folder or not.
+VKLFileAttributes listedAttributes(const VKLFolderListing& listing, qsizetype index)
+{
+    VKLFileAttributes attributes;
+    const auto folder = listing.isDirectory(index);
+    attributes.exists = folder.has_value();
+    attributes.isFolder = folder.value_or(false);
+    return attributes;
 }
 
 } // namespace
@@ -89,10 +128,10 @@ QString VKLTrashScan::topDirectoryOf(const QString& trashFolder)
 std::vector<VKLTrashRecord> VKLTrashScan::scanFolder(const QString& trashFolder,
                                                      bool withAttributes)
 {
-    QHash<QString, VKLTrashInfo> infos =
+    InfoRecords infos =
         readInfoFolder(trashFolder + QStringLiteral("/info"), topDirectoryOf(trashFolder));
     std::vector<VKLTrashRecord> records;
-    records.reserve(size_t(infos.size()));
+    records.reserve(infos.names.size());
     const QString files = trashFolder + QStringLiteral("/files");
     if (isRealFolder(files)) {
         try {
@@ -103,14 +142,17 @@ std::vector<VKLTrashRecord> VKLTrashScan::scanFolder(const QString& trashFolder,
                 record.trashFolder = trashFolder;
                 record.name = listing.name(index);
                 record.hasItem = true;
-                if (const auto found = infos.find(record.name); found != infos.end()) {
+                const qsizetype info = infos.byName.value(listing.nativeName(index), -1);
+                if (info >= 0) {
                     record.hasInfo = true;
-                    record.info = std::move(*found);
-                    infos.erase(found);
+                    record.info = std::move(infos.infos[size_t(info)]);
+                    infos.paired[size_t(info)] = true;
                 }
-                if (withAttributes)
-                    record.attributes = VKLFileAttributeReader::readListed(
-                        listing, index, listing.pathOf(record.name), running);
+                record.attributes = withAttributes
+                                        ? VKLFileAttributeReader::readListed(
+                                              listing, index, listing.pathOf(record.name), running)
+                                        : listedAttributes(listing, index);
+                record.attributesRead = withAttributes;
                 records.push_back(std::move(record));
             }
         } catch (const platform::FileError& error) {
@@ -118,12 +160,15 @@ std::vector<VKLTrashRecord> VKLTrashScan::scanFolder(const QString& trashFolder,
                 throw;
         }
     }
-    for (auto it = infos.begin(); it != infos.end(); ++it) {
+    for (size_t i = 0; i < infos.names.size(); ++i) {
+        if (infos.paired[i])
+            continue;
         VKLTrashRecord record;
         record.trashFolder = trashFolder;
-        record.name = it.key();
+        record.name = platform::decodeFileName(infos.names[i]);
         record.hasInfo = true;
-        record.info = std::move(it.value());
+        record.info = std::move(infos.infos[i]);
+        record.attributesRead = true; // nothing to read: no item
         records.push_back(std::move(record));
     }
     return records;

@@ -23,7 +23,8 @@ public:
     // the home trash.
     static QString topDirectoryOf(const QString& trashFolder);
     // Every record of one trash folder: items and records paired by name, the items' attributes
-    // read when `withAttributes`.
+    // read when `withAttributes`; without, only what listing the items tells (the rows can show
+    // before the slower reading of every item's attributes).
     static std::vector<VKLTrashRecord> scanFolder(const QString& trashFolder, bool withAttributes);
     // Both first finish the program's put backs that were cut short (platform::PutBackJournal),
     // so their records do not outlive their items.

@@ -73,18 +73,6 @@ QStringList VKLTrashService::volumeRoots()
     return roots;
 }
 
-void VKLTrashService::scan(const QObject* context, std::function<void(VKLTrashScan::Result)> done)
-{
-    m_pool->run([roots = volumeRoots(), context = QPointer<const QObject>(context),
-                 done = std::move(done)]() mutable {
-        auto result = std::make_shared<VKLTrashScan::Result>(VKLTrashScan::scan(roots));
-        platform::runOnMainThread([context, done = std::move(done), result] {
-            if (context)
-                done(std::move(*result));
-        });
-    });
-}
-
 void VKLTrashService::run(std::function<void()> work)
 {
     m_pool->run(std::move(work));

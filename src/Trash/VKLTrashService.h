@@ -26,9 +26,7 @@ public:
     VKLTrashService();
     ~VKLTrashService() override;
 
-    // Reads every trash on the pool and answers on the main thread while `context` lives.
-    void scan(const QObject* context, std::function<void(VKLTrashScan::Result)> done);
-    // Runs other trash work (a put back's preparation) on the same pool.
+    // Runs trash work (a reading of the trashes, a put back's preparation) on the pool.
     void run(std::function<void()> work);
     // What the last check found; false until the first check answered.
     bool isFull() const { return m_full; }

@@ -17,3 +17,12 @@ void VKLSpaceSquareEntryDelegate::reloadIfShowing(const std::shared_ptr<VKLFileE
     else
         view->reloadEntries();
 }
+
+void VKLSpaceSquareEntryDelegate::refreshIfShowing(
+    const std::shared_ptr<VKLFileEntry>& entry,
+    const std::vector<std::shared_ptr<VKLFileEntry>>& children)
+{
+    VKLSpaceView* view = m_pane.contentView();
+    if (view && view->root() == entry)
+        view->refreshEntries(children);
+}

@@ -11,6 +11,8 @@ class VKLSpaceSquareEntryDelegate : public VKLFileEntryDelegate {
 public:
     explicit VKLSpaceSquareEntryDelegate(VKLSpaceSquareView& pane);
     void reloadIfShowing(const std::shared_ptr<VKLFileEntry>& entry) override;
+    void refreshIfShowing(const std::shared_ptr<VKLFileEntry>& entry,
+                          const std::vector<std::shared_ptr<VKLFileEntry>>& children) override;
 
 private:
     VKLSpaceSquareView& m_pane;

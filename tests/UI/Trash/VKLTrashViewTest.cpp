@@ -2,6 +2,7 @@
 // chosen by clicks, Put Back by the key that trashed them and by the context menu, Delete
 // Permanently by Shift+Delete, and other programs trashing and restoring while it shows.
 
+#include "Core/VKLByteFormatter.h"
 #include "Core/VKLConf.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
@@ -252,6 +253,63 @@ TEST_F(VKLTrashViewTest, ListsWhatOtherProgramsTrashedInEveryViewType)
         return header->isSectionHidden(
             VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::originalLocation));
     }));
+}
+
+// The rows show from the records first and their sizes come after: a Trash sorted by size by a
+// click on the header orders the items by their sizes once those are in, and rows that have their
+// size keep it on screen while a later change reads the Trash again.
+TEST_F(VKLTrashViewTest, SizesFillInAfterTheRowsAndStayWhileTheTrashIsReadAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    QHeaderView* header = list()->outlineView()->header();
+    const int sizeSection = VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::size);
+    ASSERT_FALSE(header->isSectionHidden(sizeSection));
+    const auto clickSize = [&] {
+        const QPoint at(header->sectionViewportPosition(sizeSection) +
+                            header->sectionSize(sizeSection) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash().sortColumn == VKLSpaceViewColumnId::size; }));
+    if (!trash().sortAscend)
+        clickSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash().sortAscend; }));
+
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/large.txt", QByteArray(50'000, 'l')));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/small.txt", "s"));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/medium.txt", QByteArray(3'000, 'm')));
+    const auto rowOrder = [&] {
+        QStringList names;
+        const QAbstractItemModel* model = list()->outlineView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    };
+    const QStringList bySize{"small.txt", "medium.txt", "large.txt"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOrder() == bySize; }, 10000))
+        << rowOrder().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return cellText("large.txt", VKLSpaceViewColumnId::size) == fileSizeText(50'000);
+    })) << cellText("large.txt", VKLSpaceViewColumnId::size).toStdString();
+
+    QStringList blanks;
+    const auto look = [&] {
+        if (cellText("large.txt", VKLSpaceViewColumnId::size).isEmpty())
+            blanks << rowOrder().join('|');
+    };
+    const QAbstractItemModel* model = list()->outlineView()->model();
+    const QObject watching; // ends the watch with the test
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &watching, look);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &watching, look);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &watching, look);
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/late.txt", "late"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cellText("late.txt", VKLSpaceViewColumnId::size) == fileSizeText(4); }, 10000))
+        << cellText("late.txt", VKLSpaceViewColumnId::size).toStdString();
+    EXPECT_EQ(rowOrder(), (QStringList{"small.txt", "late.txt", "medium.txt", "large.txt"}));
+    EXPECT_TRUE(blanks.isEmpty()) << blanks.join('\n').toStdString();
 }
 
 // "trash:/" is the Trash too; a folder of that name is still reached by its path.
