@@ -33,6 +33,7 @@ void redirectHomeInto(const QString& base)
         {"XDG_CONFIG_HOME", home + "/.config"},
         {"XDG_DATA_HOME", home + "/.local/share"},
         {"XDG_CACHE_HOME", home + "/.cache"},
+        {"XDG_STATE_HOME", home + "/.local/state"},
         {"XDG_RUNTIME_DIR", base + "/runtime"},
     };
     for (const auto& folder : folders) {
@@ -100,7 +101,8 @@ size_t readdirAndStatx(const QString& folder)
 
 void isolateHome(const QString& base)
 {
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char* variable :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, QFile::encodeName(base + "/home"));
 }
 

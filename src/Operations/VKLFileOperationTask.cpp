@@ -47,6 +47,7 @@
 #include "VKLTaskListTexts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 using platform::FileError;
@@ -71,6 +72,9 @@ bool isTransfer(VKLFileOperation action)
 // How many items' copies wait on the queue behind the one that runs: enough that a busy main
 // thread (its ends are taken there) never starves the queue of small files.
 constexpr size_t kItemsAhead = 1024;
+
+// The longest the main thread runs items that end at once before it lets other work in.
+constexpr qint64 kRunTurnMs = 8;
 
 } // namespace
 
@@ -178,16 +182,29 @@ void VKLFileOperationTask::runItemsFrom(int index)
     // Items that end at once would otherwise start their successors from inside their own end
     // report, one stack frame deeper for every item.
     m_index = index;
-    if (m_inRunLoop) {
+    if (m_inRunLoop || m_runResuming) {
         m_runPending = true;
         return;
     }
     m_inRunLoop = true;
+    QElapsedTimer turn;
+    turn.start();
     do {
         m_runPending = false;
         runItem(size_t(m_index));
-    } while (m_runPending && m_state == State::running);
+    } while (m_runPending && m_state == State::running && !turn.hasExpired(kRunTurnMs));
     m_inRunLoop = false;
+    if (!m_runPending || m_state != State::running)
+        return;
+    // Thousands of items that end at once (moves within a volume) would hold the main thread
+    // until the last: the rest go on in a later turn, after what waits there.
+    m_runPending = false;
+    m_runResuming = true;
+    platform::runOnMainThread([self = shared_from_this()] {
+        self->m_runResuming = false;
+        if (self->m_state == State::running)
+            self->runItemsFrom(self->m_index);
+    });
 }
 
 void VKLFileOperationTask::runItem(size_t index)

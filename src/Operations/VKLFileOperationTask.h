@@ -142,6 +142,7 @@ private:
     std::atomic<bool> m_halted{false};
     bool m_inRunLoop = false;
     bool m_runPending = false;
+    bool m_runResuming = false; // the run goes on in a later turn of the event loop
     int m_cleanupsPending = 0;
     bool m_left = false;
     std::atomic<VKLFileOperationConflictAction> m_conflictAction{

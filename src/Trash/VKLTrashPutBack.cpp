@@ -4,12 +4,16 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PosixCalls.h"
+#include "Platform/Files/PutBackJournal.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLTrashEntry.h"
 #include "VKLTrashService.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -18,6 +22,20 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLTrashPutBack", text);
+}
+
+// One note for all the put backs, so none of them writes its own.
+std::vector<platform::PutBackJournal::PutBack>
+journalOf(const std::vector<std::pair<QString, QString>>& moves)
+{
+    const platform::Trash trash(platform::FileSystem::shared());
+    std::vector<platform::PutBackJournal::PutBack> putBacks;
+    putBacks.reserve(moves.size());
+    for (const auto& [from, to] : moves) {
+        if (const auto info = trash.infoPathFor(from))
+            putBacks.push_back({*info, from, to});
+    }
+    return putBacks;
 }
 
 void tellRefused(const QStringList& names)
@@ -82,16 +100,22 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
     VKLTrashService::shared().run([moves = std::move(plan.moves), controller, delegate] {
         // A folder that cannot be made is left to the move, whose failure names it and leaves
         // the item where it is.
+        QSet<QString> folders;
         for (const auto& move : moves)
-            makeFolders(platform::parentFolder(move.second));
-        platform::runOnMainThread([moves, controller, delegate] {
+            folders.insert(platform::parentFolder(move.second));
+        for (const QString& folder : std::as_const(folders))
+            makeFolders(folder);
+        auto batch = std::make_shared<platform::PutBackJournal::Batch>(journalOf(moves));
+        platform::runOnMainThread([moves, controller, delegate, batch]() mutable {
             VKLFileOperationTask::Items items;
+            items.reserve(moves.size());
             for (const auto& [from, to] : moves)
                 items.push_back(
                     std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
-            VKLFileOperationManager::shared().addTask(std::move(items),
-                                                      VKLSoundEffect::file_added, true,
-                                                      controller, delegate);
+            // The batch's notes are held until the task has ended, every item back or left.
+            VKLFileOperationManager::shared().addTask(
+                std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
+                [batch = std::move(batch)](const VKLFileOperationTask&) mutable { batch.reset(); });
         });
     });
 }

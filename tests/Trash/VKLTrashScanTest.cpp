@@ -179,6 +179,51 @@ TEST_F(VKLTrashScanTest, APutBackCutShortLosesItsRecordAtTheNextListing)
     EXPECT_EQ(VKLTrashScan::scan({}).records.size(), 2u);
 }
 
+// A put back of many items notes them all at once. While it runs a listing leaves its records to
+// it and no put back it covers writes a note of its own; cut short by a kill, the next listing
+// takes the records of the items that went back and keeps those of the items still trashed.
+TEST_F(VKLTrashScanTest, ABatchedPutBackCutShortLosesOnlyTheRecordsOfItemsBack)
+{
+    platform::Trash trash(platform::FileSystem::shared());
+    const QStringList names{"done.txt", "back.txt", "stays.txt"};
+    std::vector<platform::PutBackJournal::PutBack> putBacks;
+    for (const QString& name : names) {
+        writeFile(home() + "/docs/" + name, name.toUtf8());
+        const QString trashed = trash.trashItem(home() + "/docs/" + name);
+        putBacks.push_back({*trash.infoPathFor(trashed), trashed, home() + "/docs/" + name});
+    }
+    const auto notes = [] {
+        return QDir(platform::PutBackJournal::folder()).entryList(QDir::Files | QDir::Hidden);
+    };
+    {
+        const platform::PutBackJournal::Batch batch(putBacks);
+        const QStringList held = notes();
+        ASSERT_EQ(held.size(), 1);
+        trash.moveItem(putBacks[0].trashedPath, putBacks[0].destination);
+        EXPECT_EQ(notes(), held);
+        EXPECT_FALSE(QFile::exists(putBacks[0].infoPath));
+        ASSERT_TRUE(QFile::rename(putBacks[1].trashedPath, putBacks[1].destination));
+        EXPECT_TRUE(recordNamed(VKLTrashScan::scan({}).records, "back.txt"));
+        EXPECT_TRUE(QFile::exists(putBacks[1].infoPath));
+    }
+    EXPECT_TRUE(notes().isEmpty());
+
+    // What a kill leaves: the same note, nobody holding it.
+    QByteArray note;
+    for (const auto& putBack : putBacks)
+        note += platform::PutBackJournal::contents(putBack.infoPath, putBack.trashedPath,
+                                                   putBack.destination);
+    writeFile(platform::PutBackJournal::folder() + "/killed", note);
+    const auto result = VKLTrashScan::scan({});
+    EXPECT_FALSE(recordNamed(result.records, "back.txt"));
+    EXPECT_FALSE(QFile::exists(putBacks[1].infoPath));
+    const VKLTrashRecord* stays = recordNamed(result.records, "stays.txt");
+    ASSERT_TRUE(stays);
+    EXPECT_TRUE(stays->canPutBack());
+    EXPECT_EQ(result.records.size(), 1u);
+    EXPECT_TRUE(notes().isEmpty());
+}
+
 // The trash folders of a volume: "$topdir/.Trash/$uid" only inside a real, sticky ".Trash",
 // "$topdir/.Trash-$uid" when it is a real folder; a link in either place is never followed,
 // and a volume's records are read relative to the volume.

@@ -5,14 +5,17 @@
 
 #include <QByteArrayList>
 #include <QDir>
+#include <QHash>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -32,7 +35,7 @@ bool isGone(const QByteArray& path)
     return ::lstat(path.constData(), &facts) != 0 && errno == ENOENT;
 }
 
-// The three paths of a note; none when it is not a whole note.
+// Each triple of paths of a note; none when it is not a whole note.
 std::optional<QByteArrayList> readNote(int fd)
 {
     QByteArray contents(kLargestNote, Qt::Uninitialized);
@@ -41,7 +44,7 @@ std::optional<QByteArrayList> readNote(int fd)
     if (size <= 0 || size == kLargestNote || contents.at(size - 1) != '\0')
         return std::nullopt;
     QByteArrayList parts = contents.left(size - 1).split('\0');
-    if (parts.size() != 3)
+    if (parts.size() % 3 != 0)
         return std::nullopt;
     for (const QByteArray& part : parts) {
         if (!part.startsWith('/'))
@@ -57,13 +60,57 @@ void finishNote(int folderFd, const char* name)
     if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return;
     if (const auto note = readNote(fd.get())) {
-        const QByteArray& info = note->at(0);
-        // Only a move that happened leaves its record behind to remove: an item still in its
-        // trash (the move never began, or failed) keeps its record.
-        if (isGone(note->at(1)) && exists(note->at(2)))
-            ::unlink(info.constData());
+        for (qsizetype i = 0; i < note->size(); i += 3) {
+            // Only a move that happened leaves its record behind to remove: an item still in
+            // its trash (the move never began, or failed) keeps its record.
+            if (isGone(note->at(i + 1)) && exists(note->at(i + 2)))
+                ::unlink(note->at(i).constData());
+        }
     }
     ::unlinkat(folderFd, name, 0);
+}
+
+// A note written, locked and shown under its own name; none when it cannot be.
+std::optional<std::pair<QByteArray, int>> writeHeldNote(const QByteArray& text)
+{
+    const QString notes = PutBackJournal::folder();
+    if (!QDir().mkpath(notes))
+        return std::nullopt;
+    // Written under a hidden name and shown under its own only once locked and whole, so a
+    // reader never takes a note being written for one cut short.
+    QByteArray hidden = posix::encodePath(notes) + "/.XXXXXX";
+    posix::UniqueFd fd(::mkostemp(hidden.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return std::nullopt;
+    QByteArray shown = hidden;
+    shown.remove(shown.lastIndexOf('/') + 1, 1);
+    if (::flock(fd.get(), LOCK_EX) != 0 ||
+        posix::writeAll(fd.get(), text.constData(), text.size()) != 0 ||
+        posix::renameNoReplace(hidden, shown) != 0) {
+        ::unlink(hidden.constData());
+        return std::nullopt;
+    }
+    return std::pair(shown, fd.release());
+}
+
+// Removed while still held: no reader finishes a put back that ended as it should.
+void dropHeldNote(const QByteArray& path, int fd)
+{
+    ::unlink(path.constData());
+    ::close(fd);
+}
+
+std::mutex& coveredLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The items whose put backs a living batch notes, each as often as batches note it.
+QHash<QString, int>& covered()
+{
+    static QHash<QString, int> paths;
+    return paths;
 }
 
 } // namespace
@@ -71,35 +118,69 @@ void finishNote(int folderFd, const char* name)
 PutBackJournal::Note::Note(const QString& infoPath, const QString& trashedPath,
                            const QString& destination)
 {
-    const QString notes = folder();
-    if (!QDir().mkpath(notes))
+    if (Batch::covers(trashedPath))
         return;
-    // Written under a hidden name and shown under its own only once locked and whole, so a
-    // reader never takes a note being written for one cut short.
-    QByteArray hidden = posix::encodePath(notes) + "/.XXXXXX";
-    posix::UniqueFd fd(::mkostemp(hidden.data(), O_CLOEXEC));
-    if (!fd.valid())
-        return;
-    const QByteArray text = contents(infoPath, trashedPath, destination);
-    QByteArray shown = hidden;
-    shown.remove(shown.lastIndexOf('/') + 1, 1);
-    if (::flock(fd.get(), LOCK_EX) != 0 ||
-        posix::writeAll(fd.get(), text.constData(), text.size()) != 0 ||
-        posix::renameNoReplace(hidden, shown) != 0) {
-        ::unlink(hidden.constData());
-        return;
+    if (auto held = writeHeldNote(contents(infoPath, trashedPath, destination))) {
+        m_path = held->first;
+        m_fd = held->second;
     }
-    m_path = shown;
-    m_fd = fd.release();
 }
 
 PutBackJournal::Note::~Note()
 {
-    if (m_fd < 0)
-        return;
-    // Removed while still held: no reader finishes a put back that ended as it should.
-    ::unlink(m_path.constData());
-    ::close(m_fd);
+    if (m_fd >= 0)
+        dropHeldNote(m_path, m_fd);
+}
+
+PutBackJournal::Batch::Batch(const std::vector<PutBack>& putBacks)
+{
+    // Notes stay small enough for the reader; a note that cannot be written leaves its put backs
+    // to note themselves.
+    constexpr qsizetype kNoteSize = kLargestNote / 2;
+    QByteArray text;
+    std::vector<QString> paths;
+    const auto write = [&] {
+        if (text.isEmpty())
+            return;
+        if (auto held = writeHeldNote(text)) {
+            m_paths.push_back(held->first);
+            m_fds.push_back(held->second);
+            m_covered.insert(m_covered.end(), paths.begin(), paths.end());
+        }
+        text.clear();
+        paths.clear();
+    };
+    for (const PutBack& putBack : putBacks) {
+        const QByteArray one = contents(putBack.infoPath, putBack.trashedPath, putBack.destination);
+        if (text.size() + one.size() > kNoteSize)
+            write();
+        text += one;
+        paths.push_back(putBack.trashedPath);
+    }
+    write();
+    std::lock_guard guard(coveredLock());
+    for (const QString& path : m_covered)
+        ++covered()[path];
+}
+
+PutBackJournal::Batch::~Batch()
+{
+    {
+        std::lock_guard guard(coveredLock());
+        for (const QString& path : m_covered) {
+            const auto found = covered().find(path);
+            if (found != covered().end() && --*found == 0)
+                covered().erase(found);
+        }
+    }
+    for (size_t i = 0; i < m_fds.size(); ++i)
+        dropHeldNote(m_paths[i], m_fds[i]);
+}
+
+bool PutBackJournal::Batch::covers(const QString& trashedPath)
+{
+    std::lock_guard guard(coveredLock());
+    return covered().contains(trashedPath);
 }
 
 QString PutBackJournal::folder()

@@ -1,0 +1,140 @@
+// Putting back a big Trash: 20,000 trashed files, all from one folder, put back from the shown
+// Trash as the user does (every row chosen, Put Back), against moving the same items back with
+// `mv` on the same data in the same run, each best of three; with the longest stall of the main
+// thread during ours. Prints ours against `mv` last.
+
+#include "BenchSupport.h"
+#include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLFileOperationSignals.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Trash/VKLTrashEntry.h"
+#include "Trash/VKLTrashPutBack.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kItems = 20'000;
+
+void writeAll(const QByteArray& path, const QByteArray& contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, contents.constData(), size_t(contents.size())) != contents.size())
+        std::exit(2);
+    ::close(fd);
+}
+
+// The items in the trash with their records, as trashing them from `folder` leaves them;
+// `folder` left empty.
+void makeTrashed(const QString& trash, const QString& folder)
+{
+    bench::emptyFolder(folder);
+    bench::emptyFolder(trash + "/files");
+    bench::emptyFolder(trash + "/info");
+    const QByteArray files = platform::encodeFileName(trash + "/files/");
+    const QByteArray info = platform::encodeFileName(trash + "/info/");
+    const QByteArray origin = platform::encodeFileName(folder + "/");
+    for (int i = 0; i < kItems; ++i) {
+        const QByteArray name = "letter " + QByteArray::number(i * 7919 % 100'003) + ".txt";
+        writeAll(files + name, "x");
+        writeAll(info + name + ".trashinfo",
+                 "[Trash Info]\nPath=" + (origin + name).toPercentEncoding("/") +
+                     "\nDeletionDate=2026-03-1" + QByteArray::number(i % 10) + "T09:2" +
+                     QByteArray::number(i % 6) + ":00\n");
+    }
+    ::sync();
+}
+
+qsizetype countIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size();
+}
+
+void expectPutBack(const QString& trash, const QString& folder, bool recordsGone)
+{
+    if (countIn(folder) != kItems || countIn(trash + "/files") != 0 ||
+        (recordsGone && countIn(trash + "/info") != 0)) {
+        std::fprintf(stderr, "put back incomplete: %lld back, %lld items and %lld records left\n",
+                     qlonglong(countIn(folder)), qlonglong(countIn(trash + "/files")),
+                     qlonglong(countIn(trash + "/info")));
+        std::exit(3);
+    }
+}
+
+// Ours from the shown Trash: its seconds, and the main thread's longest stall meanwhile.
+std::pair<double, double> putBackShown(const QString& trash, const QString& folder)
+{
+    auto entry = VKLTrashEntry::make(false);
+    bench::waitUntil([&] { return entry->isScanned() && entry->children().size() == kItems; });
+    bool finished = false;
+    const QObject context;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::taskFinished,
+                     &context, [&] { finished = true; });
+    double seconds = 0;
+    const std::vector<VKLFileEntryPtr> all = entry->children();
+    QElapsedTimer clock;
+    clock.start();
+    VKLTrashPutBack::putBack(all, {});
+    const double stall = bench::waitMeasuringStalls([&] { return finished; });
+    seconds = clock.nsecsElapsed() / 1e9;
+    expectPutBack(trash, folder, true);
+    return {seconds, stall};
+}
+
+double moveBackWithMv(const QString& trash, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int status = QProcess::execute(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("mv -t \"$1\" \"$2\"/files/*"),
+                               QStringLiteral("sh"), folder, trash});
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (status != 0)
+        std::exit(4);
+    expectPutBack(trash, folder, false);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 2;
+    bench::redirectHomeInto(scratch.path());
+    const QString trash = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+    const QString folder = scratch.path() + "/home/letters";
+
+    double ours = std::numeric_limits<double>::max();
+    double stall = std::numeric_limits<double>::max();
+    double mv = std::numeric_limits<double>::max();
+    for (int run = 0; run < 3; ++run) {
+        makeTrashed(trash, folder);
+        const auto [seconds, longest] = putBackShown(trash, folder);
+        ours = std::min(ours, seconds);
+        stall = std::min(stall, longest);
+        makeTrashed(trash, folder);
+        mv = std::min(mv, moveBackWithMv(trash, folder));
+    }
+
+    std::printf("%d trashed files\n", kItems);
+    bench::printFigure("mv back (reference)", mv);
+    bench::printFigure("our put back from the shown Trash", ours);
+    bench::printFigure("longest main-thread stall meanwhile", stall);
+    bench::printRatio(ours, mv);
+    return 0;
+}
