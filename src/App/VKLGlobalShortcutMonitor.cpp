@@ -1,8 +1,7 @@
 #include "VKLGlobalShortcutMonitor.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "App/VKLGlobalShortcutChanges.h"
 #include "Platform/Desktop/GlobalShortcutMonitor.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 namespace {
 
@@ -13,10 +12,8 @@ public:
     explicit SystemShortcutMonitor(std::unique_ptr<platform::GlobalShortcutMonitor> monitor)
         : m_monitor(std::move(monitor))
     {
-        m_monitor->setStatusObserver([] {
-            platform::NotificationCenter::defaultCenter().post(
-                VKLNotificationName::zu_global_shortcuts_status_changed);
-        });
+        m_monitor->setStatusObserver(
+            [] { Q_EMIT VKLGlobalShortcutChanges::shared().statusChanged(); });
     }
 
     bool canMakeShortcut(const VKLHotkey& hotkey) const override

@@ -13,7 +13,8 @@
 // GlobalShortcutMonitor, on the application's X connection, so make it after the application
 // object); elsewhere through the desktop portal, which accepts every registration and answers
 // later (status()); without either no shortcut can be registered and each attempt is said in
-// one printed line. Changes of status() are posted as "zu_global_shortcuts_status_changed".
+// one printed line. Changes of status() are announced by
+// VKLGlobalShortcutChanges::statusChanged.
 // Main thread only; `pressed` runs on the main thread.
 class VKLGlobalShortcutMonitor : public platform::InjectableService<VKLGlobalShortcutMonitor> {
 public:

@@ -2,14 +2,13 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Core/VKLWorkspaceOpener.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/SmallFile.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 
@@ -241,15 +240,13 @@ void VKLHotkeyManager::resetAllHotkeys()
         names.push_back(name);
     for (const QString& name : names)
         unregisterWorkspaceShortcut(name);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_custom_hotkey_changed);
+    Q_EMIT VKLSettingsChanges::shared().customHotkeysChanged();
 }
 
 void VKLHotkeyManager::changed()
 {
     save();
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_custom_hotkey_changed);
+    Q_EMIT VKLSettingsChanges::shared().customHotkeysChanged();
 }
 
 void VKLHotkeyManager::registerActivateWorkspaces()

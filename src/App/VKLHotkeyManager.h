@@ -36,7 +36,7 @@ public:
     // Writes the user's hotkeys (never the defaults) whole, replacing the file atomically.
     void save();
 
-    // Each of these saves and then announces "zu_settings_custom_hotkey_changed".
+    // Each of these saves and then emits VKLSettingsChanges::customHotkeysChanged.
     void setHotkey(VKLActionType action, const VKLHotkey& hotkey);
     void resetHotkey(VKLActionType action);
     void resetAllHotkeys();

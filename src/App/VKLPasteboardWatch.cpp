@@ -1,7 +1,6 @@
 #include "VKLPasteboardWatch.h"
 
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLDataCenter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +9,7 @@ namespace {
 
 void announce()
 {
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::zu_pasteboard_changed);
+    VKLDataCenter::shared().notifyPasteboardChanged();
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// Announces "zu_pasteboard_changed" whenever the desktop's clipboard changes, and once when it
-// starts, so the cut files are read at launch. Main thread; needs the application object.
+// Hands every change of the desktop's clipboard to the data centre, which reads the cut files
+// from it, and reads it once when it starts, so cut files are known from launch. Main thread;
+// needs the application object.
 class VKLPasteboardWatch : public QObject {
     Q_OBJECT
 public:

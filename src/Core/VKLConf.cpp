@@ -1,11 +1,10 @@
 #include "VKLConf.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Extension/FileFacts.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/TerminalCommand.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 
@@ -237,8 +236,7 @@ QString normalizedBookmark(const QString& bookmark)
 void storeBookmarks(const QStringList& bookmarks)
 {
     VKLConf::cachedFavoriteUrls().set(bookmarks);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_cached_favorite_urls_changed);
+    Q_EMIT VKLSidebarListChanges::shared().favoriteUrlsChanged();
 }
 
 } // namespace

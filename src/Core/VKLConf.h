@@ -16,8 +16,8 @@
 // default (the home folder, the current date, the system's terminal) is fixed from then on.
 // Settings are read through their option on every use, never cached by the caller.
 //
-// Writing a setting: option.set(value), then, when the option's comment names a notification,
-// post it on platform::NotificationCenter::defaultCenter() (names in VKLNotificationNames.h).
+// Writing a setting: option.set(value), then, when the option's comment names a signal, emit
+// it (VKLSettingsChanges, VKLSidebarListChanges).
 // option.reset() removes the key, so the default reads again.
 class VKLConf {
 public:
@@ -33,32 +33,32 @@ public:
     using StringLists = VKLOption<QList<QStringList>>;
     using StringMap = VKLOption<QMap<QString, QString>>;
 
-    // --- Options. "Announced by" names the notification a writer posts after storing. ---
+    // --- Options. "Announced by" names the signal a writer emits after storing. ---
 
     // 1 light, 2 dark, any other value follows the desktop.
     static const Integer& appearance();
     // Pane layout (0-11) of new workspaces.
     static const Integer& defaultLayout();
     // View type of new panes: 1 icons, 2 list, 3 columns.
-    // Announced by zu_settings_default_viewtype_changed.
+    // Announced by VKLSettingsChanges::defaultViewChanged.
     static const Integer& defaultView();
     // Column raw value ("Date Modified", ...) a folder is sorted by when it inherits no sort.
     static const String& defaultSortColumn();
     static const Boolean& defaultSortAscend();
     static const Boolean& defaultSortFoldersOntop();
-    // Announced by zu_settings_current_view_border_visible_changed.
+    // Announced by VKLSettingsChanges::currentViewBorderVisibleChanged.
     static const Boolean& currentViewBorderVisible();
     // Path of the terminal program folders open in; empty means none chosen.
-    // Announced by zu_settings_terminal_app_changed.
+    // Announced by VKLSettingsChanges::terminalAppChanged.
     static const VKLTerminalOption& terminalApp();
     // Path of the editor program items open in; empty means none chosen.
-    // Announced by zu_settings_editor_app_changed.
+    // Announced by VKLSettingsChanges::editorAppChanged.
     static const String& editorApp();
     // Return key in a pane: 1 opens the selection, other values start renaming it.
     static const Integer& pressEnterKey();
-    // Announced by zu_settings_filename_fontsize_changed.
+    // Announced by VKLSettingsChanges::filenameFontsizeChanged.
     static const Float& filenameFontsize();
-    // Announced by zu_settings_show_item_brief_info_changed.
+    // Announced by VKLSettingsChanges::showItemBriefInfoChanged.
     static const Boolean& showItemBriefInfo();
     // Names of the new-file templates, in menu order.
     static const Strings& newfileTemplates();
@@ -72,24 +72,24 @@ public:
     static const Integers& compressFilter();
     // Folder a pane shows when it has none of its own; the real home folder by default.
     static const String& defaultDirectory();
-    // Announced by zu_settings_workspace_status_bar_entry_changed.
+    // Announced by VKLSettingsChanges::workspaceStatusbarEntryChanged.
     static const Boolean& workspaceStatusbarEntry();
-    // Announced by zu_settings_app_status_bar_entry_changed.
+    // Announced by VKLSettingsChanges::appStatusbarEntryChanged.
     static const Boolean& appStatusbarEntry();
     static const String& fileArchiveDestinationFolder();
     // ZIP entries: 0 stored, other values deflated.
     static const Integer& fileArchiveMethod();
     // After archiving: 0 keep the items, 1 move them to the trash, 2 delete them.
     static const Integer& fileArchiveAfterArchivingOperation();
-    // Announced by zu_settings_show_icon_thumb_min_size_changed.
+    // Announced by VKLSettingsChanges::showIconThumbMinSizeChanged.
     static const Float& showIconThumbMinSize();
-    // Announced by zu_settings_show_icon_thumb_media_changed.
+    // Announced by VKLSettingsChanges::showIconThumbMediaAlwaysChanged.
     static const Boolean& showIconThumbMediaAlways();
-    // Announced by zu_settings_bottom_statusbar_changed.
+    // Announced by VKLSettingsChanges::spaceBottomStatusbarVisibleChanged.
     static const Boolean& spaceBottomStatusbarVisible();
-    // Announced by zu_settings_spaceview_columns_changed.
+    // Announced by VKLSettingsChanges::spaceviewColumnsChanged.
     static const Strings& spaceviewColumns();
-    // Announced by zu_settings_calculate_all_sizes_changed.
+    // Announced by VKLSettingsChanges::calculateAllSizesChanged.
     static const Boolean& calculateAllSizes();
     // Workspace that receives folders opened from outside; empty means new workspaces.
     static const String& openToWorkspace();
@@ -100,17 +100,17 @@ public:
     // 6 crc32.
     static const Integers& fileHashDefaultTypes();
     // Second line in the column view: 1 information text, 2 calculated size, else none.
-    // Announced by zu_settings_column_extra_info_type_changed.
+    // Announced by VKLSettingsChanges::columnExtraInfoTypeChanged.
     static const Integer& columnExtraInfoType();
-    // Announced by zu_cached_pin_home_urls_changed.
+    // Announced by VKLSidebarListChanges::pinHomeUrlsChanged.
     static const Strings& pinHomeUrls();
-    // Announced by zu_cached_pin_icloud_paths_changed.
+    // Announced by VKLSidebarListChanges::pinIcloudUrlsChanged.
     static const Strings& pinIcloudUrls();
-    // Announced by zu_cached_pin_tags_changed.
+    // Announced by VKLSidebarListChanges::pinTagsChanged.
     static const Strings& pinTags();
-    // Announced by zu_settings_sidebar_show_locations_changed.
+    // Announced by VKLSettingsChanges::sidebarShowLocationsChanged.
     static const Boolean& sidebarShowLocations();
-    // Announced by zu_cached_sidebar_ignore_locations_changed.
+    // Announced by VKLSidebarListChanges::sidebarIgnoreLocationsChanged.
     static const Strings& sidebarIgnoreLocations();
     static const Boolean& showFileUndoRedoMessage();
     static const Boolean& markCuttingFiles();
@@ -126,7 +126,7 @@ public:
     // One list of workspace names per group of tabbed windows; by default one empty group.
     static const StringLists& cachedOpenSpaceTabNames();
     static const Strings& cachedSelectedApps();
-    // Bookmarks, newest first. Announced by zu_cached_favorite_urls_changed.
+    // Bookmarks, newest first. Announced by VKLSidebarListChanges::favoriteUrlsChanged.
     static const Strings& cachedFavoriteUrls();
     static const StringMap& cachedFavoriteUrlAlias();
     static const Integer& cachedAppReviewPromptedCount();
@@ -142,12 +142,12 @@ public:
     // cachedFavoriteUrlAlias(). Main thread.
 
     // Removes the bookmark when it is present, else adds it at the front; answers whether it
-    // was added. A string without "tag:" gets a final "/" first. Posts
-    // zu_cached_favorite_urls_changed.
+    // was added. A string without "tag:" gets a final "/" first. Emits
+    // VKLSidebarListChanges::favoriteUrlsChanged.
     static bool toggleFavoriteURL(const QString& bookmark);
     static bool isFavoriteURL(const QString& bookmark);
     // After an item moved from one plain path to another: the bookmark of the old folder, when
-    // there is one, names the new folder in its place. Posts zu_cached_favorite_urls_changed
+    // there is one, names the new folder in its place. Emits favoriteUrlsChanged
     // only then. A display name is not carried over.
     static void moveFavoriteURL(const QString& oldPath, const QString& newPath);
     // The bookmark string of a folder: its file-URL string, ending in "/".

@@ -4,7 +4,6 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLNewFileTemplates.h"
-#include "Core/VKLNotificationNames.h"
 #include "Core/VKLSpaceFileName.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/Clipboard.h"
@@ -114,9 +113,6 @@ void VKLDataCenter::start()
         }
     }
     startVolumeTracking();
-    m_pasteboardObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_pasteboard_changed,
-        [this](const auto&) { notifyPasteboardChanged(); });
     checkUpdate();
 }
 

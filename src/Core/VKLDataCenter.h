@@ -3,7 +3,6 @@
 #include "Core/VKLTarnixData.h"
 #include "Core/VKLVolume.h"
 #include "Core/VKLWorkspaceHotkeys.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -104,7 +103,8 @@ public:
 
     // The paths of the items cut to the clipboard. Main thread.
     QSet<QString> cuttingFiles() const { return m_cuttingFiles; }
-    // Re-reads the cut files from the clipboard ("zu_pasteboard_changed"). Main thread.
+    // Re-reads the cut files from the clipboard (VKLPasteboardWatch calls it on every change).
+    // Main thread.
     void notifyPasteboardChanged();
     // Replaces the cut set and, when cut items are marked, announces the paths that joined or
     // left it with VKLFileChanges::entryChanged. Main thread.
@@ -165,7 +165,6 @@ private:
     bool m_longTermServices = false;
     std::optional<QDateTime> m_lastCheckedTime;
     std::function<void()> m_updateRequest;
-    platform::ObserverToken m_pasteboardObserver;
 
     mutable std::mutex m_volumesMutex;
     VolumeList m_fileVolumes;

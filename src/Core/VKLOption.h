@@ -105,7 +105,7 @@ template <> struct VKLOptionValue<QMap<QString, QString>> {
 // One setting: its key in the settings store and the default of its type. The option keeps no
 // value of its own, so every read sees the latest write, from any thread.
 //
-// A writer stores with set() and then posts the setting's notification itself, when the
+// A writer stores with set() and then emits the setting's signal itself, when the
 // setting has one (VKLConf names it beside each option). reset() removes the key, so the next
 // read gives the default again.
 template <class T> class VKLOption {

@@ -1,8 +1,8 @@
 #include "VKLAppManager.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
@@ -10,7 +10,6 @@
 #include "Platform/Files/FileReader.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Platform/Runtime/XdgDirectories.h"
@@ -162,7 +161,7 @@ void VKLAppManager::scanFinished(std::shared_ptr<const VKLAppIndexDataCache> cac
 {
     install(std::move(cache), std::move(output.entries), std::move(output.associations));
     m_scanning = false;
-    platform::NotificationCenter::defaultCenter().post(VKLNotificationName::appindexes_update);
+    Q_EMIT VKLLauncherChanges::shared().appIndexUpdated();
 }
 
 std::vector<VKLAppIndexDataPtr> VKLAppManager::apps(const QSet<VKLFileOpenType>& types)

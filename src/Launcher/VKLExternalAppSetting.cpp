@@ -1,10 +1,9 @@
 #include "VKLExternalAppSetting.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/OpenPanel.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -50,9 +49,8 @@ void VKLExternalAppSetting::set(const QString& path) const
         VKLConf::terminalApp().set(path);
     else
         VKLConf::editorApp().set(path);
-    platform::NotificationCenter::defaultCenter().post(
-        m_kind == Kind::terminal ? VKLNotificationName::zu_settings_terminal_app_changed
-                                 : VKLNotificationName::zu_settings_editor_app_changed);
+    VKLSettingsChanges::announce(m_kind == Kind::terminal ? &VKLSettingsChanges::terminalAppChanged
+                                                          : &VKLSettingsChanges::editorAppChanged);
 }
 
 void VKLExternalAppSetting::chooseByHand(std::function<void(const QString& path)> chosen) const

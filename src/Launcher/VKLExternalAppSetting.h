@@ -6,7 +6,7 @@
 
 // The terminal or the editor program in which the workspace windows open folders and files, as
 // the quick-launch settings offer it: a choice among the known programs present on this
-// machine, or one picked by hand after a warning. Storing posts the setting's notification.
+// machine, or one picked by hand after a warning. Storing emits the setting's signal.
 class VKLExternalAppSetting {
 public:
     enum class Kind { terminal, editor };
@@ -17,7 +17,7 @@ public:
     // The known programs that exist, in their order, then "" for none; a stored value that is
     // not among them comes first.
     QStringList choices() const;
-    // Stores the path ("" for none) and posts the setting's notification.
+    // Stores the path ("" for none) and emits the setting's signal.
     void set(const QString& path) const;
     // Warns that only some programs work, then asks for a program or desktop file (nothing
     // checks what it is). A chosen file is granted, stored and handed to `chosen`; a cancelled

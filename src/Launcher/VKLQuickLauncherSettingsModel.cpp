@@ -1,8 +1,7 @@
 #include "VKLQuickLauncherSettingsModel.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Desktop/AlertPresenter.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLQuickLauncherManager.h"
 
 #include <algorithm>
@@ -39,8 +38,7 @@ void VKLQuickLauncherSettingsModel::store()
         alert.buttonTitle = tr("OK");
         platform::AlertPresenter::shared().showMessage(alert);
     }
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_quick_launchers_changed);
+    Q_EMIT VKLLauncherChanges::shared().quickLaunchersChanged();
 }
 
 int VKLQuickLauncherSettingsModel::addLauncher(VKLQuickLauncherPtr launcher)

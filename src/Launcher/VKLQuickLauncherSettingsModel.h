@@ -7,8 +7,9 @@
 
 // The launcher table of the quick-launch settings: the manager's launchers in toolbar order,
 // the very objects the group and the toolbar items hold. Adding, editing, removing and
-// reordering by drag write the whole group to its file at once and post
-// "zu_quick_launchers_changed", on which every workspace window rebuilds its launcher buttons.
+// reordering by drag write the whole group to its file at once and emit
+// VKLLauncherChanges::quickLaunchersChanged, on which every workspace window rebuilds its
+// launcher buttons.
 // A file that cannot be written is an alert; the change stays for this run.
 class VKLQuickLauncherSettingsModel : public VKLSettingsTableModel {
     Q_OBJECT

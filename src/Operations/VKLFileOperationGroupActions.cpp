@@ -1,17 +1,15 @@
 #include "VKLFileOperationGroupActions.h"
 
+#include "Core/FileManagerNotify.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
-#include "Core/FileManagerNotify.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationManager.h"
 #include "VKLFileOperationPaths.h"
 #include "VKLFileOperationRecordGroup.h"
-#include "Platform/Files/FilePath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,11 @@
 #include "VKLFileTagManager.h"
 
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Model/TagLookup.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/Logging.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "VKLTagFileParser.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLFavoriteTags.h"
 #include "VKLTagFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLStringListUniqued.h"
 #include "Core/VKLTableRowDrag.h"
 #include "Extension/PathString.h"
@@ -34,24 +34,23 @@ VKLSidebarSettingsModel::VKLSidebarSettingsModel(Kind kind, QObject* parent)
           rowsMimeType, kind == Kind::bookmarks ? Qt::NoItemFlags : Qt::ItemIsUserCheckable, parent)
     , m_kind(kind)
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_observers.push_back(center.observe(notification(), [this](const auto&) { reload(); }));
+    connect(&VKLSidebarListChanges::shared(), changeSignal(), this, [this] { reload(); });
     if (kind == Kind::tags)
         connect(&VKLFileChanges::shared(), &VKLFileChanges::tagListChanged, this,
                 [this] { reload(); });
 }
 
-QString VKLSidebarSettingsModel::notification() const
+VKLSidebarListChanges::Signal VKLSidebarSettingsModel::changeSignal() const
 {
     switch (m_kind) {
     case Kind::bookmarks:
-        return VKLNotificationName::zu_cached_favorite_urls_changed;
+        return &VKLSidebarListChanges::favoriteUrlsChanged;
     case Kind::home:
-        return VKLNotificationName::zu_cached_pin_home_urls_changed;
+        return &VKLSidebarListChanges::pinHomeUrlsChanged;
     case Kind::tags:
-        return VKLNotificationName::zu_cached_pin_tags_changed;
+        return &VKLSidebarListChanges::pinTagsChanged;
     }
-    return {};
+    return &VKLSidebarListChanges::favoriteUrlsChanged;
 }
 
 QStringList VKLSidebarSettingsModel::pinned() const
@@ -110,7 +109,7 @@ void VKLSidebarSettingsModel::addBookmarks(const QStringList& folders)
             list.append(entry);
     }
     VKLConf::cachedFavoriteUrls().set(uniqued(list));
-    platform::NotificationCenter::defaultCenter().post(notification());
+    VKLSidebarListChanges::announce(changeSignal());
 }
 
 void VKLSidebarSettingsModel::removeBookmarks(const QList<int>& rows)
@@ -125,7 +124,7 @@ void VKLSidebarSettingsModel::removeBookmarks(const QList<int>& rows)
     }
     VKLConf::cachedFavoriteUrls().set(uniqued(kept));
     VKLConf::cachedFavoriteUrlAlias().set(names);
-    platform::NotificationCenter::defaultCenter().post(notification());
+    VKLSidebarListChanges::announce(changeSignal());
 }
 
 void VKLSidebarSettingsModel::togglePin(int row)
@@ -133,7 +132,7 @@ void VKLSidebarSettingsModel::togglePin(int row)
     if (m_kind == Kind::bookmarks || row < 0 || row >= m_entries.size())
         return;
     write(Lists::toggled(pinned(), m_entries.at(row)));
-    platform::NotificationCenter::defaultCenter().post(notification());
+    VKLSidebarListChanges::announce(changeSignal());
 }
 
 QString VKLSidebarSettingsModel::displayName(const QString& entry) const
@@ -248,7 +247,6 @@ bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction
     else
         write(VKLTableRowDrag::moved(pinned(), *rows, row));
     // Announced once the view has finished its drop; the rows follow the announcement.
-    const QString name = notification();
-    afterViewHandling([name] { platform::NotificationCenter::defaultCenter().post(name); });
+    afterViewHandling([changed = changeSignal()] { VKLSidebarListChanges::announce(changed); });
     return true;
 }

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "Core/VKLSettingsTableModel.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSidebarListChanges.h"
 
 #include <QStringList>
-#include <vector>
 
 // One table of the Sidebar settings: the bookmarks, the pinned home folders or the pinned
 // tags. Home and tag rows carry a check box (Qt::CheckStateRole) that pins or unpins; pinned
 // rows come first and only they can be dragged, within their block. The bookmark table also
 // takes folders and "tag:" entries dropped from elsewhere. Every change writes the setting and
-// posts its notification; the model rebuilds itself when that notification (or, for tags, a
-// change of the tag list) arrives, as every sidebar does.
+// emits its VKLSidebarListChanges signal; the model rebuilds itself on that signal (or, for
+// tags, a change of the tag list), as every sidebar does.
 class VKLSidebarSettingsModel : public VKLSettingsTableModel {
     Q_OBJECT
 public:
@@ -47,12 +46,11 @@ protected:
     int count() const override { return static_cast<int>(m_entries.size()); }
 
 private:
-    QString notification() const;
+    VKLSidebarListChanges::Signal changeSignal() const;
     void write(const QStringList& list) const;
     static QStringList droppedEntries(const QMimeData* data);
     QString displayName(const QString& entry) const;
 
     Kind m_kind;
     QStringList m_entries;
-    std::vector<platform::ObserverToken> m_observers;
 };

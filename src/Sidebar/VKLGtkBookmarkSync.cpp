@@ -1,7 +1,7 @@
 #include "VKLGtkBookmarkSync.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
@@ -36,9 +36,8 @@ VKLGtkBookmarkSync::VKLGtkBookmarkSync(QString file, QObject* parent)
     m_ourFolders = ourFolders();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { readGtk(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { readGtk(); });
-    m_observer = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_cached_favorite_urls_changed,
-        [this](const auto&) { ourListChanged(); });
+    connect(&VKLSidebarListChanges::shared(), &VKLSidebarListChanges::favoriteUrlsChanged, this,
+            &VKLGtkBookmarkSync::ourListChanged);
     readGtk();
 }
 
@@ -152,8 +151,7 @@ void VKLGtkBookmarkSync::readGtk()
     m_applying = true;
     VKLConf::cachedFavoriteUrls().set(bookmarks);
     m_ourFolders = ourFolders();
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_cached_favorite_urls_changed);
+    Q_EMIT VKLSidebarListChanges::shared().favoriteUrlsChanged();
     m_applying = false;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -40,5 +38,4 @@ private:
     QStringList m_ourFolders; // as last seen
     bool m_applying = false;
     QFileSystemWatcher m_watcher;
-    platform::ObserverToken m_observer;
 };

@@ -2,10 +2,9 @@
 
 #include "Core/Opening.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLStringListUniqued.h"
 #include "Extension/PathString.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Services/VKLItemProperties.h"
 #include "VKLSidebarPlaces.h"
 #include "VKLSidebarSettingsOpener.h"
@@ -48,24 +47,24 @@ VKLSidebarCommands::VKLSidebarCommands(VKLSidebarPlaces& places, VKLSidebarComma
     , m_hooks(std::move(hooks))
 {}
 
-QString VKLSidebarCommands::notification(Type type)
+VKLSidebarListChanges::Signal VKLSidebarCommands::changeSignal(Type type)
 {
-    namespace N = VKLNotificationName;
+    using L = VKLSidebarListChanges;
     switch (type) {
     case Type::bookmark:
-        return N::zu_cached_favorite_urls_changed;
+        return &L::favoriteUrlsChanged;
     case Type::home:
-        return N::zu_cached_pin_home_urls_changed;
+        return &L::pinHomeUrlsChanged;
     case Type::iCloud:
-        return N::zu_cached_pin_icloud_paths_changed;
+        return &L::pinIcloudUrlsChanged;
     case Type::tags:
-        return N::zu_cached_pin_tags_changed;
+        return &L::pinTagsChanged;
     case Type::location:
-        return N::zu_cached_sidebar_ignore_locations_changed;
+        return &L::sidebarIgnoreLocationsChanged;
     case Type::startpath:
         break;
     }
-    return {};
+    return nullptr;
 }
 
 void VKLSidebarCommands::writeList(Type type, const QStringList& list, bool deduplicate)
@@ -74,7 +73,7 @@ void VKLSidebarCommands::writeList(Type type, const QStringList& list, bool dedu
     if (!option)
         return;
     option->set(type == Type::bookmark && deduplicate ? uniqued(list) : list);
-    platform::NotificationCenter::defaultCenter().post(notification(type));
+    VKLSidebarListChanges::announce(changeSignal(type));
 }
 
 VKLMenuDescription VKLSidebarCommands::menu(const VKLTarnixSidebarEntryPtr& entry,

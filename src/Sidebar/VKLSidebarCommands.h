@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/VKLSidebarListChanges.h"
 #include "VKLTarnixSidebarEntry.h"
 #include "Vocabulary/VKLMenuDescription.h"
 
@@ -19,8 +20,8 @@ struct VKLSidebarCommandHooks {
     VKLSidebarSettingsOpener* settings = nullptr;
 };
 
-// The sidebar's context menu and its commands. Removals only change the stored lists and post
-// their notifications; the sidebars rebuild from those. Main thread.
+// The sidebar's context menu and its commands. Removals only change the stored lists and emit
+// their change signals; the sidebars rebuild from those. Main thread.
 class VKLSidebarCommands {
 public:
     using Type = VKLTarnixSidebarEntryType;
@@ -46,10 +47,10 @@ public:
     // The inner tab of the sidebar page for a row of this kind: home 1, iCloud 2, tags 3,
     // bookmarks and locations 0; none for the start path and below the last row.
     static std::optional<int> settingsTab(std::optional<Type> rowType);
-    // The stored list's notification per kind.
-    static QString notification(Type type);
-    // Writes a group's stored list (bookmarks without repeats when `deduplicate`) and posts
-    // its notification.
+    // The stored list's change signal per kind; none for the start path.
+    static VKLSidebarListChanges::Signal changeSignal(Type type);
+    // Writes a group's stored list (bookmarks without repeats when `deduplicate`) and emits
+    // its change signal.
     static void writeList(Type type, const QStringList& list, bool deduplicate = true);
 
 private:

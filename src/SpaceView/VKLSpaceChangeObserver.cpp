@@ -3,11 +3,11 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Extension/PathString.h"
+#include "Model/VKLGatheredEntry.h"
 #include "Model/VKLTagEntry.h"
 #include "Operations/VKLFileOperationSignals.h"
-#include "Model/VKLGatheredEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
@@ -51,13 +51,11 @@ VKLSpaceChangeObserver::~VKLSpaceChangeObserver()
     detach();
 }
 
-void VKLSpaceChangeObserver::observe(const QString& name,
-                                     std::function<void(const QVariantMap&)> handler)
+void VKLSpaceChangeObserver::follow(VKLSettingsChanges::Signal changed,
+                                    std::function<void()> handler)
 {
-    m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
-        name, [handler = std::move(handler)](const platform::Notification& notification) {
-            handler(notification.userInfo);
-        }));
+    m_connections.push_back(QObject::connect(&VKLSettingsChanges::shared(), changed,
+                                             m_content.context(), std::move(handler)));
 }
 
 void VKLSpaceChangeObserver::attach()
@@ -66,22 +64,18 @@ void VKLSpaceChangeObserver::attach()
         return;
     m_attached = true;
     VKLSpaceContent& view = m_content;
-    const auto reload = [&view](const QVariantMap&) { view.reloadData(); };
-    namespace N = VKLNotificationName;
-    observe(N::zu_settings_filename_fontsize_changed, reload);
-    observe(N::zu_settings_show_icon_thumb_min_size_changed, reload);
-    observe(N::zu_settings_show_icon_thumb_media_changed, reload);
+    const auto reload = [&view] { view.reloadData(); };
+    using S = VKLSettingsChanges;
+    follow(&S::filenameFontsizeChanged, reload);
+    follow(&S::showIconThumbMinSizeChanged, reload);
+    follow(&S::showIconThumbMediaAlwaysChanged, reload);
     connectFileChanges();
-    observe(N::zu_settings_bottom_statusbar_changed,
-            [this](const QVariantMap&) { notifyBottomStatusbarChanged(); });
-    observe(N::zu_settings_show_item_brief_info_changed,
-            [&view](const QVariantMap&) { view.settingsShowItemBriefInfoChanged(); });
-    observe(N::zu_settings_calculate_all_sizes_changed,
-            [&view](const QVariantMap&) { view.settingsCalculateAllSizesChanged(); });
-    observe(N::zu_settings_spaceview_columns_changed,
-            [&view](const QVariantMap&) { view.settingsSpaceviewColumnsChanged(); });
-    observe(N::zu_settings_column_extra_info_type_changed,
-            [&view](const QVariantMap&) { view.settingsSpaceViewColumnsExtraInfoTypeChanged(); });
+    follow(&S::spaceBottomStatusbarVisibleChanged, [this] { notifyBottomStatusbarChanged(); });
+    follow(&S::showItemBriefInfoChanged, [&view] { view.settingsShowItemBriefInfoChanged(); });
+    follow(&S::calculateAllSizesChanged, [&view] { view.settingsCalculateAllSizesChanged(); });
+    follow(&S::spaceviewColumnsChanged, [&view] { view.settingsSpaceviewColumnsChanged(); });
+    follow(&S::columnExtraInfoTypeChanged,
+           [&view] { view.settingsSpaceViewColumnsExtraInfoTypeChanged(); });
     m_volumeRoot = rootVolume();
     m_clock = sharedInstance<platform::WallClock>();
     m_connections.push_back(QObject::connect(m_clock.get(), &platform::WallClock::clockChanged,
@@ -142,7 +136,6 @@ void VKLSpaceChangeObserver::detach()
     m_watchedChanges.clear();
     m_watchedChangeSet.clear();
     m_heldMove.reset();
-    m_tokens.clear();
     for (const QMetaObject::Connection& connection : m_connections)
         QObject::disconnect(connection);
     m_connections.clear();

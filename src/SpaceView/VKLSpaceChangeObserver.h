@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSettingsChanges.h"
 #include "SpaceView/VKLNodeOperation.h"
 
 #include <QHash>
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,7 +22,7 @@ class WallClock;
 class VKLSpaceContent;
 
 // Keeps a content view's tree in step with the disk and the settings while the view is
-// attached: the program's own change notifications, the settings notifications and the clock,
+// attached: the program's own change signals, the settings' signals and the clock,
 // and a folder watcher on the root and every loaded folder. It turns changes into node
 // operations (or updates one entry in place and asks the view to redraw it). Main thread.
 class VKLSpaceChangeObserver {
@@ -57,7 +57,7 @@ public:
     void notifyVolumesChanged();
 
 private:
-    void observe(const QString& name, std::function<void(const QVariantMap&)> handler);
+    void follow(VKLSettingsChanges::Signal changed, std::function<void()> handler);
     void connectFileChanges();
     void connectWatcher();
     // The tree's spelling of a path the watcher reports under a link's target.
@@ -79,7 +79,6 @@ private:
 
     VKLSpaceContent& m_content;
     bool m_attached = false;
-    std::vector<platform::ObserverToken> m_tokens;
     std::shared_ptr<platform::FolderWatcher> m_watcher;
     std::shared_ptr<platform::WallClock> m_clock;
     std::vector<QMetaObject::Connection> m_connections;

@@ -1,8 +1,7 @@
 #include "VKLSpaceListColumns.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSettingsChanges.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -136,6 +135,5 @@ std::optional<QStringList> VKLSpaceListColumns::toggled(const std::optional<QStr
 void VKLSpaceListColumns::saveAsDefault(const QStringList& list)
 {
     VKLConf::spaceviewColumns().set(list);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_spaceview_columns_changed);
+    Q_EMIT VKLSettingsChanges::shared().spaceviewColumnsChanged();
 }

@@ -1,7 +1,7 @@
 #include "VKLToolbarArrangement.h"
 
 #include "Core/VKLOption.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "VKLToolbarArrangementChanges.h"
 #include "VKLToolbarIdentifiers.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ bool repeats(const QString& identifier)
 
 void announce()
 {
-    platform::NotificationCenter::defaultCenter().post(VKLToolbarArrangement::changedNotification);
+    Q_EMIT VKLToolbarArrangementChanges::shared().changed();
 }
 
 QString tr(const char* text)

@@ -9,8 +9,8 @@
 // none shows the default list, read afresh each time so the program settings still count.
 namespace VKLToolbarArrangement {
 
-// Posted (no user info) when the arrangement or the size changed; every open toolbar follows.
-inline const QString changedNotification = QStringLiteral("zu_toolbar_arrangement_changed");
+// VKLToolbarArrangementChanges::changed is emitted when the arrangement or the size changed;
+// every open toolbar follows.
 
 // The list as a toolbar may hold it: identifiers the customisation does not offer are dropped,
 // and so is every repeat of an item (spaces and flexible spaces may repeat).

@@ -2,10 +2,9 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/RecordingWorkspaceOpener.h"
@@ -143,11 +142,12 @@ TEST_F(VKLHotkeyManagerTest, CustomHotkeysOverrideDefaults)
 TEST_F(VKLHotkeyManagerTest, ChangesAreSavedInGlyphFormAndAnnounced)
 {
     int announced = 0;
-    auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_settings_custom_hotkey_changed, [&](const auto&) {
-            ++announced;
-            EXPECT_TRUE(QFile::exists(manager().configFile()));
-        });
+    QObject context;
+    QObject::connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::customHotkeysChanged,
+                     &context, [&] {
+                         ++announced;
+                         EXPECT_TRUE(QFile::exists(manager().configFile()));
+                     });
     manager().load();
     manager().setHotkey(StatusBar, VKLHotkey(QStringLiteral("ctrl+option+cmd+/")));
     const QJsonArray saved = readHotkeyFile();

@@ -312,8 +312,8 @@ TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)
 
 #include "App/VKLPasteboardWatch.h"
 #include "App/VKLSingleInstance.h"
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLDataCenter.h"
+#include "Platform/Desktop/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -377,15 +377,17 @@ TEST_F(VKLOpenRequestsTest, AnOpenRuntimeFolderGivesNoChannel)
     EXPECT_EQ(log.texts(QStringLiteral("tarnix.app")).size(), 1);
 }
 
-TEST_F(VKLOpenRequestsTest, ClipboardChangesAreAnnounced)
+// Files cut before the watch starts are known from its start; another program's copy ends the
+// cut.
+TEST_F(VKLOpenRequestsTest, ClipboardChangesReachTheCutFiles)
 {
-    int announced = 0;
-    const auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_pasteboard_changed, [&](const auto&) { ++announced; });
+    const QString cut = path(QStringLiteral("cut.txt"));
+    platform::Clipboard::general().writeFileUrls({QUrl::fromLocalFile(cut)}, true);
+    const auto cutFiles = [] { return VKLDataCenter::shared().cuttingFiles(); };
     VKLPasteboardWatch watch;
-    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cutFiles() == QSet<QString>{cut}; }, 2000));
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return announced >= 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cutFiles().isEmpty(); }, 2000));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDefaultFolderViewer.h"
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Support/TarnixTest.h"
 
@@ -16,17 +15,9 @@ protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_cached_favorite_urls_changed,
-            [this](const platform::Notification& n) {
-                EXPECT_TRUE(n.userInfo.isEmpty());
-                ++m_posts;
-            });
-    }
-    void TearDown() override
-    {
-        m_token.reset();
-        TarnixTest::TearDown();
+        QObject::connect(&VKLSidebarListChanges::shared(),
+                         &VKLSidebarListChanges::favoriteUrlsChanged, &m_context,
+                         [this] { ++m_posts; });
     }
 
     static QString urlOf(const QString& path)
@@ -36,7 +27,7 @@ protected:
     static QStringList bookmarks() { return VKLConf::cachedFavoriteUrls().value(); }
 
     int m_posts = 0;
-    platform::ObserverToken m_token;
+    QObject m_context;
 };
 
 TEST_F(VKLBookmarksTest, ToggleAddsNewestFirstThenRemovesAndAnnouncesEachChange)

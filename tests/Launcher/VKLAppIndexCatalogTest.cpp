@@ -1,11 +1,11 @@
 #include "Launcher/VKLAppIndexCatalog.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Platform/XdgFoldersTest.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using tarnix::test::XdgFoldersTest;
@@ -29,11 +29,9 @@ protected:
                   application("Hidden", "MimeType=text/plain;\nNoDisplay=true\n"));
         writeFile(userConfig() + "/mimeapps.list",
                   "[Default Applications]\ntext/plain=Writer.desktop\n");
-        int scans = 0;
-        const auto token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::appindexes_update, [&](const auto&) { ++scans; });
+        QSignalSpy scans(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated);
         VKLAppManager::shared().load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans.count() > 0; }, 10000));
         catalog = std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared());
     }
 

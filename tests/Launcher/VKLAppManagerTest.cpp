@@ -1,16 +1,16 @@
 #include "Launcher/VKLAppManager.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/XdgFoldersTest.h"
 #include "Support/WorkerGate.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <sys/stat.h>
 
 using tarnix::test::WorkerGate;
@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         XdgFoldersTest::SetUp();
-        m_updated = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::appindexes_update, [this](const auto&) { ++m_scans; });
+        QObject::connect(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated,
+                         &m_context, [this] { ++m_scans; });
     }
 
     QString apps() const { return vendorShare() + "/applications"; }
@@ -53,7 +53,7 @@ protected:
     }
 
     int m_scans = 0;
-    platform::ObserverToken m_updated;
+    QObject m_context;
 };
 
 TEST_F(VKLAppManagerTest, LoadScansWritesTheCacheAndAnswersMenus)
@@ -226,8 +226,6 @@ TEST_F(VKLAppManagerTest, TheCacheAnswersBeforeTheFirstScanEnds)
     manager().load();
     ASSERT_TRUE(waitForScans(1));
     platform::resetSharedInstances();
-    m_updated = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::appindexes_update, [this](const auto&) { ++m_scans; });
 
     // Shared with the hook: a later scan may call it after this test has returned, and it must
     // then find the gate open instead of a dead one.

@@ -1,18 +1,18 @@
 #include "Launcher/VKLExternalAppSetting.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingOpenPanel.h"
+#include "Support/SignalRecorder.h"
 #include "Support/TarnixTest.h"
 
 namespace {
 
 using Kind = VKLExternalAppSetting::Kind;
-namespace N = VKLNotificationName;
+using S = VKLSettingsChanges;
 
 class VKLExternalAppSettingTest : public tarnix::test::TarnixTest {
 protected:
@@ -21,16 +21,14 @@ protected:
         TarnixTest::SetUp();
         m_alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
         m_panel = &tarnix::test::installFake<tarnix::test::RecordingOpenPanel>();
-        for (const QString& name :
-             {N::zu_settings_terminal_app_changed, N::zu_settings_editor_app_changed})
-            m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
-                name, [this, name](const auto&) { m_posts.append(name); }));
+        m_posts.emplace(S::shared(), std::initializer_list<S::Signal>{&S::terminalAppChanged,
+                                                                      &S::editorAppChanged});
     }
+    QStringList posts() const { return m_posts->emitted; }
 
     tarnix::test::RecordingAlertPresenter* m_alerts = nullptr;
     tarnix::test::RecordingOpenPanel* m_panel = nullptr;
-    std::vector<platform::ObserverToken> m_tokens;
-    QStringList m_posts;
+    std::optional<tarnix::test::SignalRecorder<S>> m_posts;
 };
 
 TEST_F(VKLExternalAppSettingTest, ChoicesAreTheKnownProgramsPresentThenNone)
@@ -53,7 +51,7 @@ TEST_F(VKLExternalAppSettingTest, ChoicesAreTheKnownProgramsPresentThenNone)
     EXPECT_EQ(choices.mid(choices.size() - 3), (QStringList{code, atom, QString()}));
     VKLConf::editorApp().set(code);
     EXPECT_EQ(editor.choices().count(code), 1);
-    EXPECT_TRUE(m_posts.isEmpty());
+    EXPECT_TRUE(posts().isEmpty());
 }
 
 TEST_F(VKLExternalAppSettingTest, StoringNoneStoresAnEmptyStringAndAnnounces)
@@ -63,8 +61,7 @@ TEST_F(VKLExternalAppSettingTest, StoringNoneStoresAnEmptyStringAndAnnounces)
     EXPECT_EQ(VKLConf::terminalApp().value(), "");
     VKLExternalAppSetting(Kind::editor).set("/usr/bin/code");
     EXPECT_EQ(VKLConf::editorApp().value(), "/usr/bin/code");
-    EXPECT_EQ(m_posts, (QStringList{N::zu_settings_terminal_app_changed,
-                                    N::zu_settings_editor_app_changed}));
+    EXPECT_EQ(posts(), m_posts->namesOf({&S::terminalAppChanged, &S::editorAppChanged}));
 }
 
 TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothing)
@@ -86,7 +83,7 @@ TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothin
     EXPECT_FALSE(request.multipleSelection);
     m_panel->answer(std::nullopt);
     EXPECT_TRUE(chosen.isEmpty());
-    EXPECT_TRUE(m_posts.isEmpty());
+    EXPECT_TRUE(posts().isEmpty());
     EXPECT_FALSE(platform::SettingsStore::shared().object("settings_terminal_app").has_value());
 
     // Whatever is picked is taken: nothing checks that it is a program.
@@ -97,7 +94,7 @@ TEST_F(VKLExternalAppSettingTest, PickingByHandWarnsFirstAndACancelChangesNothin
     m_panel->answer(QStringList{path("apps/notes.txt")});
     EXPECT_EQ(chosen, QStringList{path("apps/notes.txt")});
     EXPECT_EQ(VKLConf::editorApp().value(), path("apps/notes.txt"));
-    EXPECT_EQ(m_posts, QStringList{N::zu_settings_editor_app_changed});
+    EXPECT_EQ(posts(), m_posts->namesOf({&S::editorAppChanged}));
 }
 
 } // namespace

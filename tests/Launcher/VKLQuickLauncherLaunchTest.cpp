@@ -1,12 +1,13 @@
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncher.h"
 #include "Launcher/VKLQuickLauncherExpansion.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/XdgFoldersTest.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingProcessRunner.h"
+
+#include <QSignalSpy>
 
 using platform::LaunchCommand;
 using tarnix::test::installFake;
@@ -48,11 +49,9 @@ protected:
     }
     void loadIndex()
     {
-        int scans = 0;
-        auto token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::appindexes_update, [&](const auto&) { ++scans; });
+        QSignalSpy scans(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated);
         VKLAppManager::shared().load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans.count() > 0; }, 10000));
     }
     std::vector<QStringList> commandLines() const
     {

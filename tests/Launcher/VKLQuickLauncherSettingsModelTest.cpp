@@ -1,8 +1,7 @@
 #include "Launcher/VKLQuickLauncherSettingsModel.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/InstallFake.h"
 #include "Support/LogCapture.h"
 #include "Support/RecordingAlertPresenter.h"
@@ -22,8 +21,8 @@ protected:
     {
         TarnixTest::SetUp();
         m_alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
-        m_token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::zu_quick_launchers_changed, [this](const auto&) { ++m_posts; });
+        QObject::connect(&VKLLauncherChanges::shared(), &VKLLauncherChanges::quickLaunchersChanged,
+                         &m_context, [this] { ++m_posts; });
     }
 
     // Launchers "0" … "n-1" (by their command) in the manager, shown by the model.
@@ -64,7 +63,7 @@ protected:
 
     Model m_model;
     tarnix::test::RecordingAlertPresenter* m_alerts = nullptr;
-    platform::ObserverToken m_token;
+    QObject m_context;
     int m_posts = 0;
 };
 

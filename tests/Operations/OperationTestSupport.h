@@ -4,14 +4,12 @@
 // presenter, helpers that start tasks and wait for them, and a gate that holds a worker at a
 // chosen file-system step until the test lets it go.
 
-#include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/RecordingConflictPresenter.h"
 #include "Support/RecordingMessageSink.h"
 #include "Support/TarnixTest.h"

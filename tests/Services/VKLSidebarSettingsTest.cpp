@@ -1,5 +1,5 @@
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLTableRowDrag.h"
 #include "Services/VKLSidebarSettingsLists.h"
 #include "Services/VKLSidebarSettingsModel.h"
@@ -16,11 +16,11 @@ using Model = VKLSidebarSettingsModel;
 class VKLSidebarSettingsTest : public tarnix::test::TarnixTest {
 protected:
     QStringList m_posts;
-    std::vector<platform::ObserverToken> m_tokens;
-    void record(const QString& name)
+    QObject m_context;
+    void record(VKLSidebarListChanges::Signal changed)
     {
-        m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
-            name, [this, name](const auto&) { m_posts.append(name); }));
+        QObject::connect(&VKLSidebarListChanges::shared(), changed, &m_context,
+                         [this] { m_posts.append(QStringLiteral("changed")); });
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(VKLSidebarSettingsTest, HomeFoldersDefaultPinnedAndTogglesMoveThem)
     const QStringList defaults = VKLConf::defaultPinnedHomeURLs();
     ASSERT_EQ(home.entries(), defaults);
     EXPECT_EQ(home.index(0).data(Qt::CheckStateRole), Qt::Checked);
-    record(VKLNotificationName::zu_cached_pin_home_urls_changed);
+    record(&VKLSidebarListChanges::pinHomeUrlsChanged);
     home.togglePin(1); // Downloads
     EXPECT_EQ(m_posts.size(), 1);
     EXPECT_EQ(home.entries().back(), defaults.at(1));
@@ -85,7 +85,7 @@ TEST_F(VKLSidebarSettingsTest, BookmarkReorderKeepsMissingFoldersAndDropsAddOnly
     VKLConf::cachedFavoriteUrls().set({missing, "tag:Red", path("old") + "/"});
     Model bookmarks(Model::Kind::bookmarks);
     bookmarks.reload();
-    record(VKLNotificationName::zu_cached_favorite_urls_changed);
+    record(&VKLSidebarListChanges::favoriteUrlsChanged);
 
     std::unique_ptr<QMimeData> drag(bookmarks.mimeData({bookmarks.index(0)}));
     ASSERT_TRUE(bookmarks.dropMimeData(drag.get(), Qt::MoveAction, 3, 0, {}));

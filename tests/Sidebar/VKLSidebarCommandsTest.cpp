@@ -1,17 +1,18 @@
 #include "Sidebar/VKLSidebarCommands.h"
 
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Sidebar/VKLBookmarkNameEditor.h"
 #include "Sidebar/VKLSidebarSettingsOpener.h"
 #include "SidebarFixture.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
+#include "Support/SignalRecorder.h"
 
 namespace {
 
 using namespace tarnix::test;
 using Type = VKLTarnixSidebarEntryType;
+using L = VKLSidebarListChanges;
 
 class RecordingSettingsOpener : public VKLSidebarSettingsOpener {
 public:
@@ -32,13 +33,6 @@ protected:
         };
         hooks.settings = &settings;
         commands = std::make_unique<VKLSidebarCommands>(places, hooks);
-        for (const QString& name : {VKLNotificationName::zu_cached_favorite_urls_changed,
-                                    VKLNotificationName::zu_cached_pin_home_urls_changed,
-                                    VKLNotificationName::zu_cached_sidebar_ignore_locations_changed,
-                                    VKLNotificationName::zu_cached_pin_tags_changed}) {
-            observers.push_back(platform::NotificationCenter::defaultCenter().observe(
-                name, [this, name](const auto&) { posted << name; }));
-        }
     }
 
     static QStringList titles(const VKLMenuDescription& menu)
@@ -58,10 +52,13 @@ protected:
 
     std::optional<QString> paneStartPath;
     QStringList edited;
-    QStringList posted;
+    tarnix::test::SignalRecorder<L> recorder{L::shared(),
+                                             {&L::favoriteUrlsChanged, &L::pinHomeUrlsChanged,
+                                              &L::sidebarIgnoreLocationsChanged,
+                                              &L::pinTagsChanged}};
+    QStringList& posted = recorder.emitted;
     RecordingSettingsOpener settings;
     std::unique_ptr<VKLSidebarCommands> commands;
-    std::vector<platform::ObserverToken> observers;
 };
 
 TEST_F(VKLSidebarCommandsTest, MenusPerKind)
@@ -134,8 +131,7 @@ TEST_F(VKLSidebarCommandsTest, RemovingTakesTheFirstStoredCopy)
 
     commands->removePinned(entry(Type::home, 0));
     EXPECT_EQ(VKLConf::pinHomeUrls().value(), QStringList({fileUrl(home())}));
-    EXPECT_EQ(posted, QStringList({VKLNotificationName::zu_cached_favorite_urls_changed,
-                                   VKLNotificationName::zu_cached_pin_home_urls_changed}));
+    EXPECT_EQ(posted, recorder.namesOf({&L::favoriteUrlsChanged, &L::pinHomeUrlsChanged}));
 
     // The lists the places read still hold what was removed; a stale entry finds nothing new.
     VKLConf::cachedFavoriteUrls().set({});
@@ -154,8 +150,7 @@ TEST_F(VKLSidebarCommandsTest, RemovingALocationHidesItsIdentifierOnce)
     EXPECT_EQ(VKLConf::sidebarIgnoreLocations().value(), QStringList({"volume://u-7"}));
     commands->removeLocation(stick);
     EXPECT_EQ(VKLConf::sidebarIgnoreLocations().value(), QStringList({"volume://u-7"}));
-    EXPECT_EQ(posted,
-              QStringList({VKLNotificationName::zu_cached_sidebar_ignore_locations_changed}));
+    EXPECT_EQ(posted, recorder.namesOf({&L::sidebarIgnoreLocationsChanged}));
 }
 
 TEST_F(VKLSidebarCommandsTest, CancelStartPathClearsOnlyTheSameFolder)

@@ -1,5 +1,4 @@
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Services/VKLFileTagManager.h"

@@ -1,9 +1,8 @@
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/OwnTemporaries.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Support/TarnixTest.h"
@@ -49,11 +48,6 @@ protected:
     bool rename(const QString& from, const QString& to)
     {
         return QFile::rename(path(from), path(to));
-    }
-
-    void post(const QString& name, const QVariantMap& info)
-    {
-        platform::NotificationCenter::defaultCenter().post(name, info);
     }
 
     SlotRecordingPane pane;
@@ -184,7 +178,7 @@ TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)
     Q_EMIT VKLFileOperationSignals::shared().itemFinished(path("outside/a"), path("r/a"));
     EXPECT_FALSE(a->sourcePath());
 
-    post(VKLNotificationName::zu_settings_calculate_all_sizes_changed, {});
+    Q_EMIT VKLSettingsChanges::shared().calculateAllSizesChanged();
     EXPECT_EQ(view.calls.back(), "setting sizes");
 
     VKLFileChanges& changes = VKLFileChanges::shared();

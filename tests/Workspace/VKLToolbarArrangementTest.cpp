@@ -1,11 +1,12 @@
 #include "Workspace/VKLToolbarArrangement.h"
 
 #include "Core/VKLConf.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SettingsStore.h"
 #include "Support/TarnixTest.h"
+#include "Workspace/VKLToolbarArrangementChanges.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,9 +71,8 @@ TEST_F(VKLToolbarArrangementTest, StoredArrangementWinsOverTheDefaultsAndIsValid
 {
     EXPECT_FALSE(arrangement::isCustomised());
     EXPECT_EQ(arrangement::current(), ids::defaults());
-    int posts = 0;
-    auto token = platform::NotificationCenter::defaultCenter().observe(
-        VKLToolbarArrangement::changedNotification, [&](const auto&) { ++posts; });
+    QSignalSpy posts(&VKLToolbarArrangementChanges::shared(),
+                     &VKLToolbarArrangementChanges::changed);
 
     arrangement::save(full("search search bogus - layouts"));
     EXPECT_TRUE(arrangement::isCustomised());
@@ -99,7 +99,7 @@ TEST_F(VKLToolbarArrangementTest, StoredArrangementWinsOverTheDefaultsAndIsValid
     EXPECT_FALSE(arrangement::smallSize());
     arrangement::setSmallSize(true);
     EXPECT_TRUE(arrangement::smallSize());
-    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(posts.count(), 3);
 }
 
 TEST_F(VKLToolbarArrangementTest, EditingSteps)

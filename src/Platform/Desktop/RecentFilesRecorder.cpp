@@ -2,8 +2,8 @@
 
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "RecentFilesChanges.h"
 #include "RecentFilesFolder.h"
 
 namespace platform {
@@ -13,8 +13,7 @@ SharedInstance<RecentFilesRecorder> g_shared;
 
 void announce()
 {
-    runOnMainThread(
-        [] { NotificationCenter::defaultCenter().post(RecentFilesRecorder::changedNotification); });
+    runOnMainThread([] { Q_EMIT RecentFilesChanges::shared().changed(); });
 }
 } // namespace
 

@@ -10,8 +10,8 @@ namespace platform {
 class RecentFilesRecorder {
 public:
     static RecentFilesRecorder& shared();
-    // Posted on the main thread once the "Recent" place was brought up to date.
-    static inline const QString changedNotification = QStringLiteral("zu_recent_files_changed");
+    // Once the "Recent" place was brought up to date, RecentFilesChanges::changed is emitted on
+    // the main thread.
 
     // Adds the uses, then brings the "Recent" place (RecentFilesFolder) up to date.
     void record(std::vector<RecentFiles::Use> uses);

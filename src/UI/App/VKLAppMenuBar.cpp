@@ -6,7 +6,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Platform/Desktop/RecentFilesFolder.h"
@@ -176,8 +176,7 @@ void toggleStatusBar()
 {
     const auto& option = VKLConf::spaceBottomStatusbarVisible();
     option.set(!option.value());
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_bottom_statusbar_changed);
+    Q_EMIT VKLSettingsChanges::shared().spaceBottomStatusbarVisibleChanged();
 }
 
 } // namespace
@@ -229,9 +228,8 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
         home->setIcon(systemIconNamed(QStringLiteral("SidebarHomeFolder.icns")));
     showUserFolders();
     applyMenuItemHotkeys();
-    m_hotkeysObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_settings_custom_hotkey_changed,
-        [this](const auto&) { applyMenuItemHotkeys(); });
+    connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::customHotkeysChanged, this,
+            &VKLAppMenuBar::applyMenuItemHotkeys);
 }
 
 VKLAppMenuBar::~VKLAppMenuBar() = default;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Vocabulary/VKLActionType.h"
 
 #include <QObject>
@@ -62,5 +61,4 @@ private:
     QAction* m_feedback = nullptr;
     QAction* m_quit = nullptr;
     std::unique_ptr<QMenu> m_newFileMenu;
-    platform::ObserverToken m_hotkeysObserver;
 };

@@ -1,7 +1,7 @@
 #include "VKLAppStatusItem.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -15,9 +15,8 @@ VKLAppStatusItem::VKLAppStatusItem(std::function<bool()> trayAvailable, QObject*
     if (!m_trayAvailable)
         m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     connect(m_menu.get(), &QMenu::aboutToShow, this, &VKLAppStatusItem::fillMenu);
-    m_settingObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_settings_app_status_bar_entry_changed,
-        [this](const auto&) { setupStatusItem(VKLConf::appStatusbarEntry().value()); });
+    connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::appStatusbarEntryChanged, this,
+            [this] { setupStatusItem(VKLConf::appStatusbarEntry().value()); });
 }
 
 VKLAppStatusItem::~VKLAppStatusItem() = default;

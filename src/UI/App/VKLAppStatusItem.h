@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/VKLAppMenus.h"
-#include "Platform/Runtime/NotificationCenter.h"
 
 #include <QObject>
 #include <QPoint>
@@ -13,7 +12,7 @@ class QSystemTrayIcon;
 
 // The program's own icon in the desktop's status area ("icon_menubar_logo"), shown while the
 // setting "settings_app_statusbar_entry" is on and the desktop has a status area; it follows
-// the setting's notification at once. A click asks for the workspace list at the icon (at the
+// the setting's signal at once. A click asks for the workspace list at the icon (at the
 // pointer where Qt does not know where the icon is); its context menu is the dock menu, built
 // each time it opens. Main thread.
 class VKLAppStatusItem : public QObject {
@@ -45,5 +44,4 @@ private:
     std::function<bool()> m_trayAvailable;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
-    platform::ObserverToken m_settingObserver;
 };

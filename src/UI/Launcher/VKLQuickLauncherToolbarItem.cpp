@@ -1,6 +1,6 @@
 #include "VKLQuickLauncherToolbarItem.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 
 #include <QMenu>
@@ -26,8 +26,8 @@ VKLQuickLauncherToolbarItem::VKLQuickLauncherToolbarItem(VKLActivePaneSource* pa
 {
     m_panes = panes;
     m_menu->setTitle(label());
-    m_changed = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_quick_launchers_changed, [this](const auto&) { reload(); });
+    connect(&VKLLauncherChanges::shared(), &VKLLauncherChanges::quickLaunchersChanged, this,
+            [this] { reload(); });
     reload();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Launcher/VKLActivePaneSource.h"
 #include "Launcher/VKLQuickLauncher.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/Basic/WeakDelegate.h"
 
 #include <QWidget>
@@ -15,7 +14,7 @@ class QToolButton;
 // The toolbar item of a workspace window that holds one button per quick launcher, in the
 // order of the list, and the same launchers (those with a name) as a menu for the toolbar's
 // menu form. A click runs the launcher on the window's active pane. It rebuilds itself from
-// the launcher list on creation and whenever "zu_quick_launchers_changed" is posted.
+// the launcher list on creation and on every VKLLauncherChanges::quickLaunchersChanged.
 class VKLQuickLauncherToolbarItem : public QWidget {
     Q_OBJECT
 public:
@@ -49,5 +48,4 @@ private:
     QMenu* m_menu;
     QWidget* m_buttons = nullptr;
     bool m_regular = true;
-    platform::ObserverToken m_changed;
 };

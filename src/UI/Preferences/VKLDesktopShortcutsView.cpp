@@ -1,7 +1,7 @@
 #include "VKLDesktopShortcutsView.h"
 
+#include "App/VKLGlobalShortcutChanges.h"
 #include "App/VKLGlobalShortcutMonitor.h"
-#include "Core/VKLNotificationNames.h"
 
 namespace {
 
@@ -34,9 +34,8 @@ VKLDesktopShortcutsView::VKLDesktopShortcutsView(QWidget* parent)
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_observation = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_global_shortcuts_status_changed,
-        [this](const auto&) { refresh(); });
+    connect(&VKLGlobalShortcutChanges::shared(), &VKLGlobalShortcutChanges::statusChanged, this,
+            &VKLDesktopShortcutsView::refresh);
     refresh();
 }
 

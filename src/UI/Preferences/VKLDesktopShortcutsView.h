@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QLabel>
 
 namespace platform {
@@ -24,6 +22,4 @@ public:
 
 private:
     void refresh();
-
-    platform::ObserverToken m_observation;
 };

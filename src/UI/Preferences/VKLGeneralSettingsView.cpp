@@ -1,6 +1,5 @@
 #include "VKLGeneralSettingsView.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Model/VKLSpaceViewColumnId.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 
@@ -45,42 +44,40 @@ VKLGeneralSettingsView::VKLGeneralSettingsView(QWidget* parent)
 {
     makeControls();
     layOut();
-    m_statusbarObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_settings_bottom_statusbar_changed,
-        [this](const auto&) { refreshGeneralBottomStatusbar(); });
+    connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::spaceBottomStatusbarVisibleChanged,
+            this, &VKLGeneralSettingsView::refreshGeneralBottomStatusbar);
 }
 
 void VKLGeneralSettingsView::makeControls()
 {
-    namespace N = VKLNotificationName;
+    using S = VKLSettingsChanges;
     appearanceButton =
         m_binder.choice({{tr("Follow the desktop"), 0}, {tr("Light"), 1}, {tr("Dark"), 2}},
                         VKLConf::appearance(), {}, [] { VKLAppearanceApplier::apply(); });
-    textsizeButton =
-        m_binder.floatChoice(sizes({11, 12, 13, 14, 15, 16}), VKLConf::filenameFontsize(),
-                             N::zu_settings_filename_fontsize_changed);
+    textsizeButton = m_binder.floatChoice(sizes({11, 12, 13, 14, 15, 16}),
+                                          VKLConf::filenameFontsize(), &S::filenameFontsizeChanged);
     iconPreviewSizeButton =
         m_binder.floatChoice(sizes({16, 32, 48, 64, 128}), VKLConf::showIconThumbMinSize(),
-                             N::zu_settings_show_icon_thumb_min_size_changed);
+                             &S::showIconThumbMinSizeChanged);
     alwaysPreviewImageVideoFilesButton =
         m_binder.check(tr("Always preview images and videos"), VKLConf::showIconThumbMediaAlways(),
-                       N::zu_settings_show_icon_thumb_media_changed);
+                       &S::showIconThumbMediaAlwaysChanged);
     currentViewBorderButton =
         m_binder.check(tr("Outline the active pane"), VKLConf::currentViewBorderVisible(),
-                       N::zu_settings_current_view_border_visible_changed);
+                       &S::currentViewBorderVisibleChanged);
     itemBriefInfoButton = m_binder.check(tr("Show item information"), VKLConf::showItemBriefInfo(),
-                                         N::zu_settings_show_item_brief_info_changed);
+                                         &S::showItemBriefInfoChanged);
     calculateAllSizeButton = m_binder.check(tr("Calculate all sizes"), VKLConf::calculateAllSizes(),
-                                            N::zu_settings_calculate_all_sizes_changed);
+                                            &S::calculateAllSizesChanged);
     bottomStatusbarButton =
         m_binder.check(tr("Show the status bar"), VKLConf::spaceBottomStatusbarVisible(),
-                       N::zu_settings_bottom_statusbar_changed);
+                       &S::spaceBottomStatusbarVisibleChanged);
     columnsViewExtraButton = m_binder.choice(
         {{tr("Nothing"), 0}, {tr("Item information"), 1}, {tr("Calculated size"), 2}},
-        VKLConf::columnExtraInfoType(), N::zu_settings_column_extra_info_type_changed);
+        VKLConf::columnExtraInfoType(), &S::columnExtraInfoTypeChanged);
     layoutButton = m_binder.choice(layouts(), VKLConf::defaultLayout());
     viewButton = m_binder.choice({{tr("Icons"), 1}, {tr("List"), 2}, {tr("Columns"), 3}},
-                                 VKLConf::defaultView(), N::zu_settings_default_viewtype_changed);
+                                 VKLConf::defaultView(), &S::defaultViewChanged);
     sortButton = m_binder.stringChoice(sortColumns(), VKLConf::defaultSortColumn());
     sortDirectionButton =
         m_binder.directionChoice(tr("Ascending"), tr("Descending"), VKLConf::defaultSortAscend());

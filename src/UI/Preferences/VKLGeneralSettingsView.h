@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "VKLSettingsBinder.h"
 #include "VKLSettingsView.h"
 
@@ -47,5 +46,4 @@ private:
     void onDirectoryPickClicked();
 
     VKLSettingsBinder m_binder;
-    platform::ObserverToken m_statusbarObserver;
 };

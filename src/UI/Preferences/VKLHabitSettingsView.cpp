@@ -2,7 +2,6 @@
 
 #include "App/VKLShellHooks.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
 #include "UI/Basic/VKLWrappedCheckBox.h"
 
 #include <QCheckBox>
@@ -15,7 +14,7 @@ VKLHabitSettingsView::VKLHabitSettingsView(QWidget* parent)
     : VKLSettingsView(parent)
     , m_binder(*this)
 {
-    namespace N = VKLNotificationName;
+    using S = VKLSettingsChanges;
     enterRenameButton = enterRadio(tr("Return renames the selected item"), 0);
     enterOpenButton = enterRadio(tr("Return opens the selection"), 1);
     hoverToExpandPathButton = m_binder.choice(
@@ -37,10 +36,9 @@ VKLHabitSettingsView::VKLHabitSettingsView(QWidget* parent)
     soundEffectButton = m_binder.check(tr("Play sound effects"), VKLConf::soundEffectOn());
     statusbarWorkspaceButton =
         m_binder.check(tr("Status icon for each workspace"), VKLConf::workspaceStatusbarEntry(),
-                       N::zu_settings_workspace_status_bar_entry_changed);
-    statusbarAppButton =
-        m_binder.check(tr("Status icon of the program"), VKLConf::appStatusbarEntry(),
-                       N::zu_settings_app_status_bar_entry_changed);
+                       &S::workspaceStatusbarEntryChanged);
+    statusbarAppButton = m_binder.check(tr("Status icon of the program"),
+                                        VKLConf::appStatusbarEntry(), &S::appStatusbarEntryChanged);
     showWorkspaceHereButton = m_binder.check(tr("Show windows on the current desktop"),
                                              VKLConf::showWorkspaceWindowHere());
     layOut();

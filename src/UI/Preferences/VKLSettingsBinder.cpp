@@ -1,7 +1,5 @@
 #include "VKLSettingsBinder.h"
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <cmath>
@@ -10,24 +8,18 @@ VKLSettingsBinder::VKLSettingsBinder(QWidget& page)
     : m_page(page)
 {}
 
-void VKLSettingsBinder::post(const QString& notification)
-{
-    if (!notification.isEmpty())
-        platform::NotificationCenter::defaultCenter().post(notification);
-}
-
 void VKLSettingsBinder::selectData(QComboBox& box, const QVariant& data)
 {
     box.setCurrentIndex(box.findData(data));
 }
 
 QCheckBox* VKLSettingsBinder::check(const QString& title, const VKLConf::Boolean& option,
-                                    const QString& notification, FollowUp followUp)
+                                    VKLSettingsChanges::Signal changed, FollowUp followUp)
 {
     auto* box = new QCheckBox(title, &m_page);
-    QObject::connect(box, &QCheckBox::clicked, box, [&option, notification, followUp](bool on) {
+    QObject::connect(box, &QCheckBox::clicked, box, [&option, changed, followUp](bool on) {
         option.set(on);
-        post(notification);
+        VKLSettingsChanges::announce(changed);
         if (followUp)
             followUp();
     });
@@ -44,35 +36,34 @@ QCheckBox* VKLSettingsBinder::integerCheck(const QString& title, const VKLConf::
 }
 
 QComboBox* VKLSettingsBinder::choice(const Items& items, const VKLConf::Integer& option,
-                                     const QString& notification, FollowUp followUp)
+                                     VKLSettingsChanges::Signal changed, FollowUp followUp)
 {
     auto* box = new QComboBox(&m_page);
     for (const auto& [title, tag] : items)
         box->addItem(title, tag);
-    QObject::connect(box, &QComboBox::activated, box,
-                     [box, &option, notification, followUp](int index) {
-                         if (index < 0)
-                             return;
-                         option.set(box->itemData(index).toLongLong());
-                         post(notification);
-                         if (followUp)
-                             followUp();
-                     });
+    QObject::connect(box, &QComboBox::activated, box, [box, &option, changed, followUp](int index) {
+        if (index < 0)
+            return;
+        option.set(box->itemData(index).toLongLong());
+        VKLSettingsChanges::announce(changed);
+        if (followUp)
+            followUp();
+    });
     m_reloaders.push_back([box, &option] { selectData(*box, option.value()); });
     return box;
 }
 
 QComboBox* VKLSettingsBinder::floatChoice(const Items& items, const VKLConf::Float& option,
-                                          const QString& notification)
+                                          VKLSettingsChanges::Signal changed)
 {
     auto* box = new QComboBox(&m_page);
     for (const auto& [title, tag] : items)
         box->addItem(title, tag);
-    QObject::connect(box, &QComboBox::activated, box, [box, &option, notification](int index) {
+    QObject::connect(box, &QComboBox::activated, box, [box, &option, changed](int index) {
         if (index < 0)
             return;
         option.set(static_cast<double>(box->itemData(index).toLongLong()));
-        post(notification);
+        VKLSettingsChanges::announce(changed);
     });
     m_reloaders.push_back(
         [box, &option] { selectData(*box, static_cast<qlonglong>(std::trunc(option.value()))); });

@@ -1,7 +1,8 @@
 #include "VKLSidebarSettingsView.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Platform/Desktop/OpenPanel.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "UI/Basic/VKLSubTextItemDelegate.h"
@@ -55,9 +56,8 @@ VKLSidebarSettingsView::VKLSidebarSettingsView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabView);
     layout->addWidget(locationButton);
-    m_locationsObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLNotificationName::zu_cached_sidebar_ignore_locations_changed,
-        [this](const auto&) { refreshLocations(); });
+    connect(&VKLSidebarListChanges::shared(), &VKLSidebarListChanges::sidebarIgnoreLocationsChanged,
+            this, &VKLSidebarSettingsView::refreshLocations);
 }
 
 QListView* VKLSidebarSettingsView::table(VKLSidebarSettingsModel* model)
@@ -112,8 +112,7 @@ void VKLSidebarSettingsView::onLocationClicked()
     locationButton->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     VKLConf::sidebarIgnoreLocations().set(VKLConf::sidebarIgnoreLocations().def());
     VKLConf::sidebarShowLocations().set(on);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_sidebar_show_locations_changed);
+    Q_EMIT VKLSettingsChanges::shared().sidebarShowLocationsChanged();
 }
 
 void VKLSidebarSettingsView::onAddBookmarkClicked()

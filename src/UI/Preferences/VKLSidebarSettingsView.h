@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Services/VKLSidebarSettingsModel.h"
 #include "VKLSettingsView.h"
 
@@ -44,5 +43,4 @@ private:
     VKLSidebarSettingsModel* m_bookmarks = nullptr;
     VKLSidebarSettingsModel* m_home = nullptr;
     VKLSidebarSettingsModel* m_tags = nullptr;
-    platform::ObserverToken m_locationsObserver;
 };

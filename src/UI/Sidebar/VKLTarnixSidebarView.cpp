@@ -2,11 +2,11 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLVolume.h"
-#include "Platform/Desktop/RecentFilesRecorder.h"
+#include "Platform/Desktop/RecentFilesChanges.h"
 #include "Platform/Runtime/MainThread.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Sidebar/VKLSidebarCommands.h"
 #include "Sidebar/VKLSidebarDrops.h"
 #include "Sidebar/VKLSidebarEject.h"
@@ -74,23 +74,23 @@ void VKLTarnixSidebarView::setup()
 {
     m_places->buildHomeEntries();
     m_places->rebuildEntries();
-    namespace N = VKLNotificationName;
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto reload = [this](const auto&) { rebuildEntries(); };
-    const auto volumes = [this](const auto&) { refreshVolumes(); };
-    m_observers.push_back(center.observe(N::zu_cached_favorite_urls_changed, reload));
-    m_observers.push_back(center.observe(N::zu_cached_pin_home_urls_changed, reload));
-    m_observers.push_back(center.observe(N::zu_cached_pin_icloud_paths_changed, reload));
+    const auto* lists = &VKLSidebarListChanges::shared();
+    const auto rebuild = [this] { rebuildEntries(); };
+    connect(lists, &VKLSidebarListChanges::favoriteUrlsChanged, this, rebuild);
+    connect(lists, &VKLSidebarListChanges::pinHomeUrlsChanged, this, rebuild);
+    connect(lists, &VKLSidebarListChanges::pinIcloudUrlsChanged, this, rebuild);
     connect(&VKLFileChanges::shared(), &VKLFileChanges::volumesChanged, this,
             [this] { refreshVolumes(); });
-    m_observers.push_back(center.observe(N::zu_cached_sidebar_ignore_locations_changed, volumes));
-    m_observers.push_back(center.observe(N::zu_settings_sidebar_show_locations_changed, volumes));
-    m_observers.push_back(center.observe(N::zu_cached_pin_tags_changed, reload));
+    connect(lists, &VKLSidebarListChanges::sidebarIgnoreLocationsChanged, this,
+            [this] { refreshVolumes(); });
+    connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::sidebarShowLocationsChanged, this,
+            [this] { refreshVolumes(); });
+    connect(lists, &VKLSidebarListChanges::pinTagsChanged, this, rebuild);
     // The Trash row's image follows whether anything is in the Trash.
     connect(&VKLTrashService::shared(), &VKLTrashService::fullnessChanged, this,
             [this] { refreshVolumes(); });
-    m_observers.push_back(
-        center.observe(platform::RecentFilesRecorder::changedNotification, reload));
+    connect(&platform::RecentFilesChanges::shared(), &platform::RecentFilesChanges::changed, this,
+            rebuild);
     m_setupped = true;
 }
 

@@ -21,9 +21,6 @@ class VKLSidebarPlaces;
 class VKLTarnixSidebarListView;
 class VKLTarnixSidebarViewDelegate;
 struct VKLMenuDescription;
-namespace platform {
-class ObserverToken;
-}
 
 // The places beside a workspace window's panes. The window makes one per window, runs setup()
 // once when its workspace is loaded and keeps it told of the active pane.
@@ -96,6 +93,5 @@ private:
     VKLTarnixSidebarListView* m_outline;
     std::shared_ptr<VKLConflictDialogPresenter> m_conflicts;
     QPointer<VKLPopover> m_popover;
-    std::vector<platform::ObserverToken> m_observers;
     bool m_setupped = false;
 };

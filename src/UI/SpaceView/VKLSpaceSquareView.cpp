@@ -4,7 +4,8 @@
 #include "Core/VKLAnalytics.h"
 #include "Core/VKLColors.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLTarnixLayoutId.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryDelegate.h"
@@ -118,14 +119,13 @@ void VKLSpaceSquareView::setupViews()
 
 void VKLSpaceSquareView::observeSettings()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    namespace N = VKLNotificationName;
-    m_observers.push_back(center.observe(N::zu_settings_current_view_border_visible_changed,
-                                         [this](const auto&) { updateBorder(); }));
-    m_observers.push_back(center.observe(N::zu_settings_default_viewtype_changed,
-                                         [this](const auto&) { applyDefaultViewType(); }));
-    m_observers.push_back(center.observe(N::zu_cached_favorite_urls_changed,
-                                         [this](const auto&) { updateFavoriteState(); }));
+    const auto* settings = &VKLSettingsChanges::shared();
+    connect(settings, &VKLSettingsChanges::currentViewBorderVisibleChanged, this,
+            &VKLSpaceSquareView::updateBorder);
+    connect(settings, &VKLSettingsChanges::defaultViewChanged, this,
+            &VKLSpaceSquareView::applyDefaultViewType);
+    connect(&VKLSidebarListChanges::shared(), &VKLSidebarListChanges::favoriteUrlsChanged, this,
+            &VKLSpaceSquareView::updateFavoriteState);
 }
 
 void VKLSpaceSquareView::applyDefaultViewType()

@@ -2,7 +2,6 @@
 
 #include "Core/VKLSpaceData.h"
 #include "Core/VKLSpaceViewType.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "SpaceView/VKLSpaceFolderChooser.h"
 #include "SpaceView/VKLSpaceMenuValidation.h"
 #include "SpaceView/VKLSpaceNavigator.h"
@@ -220,5 +219,4 @@ private:
     VKLSpaceFolderChooser m_chooser;
     std::shared_ptr<VKLFileEntryDelegate> m_entryDelegate;
     std::unique_ptr<VKLSpacePaneCommandDispatcher> m_commands;
-    std::vector<platform::ObserverToken> m_observers;
 };

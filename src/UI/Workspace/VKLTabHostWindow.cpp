@@ -2,9 +2,8 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Operations/VKLFileOperationRecorder.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
 #include "Workspace/VKLWindowMenuValidation.h"
@@ -384,8 +383,7 @@ void VKLTabHostWindow::buildMenus()
     connect(a.statusBar, &QAction::triggered, this, [] {
         const auto& option = VKLConf::spaceBottomStatusbarVisible();
         option.set(!option.value());
-        platform::NotificationCenter::defaultCenter().post(
-            VKLNotificationName::zu_settings_bottom_statusbar_changed);
+        Q_EMIT VKLSettingsChanges::shared().spaceBottomStatusbarVisibleChanged();
     });
     a.fullScreen = view->addAction(QString());
     connect(a.fullScreen, &QAction::triggered, this,

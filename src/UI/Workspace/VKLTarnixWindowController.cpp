@@ -4,7 +4,7 @@
 #include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Desktop/AlertPresenter.h"
@@ -47,7 +47,6 @@
 
 namespace ids = VKLToolbarIdentifiers;
 namespace Steps = VKLWindowKeySteps;
-namespace Names = VKLNotificationName;
 
 namespace {
 
@@ -240,7 +239,7 @@ VKLTarnixWindowController::VKLTarnixWindowController(const QString& name, const 
 
 VKLTarnixWindowController::~VKLTarnixWindowController()
 {
-    m_observers.clear();
+    stopObservingSettings();
     m_workspacesPopover.reset();
     delete m_page.data();
 }
@@ -309,15 +308,20 @@ void VKLTarnixWindowController::chooseFrame(const VKLTarnixData& data, bool skip
 
 void VKLTarnixWindowController::observeSettings()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_observers.push_back(
-        center.observe(Names::zu_settings_terminal_app_changed,
-                       [this](const auto&) { m_toolbar->openInTerminalChanged(); }));
-    m_observers.push_back(
-        center.observe(Names::zu_settings_editor_app_changed,
-                       [this](const auto&) { m_toolbar->openInEditorChanged(); }));
-    m_observers.push_back(center.observe(Names::zu_settings_workspace_status_bar_entry_changed,
-                                         [this](const auto&) { updateStatusItem(); }));
+    const auto* settings = &VKLSettingsChanges::shared();
+    m_observers.push_back(connect(settings, &VKLSettingsChanges::terminalAppChanged, this,
+                                  [this] { m_toolbar->openInTerminalChanged(); }));
+    m_observers.push_back(connect(settings, &VKLSettingsChanges::editorAppChanged, this,
+                                  [this] { m_toolbar->openInEditorChanged(); }));
+    m_observers.push_back(connect(settings, &VKLSettingsChanges::workspaceStatusbarEntryChanged,
+                                  this, [this] { updateStatusItem(); }));
+}
+
+void VKLTarnixWindowController::stopObservingSettings()
+{
+    for (const QMetaObject::Connection& connection : m_observers)
+        disconnect(connection);
+    m_observers.clear();
 }
 
 QString VKLTarnixWindowController::name() const
@@ -398,7 +402,7 @@ void VKLTarnixWindowController::cleanup()
     if (m_cleanedUp)
         return;
     m_cleanedUp = true;
-    m_observers.clear();
+    stopObservingSettings();
     m_statusItem.reset();
     const QString workspace = name();
     if (m_autoSave) {

@@ -3,7 +3,6 @@
 #include "Core/VKLTarnixData.h"
 #include "Core/VKLWorkspaceWindow.h"
 #include "Launcher/VKLActivePaneSource.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "UI/Basic/VKLWindowController.h"
 #include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/Workspace/VKLToolbarTarget.h"
@@ -148,6 +147,7 @@ private:
     void chooseFrame(const VKLTarnixData& data, bool skipFullScreen);
     void applyPinned(bool pinned);
     void observeSettings();
+    void stopObservingSettings();
     void setButtonChecked(const QString& identifier, bool checked);
     // Layout, name, pin and hidden-files items shown as the window stands.
     void restoreToolbarItemStates();
@@ -167,7 +167,7 @@ private:
     std::unique_ptr<VKLWorkspaceStatusItem> m_statusItem;
     std::unique_ptr<VKLWorkspacesPopover> m_workspacesPopover;
     mutable std::unique_ptr<VKLSquareToolbarPane> m_toolbarPane;
-    std::vector<platform::ObserverToken> m_observers;
+    std::vector<QMetaObject::Connection> m_observers;
     QRectF m_initialFrame;
     // Where the record placed the window, kept where the compositor places it instead.
     QPointF m_storedPlace;

@@ -8,6 +8,7 @@
 #include "VKLToolbarItemFactory.h"
 #include "VKLViewTypesToolbarItem.h"
 #include "Workspace/VKLToolbarArrangement.h"
+#include "Workspace/VKLToolbarArrangementChanges.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLToolbarSync.h"
 
@@ -47,9 +48,8 @@ VKLToolbar::VKLToolbar(VKLToolbarTarget& target, QWidget* parent)
     m_overflowButton->setMenu(m_overflowMenu);
     m_overflowButton->hide();
     connect(m_overflowMenu, &QMenu::aboutToShow, this, &VKLToolbar::fillOverflowMenu);
-    m_arrangementObserver = platform::NotificationCenter::defaultCenter().observe(
-        VKLToolbarArrangement::changedNotification,
-        [this](const platform::Notification&) { arrangementChanged(); });
+    connect(&VKLToolbarArrangementChanges::shared(), &VKLToolbarArrangementChanges::changed, this,
+            &VKLToolbar::arrangementChanged);
 }
 
 VKLToolbar::~VKLToolbar() = default;

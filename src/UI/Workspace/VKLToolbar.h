@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
-
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -90,5 +88,4 @@ private:
     QToolButton* m_overflowButton;
     QMenu* m_overflowMenu;
     std::unique_ptr<VKLToolbarState> m_lastState;
-    platform::ObserverToken m_arrangementObserver;
 };

@@ -4,11 +4,10 @@
 #include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Services/VKLItemProperties.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
@@ -430,8 +429,7 @@ TEST_F(VKLAppShellTest, MenuBarOfEveryWindowFollowsTheHotkeys)
 
     EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     VKLHotkeyManager::shared().setHotkey(Copy, VKLHotkey(QStringLiteral("⌥⌘K")));
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_custom_hotkey_changed);
+    Q_EMIT VKLSettingsChanges::shared().customHotkeysChanged();
     EXPECT_EQ(menus.action(Copy)->shortcut(), QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_K));
     // An action without any hotkey has no shortcut.
     EXPECT_TRUE(menus.action(ZoomWindow)->shortcut().isEmpty());

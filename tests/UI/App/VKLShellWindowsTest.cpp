@@ -1,7 +1,6 @@
 #include "App/VKLShellSettings.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
@@ -24,8 +23,7 @@ TEST_F(VKLShellWindowsTest, StatusItemFollowsTheSettingAndTheTray)
     item.setupStatusItem(VKLConf::appStatusbarEntry().value()); // on by default
     EXPECT_TRUE(item.isShown());
     VKLConf::appStatusbarEntry().set(false);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_app_status_bar_entry_changed);
+    Q_EMIT VKLSettingsChanges::shared().appStatusbarEntryChanged();
     EXPECT_FALSE(item.isShown());
     tray = false;
     item.setupStatusItem(true);

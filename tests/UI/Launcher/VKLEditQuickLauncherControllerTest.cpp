@@ -1,8 +1,7 @@
 #include "UI/Launcher/VKLEditQuickLauncherController.h"
 
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/XdgFoldersTest.h"
 
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using tarnix::test::XdgFoldersTest;
@@ -63,11 +63,9 @@ protected:
         writeFile(apps + "c-alpha.desktop", application("alpha 9", actions));
         writeFile(apps + "d-zeta.desktop", application("Zeta"));
         writeFile(apps + "e-quiet.desktop", application("Quiet", "NoDisplay=true\n"));
-        int scans = 0;
-        auto token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::appindexes_update, [&](const auto&) { ++scans; });
+        QSignalSpy scans(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated);
         VKLAppManager::shared().load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans.count() > 0; }, 10000));
     }
 
     // An editor shown in its dialog, as the page presents it.

@@ -1,13 +1,13 @@
 #include "UI/Launcher/VKLQuickLauncherToolbarItem.h"
 
-#include "Core/VKLNotificationNames.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using tarnix::test::installFake;
@@ -73,10 +73,9 @@ TEST_F(VKLQuickLauncherToolbarItemTest, OneButtonPerLauncherAndAMenuOfTheNamedOn
     item.updateControlSize(true);
     EXPECT_EQ(item.buttons()[0]->iconSize(), QSize(20, 20));
 
-    // The list changes: the item rebuilds on the notification.
+    // The list changes: the item rebuilds on the signal.
     launchers().clear();
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_quick_launchers_changed);
+    Q_EMIT VKLLauncherChanges::shared().quickLaunchersChanged();
     EXPECT_EQ(item.size(), QSize(0, 0));
     EXPECT_TRUE(item.buttons().empty());
     EXPECT_TRUE(item.menu()->actions().isEmpty());

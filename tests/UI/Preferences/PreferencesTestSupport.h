@@ -1,28 +1,21 @@
 #pragma once
 
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Platform/Runtime/SettingsStore.h"
+#include "Support/SignalRecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
-#include <vector>
 
 namespace tarnix::test {
 
-// Records every notification of the given names, in order.
-class PostRecorder {
+// Records the given settings' change signals, by name, in order.
+class SettingsRecorder : public SignalRecorder<VKLSettingsChanges> {
 public:
-    explicit PostRecorder(const QStringList& names)
-    {
-        for (const QString& name : names)
-            m_tokens.push_back(platform::NotificationCenter::defaultCenter().observe(
-                name, [this, name](const auto&) { posts.append(name); }));
-    }
-    QStringList posts;
-
-private:
-    std::vector<platform::ObserverToken> m_tokens;
+    SettingsRecorder(std::initializer_list<Signal> signals)
+        : SignalRecorder(VKLSettingsChanges::shared(), signals)
+    {}
 };
 
 // What a user's choice does: the item chosen and the activated signal a click sends.

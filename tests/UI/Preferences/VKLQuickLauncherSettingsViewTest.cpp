@@ -1,8 +1,8 @@
 #include "UI/Preferences/VKLQuickLauncherSettingsView.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppManager.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Launcher/VKLQuickLauncherSettingsModel.h"
 #include "Platform/XdgFoldersTest.h"
@@ -18,12 +18,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
 using tarnix::test::choose;
-using tarnix::test::PostRecorder;
-namespace N = VKLNotificationName;
+using tarnix::test::SettingsRecorder;
+using S = VKLSettingsChanges;
 using Model = VKLQuickLauncherSettingsModel;
 
 QStringList itemData(const QComboBox& box)
@@ -47,11 +48,9 @@ protected:
     void indexAlpha()
     {
         writeFile(vendorShare() + "/applications/alpha.desktop", application("Alpha"));
-        int scans = 0;
-        auto token = platform::NotificationCenter::defaultCenter().observe(
-            N::appindexes_update, [&](const auto&) { ++scans; });
+        QSignalSpy scans(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated);
         VKLAppManager::shared().load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans.count() > 0; }, 10000));
     }
     // Confirms the editor the page shows and waits for it to close.
     void confirmEditor()
@@ -88,7 +87,7 @@ TEST_F(VKLQuickLauncherSettingsViewTest, PopUpsOfferThePresentProgramsAndStoreTh
               VKLQuickLauncherSettingsView::emptyLabel());
     EXPECT_EQ(m_page.openInTerminalButton->currentData(), VKLConf::terminalApp().value());
 
-    PostRecorder posts({N::zu_settings_terminal_app_changed, N::zu_settings_editor_app_changed});
+    SettingsRecorder posts({&S::terminalAppChanged, &S::editorAppChanged});
     choose(*m_page.openInEditorButton, QString()); // "Close": none, not the label
     EXPECT_EQ(platform::SettingsStore::shared().object("settings_editor_app"), QVariant(""));
     choose(*m_page.openInTerminalButton, QString());
@@ -103,9 +102,9 @@ TEST_F(VKLQuickLauncherSettingsViewTest, PopUpsOfferThePresentProgramsAndStoreTh
     EXPECT_EQ(m_page.openInEditorButton->currentIndex(), 0);
     EXPECT_EQ(m_page.openInEditorButton->currentData(), code);
     EXPECT_EQ(VKLConf::editorApp().value(), code);
-    EXPECT_EQ(posts.posts,
-              (QStringList{N::zu_settings_editor_app_changed, N::zu_settings_terminal_app_changed,
-                           N::zu_settings_editor_app_changed}));
+    EXPECT_EQ(posts.emitted,
+              SettingsRecorder::namesOf(
+                  {&S::editorAppChanged, &S::terminalAppChanged, &S::editorAppChanged}));
     m_page.reload(); // listed once again
     EXPECT_EQ(itemData(*m_page.openInEditorButton).count(code), 1);
 }
@@ -114,7 +113,8 @@ TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroug
 {
     indexAlpha();
     m_page.reload();
-    PostRecorder posts({N::zu_quick_launchers_changed});
+    tarnix::test::SignalRecorder<VKLLauncherChanges> posts(
+        VKLLauncherChanges::shared(), {&VKLLauncherChanges::quickLaunchersChanged});
     m_page.addButton->click();
     ASSERT_TRUE(m_page.editor());
     EXPECT_FALSE(m_page.editor()->app());
@@ -123,7 +123,7 @@ TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroug
     const VKLQuickLauncherPtr alpha = stored().front();
     EXPECT_EQ(alpha->cmd, vendorShare() + "/applications/alpha.desktop");
     EXPECT_EQ(m_page.model()->index(0).data().toString(), "Alpha");
-    EXPECT_EQ(posts.posts.size(), 1);
+    EXPECT_EQ(posts.emitted.size(), 1);
 
     // A double click edits that very launcher in place.
     m_page.appsTableView->setCurrentIndex(m_page.model()->index(0));
@@ -135,7 +135,7 @@ TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroug
     EXPECT_EQ(stored().front(), alpha);
     EXPECT_EQ(alpha->name, "Renamed");
     EXPECT_EQ(m_page.model()->index(0).data().toString(), "Renamed");
-    EXPECT_EQ(posts.posts.size(), 2);
+    EXPECT_EQ(posts.emitted.size(), 2);
     VKLQuickLauncherManager reader;
     reader.load();
     ASSERT_EQ(reader.appGroup().apps.size(), 1u);
@@ -145,12 +145,12 @@ TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroug
         m_page.addButton->click();
         confirmEditor();
     }
-    EXPECT_EQ(posts.posts.size(), 4);
+    EXPECT_EQ(posts.emitted.size(), 4);
     m_page.appsTableView->selectAll();
     m_page.removeButton->click();
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(m_page.model()->rowCount(), 0);
-    EXPECT_EQ(posts.posts.size(), 5); // three rows, one save
+    EXPECT_EQ(posts.emitted.size(), 5); // three rows, one save
     m_page.onItemClicked();           // no row: nothing to edit
     EXPECT_FALSE(m_page.editor());
 }

@@ -2,23 +2,25 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLFileChanges.h"
-#include "Core/VKLNotificationNames.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "PreferencesTestSupport.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLGeneralSettingsView.h"
 #include "UI/Preferences/VKLHabitSettingsView.h"
+#include "UI/SpaceView/SpaceSquareFixture.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 
 namespace {
 
 using tarnix::test::choose;
-using tarnix::test::PostRecorder;
+using tarnix::test::SettingsRecorder;
+using S = VKLSettingsChanges;
 using tarnix::test::storeHas;
-namespace N = VKLNotificationName;
 
 class VKLSettingsPagesTest : public tarnix::test::TarnixTest {
 protected:
@@ -54,11 +56,14 @@ TEST_F(VKLSettingsPagesTest, GeneralControlsStoreAndAnnounce)
 {
     VKLGeneralSettingsView page;
     page.reload();
-    PostRecorder recorder(
-        {N::zu_settings_filename_fontsize_changed, N::zu_settings_show_icon_thumb_min_size_changed,
-         N::zu_settings_show_icon_thumb_media_changed, N::zu_settings_calculate_all_sizes_changed,
-         N::zu_settings_bottom_statusbar_changed, N::zu_settings_column_extra_info_type_changed,
-         N::zu_settings_default_viewtype_changed});
+    const auto announced = {&S::filenameFontsizeChanged,
+                            &S::showIconThumbMinSizeChanged,
+                            &S::showIconThumbMediaAlwaysChanged,
+                            &S::calculateAllSizesChanged,
+                            &S::spaceBottomStatusbarVisibleChanged,
+                            &S::columnExtraInfoTypeChanged,
+                            &S::defaultViewChanged};
+    SettingsRecorder recorder(announced);
     choose(*page.textsizeButton, 14);
     EXPECT_EQ(VKLConf::filenameFontsize().value(), 14.0);
     choose(*page.iconPreviewSizeButton, 64);
@@ -73,16 +78,10 @@ TEST_F(VKLSettingsPagesTest, GeneralControlsStoreAndAnnounce)
     EXPECT_EQ(VKLConf::columnExtraInfoType().value(), 2);
     choose(*page.viewButton, 3);
     EXPECT_EQ(VKLConf::defaultView().value(), 3);
-    EXPECT_EQ(recorder.posts, (QStringList{N::zu_settings_filename_fontsize_changed,
-                                           N::zu_settings_show_icon_thumb_min_size_changed,
-                                           N::zu_settings_show_icon_thumb_media_changed,
-                                           N::zu_settings_calculate_all_sizes_changed,
-                                           N::zu_settings_bottom_statusbar_changed,
-                                           N::zu_settings_column_extra_info_type_changed,
-                                           N::zu_settings_default_viewtype_changed}));
+    EXPECT_EQ(recorder.emitted, SettingsRecorder::namesOf(announced));
 
     // These are read where they are used: stored, never announced.
-    recorder.posts.clear();
+    recorder.emitted.clear();
     choose(*page.layoutButton, 7);
     choose(*page.sortButton, QStringLiteral("Size"));
     choose(*page.sortDirectionButton, 0);
@@ -91,7 +90,7 @@ TEST_F(VKLSettingsPagesTest, GeneralControlsStoreAndAnnounce)
     EXPECT_EQ(VKLConf::defaultSortColumn().value(), "Size");
     EXPECT_TRUE(VKLConf::defaultSortAscend().value());
     EXPECT_TRUE(VKLConf::defaultSortFoldersOntop().value());
-    EXPECT_TRUE(recorder.posts.isEmpty());
+    EXPECT_TRUE(recorder.emitted.isEmpty());
 
     page.directoryChosen(path("elsewhere"));
     EXPECT_EQ(VKLConf::defaultDirectory().value(), path("elsewhere"));
@@ -103,12 +102,44 @@ TEST_F(VKLSettingsPagesTest, GeneralPageFollowsTheStatusBarAndUnknownSortColumns
     VKLGeneralSettingsView page;
     page.reload();
     VKLConf::spaceBottomStatusbarVisible().set(true);
-    platform::NotificationCenter::defaultCenter().post(N::zu_settings_bottom_statusbar_changed);
+    Q_EMIT VKLSettingsChanges::shared().spaceBottomStatusbarVisibleChanged();
     EXPECT_TRUE(page.bottomStatusbarButton->isChecked());
     choose(*page.sortButton, QStringLiteral("Kind"));
     VKLConf::defaultSortColumn().set(QStringLiteral("No Such Column"));
     page.reload();
     EXPECT_EQ(page.sortButton->currentData(), "Kind");
+}
+
+// A click on the General page's status bar box reaches a pane that is open in a window: its
+// bottom bar comes, and goes with the next click.
+TEST_F(VKLSettingsPagesTest, TheStatusBarBoxShowsAndHidesTheBarOfAnOpenPane)
+{
+    makeDir(path("shown"));
+    tarnix::test::RecordingWindow window;
+    VKLSpaceSquareView pane(path("shown"), false);
+    pane.setSquareDelegate(&window);
+    pane.resize(600, 400);
+    pane.switchViewType(VKLSpaceViewType::list);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return pane.contentView()->root() == pane.root() &&
+               pane.contentView()->spaceStatus() == VKLSpaceStatus::normal;
+    }));
+    ASSERT_FALSE(pane.contentView()->bottomStatusVisible());
+
+    VKLGeneralSettingsView page;
+    page.reload();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCheckBox* box = page.bottomStatusbarButton;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QPoint indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane.contentView()->bottomStatusVisible(); }));
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.contentView()->bottomStatusVisible(); }));
 }
 
 TEST_F(VKLSettingsPagesTest, HabitPageShowsDefaultsWithoutWriting)
@@ -143,13 +174,12 @@ TEST_F(VKLSettingsPagesTest, HabitControlsStoreAndTriggerTheirFollowUps)
     EXPECT_TRUE(page.enterOpenButton->isChecked());
     EXPECT_EQ(reviews, 2);
 
-    PostRecorder recorder({N::zu_settings_workspace_status_bar_entry_changed,
-                           N::zu_settings_app_status_bar_entry_changed});
+    SettingsRecorder recorder({&S::workspaceStatusbarEntryChanged, &S::appStatusbarEntryChanged});
     page.statusbarWorkspaceButton->click();
     page.statusbarAppButton->click();
     page.keepHiddenVisibleButton->click();
-    EXPECT_EQ(recorder.posts, (QStringList{N::zu_settings_workspace_status_bar_entry_changed,
-                                           N::zu_settings_app_status_bar_entry_changed}));
+    EXPECT_EQ(recorder.emitted, SettingsRecorder::namesOf({&S::workspaceStatusbarEntryChanged,
+                                                           &S::appStatusbarEntryChanged}));
     EXPECT_FALSE(VKLConf::workspaceStatusbarEntry().value());
     EXPECT_TRUE(VKLConf::keepHiddenVisible().value());
 
@@ -216,14 +246,14 @@ TEST_F(VKLSettingsPagesTest, SidebarLocationsBoxAndInnerTabs)
     page.setup();
     page.reload();
     EXPECT_EQ(page.locationButton->checkState(), Qt::PartiallyChecked);
-    PostRecorder recorder({N::zu_settings_sidebar_show_locations_changed});
+    SettingsRecorder recorder({&S::sidebarShowLocationsChanged});
     page.locationButton->click(); // a tri-state box goes from mixed to on
     EXPECT_TRUE(VKLConf::sidebarShowLocations().value());
     EXPECT_TRUE(VKLConf::sidebarIgnoreLocations().value().isEmpty());
     EXPECT_EQ(page.locationButton->checkState(), Qt::Checked);
     page.locationButton->click();
     EXPECT_FALSE(VKLConf::sidebarShowLocations().value());
-    EXPECT_EQ(recorder.posts.size(), 2);
+    EXPECT_EQ(recorder.emitted.size(), 2);
 
     page.selectTab(3);
     EXPECT_EQ(page.tabView->currentIndex(), 3);

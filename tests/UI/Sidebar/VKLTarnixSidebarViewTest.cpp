@@ -3,10 +3,10 @@
 #include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
+#include "Core/VKLSettingsChanges.h"
+#include "Core/VKLSidebarListChanges.h"
 #include "Core/VKLVolume.h"
 #include "Model/VKLEntryPointManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Services/VKLFileTagManager.h"
 #include "Sidebar/VKLSidebarModel.h"
 #include "Sidebar/VKLSidebarPlaces.h"
@@ -111,12 +111,10 @@ TEST_F(VKLTarnixSidebarViewTest, ShowsTheGroupsExpanded)
 TEST_F(VKLTarnixSidebarViewTest, SettingsNotificationsRebuild)
 {
     VKLConf::pinTags().set({});
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_cached_pin_tags_changed);
+    Q_EMIT VKLSidebarListChanges::shared().pinTagsChanged();
     EXPECT_EQ(sidebar->model().rowCount(), 3);
     VKLConf::sidebarShowLocations().set(false);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_settings_sidebar_show_locations_changed);
+    Q_EMIT VKLSettingsChanges::shared().sidebarShowLocationsChanged();
     EXPECT_EQ(sidebar->model().rowCount(), 2);
 }
 

@@ -4,10 +4,9 @@
 #include "UI/SpaceView/VKLApplicationChooserWindow.h"
 
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
-#include "Platform/Runtime/NotificationCenter.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
@@ -26,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -51,11 +51,9 @@ protected:
                   entry("Chess", "Categories=Game;BoardGame;\n"));
         writeFile(home() + "/.config/mimeapps.list",
                   "[Default Applications]\ntext/plain=tarnixtest-viewer.desktop;\n");
-        int scans = 0;
-        auto token = platform::NotificationCenter::defaultCenter().observe(
-            VKLNotificationName::appindexes_update, [&](const auto&) { ++scans; });
+        QSignalSpy scans(&VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated);
         VKLAppManager::shared().load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans > 0; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scans.isEmpty(); }, 20000));
         VKLApplicationCatalog::setShared(
             std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
         VKLApplicationChooser::setShared(std::make_unique<VKLApplicationChooserPresenter>());

@@ -3,12 +3,10 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLNotificationNames.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"

@@ -1,3 +1,4 @@
+#include "Core/VKLSettingsChanges.h"
 #include "UI/SpaceView/SpaceSquareFixture.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(VKLSpaceSquareViewTest, DefaultViewTypeReachesOnlyPanesWithoutARoot)
     for (const auto& [setting, expected] :
          std::vector<std::pair<qlonglong, Type>>{{3, Type::columns}, {0, Type::list}}) {
         VKLConf::defaultView().set(setting);
-        platform::NotificationCenter::defaultCenter().post("zu_settings_default_viewtype_changed");
+        Q_EMIT VKLSettingsChanges::shared().defaultViewChanged();
         EXPECT_EQ(empty->viewType(), expected) << setting;
         EXPECT_EQ(shown->viewType(), Type::icons);
     }

@@ -1,10 +1,9 @@
 #include "Core/VKLAppearance.h"
 #include "Core/VKLConf.h"
-#include "Core/VKLNotificationNames.h"
 #include "Launcher/VKLActivePaneSource.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLFileEntry.h"
-#include "Platform/Runtime/NotificationCenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/Workspace/VKLBackForwardToolbarItem.h"
 #include "UI/Workspace/VKLButtonToolbarItem.h"
@@ -27,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -146,8 +146,7 @@ TEST_F(VKLToolbarItemsTest, QuickLaunchShowsNothingWithoutALauncher)
     launcher->cmd = QStringLiteral("/opt/tool/run");
     launcher->name = QStringLiteral("Tool");
     launchers.push_back(launcher);
-    platform::NotificationCenter::defaultCenter().post(
-        VKLNotificationName::zu_quick_launchers_changed);
+    Q_EMIT VKLLauncherChanges::shared().quickLaunchersChanged();
     EXPECT_EQ(item->label(), "Quick Launch");
     launchers.clear();
 }

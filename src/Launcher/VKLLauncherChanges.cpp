@@ -1,0 +1,17 @@
+#include "VKLLauncherChanges.h"
+
+#include <QCoreApplication>
+
+VKLLauncherChanges::VKLLauncherChanges()
+{
+    // Made wherever it is first used; it belongs to the main thread like its receivers.
+    if (const QCoreApplication* application = QCoreApplication::instance())
+        moveToThread(application->thread());
+}
+
+VKLLauncherChanges& VKLLauncherChanges::shared()
+{
+    // Never destroyed: a receiver may still disconnect while the program's statics go.
+    static auto* const instance = new VKLLauncherChanges;
+    return *instance;
+}

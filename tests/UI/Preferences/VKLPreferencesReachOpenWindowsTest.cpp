@@ -1,0 +1,125 @@
+// A preference changed in the Preferences window, by the user's own clicks and keys, reaches
+// the workspace window that is already open.
+
+#include "Core/VKLConf.h"
+#include "Support/WorkspaceWindowTest.h"
+#include "UI/Basic/VKLBorderOverlay.h"
+#include "UI/Preferences/VKLGeneralSettingsView.h"
+#include "UI/Preferences/VKLPreferencesWindowController.h"
+#include "UI/Preferences/VKLQuickLauncherSettingsView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
+#include "UI/Workspace/VKLToolbar.h"
+#include "Workspace/VKLToolbarIdentifiers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+namespace ids = VKLToolbarIdentifiers;
+
+class VKLPreferencesReachOpenWindowsTest : public tarnix::test::WorkspaceWindowTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceWindowTest::SetUp();
+        startWorkspaces("shown");
+        editor = home() + "/.local/bin/code";
+        writeFile(editor);
+        VKLConf::editorApp().set(editor);
+        VKLConf::defaultLayout().set(0);
+        m_controller = VKLTarnixWindowController::openWorkspaceWindow("Open");
+        m_controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            VKLSpaceSquareView* pane = m_controller->viewController()->activePane();
+            return pane && pane->contentView()->root() == pane->root();
+        }));
+    }
+    void TearDown() override
+    {
+        if (VKLPreferencesWindowController* preferences =
+                VKLPreferencesWindowController::instance())
+            preferences->close();
+        WorkspaceWindowTest::TearDown();
+    }
+
+    // The Preferences window on the tab clicked in its toolbar; the page it shows.
+    template <class Page> Page* openTab(const QString& identifier)
+    {
+        VKLPreferencesWindowController::show();
+        VKLPreferencesWindowController* preferences = VKLPreferencesWindowController::instance();
+        QToolBar* tabs = preferences->toolbar();
+        for (QAction* action : tabs->actions()) {
+            if (action->data().toString() == identifier)
+                QTest::mouseClick(tabs->widgetForAction(action), Qt::LeftButton);
+        }
+        auto* page = qobject_cast<Page*>(preferences->currentView());
+        EXPECT_TRUE(page) << "the click showed " << preferences->currentTab().toStdString();
+        return page;
+    }
+
+    // The outline of the window's active pane, as wide as it is drawn.
+    int activeOutline() const
+    {
+        VKLSpaceSquareView* pane = m_controller->viewController()->activePane();
+        const auto* border =
+            pane ? pane->findChild<VKLBorderOverlay*>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+        return border ? border->width() : -1;
+    }
+    bool toolbarHas(const QString& identifier) const
+    {
+        return m_controller->toolbar()->identifiers().contains(identifier);
+    }
+
+    static void clickBox(QCheckBox& box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        QTest::mouseClick(
+            &box, Qt::LeftButton, {},
+            box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).center());
+    }
+
+    QString editor;
+    std::shared_ptr<VKLTarnixWindowController> m_controller;
+};
+
+} // namespace
+
+// General › "Outline the active pane": each click takes the outline off the open window's
+// active pane or puts it back.
+TEST_F(VKLPreferencesReachOpenWindowsTest, TheOutlineBoxReachesTheActivePane)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeOutline() == 1; })) << activeOutline();
+    auto* general = openTab<VKLGeneralSettingsView>(QStringLiteral("zu_settings_general"));
+    ASSERT_TRUE(general);
+    clickBox(*general->currentViewBorderButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeOutline() == 0; })) << activeOutline();
+    clickBox(*general->currentViewBorderButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeOutline() == 1; })) << activeOutline();
+}
+
+// Quick Launch › Open in Editor, chosen with the keys: none takes the open window's "Open in
+// Editor" button away, a program brings it back.
+TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorChoiceReachesTheOpenWindowsToolbar)
+{
+    ASSERT_TRUE(toolbarHas(ids::openInEditor()));
+    auto* quickLaunch =
+        openTab<VKLQuickLauncherSettingsView>(QStringLiteral("zu_settings_quick_launch"));
+    ASSERT_TRUE(quickLaunch);
+    QComboBox* editors = quickLaunch->openInEditorButton;
+    QTest::keyClick(editors, Qt::Key_End);
+    ASSERT_EQ(editors->currentText(), VKLQuickLauncherSettingsView::emptyLabel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toolbarHas(ids::openInEditor()); }));
+    QTest::keyClick(editors, Qt::Key_Home);
+    ASSERT_FALSE(VKLConf::editorApp().value().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarHas(ids::openInEditor()); }));
+}
