@@ -13,42 +13,6 @@ const QString kDefault = QStringLiteral("Default");
 
 class DragTest : public EndToEndFixture {
 protected:
-    bool runXdo(const QStringList& arguments) { return xdo().run(arguments).has_value(); }
-    bool pointerTo(const QString& window, const QPoint& at)
-    {
-        return runXdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                       QString::number(at.x()), QString::number(at.y())});
-    }
-
-    // A hand's drag inside the window from one point to another, `key` held from the first
-    // move on: sideways first, so that a list starts a drag instead of sweeping over rows,
-    // then in small steps to the target, where the button is let go.
-    bool drag(const QString& window, const QPoint& from, const QPoint& to, const QString& key = {})
-    {
-        if (!xdo().focus(window) || !pointerTo(window, from) ||
-            !runXdo({QStringLiteral("mousedown"), QStringLiteral("1")}))
-            return false;
-        bool moved = true;
-        QPoint at = from;
-        for (int i = 0; i < 4 && moved; ++i) {
-            at += QPoint(8, 0);
-            moved = pointerTo(window, at);
-            QTest::qWait(50);
-        }
-        if (moved && !key.isEmpty())
-            moved = runXdo({QStringLiteral("keydown"), key});
-        const QPoint start = at;
-        constexpr int steps = 12;
-        for (int i = 1; i <= steps && moved; ++i) {
-            moved = pointerTo(window, start + (to - start) * i / steps);
-            QTest::qWait(50);
-        }
-        const bool released = runXdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-        if (!key.isEmpty())
-            runXdo({QStringLiteral("keyup"), key});
-        return moved && released;
-    }
-
     // Starts on a folder holding "a-folder" and "b.txt", folders on top so that the folder is
     // listed first whatever the clock gave the two (the default order is newest first);
     // answers the window and the centres of the two rows, the selection cleared again.

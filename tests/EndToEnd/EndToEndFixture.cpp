@@ -408,3 +408,41 @@ bool EndToEndFixture::runMenuItem(const QString& window, const QString& mnemonic
     keys << QStringLiteral("Return");
     return press(window, keys);
 }
+
+bool EndToEndFixture::drag(const QString& window, const QPoint& from, const QPoint& to,
+                           const QString& key)
+{
+    const auto pointerTo = [&](const QPoint& at) {
+        QStringList arguments{QStringLiteral("mousemove")};
+        if (!window.isEmpty())
+            arguments << QStringLiteral("--window") << window;
+        arguments << QString::number(at.x()) << QString::number(at.y());
+        return m_xdo->run(arguments).has_value();
+    };
+    if ((!window.isEmpty() && !m_xdo->focus(window)) || !pointerTo(from) ||
+        !m_xdo->run({QStringLiteral("mousedown"), QStringLiteral("1")}))
+        return false;
+    // The steps are paced as a hand paces them: the program under the pointer, ours or a
+    // peer, answers each move over the X drag protocol, and nothing it does shows when it has
+    // taken one, so there is no event to wait for instead.
+    constexpr int paceMs = 50;
+    bool moved = true;
+    QPoint at = from;
+    for (int i = 0; i < 4 && moved; ++i) {
+        at += QPoint(8, 0);
+        moved = pointerTo(at);
+        QTest::qWait(paceMs);
+    }
+    if (moved && !key.isEmpty())
+        moved = m_xdo->run({QStringLiteral("keydown"), key}).has_value();
+    const QPoint start = at;
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps && moved; ++i) {
+        moved = pointerTo(start + (to - start) * i / steps);
+        QTest::qWait(paceMs);
+    }
+    const bool released = m_xdo->run({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value();
+    if (!key.isEmpty())
+        m_xdo->run({QStringLiteral("keyup"), key});
+    return moved && released;
+}

@@ -90,6 +90,11 @@ protected:
     // Runs the first enabled item of a menu of the window's menu bar, opened by its mnemonic
     // (Alt and the letter), after `steps` presses of Down (negative: Up).
     bool runMenuItem(const QString& window, const QString& mnemonic, int steps = 0);
+    // A hand's drag from one point to another, `key` held from the first move on: a few steps
+    // sideways first, so that a list starts a drag instead of sweeping over rows, then small
+    // steps to the target, where the button is let go. The points lie inside `window`, which
+    // gets the keyboard first; with no window they are points of the screen.
+    bool drag(const QString& window, const QPoint& from, const QPoint& to, const QString& key = {});
 
     // Whether the program gets the private session bus; a desktop without one (a bare X
     // session, a remote shell) starts it with no bus address at all.

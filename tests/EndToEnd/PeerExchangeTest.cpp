@@ -15,6 +15,9 @@ namespace {
 
 class PeerExchangeTest : public EndToEndFixture {
 protected:
+    // No window: a drag between windows goes by points of the screen.
+    static inline const QString onScreen;
+
     void TearDown() override
     {
         if (m_peer && m_peer->state() != QProcess::NotRunning) {
@@ -122,43 +125,6 @@ protected:
         return band;
     }
 
-    bool pointerTo(const QPoint& at)
-    {
-        return xdo()
-            .run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
-            .has_value();
-    }
-
-    // A hand's drag across the screen from one point to another, `key` held from the first
-    // move on: a few steps sideways to start it, then small steps to the target. The steps are
-    // paced as a hand paces them: the peer answers each move over the X drag protocol, and
-    // nothing it does shows when it has taken one, so there is no event to wait for instead.
-    bool dragOnScreen(const QPoint& from, const QPoint& to, const QString& key = {})
-    {
-        if (!pointerTo(from) || !xdo().run({QStringLiteral("mousedown"), QStringLiteral("1")}))
-            return false;
-        bool moved = true;
-        QPoint at = from;
-        for (int i = 0; i < 4 && moved; ++i) {
-            at += QPoint(8, 0);
-            moved = pointerTo(at);
-            QTest::qWait(50);
-        }
-        if (moved && !key.isEmpty())
-            moved = xdo().run({QStringLiteral("keydown"), key}).has_value();
-        const QPoint start = at;
-        constexpr int steps = 12;
-        for (int i = 1; i <= steps && moved; ++i) {
-            moved = pointerTo(start + (to - start) * i / steps);
-            QTest::qWait(50);
-        }
-        const bool released =
-            xdo().run({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value();
-        if (!key.isEmpty())
-            xdo().run({QStringLiteral("keyup"), key});
-        return moved && released;
-    }
-
     std::unique_ptr<QProcess> m_peer;
 };
 
@@ -252,8 +218,8 @@ TEST_F(PeerExchangeTest, DragsWithPcmanfmQtBothWays)
     const QRect peerFrame = xdo().geometry(peer);
     const QPoint intoPeer(peerFrame.left() + peerFrame.width() * 2 / 3,
                           peerFrame.top() + peerFrame.height() * 2 / 3);
-    ASSERT_TRUE(dragOnScreen(origin + QPoint(row.left() + 40, row.center().y()), intoPeer,
-                             QStringLiteral("shift")));
+    ASSERT_TRUE(drag(onScreen, origin + QPoint(row.left() + 40, row.center().y()), intoPeer,
+                     QStringLiteral("shift")));
     EXPECT_TRUE(waitUntil([&] { return contentOf(theirs + QStringLiteral("/note.txt")) == "n\n"; }))
         << "pcmanfm-qt took no drop";
     EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(note); })) << "copied, not moved";
@@ -263,8 +229,8 @@ TEST_F(PeerExchangeTest, DragsWithPcmanfmQtBothWays)
     ASSERT_TRUE(waitUntil([&] { return !(item = selectAllInPeer(peer)).isEmpty(); }))
         << "pcmanfm-qt selected nothing";
     const QRect pane = paneFrame(window, 1).translated(origin);
-    ASSERT_TRUE(dragOnScreen(item.center(),
-                             QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
+    ASSERT_TRUE(drag(onScreen, item.center(),
+                     QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
     EXPECT_TRUE(waitUntil([&] { return contentOf(note) == "n\n"; })) << "the pane took no drop";
     EXPECT_FALSE(QFileInfo::exists(theirs + QStringLiteral("/note.txt"))) << "copied, not moved";
 }
@@ -288,8 +254,8 @@ TEST_F(PeerExchangeTest, AFileAnArchiveManagerSavesItselfArrivesInThePane)
     ASSERT_FALSE(source.isEmpty());
     ASSERT_TRUE(placeBeside(source, window));
     const QRect pane = paneFrame(window, 1).translated(xdo().geometry(window).topLeft());
-    ASSERT_TRUE(dragOnScreen(xdo().geometry(source).center(),
-                             QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
+    ASSERT_TRUE(drag(onScreen, xdo().geometry(source).center(),
+                     QPoint(pane.center().x(), pane.top() + pane.height() * 7 / 10)));
     EXPECT_TRUE(waitUntil([&] {
         return contentOf(to + QStringLiteral("/from archive 2.txt")) == "saved by its source";
     })) << QDir(to).entryList(QDir::Files).join(u", ").toStdString();

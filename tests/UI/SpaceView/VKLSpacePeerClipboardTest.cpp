@@ -5,10 +5,9 @@
 #include "Core/VKLDataCenter.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "SpaceView/VKLSpaceListModel.h"
-#include "Support/TarnixTest.h"
+#include "Support/PaneWindowTest.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
 #include <QApplication>
@@ -19,53 +18,21 @@
 
 namespace {
 
-// The workspace window as far as a pane asks it anything; it takes no key and no action.
-class QuietWindow : public VKLSpaceSquareViewDelegate {
-public:
-    void activate(VKLSpaceSquareView*, bool) override {}
-    void syncSelectionItems(VKLSpaceSquareView*) override {}
-    void syncToolbar(VKLSpaceSquareView*) override {}
-    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
-    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
-    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
-    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
-    void setSidebarStartPath(const std::optional<QString>&) override {}
-    int layoutId() const override { return 1; }
-    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
-    bool isPinned() const override { return false; }
-};
-
-class VKLSpacePeerClipboardTest : public tarnix::test::TarnixTest {
+class VKLSpacePeerClipboardTest : public tarnix::test::PaneWindowTest {
 protected:
     void SetUp() override
     {
-        TarnixTest::SetUp();
+        PaneWindowTest::SetUp();
         // As at launch: the data centre follows the clipboard's cut files from now on.
         VKLDataCenter::shared().start();
         writeFile(path("shown/a.txt"), "a");
         writeFile(path("shown/keep.txt"), "k");
         writeFile(path("elsewhere/b.txt"), "b");
     }
-    void TearDown() override
-    {
-        pane.reset();
-        TarnixTest::TearDown();
-    }
-
     void open(const QString& folder)
     {
-        pane = std::make_unique<VKLSpaceSquareView>(folder, false);
-        pane->setSquareDelegate(&window);
-        pane->resize(800, 500);
-        pane->show();
-        QApplication::setActiveWindow(pane.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
-        pane->switchViewType(VKLSpaceViewType::list);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return pane->contentView()->isVisible() &&
-                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal &&
-                   row("a.txt").isValid();
-        }));
+        ASSERT_NO_FATAL_FAILURE(openPane(folder));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row("a.txt").isValid(); }));
     }
 
     VKLSpaceListOutlineView* outline() const
@@ -104,8 +71,6 @@ protected:
     static bool noTasks() { return VKLFileOperationManager::shared().tasks()->empty(); }
 
     VKLPasteboardWatch watch;
-    QuietWindow window;
-    std::unique_ptr<VKLSpaceSquareView> pane;
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"
-#include "Support/TarnixTest.h"
+#include "Support/PaneWindowTest.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
@@ -18,7 +18,6 @@
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceMessageView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 
@@ -42,22 +41,6 @@
 namespace {
 
 using Type = VKLSpaceViewType;
-
-// The workspace window as far as a pane asks it anything; it takes no key and no action.
-class QuietWindow : public VKLSpaceSquareViewDelegate {
-public:
-    void activate(VKLSpaceSquareView*, bool) override {}
-    void syncSelectionItems(VKLSpaceSquareView*) override {}
-    void syncToolbar(VKLSpaceSquareView*) override {}
-    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
-    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
-    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
-    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
-    void setSidebarStartPath(const std::optional<QString>&) override {}
-    int layoutId() const override { return 1; }
-    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
-    bool isPinned() const override { return false; }
-};
 
 const char* nameOf(Type type)
 {
@@ -110,37 +93,14 @@ std::map<QByteArray, int> namedThreads()
     return threads;
 }
 
-class VKLSpaceSquareViewDiskTest : public tarnix::test::TarnixTest {
+class VKLSpaceSquareViewDiskTest : public tarnix::test::PaneWindowTest {
 protected:
     void SetUp() override
     {
-        TarnixTest::SetUp();
+        PaneWindowTest::SetUp();
         VKLConf::spaceBottomStatusbarVisible().set(true);
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(path(QStringLiteral("shown/") + QLatin1String(name)), "x");
-    }
-    void TearDown() override
-    {
-        pane.reset();
-        TarnixTest::TearDown();
-    }
-
-    // A pane on `folder` in its own window, with the keyboard, showing the list: the view type
-    // a new window gives it.
-    void open(const QString& folder)
-    {
-        pane = std::make_unique<VKLSpaceSquareView>(folder, false);
-        pane->setSquareDelegate(&window);
-        pane->resize(800, 500);
-        pane->show();
-        QApplication::setActiveWindow(pane.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
-        pane->switchViewType(Type::list);
-        // Keys wait for the folder's listing: until then the pane takes none.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return pane->contentView()->isVisible() &&
-                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
-        }));
     }
 
     // The key of a view type (Ctrl+1 icons, Ctrl+2 list, Ctrl+3 columns) pressed where the
@@ -157,28 +117,6 @@ protected:
             << "the key went to a " << focused->metaObject()->className() << " "
             << focused->objectName().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }));
-    }
-
-    // The rows the shown view draws for the folder (the first column of the column browser).
-    QStringList shownNames() const
-    {
-        VKLSpaceView* view = pane->contentView();
-        QAbstractItemView* control = nullptr;
-        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
-            if (!columns->columnViews().empty())
-                control = &columns->columnViews().front()->tableView();
-        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
-            control = outline;
-        } else {
-            control = view->findChild<VKLSpaceIconsCollectionView*>();
-        }
-        QStringList names;
-        if (!control || !control->model())
-            return names;
-        for (int row = 0; row < control->model()->rowCount(control->rootIndex()); ++row)
-            names << control->model()->index(row, 0, control->rootIndex()).data().toString();
-        names.sort();
-        return names;
     }
 
     QString statusText() const
@@ -234,9 +172,6 @@ protected:
         }
         return live;
     }
-
-    QuietWindow window;
-    std::unique_ptr<VKLSpaceSquareView> pane;
 };
 
 // List, icons, columns, list and back again: after every switch another program adds a file
@@ -245,7 +180,7 @@ protected:
 TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
 {
     const QString folder = path("shown");
-    ASSERT_NO_FATAL_FAILURE(open(folder));
+    ASSERT_NO_FATAL_FAILURE(openPane(folder));
     ASSERT_TRUE(showsTheDisk(folder)) << shownNames().join(',').toStdString();
     const Type steps[] = {Type::icons, Type::columns, Type::list,  Type::icons,
                           Type::list,  Type::columns, Type::icons, Type::list};
@@ -271,7 +206,7 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
 {
     const QString folder = path("shown");
     writeFile(folder + QStringLiteral("/sub/inner.txt"), "x");
-    ASSERT_NO_FATAL_FAILURE(open(folder));
+    ASSERT_NO_FATAL_FAILURE(openPane(folder));
     const Type round[] = {Type::icons, Type::columns, Type::list};
     const auto switchRound = [&] {
         for (Type type : round) {
@@ -367,7 +302,7 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtO
             writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x");
         // The program follows the real mount table from its start.
         VKLDataCenter::shared().startVolumeTracking();
-        ASSERT_NO_FATAL_FAILURE(open(folder));
+        ASSERT_NO_FATAL_FAILURE(openPane(folder));
         if (c.type != Type::list) {
             ASSERT_NO_FATAL_FAILURE(press(c.type));
         }
@@ -397,7 +332,7 @@ TEST_F(VKLSpaceSquareViewDiskTest, ReloadShowsAFolderAgainOnceItsVolumeIsBack)
                                      << "); this case needs root to follow a real unmount";
     writeFile(point + QStringLiteral("/kept.txt"), "x");
     VKLDataCenter::shared().startVolumeTracking();
-    ASSERT_NO_FATAL_FAILURE(open(point));
+    ASSERT_NO_FATAL_FAILURE(openPane(point));
     ASSERT_TRUE(showsTheDisk(point))
         << shownNames().join(',').toStdString() << " \"" << statusText().toStdString() << "\" "
         << diskNames(point).join(',').toStdString();
@@ -502,7 +437,7 @@ TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgr
                      });
     ChunkGate gate(source);
 
-    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    ASSERT_NO_FATAL_FAILURE(openPane(path("shown")));
     ASSERT_NO_FATAL_FAILURE(press(Type::icons));
     auto* grid = pane->contentView()->findChild<VKLSpaceIconsCollectionView*>();
     ASSERT_TRUE(grid);

@@ -9,9 +9,9 @@
 #include "Platform/Files/Trash.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/InstallFake.h"
+#include "Support/PaneWindowTest.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingMessageSink.h"
-#include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/Operations/VKLFileOperationConflictViewController.h"
@@ -24,7 +24,6 @@
 #include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
-#include "UI/SpaceView/VKLSpaceSquareViewDelegate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,23 +38,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-using Type = VKLSpaceViewType;
-
-class QuietWindow : public VKLSpaceSquareViewDelegate {
-public:
-    void activate(VKLSpaceSquareView*, bool) override {}
-    void syncSelectionItems(VKLSpaceSquareView*) override {}
-    void syncToolbar(VKLSpaceSquareView*) override {}
-    bool perform(VKLActionType, const std::vector<VKLFileEntryPtr>*) override { return false; }
-    bool handleKeyDown(const platform::KeyEvent&) override { return false; }
-    bool handleSaveOrExitFullScreenKey(const platform::KeyEvent&) override { return false; }
-    void focusPane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection, bool) override {}
-    void setSidebarStartPath(const std::optional<QString>&) override {}
-    int layoutId() const override { return 1; }
-    void movePane(VKLSpaceSquareView*, VKLSpaceSquareViewMoveDirection) override {}
-    bool isPinned() const override { return false; }
-};
 
 QString homeTrash()
 {
@@ -76,18 +58,13 @@ QByteArray run(const QString& program, const QStringList& arguments, const QByte
     return process.readAllStandardOutput();
 }
 
-class VKLTrashViewTest : public tarnix::test::TarnixTest {
+class VKLTrashViewTest : public tarnix::test::PaneWindowTest {
 protected:
     void SetUp() override
     {
-        TarnixTest::SetUp();
+        PaneWindowTest::SetUp();
         alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
         makeDir(home() + "/docs");
-    }
-    void TearDown() override
-    {
-        pane.reset();
-        TarnixTest::TearDown();
     }
 
     // A file made in the home folder and trashed by gio, as another program would.
@@ -101,13 +78,7 @@ protected:
     // A pane on the home folder, then "trash:" typed into its path field and Return.
     void openTrash(const QString& typed = QStringLiteral("trash:"))
     {
-        pane = std::make_unique<VKLSpaceSquareView>(home(), false);
-        pane->setSquareDelegate(&window);
-        pane->resize(900, 500);
-        pane->show();
-        QApplication::setActiveWindow(pane.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
-        pane->switchViewType(Type::list);
+        ASSERT_NO_FATAL_FAILURE(openPane(home(), QSize(900, 500)));
         pane->setPathSegmentsVisible(false);
         auto* field = pane->pathView()->textField();
         field->selectAll();
@@ -124,28 +95,6 @@ protected:
     }
 
     VKLTrashEntry& trash() const { return *static_cast<VKLTrashEntry*>(pane->root().get()); }
-
-    // The names the shown view draws (the first column of the column browser).
-    QStringList shownNames() const
-    {
-        VKLSpaceView* view = pane->contentView();
-        QAbstractItemView* control = nullptr;
-        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
-            if (!columns->columnViews().empty())
-                control = &columns->columnViews().front()->tableView();
-        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
-            control = outline;
-        } else {
-            control = view->findChild<VKLSpaceIconsCollectionView*>();
-        }
-        QStringList names;
-        if (!control || !control->model())
-            return names;
-        for (int row = 0; row < control->model()->rowCount(control->rootIndex()); ++row)
-            names << control->model()->index(row, 0, control->rootIndex()).data().toString();
-        names.sort();
-        return names;
-    }
 
     bool shows(const QStringList& names) const
     {
@@ -223,9 +172,7 @@ protected:
                                       QDir::Name);
     }
 
-    QuietWindow window;
     tarnix::test::RecordingAlertPresenter* alerts = nullptr;
-    std::unique_ptr<VKLSpaceSquareView> pane;
 };
 
 // What gio trashed shows with its original folder and its date in the Trash's own columns, in
