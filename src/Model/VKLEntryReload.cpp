@@ -1,5 +1,6 @@
 #include "VKLEntryReload.h"
 
+#include "Platform/Files/HiddenNamesMemo.h"
 #include "Platform/Runtime/Logging.h"
 #include "VKLEntryChildrenUpdate.h"
 #include "VKLEntrySorter.h"
@@ -18,13 +19,14 @@ using Result = VKLEntryReload::Result;
 using Running = VKLFileAttributeReader::RunningItems;
 
 std::unique_ptr<Result> readNode(const Node& node, const Running& running,
-                                 const std::atomic<bool>* cancelled)
+                                 const std::atomic<bool>* cancelled,
+                                 platform::HiddenNamesMemo* hidden = nullptr)
 {
     auto result = std::make_unique<Result>();
     if (!node.readsFileSystem)
         return result;
     // prepare(): a missing item ends the reload of this entry.
-    result->attributes = VKLFileAttributeReader::read(node.path, node.guard, running);
+    result->attributes = VKLFileAttributeReader::read(node.path, node.guard, running, hidden);
     const VKLFileAttributes& attributes = result->attributes;
     if (!attributes.guardMatched && !attributes.exists)
         return result;
@@ -51,6 +53,8 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
     VKLParallelSlices::run(
         listing->size(), VKLParallelSlices::fileItemsPerThread,
         [&](qsizetype begin, qsizetype end) {
+            // The children share one folder: its hidden names are read once per slice.
+            platform::HiddenNamesMemo hiddenNames;
             for (qsizetype i = begin; i < end; ++i) {
                 if (cancelled && cancelled->load(std::memory_order_relaxed))
                     return;
@@ -59,7 +63,7 @@ std::unique_ptr<Result> readNode(const Node& node, const Running& running,
                 child.path = listing->pathOf(child.name);
                 child.node = node.children.value(child.name);
                 if (child.node) {
-                    child.result = readNode(*child.node, running, cancelled);
+                    child.result = readNode(*child.node, running, cancelled, &hiddenNames);
                     continue;
                 }
                 child.created = VKLFileEntry::makeRead(

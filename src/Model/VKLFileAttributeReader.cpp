@@ -5,6 +5,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/HiddenNames.h"
+#include "Platform/Files/HiddenNamesMemo.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "VKLFolderListing.h"
 
@@ -157,14 +158,16 @@ void VKLFileAttributeReader::addLinkFacts(VKLFileAttributes& attributes,
 
 VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
                                                const std::optional<timespec>& guard,
-                                               const RunningItems& items)
+                                               const RunningItems& items,
+                                               platform::HiddenNamesMemo* hidden)
 {
     VKLFileAttributes attributes;
     attributes.runningCopy = runningCopyAt(path, items);
     const QByteArray readPath =
         platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
     attributes.tags = readTags(AT_FDCWD, {}, readPath);
-    attributes.listedHidden = platform::HiddenNames::listsItem(path);
+    attributes.listedHidden =
+        hidden ? hidden->listsItem(path) : platform::HiddenNames::listsItem(path);
     if (guard && modificationTimeMatches(path, *guard)) {
         attributes.guardMatched = true;
         return attributes;

@@ -9,6 +9,9 @@
 #include <vector>
 
 class VKLFolderListing;
+namespace platform {
+class HiddenNamesMemo;
+}
 
 // Reads what an entry shows of an item, without touching any entry, so it runs on any thread.
 // Every failure becomes a fact ("does not exist", no tags), never an error.
@@ -20,9 +23,11 @@ public:
 
     // The facts of the item at `path`; while a copy produces it, those of the copy's source.
     // When `guard` is given and the item's modification time (links followed) equals it, only
-    // the tags are read and `guardMatched` is set.
+    // the tags are read and `guardMatched` is set. A reader of many items passes a memo of
+    // the folders' hidden names, read once per folder.
     static VKLFileAttributes read(const QString& path, const std::optional<timespec>& guard,
-                                  const RunningItems& items);
+                                  const RunningItems& items,
+                                  platform::HiddenNamesMemo* hidden = nullptr);
     // The same for an item just listed in the open folder `folderFd` (no guard), where the
     // name alone reaches it; `nativeFolder` is that folder's path ending in "/".
     static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,

@@ -6,12 +6,13 @@
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Files/HiddenNamesMemo.h"
 #include "Platform/Files/OwnTemporaries.h"
 
 namespace {
 
 VKLNodeReadItem readPath(const QString& path, bool hiddenVisible, const VKLSortOptions& sort,
-                         const VKLRunningItems& running)
+                         const VKLRunningItems& running, platform::HiddenNamesMemo& hidden)
 {
     VKLNodeReadItem item;
     item.path = path;
@@ -20,7 +21,7 @@ VKLNodeReadItem readPath(const QString& path, bool hiddenVisible, const VKLSortO
     if (platform::OwnTemporaries::isOwnTemporary(platform::parentFolder(path),
                                                  platform::encodeFileName(name)))
         return item;
-    item.attributes = VKLFileAttributeReader::read(path, std::nullopt, running);
+    item.attributes = VKLFileAttributeReader::read(path, std::nullopt, running, &hidden);
     // An item gone again before it was read gets no entry: the tree never shows a ghost.
     if (item.attributes.exists)
         item.created = VKLFileEntry::makeRead(path, name, hiddenVisible, sort, item.attributes);
@@ -37,8 +38,10 @@ std::vector<VKLNodeReadItem> VKLNodeTreeReader::readPaths(const QStringList& pat
     std::vector<VKLNodeReadItem> items(size_t(paths.size()));
     VKLParallelSlices::run(
         paths.size(), VKLParallelSlices::fileItemsPerThread, [&](qsizetype begin, qsizetype end) {
+            // Files arriving in one folder come in one batch: its hidden names are read once.
+            platform::HiddenNamesMemo hidden;
             for (qsizetype i = begin; i < end; ++i)
-                items[size_t(i)] = readPath(paths[i], hiddenVisible, sort, running);
+                items[size_t(i)] = readPath(paths[i], hiddenVisible, sort, running, hidden);
         });
     return items;
 }

@@ -23,5 +23,32 @@ TEST_F(VKLNodeTreeReaderTest, OurOwnPartFilesAreReadAsAbsent)
     EXPECT_TRUE(items[1].created);
 }
 
+// Files arriving in several folders at once are read in one batch: each is hidden by its own
+// folder's ".hidden" list, read as it is at the time of the batch.
+TEST_F(VKLNodeTreeReaderTest, EachArrivingFileFollowsItsOwnFoldersHiddenList)
+{
+    QStringList paths;
+    for (const char* folder : {"a", "b"}) {
+        for (int i = 0; i < 300; ++i)
+            paths.append(path(QStringLiteral("%1/item-%2").arg(folder).arg(i)));
+    }
+    for (const QString& file : paths)
+        writeFile(file);
+    writeFile(path("a/.hidden"), "item-7\nitem-299\n");
+    writeFile(path("b/.hidden"), "item-8\n");
+    auto hiddenNames = [&] {
+        QStringList hidden;
+        for (const VKLNodeReadItem& item : VKLNodeTreeReader::readPaths(paths, true, {})) {
+            EXPECT_TRUE(item.created) << qPrintable(item.path);
+            if (item.created && item.created->isHidden)
+                hidden.append(item.path.section(u'/', -2));
+        }
+        return hidden;
+    };
+    EXPECT_EQ(hiddenNames(), (QStringList{"a/item-7", "a/item-299", "b/item-8"}));
+    writeFile(path("a/.hidden"), "item-1\n");
+    EXPECT_EQ(hiddenNames(), (QStringList{"a/item-1", "b/item-8"}));
+}
+
 } // namespace
 } // namespace tarnix::test

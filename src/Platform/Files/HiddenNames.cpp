@@ -1,11 +1,7 @@
 #include "HiddenNames.h"
 
-#include "FileName.h"
+#include "HiddenNamesMemo.h"
 #include "SmallFile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -23,19 +19,7 @@ QSet<QByteArray> HiddenNames::readAt(int folderFd)
 
 bool HiddenNames::listsItem(const QString& path)
 {
-    QByteArray native = encodeFileName(path);
-    while (native.size() > 1 && native.endsWith('/'))
-        native.chop(1);
-    const qsizetype slash = native.lastIndexOf('/');
-    if (slash < 0 || slash + 1 >= native.size())
-        return false;
-    const QByteArray folder = slash == 0 ? QByteArray("/") : native.left(slash);
-    const int folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return false;
-    const bool listed = readAt(folderFd).contains(native.mid(slash + 1));
-    ::close(folderFd);
-    return listed;
+    return HiddenNamesMemo().listsItem(path);
 }
 
 } // namespace platform
