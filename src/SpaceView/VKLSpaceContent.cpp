@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -302,14 +303,38 @@ void VKLSpaceContent::activate()
 
 void VKLSpaceContent::reloadTree()
 {
-    if (m_root)
-        reloadRootThen([this] { reloadData(); });
+    if (!m_root)
+        return;
+    if (m_treeReread == m_rootLoad) {
+        m_treeRereadAgain = true;
+        return;
+    }
+    m_treeReread = m_rootLoad;
+    reloadRootThen([this] {
+        m_treeReread.reset();
+        if (m_editingFilename || m_dragging)
+            dirtyData = true;
+        else
+            treeReread();
+        if (std::exchange(m_treeRereadAgain, false))
+            reloadTree();
+    });
+}
+
+void VKLSpaceContent::treeReread()
+{
+    reloadEntries();
 }
 
 void VKLSpaceContent::reloadEntries()
 {
     dirtyData = false;
     VKLFileTagManager::shared().reloadTags();
+    keepSelectionInTree();
+}
+
+void VKLSpaceContent::keepSelectionInTree()
+{
     std::vector<VKLFileEntryPtr> kept;
     if (m_root) {
         for (const VKLFileEntryPtr& entry : m_selectedItems) {

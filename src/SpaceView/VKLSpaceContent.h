@@ -98,6 +98,10 @@ public:
     virtual void setRestorablePaths(const std::optional<QStringList>& paths);
     virtual void activate();
     virtual void reloadEntries();
+    // The tree was read again after the watcher lost events: the rows follow it. Views whose
+    // model brings changes in as row ranges override this so the selection and the scroll
+    // stay; the others reload.
+    virtual void treeReread();
     virtual void selectEntries(bool scroll);
     // Every selection change ends here: the pane's selection-dependent items follow, then
     // selectionAnnounced() (the preview panel's signal).
@@ -193,7 +197,9 @@ public:
     void refreshEntryIfExists(const VKLFileEntryPtr& entry);
     // The operations waiting for the drain cycle.
     qsizetype pendingNodeOperationCount() const;
-    // Reads the root and its loaded folders again (events were lost), then reloads unless busy.
+    // Reads the root and its loaded folders again (events were lost) and compares them with the
+    // tree, then treeReread() unless busy. One reading at a time: a burst of losses while
+    // another program writes thousands of files costs one more reading, not one each.
     void reloadTree();
 
     // Selects an entry an operation made or renamed and starts its rename, making its folder
@@ -234,6 +240,8 @@ protected:
     virtual void rootReleased() {}
     // The stored selection, for overrides of setSelectedItems that keep their own rule.
     std::vector<VKLFileEntryPtr>& storedSelection() { return m_selectedItems; }
+    // The stored selection keeps only entries the tree still holds under their paths.
+    void keepSelectionInTree();
 
 private:
     void finishSetRoot(VKLSpaceStatus status);
@@ -267,6 +275,10 @@ private:
     bool m_dragging = false;
     bool m_bottomStatusVisible = false;
     quint64 m_rootLoad = 0; // counts root changes, so a late load answer is dropped
+    // The root load whose tree is being read again after lost events, and whether more were
+    // lost meanwhile.
+    std::optional<quint64> m_treeReread;
+    bool m_treeRereadAgain = false;
     int m_batchesInFlight = 0;
     std::unique_ptr<VKLNodeOperationQueue> m_pending;
     std::unique_ptr<QTimer> m_drainTimer;

@@ -297,6 +297,15 @@ void VKLSpaceListView::reloadEntries()
     refreshStatusBar();
 }
 
+// Rows come and go as ranges, so the user's selection and scroll stay where they were; a
+// reload would select and reveal the stored selection again.
+void VKLSpaceListView::treeReread()
+{
+    keepSelectionInTree();
+    m_model->syncAll();
+    refreshStatusBar();
+}
+
 bool VKLSpaceListView::rowIsShown(const QModelIndex& index) const
 {
     if (!index.isValid())

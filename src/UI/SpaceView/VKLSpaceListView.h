@@ -93,6 +93,7 @@ public:
     void beginRename(const VKLFileEntryPtr& entry) override;
     void makeTableFirstResponder() override;
     void reloadEntries() override;
+    void treeReread() override;
     void selectEntries(bool scroll) override;
     void settingsCalculateAllSizesChanged() override;
     void settingsSpaceviewColumnsChanged() override;

@@ -27,10 +27,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <atomic>
 #include <functional>
 
@@ -430,6 +432,43 @@ TEST_F(VKLSpaceListShownTest, AFolderOpenedWhileTheViewRestsFollowsItsChanges)
             return made && view->model()->indexOf(*made).isValid();
         },
         5000));
+}
+
+// Another program writes more files into the shown folder than the watcher's queue holds, and
+// removes one: the events are lost, and reading the folder again brings the rows in step while
+// the rows the user selected and the place scrolled to stay.
+TEST_F(VKLSpaceListShownTest, LostWatcherEventsBringTheFolderBackKeepingSelectionAndScroll)
+{
+    for (int i = 0; i < 60; ++i)
+        writeFile(path(QString("root/m-%1").arg(i, 2, 10, QChar('0'))), "x");
+    QAbstractItemModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 65; }, 5000));
+    clickRow("a.txt");
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("b.txt"));
+    const QPoint inside = viewport()->rect().center();
+    QWheelEvent wheel(inside, viewport()->mapToGlobal(inside), {}, {0, -120 * 5}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport(), &wheel);
+    QScrollBar* bar = view->outlineView()->verticalScrollBar();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    // Two events a file (made, written): the queue overflows and the rest are dropped.
+    QFile limit("/proc/sys/fs/inotify/max_queued_events");
+    const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+    ASSERT_GT(queued, 0) << "the kernel's inotify queue length cannot be read";
+    const int flood = queued / 2 + 500;
+    for (int i = 0; i < flood; ++i)
+        writeFile(path(QString("root/z-%1").arg(i, 6, 10, QChar('0'))), {});
+    ASSERT_TRUE(QFile::remove(path("root/c.txt")));
+
+    const int expected = 65 - 1 + flood;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == expected; }, 20000))
+        << model->rowCount() << " rows of " << expected;
+    EXPECT_EQ(child("c.txt"), nullptr);
+    EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("b.txt")}));
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 // The bar counts the rows the user sees, an open folder's children included, and follows a
