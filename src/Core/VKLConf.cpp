@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStandardPaths>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -31,6 +32,13 @@ QString homeJoined(const QString& relative)
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path + relative;
+}
+
+// Whether the desktop's terminal was looked up: asking for it before blocks on the look-up.
+std::atomic<bool>& systemTerminalFound()
+{
+    static std::atomic<bool> found{false};
+    return found;
 }
 
 } // namespace
@@ -134,8 +142,15 @@ VKL_STATIC(QStringList, builtinTerminalPaths,
            QStringList{QStringLiteral("x-terminal-emulator"), QStringLiteral("/usr/bin/x-terminal-emulator")})
 VKL_STATIC(QString, systemTerminalPath, [] {
     const QString found = platform::defaultTerminalProgram();
+    systemTerminalFound().store(true, std::memory_order_release);
+    platform::registerSharedReset([] { systemTerminalFound().store(false); });
     return found.isEmpty() ? builtinTerminalPaths().at(1) : found;
 }())
+
+bool VKLConf::systemTerminalPathKnown()
+{
+    return systemTerminalFound().load(std::memory_order_acquire);
+}
 // Per-user programs live in ~/.local/bin, as per-user applications do in ~/Applications on
 // other systems; the editors are listed system-wide first, then per user.
 VKL_STATIC(QStringList, terminalApps,

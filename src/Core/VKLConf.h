@@ -172,6 +172,8 @@ public:
     // "x-terminal-emulator" on PATH, else the desktop's preferred or a common terminal
     // (platform::defaultTerminalProgram), else entry 1 of builtinTerminalPaths.
     static const QString& systemTerminalPath();
+    // Whether systemTerminalPath() has been looked up, so asking for it costs nothing.
+    static bool systemTerminalPathKnown();
     // Terminal and editor programs offered in the preferences (the ones present are shown).
     static const QStringList& terminalApps();
     static const QStringList& editorApps();

@@ -20,3 +20,13 @@ QString VKLTerminalOption::value() const
         return VKLConf::systemTerminalPath();
     return stored;
 }
+
+std::optional<QString> VKLTerminalOption::knownValue() const
+{
+    const QString stored = m_string.value();
+    if (!VKLConf::builtinTerminalPaths().contains(stored))
+        return stored;
+    if (!VKLConf::systemTerminalPathKnown())
+        return std::nullopt;
+    return VKLConf::systemTerminalPath();
+}

@@ -3,6 +3,7 @@
 #include "VKLOption.h"
 
 #include <QString>
+#include <optional>
 
 // The setting that names the terminal program in which folders are opened. It reads like a
 // string option, except that the names of the desktop's default terminal
@@ -20,6 +21,9 @@ public:
     const QString& def() const;
 
     QString value() const;
+    // The value when it is known without looking the system's terminal up (that look-up asks
+    // the desktop's settings, which may start a program): none while it would take one.
+    std::optional<QString> knownValue() const;
     // Whether a terminal is set at all (the user may choose none); it looks nothing up.
     bool hasProgram() const { return !m_string.value().isEmpty(); }
 

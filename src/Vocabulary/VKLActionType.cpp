@@ -250,7 +250,9 @@ std::optional<QIcon> image(VKLActionType action)
     case ImageSource::Editor:
         return applicationImage(VKLConf::editorApp().value());
     case ImageSource::Terminal:
-        return applicationImage(VKLConf::terminalApp().value());
+        // A window being built never waits for the desktop's terminal to be looked up: the
+        // generic application image stands in until it is known.
+        return applicationImage(VKLConf::terminalApp().knownValue().value_or(QString()));
     }
     return std::nullopt;
 }

@@ -63,6 +63,8 @@ void queue(QObject* context, std::function<void()> work)
 VKLAppDelegate::VKLAppDelegate(std::function<void()> quit)
     : m_quit(std::move(quit))
     , m_cleanUps(std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.clean-up"), 1))
+    , m_desktopLookups(
+          std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.desktop-ask"), 1))
 {
     if (!m_quit)
         m_quit = [] { QCoreApplication::quit(); };
@@ -119,6 +121,10 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     restoreWindows();
     if (!launchPaths.isEmpty())
         m_requests->openFiles(launchPaths);
+    // Where the desktop's terminal is may take asking its settings through a program of their
+    // own: looked up once the restored windows are built, off the main thread, so they never
+    // wait for it; windows opened later show its image on Open in Terminal.
+    queueOpening([this] { m_desktopLookups->run([] { VKLConf::systemTerminalPath(); }); });
 }
 
 // The services in the order they build on each other. The update check is installed first:

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -434,6 +435,30 @@ TEST_F(VKLTarnixWindowControllerTest, TheToolbarsTagsButtonOpensTheEditorUnderIt
     EXPECT_GE(under.top(), at.bottom());
     EXPECT_LT(under.top(), at.bottom() + 20);
     popover->close();
+}
+
+// Where the desktop's terminal is may take asking its settings through a program; a window
+// opening never waits for that: the Open in Terminal button shows the generic application image
+// meanwhile. A settings tool that records being run and never answers stands in for GNOME's.
+TEST_F(VKLTarnixWindowControllerTest, AWindowOpensWithoutAskingTheDesktopForItsTerminal)
+{
+    const QString tools = path("tools");
+    makeDir(tools);
+    const QString asked = path("asked");
+    writeFile(tools + "/gsettings", ("#!/bin/sh\ntouch '" + asked + "'\nexec sleep 30\n").toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(tools + "/gsettings",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    VKLToolbarArrangement::save({VKLToolbarIdentifiers::openInTerminal()});
+
+    auto controller = open("Terminal");
+    auto* item = qobject_cast<VKLButtonToolbarItem*>(
+        controller->toolbar()->item(VKLToolbarIdentifiers::openInTerminal()));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->button()->icon().isNull());
+    EXPECT_FALSE(QFileInfo::exists(asked)) << "the window waited for the desktop's settings";
 }
 
 // The task list's button opens its list and, clicked again, closes it: the press outside the
