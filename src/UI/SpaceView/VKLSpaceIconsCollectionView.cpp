@@ -18,10 +18,6 @@ constexpr int kLeftArrow = 123;
 constexpr int kRightArrow = 124;
 constexpr int kDownArrow = 125;
 constexpr int kUpArrow = 126;
-constexpr int kHome = 115;
-constexpr int kPageUp = 116;
-constexpr int kEnd = 119;
-constexpr int kPageDown = 121;
 } // namespace
 
 VKLSpaceIconsCollectionView::VKLSpaceIconsCollectionView(QWidget* parent)
@@ -45,24 +41,6 @@ VKLSpaceIconsCollectionView::VKLSpaceIconsCollectionView(QWidget* parent)
     setEditTriggers(NoEditTriggers);
     setVerticalScrollMode(ScrollPerPixel);
     setSpacing(0);
-}
-
-std::optional<double> VKLSpaceIconsCollectionView::pagingTop(int keyCode, double top,
-                                                             double visible, double itemHeight,
-                                                             double bounds)
-{
-    switch (keyCode) {
-    case kHome:
-        return 0;
-    case kEnd:
-        return bounds - visible;
-    case kPageUp:
-        return top - (visible - itemHeight);
-    case kPageDown:
-        return top + (visible - itemHeight);
-    default:
-        return std::nullopt;
-    }
 }
 
 VKLSpaceIconsItemDelegate* VKLSpaceIconsCollectionView::iconsDelegate() const

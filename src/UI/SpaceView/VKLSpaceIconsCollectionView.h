@@ -39,11 +39,6 @@ public:
     // Drags of the selection out and drops in, answered by the icons view.
     VKLSpaceDragDrop dragDrop;
 
-    // The top edge the page keys scroll to: Home to 0, End to bounds - visible, Page Up and
-    // Page Down by visible - one item. None for other keys.
-    static std::optional<double> pagingTop(int keyCode, double top, double visible,
-                                           double itemHeight, double bounds);
-
     void forwardKey(const platform::KeyEvent& key, bool keyDown);
     // Only an item's image and texts count as the item.
     QModelIndex indexAt(const QPoint& point) const override;

@@ -21,10 +21,6 @@
 namespace {
 constexpr int kTab = 48;
 constexpr int kRightArrow = 124;
-constexpr int kHome = 115;
-constexpr int kPageUp = 116;
-constexpr int kEnd = 119;
-constexpr int kPageDown = 121;
 // Room around the icon and the name in a dragged row's picture.
 constexpr int kDragNameMargin = 24;
 } // namespace
@@ -53,23 +49,6 @@ VKLSpaceListOutlineView::VKLSpaceListOutlineView(QWidget* parent)
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setSortIndicatorShown(true);
     header()->setSectionsClickable(true);
-}
-
-std::optional<double> VKLSpaceListOutlineView::pagingTop(int keyCode, double top, double visible,
-                                                         double rowHeight, double bounds)
-{
-    switch (keyCode) {
-    case kHome:
-        return -25;
-    case kEnd:
-        return bounds - visible + 25;
-    case kPageUp:
-        return top - (visible - 2 * rowHeight);
-    case kPageDown:
-        return top + (visible - rowHeight);
-    default:
-        return std::nullopt;
-    }
 }
 
 void VKLSpaceListOutlineView::setModel(QAbstractItemModel* model)

@@ -51,9 +51,6 @@ public:
     // A key handed on from elsewhere (the preview panel), taken as if typed here.
     void forwardKey(const platform::KeyEvent& key, bool keyDown);
 
-    static std::optional<double> pagingTop(int keyCode, double top, double visible,
-                                           double rowHeight, double bounds);
-
     void setModel(QAbstractItemModel* model) override;
     // Selects the first row of the current row's level whose name does not sort before the
     // text typed so far (see VKLTypeSelect).

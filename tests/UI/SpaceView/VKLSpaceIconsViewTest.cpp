@@ -56,14 +56,6 @@ TEST(VKLSpaceIconsHitTest, OnlyTheFittedImageCounts)
     EXPECT_EQ(at.nameTopCentre, QPointF(56, 74));
 }
 
-TEST(VKLSpaceIconsPagingTest, PagesByTheVisibleHeightLessOneItem)
-{
-    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(121, 1000, 600, 124, 9000), 1476);
-    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(116, 1000, 800, 625, 9000), 825);
-    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(115, 1000, 600, 124, 9000), 0);
-    EXPECT_EQ(*VKLSpaceIconsCollectionView::pagingTop(119, 1000, 600, 124, 9000), 8400);
-}
-
 class VKLSpaceIconsViewTest : public tarnix::test::TarnixTest {
 protected:
     void SetUp() override

@@ -90,20 +90,6 @@ protected:
     std::unique_ptr<VKLSpaceListView> view;
 };
 
-TEST(VKLSpaceListPagingTest, PagesByTheVisibleHeightLessRowsOfThePreset)
-{
-    const auto top = [](int key, double rowHeight) {
-        return *VKLSpaceListOutlineView::pagingTop(key, 1000, 400, rowHeight, 5000);
-    };
-    EXPECT_EQ(top(121, 17), 1383);       // Page Down: one row less
-    EXPECT_EQ(top(116, 17), 1000 - 366); // Page Up: two rows less
-    EXPECT_EQ(top(121, 34), 1366);
-    EXPECT_EQ(top(116, 34), 1000 - 332);
-    EXPECT_EQ(top(115, 17), -25);
-    EXPECT_EQ(top(119, 17), 5000 - 400 + 25);
-    EXPECT_FALSE(VKLSpaceListOutlineView::pagingTop(125, 0, 400, 17, 5000));
-}
-
 TEST_F(VKLSpaceListViewTest, RightArrowGoesToTheNextFolderAmongTheSiblings)
 {
     const auto target = [&](std::vector<VKLFileEntryPtr> selected) {
