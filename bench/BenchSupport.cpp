@@ -79,6 +79,16 @@ void makeFolderOfFiles(const QString& folder, int count)
     }
 }
 
+void writeSmallFile(const QByteArray& path, const QByteArray& contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, contents.constData(), size_t(contents.size())) != contents.size()) {
+        std::perror("write");
+        std::exit(2);
+    }
+    ::close(fd);
+}
+
 // The reference: what any listing with attributes has to do at least.
 size_t readdirAndStatx(const QString& folder)
 {

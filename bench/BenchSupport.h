@@ -67,6 +67,10 @@ bool prepareWindowBench(const QTemporaryDir& scratch);
 // folders have, and modification times spread out so a date sort has work to do.
 void makeFolderOfFiles(const QString& folder, int count);
 
+// Writes a small file at an encoded path, ending the benchmark if it cannot: figures taken on a
+// half-made fixture would mean nothing.
+void writeSmallFile(const QByteArray& path, const QByteArray& contents);
+
 // What any listing with attributes has to do at least: one readdir pass with a statx per name.
 // Answers the number of names read.
 size_t readdirAndStatx(const QString& folder);

@@ -1,7 +1,7 @@
 // Putting back a big Trash: 20,000 trashed files, all from one folder, put back from the shown
 // Trash as the user does (every row chosen, Put Back), against moving the same items back with
-// `mv` on the same data in the same run, each best of three; with the longest stall of the main
-// thread during ours. Prints ours against `mv` last.
+// `mv` on the same data in the same run, each best of three; with the main thread's longest
+// stall during ours, the highest of the three. Prints ours against `mv` last.
 
 #include "BenchSupport.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kItems = 20'000;
 
-void writeAll(const QByteArray& path, const QByteArray& contents)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, contents.constData(), size_t(contents.size())) != contents.size())
-        std::exit(2);
-    ::close(fd);
-}
-
 // The items in the trash with their records, as trashing them from `folder` leaves them;
 // `folder` left empty.
 void makeTrashed(const QString& trash, const QString& folder)
@@ -48,11 +40,11 @@ void makeTrashed(const QString& trash, const QString& folder)
     const QByteArray origin = platform::encodeFileName(folder + "/");
     for (int i = 0; i < kItems; ++i) {
         const QByteArray name = "letter " + QByteArray::number(i * 7919 % 100'003) + ".txt";
-        writeAll(files + name, "x");
-        writeAll(info + name + ".trashinfo",
-                 "[Trash Info]\nPath=" + (origin + name).toPercentEncoding("/") +
-                     "\nDeletionDate=2026-03-1" + QByteArray::number(i % 10) + "T09:2" +
-                     QByteArray::number(i % 6) + ":00\n");
+        bench::writeSmallFile(files + name, "x");
+        bench::writeSmallFile(info + name + ".trashinfo",
+                              "[Trash Info]\nPath=" + (origin + name).toPercentEncoding("/") +
+                                  "\nDeletionDate=2026-03-1" + QByteArray::number(i % 10) +
+                                  "T09:2" + QByteArray::number(i % 6) + ":00\n");
     }
     ::sync();
 }
@@ -120,13 +112,14 @@ int main(int argc, char** argv)
     const QString folder = scratch.path() + "/home/letters";
 
     double ours = std::numeric_limits<double>::max();
-    double stall = std::numeric_limits<double>::max();
+    // A stall is the worst the user met, so the highest of the runs, not the best.
+    double stall = 0;
     double mv = std::numeric_limits<double>::max();
     for (int run = 0; run < 3; ++run) {
         makeTrashed(trash, folder);
         const auto [seconds, longest] = putBackShown(trash, folder);
         ours = std::min(ours, seconds);
-        stall = std::min(stall, longest);
+        stall = std::max(stall, longest);
         makeTrashed(trash, folder);
         mv = std::min(mv, moveBackWithMv(trash, folder));
     }

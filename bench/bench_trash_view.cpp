@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kItems = 20'000;
 
-void writeAll(const QByteArray& path, const QByteArray& contents)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, contents.constData(), size_t(contents.size())) != contents.size())
-        std::exit(2);
-    ::close(fd);
-}
-
 void makeTrash(const QString& trash, int count)
 {
     QDir().mkpath(trash + "/files");
@@ -44,12 +36,13 @@ void makeTrash(const QString& trash, int count)
     const QByteArray info = platform::encodeFileName(trash + "/info/");
     for (int i = 0; i < count; ++i) {
         const QByteArray name = "report " + QByteArray::number(i * 7919 % 100'003) + " draft.txt";
-        writeAll(files + name, "x");
-        writeAll(info + name + ".trashinfo",
-                 "[Trash Info]\nPath=/home/user/Documents/Projects/" +
-                     QByteArray::number(i % 40) + "/" + name.toPercentEncoding("/") +
-                     "\nDeletionDate=2026-0" + QByteArray::number(1 + i % 9) + "-1" +
-                     QByteArray::number(i % 10) + "T12:3" + QByteArray::number(i % 6) + ":00\n");
+        bench::writeSmallFile(files + name, "x");
+        bench::writeSmallFile(info + name + ".trashinfo",
+                              "[Trash Info]\nPath=/home/user/Documents/Projects/" +
+                                  QByteArray::number(i % 40) + "/" + name.toPercentEncoding("/") +
+                                  "\nDeletionDate=2026-0" + QByteArray::number(1 + i % 9) + "-1" +
+                                  QByteArray::number(i % 10) + "T12:3" + QByteArray::number(i % 6) +
+                                  ":00\n");
     }
 }
 
