@@ -51,14 +51,19 @@ QByteArray freeName(const QByteArray& name, const QSet<QByteArray>& taken)
     }
 }
 
-void setLinkTime(const QByteArray& link, const QDateTime& time)
+// Gives the link the time unless it has it already; true when it changed.
+bool setLinkTime(const QByteArray& link, const QDateTime& time)
 {
     if (!time.isValid())
-        return;
+        return false;
     const qint64 ms = time.toMSecsSinceEpoch();
-    const timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000},
-                               {time_t(ms / 1000), long(ms % 1000) * 1000000}};
-    ::utimensat(AT_FDCWD, link.constData(), times, AT_SYMLINK_NOFOLLOW);
+    const timespec stamp{time_t(ms / 1000), long(ms % 1000) * 1000000};
+    struct stat facts {};
+    if (::lstat(link.constData(), &facts) == 0 && facts.st_mtim.tv_sec == stamp.tv_sec &&
+        facts.st_mtim.tv_nsec == stamp.tv_nsec)
+        return false;
+    const timespec times[2] = {stamp, stamp};
+    return ::utimensat(AT_FDCWD, link.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
@@ -68,7 +73,7 @@ QString RecentFilesFolder::path()
     return cacheFolder() + QStringLiteral("/Recent");
 }
 
-void RecentFilesFolder::refresh(const std::vector<RecentFiles::Entry>& entries,
+bool RecentFilesFolder::refresh(const std::vector<RecentFiles::Entry>& entries,
                                 const QString& folder, int limit)
 {
     QDir().mkpath(folder);
@@ -94,17 +99,21 @@ void RecentFilesFolder::refresh(const std::vector<RecentFiles::Entry>& entries,
         wanted.insert(name, target);
         times.insert(name, entry.lastUsed);
     }
+    bool changed = false;
     for (auto link = old.begin(); link != old.end(); ++link) {
         if (wanted.value(link.key()) != link.value())
-            ::unlink((base + '/' + link.key()).constData());
+            changed |= ::unlink((base + '/' + link.key()).constData()) == 0;
     }
     for (auto link = wanted.begin(); link != wanted.end(); ++link) {
         const QByteArray full = base + '/' + link.key();
-        if (old.value(link.key()) != link.value() &&
-            ::symlink(link.value().constData(), full.constData()) != 0)
-            continue; // a file of the user's own holds the name: it stays
-        setLinkTime(full, times.value(link.key()));
+        if (old.value(link.key()) != link.value()) {
+            if (::symlink(link.value().constData(), full.constData()) != 0)
+                continue; // a file of the user's own holds the name: it stays
+            changed = true;
+        }
+        changed |= setLinkTime(full, times.value(link.key()));
     }
+    return changed;
 }
 
 } // namespace platform

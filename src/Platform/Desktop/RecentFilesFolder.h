@@ -16,8 +16,9 @@ public:
     RecentFilesFolder() = delete;
 
     static QString path();
-    // Makes the folder's links match the entries (the newest `limit` of them).
-    static void refresh(const std::vector<RecentFiles::Entry>& entries,
+    // Makes the folder's links match the entries (the newest `limit` of them). True when a link
+    // was added, removed or retimed: a refresh that finds the folder as wanted changes nothing.
+    static bool refresh(const std::vector<RecentFiles::Entry>& entries,
                         const QString& folder = path(), int limit = 200);
 };
 

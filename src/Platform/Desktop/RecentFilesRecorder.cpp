@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 SharedInstance<RecentFilesRecorder> g_shared;
 
+// Only when the place's links changed: every start and every rewrite of the list by another
+// program refreshes the place, and each announcement rebuilds the sidebars.
 void announce()
 {
     runOnMainThread([] { Q_EMIT RecentFilesChanges::shared().changed(); });
@@ -33,16 +35,16 @@ void RecentFilesRecorder::record(std::vector<RecentFiles::Use> uses)
         if (!RecentFiles::add(uses, file, &error))
             qCWarning(lcDesktop, "Could not add to the recent files %s: %s", qPrintable(file),
                       qPrintable(error));
-        RecentFilesFolder::refresh(RecentFiles::existingEntries(file), folder);
-        announce();
+        if (RecentFilesFolder::refresh(RecentFiles::existingEntries(file), folder))
+            announce();
     });
 }
 
 void RecentFilesRecorder::refreshFolder()
 {
     m_queue.async([file = RecentFiles::defaultFilePath(), folder = RecentFilesFolder::path()] {
-        RecentFilesFolder::refresh(RecentFiles::existingEntries(file), folder);
-        announce();
+        if (RecentFilesFolder::refresh(RecentFiles::existingEntries(file), folder))
+            announce();
     });
 }
 

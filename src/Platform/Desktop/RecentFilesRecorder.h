@@ -10,8 +10,8 @@ namespace platform {
 class RecentFilesRecorder {
 public:
     static RecentFilesRecorder& shared();
-    // Once the "Recent" place was brought up to date, RecentFilesChanges::changed is emitted on
-    // the main thread.
+    // Once the "Recent" place was brought up to date and its links changed,
+    // RecentFilesChanges::changed is emitted on the main thread.
 
     // Adds the uses, then brings the "Recent" place (RecentFilesFolder) up to date.
     void record(std::vector<RecentFiles::Use> uses);

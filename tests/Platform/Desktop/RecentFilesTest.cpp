@@ -173,8 +173,11 @@ TEST_F(RecentFilesTest, TheRecentPlaceHoldsALinkToEachRecentFile)
     writeFile(path("c.txt"), "c");
     const QDateTime older = QDateTime::fromString("2024-01-01T00:00:00Z", Qt::ISODate);
     const QDateTime newer = QDateTime::fromString("2024-06-01T00:00:00Z", Qt::ISODate);
-    platform::RecentFilesFolder::refresh(
-        {{path("a/same.txt"), newer}, {path("b/same.txt"), older}, {path("c.txt"), older}}, folder);
+    const std::vector<RecentFiles::Entry> entries{
+        {path("a/same.txt"), newer}, {path("b/same.txt"), older}, {path("c.txt"), older}};
+    EXPECT_TRUE(platform::RecentFilesFolder::refresh(entries, folder));
+    // As it was: nothing to tell anyone.
+    EXPECT_FALSE(platform::RecentFilesFolder::refresh(entries, folder));
     QDir dir(folder);
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"c.txt", "same 2.txt", "same.txt"}));
@@ -184,7 +187,10 @@ TEST_F(RecentFilesTest, TheRecentPlaceHoldsALinkToEachRecentFile)
     EXPECT_EQ(qint64(facts.st_mtim.tv_sec), newer.toSecsSinceEpoch());
 
     writeFile(folder + "/mine.txt", "the user's own");
-    platform::RecentFilesFolder::refresh({{path("c.txt"), newer}}, folder);
+    EXPECT_TRUE(platform::RecentFilesFolder::refresh({{path("c.txt"), newer}}, folder));
+    // Only a file used anew retimes its link; the user's own file changes nothing.
+    EXPECT_FALSE(platform::RecentFilesFolder::refresh({{path("c.txt"), newer}}, folder));
+    EXPECT_TRUE(platform::RecentFilesFolder::refresh({{path("c.txt"), older}}, folder));
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"c.txt", "mine.txt"}));
 }
