@@ -2,6 +2,7 @@
 
 #include "Core/Opening.h"
 #include "Core/VKLAnalytics.h"
+#include "Core/VKLTerminalLookup.h"
 
 namespace VKLSpaceLauncher {
 
@@ -42,7 +43,7 @@ void openInTerminal(const Entries& entries)
     report(QStringLiteral("open terminal"));
     const QStringList paths = pathsOf(entries);
     if (!paths.isEmpty())
-        openTerminal(paths);
+        VKLTerminalLookup::shared().openTerminalWhenKnown(paths);
 }
 
 void openInEditor(const Entries& entries)

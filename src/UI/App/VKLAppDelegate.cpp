@@ -14,6 +14,7 @@
 #include "App/VKLUpdateCheck.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLQuickLauncherManager.h"
@@ -63,8 +64,6 @@ void queue(QObject* context, std::function<void()> work)
 VKLAppDelegate::VKLAppDelegate(std::function<void()> quit)
     : m_quit(std::move(quit))
     , m_cleanUps(std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.clean-up"), 1))
-    , m_desktopLookups(
-          std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.desktop-ask"), 1))
 {
     if (!m_quit)
         m_quit = [] { QCoreApplication::quit(); };
@@ -123,8 +122,9 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
         m_requests->openFiles(launchPaths);
     // Where the desktop's terminal is may take asking its settings through a program of their
     // own: looked up once the restored windows are built, off the main thread, so they never
-    // wait for it; windows opened later show its image on Open in Terminal.
-    queueOpening([this] { m_desktopLookups->run([] { VKLConf::systemTerminalPath(); }); });
+    // wait for it; windows opened later show its image on Open in Terminal, and a click made
+    // before the answer waits for it.
+    queueOpening([] { VKLTerminalLookup::shared().start(); });
 }
 
 // The services in the order they build on each other. The update check is installed first:

@@ -97,8 +97,6 @@ private:
     std::deque<std::function<void()>> m_openings;
     // The start's clean-ups of what earlier runs left (drops, half-made copies).
     std::unique_ptr<platform::WorkerPool> m_cleanUps;
-    // What the desktop is asked once the first windows are built (its terminal).
-    std::unique_ptr<platform::WorkerPool> m_desktopLookups;
     bool m_shellSetUp = false;
     bool m_quitting = false;
 };

@@ -5,6 +5,7 @@
 #include "Core/Opening.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Runtime/MainThread.h"
@@ -174,6 +175,8 @@ void VKLOpenModeSettingsView::showCommandCopiedAlert()
             return;
         if (self)
             self->window()->close();
-        QTimer::singleShot(0, [] { openTerminal({platform::realHomeDirectory()}); });
+        QTimer::singleShot(0, [] {
+            VKLTerminalLookup::shared().openTerminalWhenKnown({platform::realHomeDirectory()});
+        });
     });
 }

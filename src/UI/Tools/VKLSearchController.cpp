@@ -5,6 +5,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSpaceParams.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Core/VKLWorkspaceOpener.h"
 #include "Extension/PathString.h"
 #include "Model/VKLFileOperationChecks.h"
@@ -324,7 +325,7 @@ void VKLSearchController::runCommand(VKLActionType action)
         openSelectionInWorkspace();
         return;
     case VKLActionType::OpenInTerminal:
-        openTerminal(paths);
+        VKLTerminalLookup::shared().openTerminalWhenKnown(paths);
         break;
     case VKLActionType::OpenInEditor:
         openInEditor(paths);

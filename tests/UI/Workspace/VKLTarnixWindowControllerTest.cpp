@@ -11,6 +11,7 @@
 #include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
+#include "Support/RecordingProcessRunner.h"
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
@@ -459,6 +460,71 @@ TEST_F(VKLTarnixWindowControllerTest, AWindowOpensWithoutAskingTheDesktopForItsT
         controller->toolbar()->item(VKLToolbarIdentifiers::openInTerminal()));
     ASSERT_TRUE(item);
     EXPECT_FALSE(QFileInfo::exists(asked)) << "the window waited for the desktop's settings";
+}
+
+// Open in Terminal clicked before the desktop has said where its terminal is waits for the answer
+// without holding the window: it paints meanwhile, and a second click opens no second terminal.
+// A settings tool that answers only when the case lets it stands in for GNOME's.
+TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsWithoutBlocking)
+{
+    auto& runner = tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
+    const QString tools = path("tools");
+    makeDir(tools);
+    const QString asked = path("asked");
+    const QString release = path("release");
+    writeFile(tools + "/gsettings", ("#!/bin/sh\ntouch '" + asked + "'\nwhile [ ! -e '" + release +
+                                     "' ]; do sleep 0.02; done\necho \"'myterm'\"\n")
+                                        .toUtf8());
+    writeFile(tools + "/myterm", "#!/bin/sh\n");
+    for (const char* tool : {"/gsettings", "/myterm"})
+        ASSERT_TRUE(QFile::setPermissions(tools + tool,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldTerminal = qgetenv("TERMINAL");
+    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
+    qputenv("TERMINAL", QFile::encodeName(tools + "/myterm"));
+    const auto restore = qScopeGuard([&] {
+        QFile(release).open(QIODevice::WriteOnly);
+        qputenv("PATH", oldPath);
+        qputenv("TERMINAL", oldTerminal);
+    });
+    VKLToolbarArrangement::save({VKLToolbarIdentifiers::openInTerminal()});
+    ASSERT_FALSE(VKLConf::systemTerminalPathKnown());
+
+    auto controller = open("Terminal");
+    auto* item = controller->toolbar()->item(VKLToolbarIdentifiers::openInTerminal());
+    ASSERT_TRUE(item);
+    QToolButton* button = item->findChild<QToolButton*>();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(asked); }));
+    EXPECT_TRUE(runner.detached.empty()) << "the click waited for the desktop's settings";
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } painted;
+    button->installEventFilter(&painted);
+    button->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(runner.detached.empty());
+
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.detached.empty(); }, 10000));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    ASSERT_EQ(runner.detached.size(), 1u);
+    EXPECT_EQ(runner.detached.front().program, tools + "/myterm");
+    button->removeEventFilter(&painted);
+
+    // Known now: a click opens at once.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runner.detached.size(), 2u);
 }
 
 // The task list's button opens its list and, clicked again, closes it: the press outside the
