@@ -35,6 +35,7 @@
 #include "Services/VKLFileThumbLoader.h"
 #include "Services/VKLItemProperties.h"
 #include "Sidebar/VKLGtkBookmarkSync.h"
+#include "UI/App/VKLAfterFirstPaint.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
 #include "UI/App/VKLFeedbackWindowController.h"
@@ -121,10 +122,11 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     if (!launchPaths.isEmpty())
         m_requests->openFiles(launchPaths);
     // Where the desktop's terminal is may take asking its settings through a program of their
-    // own: looked up once the restored windows are built, off the main thread, so they never
-    // wait for it; windows opened later show its image on Open in Terminal, and a click made
-    // before the answer waits for it.
-    queueOpening([] { VKLTerminalLookup::shared().start(); });
+    // own: looked up off the main thread once the first window has painted, so no window waits
+    // for it; windows opened later show its image on Open in Terminal, and a click made before
+    // the answer waits for it.
+    m_afterFirstPaint =
+        std::make_unique<VKLAfterFirstPaint>([] { VKLTerminalLookup::shared().start(); });
 }
 
 // The services in the order they build on each other. The update check is installed first:

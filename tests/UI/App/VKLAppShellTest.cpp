@@ -41,10 +41,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringListModel>
@@ -53,6 +55,7 @@
 #include <QToolButton>
 #include <csignal>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -631,6 +634,43 @@ TEST_F(VKLAppShellTest, StartUpSendsNothingByDefault)
     EXPECT_EQ(VKLAnalytics::shared().reporter(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
     EXPECT_NE(menuNamed(*Controller::opened("Default")->host()->menuBar(), "Go"), nullptr);
+}
+
+// Where the desktop's terminal is takes a settings program of the desktop's own: the start asks
+// it only once the first window has painted, and does ask, so windows opened later show the
+// terminal's image on Open in Terminal.
+TEST_F(VKLAppShellTest, TheStartAsksForTheDesktopsTerminalOnlyOnceTheFirstWindowHasPainted)
+{
+    const QString tools = path("tools");
+    makeDir(tools);
+    const QString asked = path("asked");
+    writeFile(tools + "/gsettings",
+              ("#!/bin/sh\ntouch '" + asked + "'\necho \"'xterm'\"\n").toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(tools + "/gsettings",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    struct FirstPaint : QObject {
+        QString asked;
+        std::optional<bool> askedBefore;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && !askedBefore)
+                askedBefore = QFileInfo::exists(asked);
+            return false;
+        }
+    } firstPaint;
+    firstPaint.asked = asked;
+    qApp->installEventFilter(&firstPaint);
+    const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&firstPaint); });
+
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.startUp({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.askedBefore.has_value(); }, 5000));
+    EXPECT_FALSE(*firstPaint.askedBefore) << "the desktop was asked before the first paint";
+    EXPECT_TRUE(QTest::qWaitFor([] { return VKLConf::systemTerminalPathKnown(); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(asked));
 }
 
 // The launch's token leaves the environment at once (programs the instance starts must not
