@@ -6,11 +6,14 @@
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Services/VKLEntryPresentation.h"
 #include "SpaceView/VKLFileProgressObserver.h"
+#include "SpaceView/VKLRowSync.h"
 #include "SpaceView/VKLSpaceRowResources.h"
+#include "Trash/VKLTrashEntry.h"
 
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
+#include <unordered_map>
 
 VKLColumnEntryModel::VKLColumnEntryModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -34,6 +37,66 @@ void VKLColumnEntryModel::setFolder(const VKLFileEntryPtr& folder)
 void VKLColumnEntryModel::reload()
 {
     resetTo(m_folder ? m_folder->children() : std::vector<VKLFileEntryPtr>{});
+}
+
+class VKLColumnEntryModel::Sync : public VKLRowSync {
+public:
+    explicit Sync(VKLColumnEntryModel& model)
+        : m_model(model)
+    {}
+
+protected:
+    void removeRows(int first, int last) override
+    {
+        std::vector<VKLFileEntryPtr>& rows = m_model.m_rows;
+        m_model.beginRemoveRows({}, first, last);
+        for (int row = first; row <= last; ++row)
+            m_model.m_targets->forget(*rows[std::size_t(row)]);
+        rows.erase(rows.begin() + first, rows.begin() + last + 1);
+        m_model.endRemoveRows();
+    }
+    void reorderRows(Entries order) override { m_model.relayout(std::move(order)); }
+    void insertRows(const Entries& wanted, int first, int last) override
+    {
+        std::vector<VKLFileEntryPtr>& rows = m_model.m_rows;
+        m_model.beginInsertRows({}, first, last);
+        rows.insert(rows.begin() + first, wanted.begin() + first, wanted.begin() + last + 1);
+        m_model.endInsertRows();
+    }
+    void replaceRows(const Entries& wanted) override { m_model.relayout(wanted); }
+
+private:
+    VKLColumnEntryModel& m_model;
+};
+
+void VKLColumnEntryModel::sync()
+{
+    const std::vector<VKLFileEntryPtr> wanted =
+        m_folder ? m_folder->children() : std::vector<VKLFileEntryPtr>{};
+    Sync(*this).run(m_rows, wanted);
+}
+
+void VKLColumnEntryModel::relayout(std::vector<VKLFileEntryPtr> rows)
+{
+    Q_EMIT layoutAboutToBeChanged({}, VerticalSortHint);
+    std::unordered_map<const VKLFileEntry*, int> newRows;
+    newRows.reserve(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        newRows.emplace(rows[row].get(), int(row));
+    for (const VKLFileEntryPtr& entry : m_rows) {
+        if (!newRows.contains(entry.get()))
+            m_targets->forget(*entry);
+    }
+    const QModelIndexList kept = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(kept.size());
+    for (const QModelIndex& old : kept) {
+        const auto found = newRows.find(m_rows[std::size_t(old.row())].get());
+        moved.append(found == newRows.end() ? QModelIndex() : index(found->second));
+    }
+    m_rows = std::move(rows);
+    changePersistentIndexList(kept, moved);
+    Q_EMIT layoutChanged({}, VerticalSortHint);
 }
 
 void VKLColumnEntryModel::resetTo(std::vector<VKLFileEntryPtr> rows)
@@ -73,13 +136,15 @@ void VKLColumnEntryModel::insertEntries(const std::vector<VKLFileEntryPtr>& entr
             positions.push_back(std::size_t(found - children.begin()));
     }
     std::sort(positions.begin(), positions.end());
+    // The tree changed more than this insertion says (read again after lost events): the
+    // rows are compared with it instead, keeping the selection and scroll.
     if (m_rows.size() + positions.size() != children.size()) {
-        reload();
+        sync();
         return;
     }
     for (std::size_t position : positions) {
         if (position > m_rows.size()) {
-            reload();
+            sync();
             return;
         }
         beginInsertRows({}, int(position), int(position));
@@ -94,7 +159,7 @@ void VKLColumnEntryModel::removeRowsAt(const std::vector<int>& rows)
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     if (!sorted.empty() && (sorted.back() < 0 || std::size_t(sorted.front()) >= m_rows.size())) {
-        reload();
+        sync();
         return;
     }
     for (int row : sorted) {
@@ -113,6 +178,41 @@ bool VKLColumnEntryModel::refreshEntry(const VKLFileEntry* entry)
     m_targets->forget(*entry);
     Q_EMIT dataChanged(index(row), index(row));
     return true;
+}
+
+std::vector<VKLFileEntryPtr>
+VKLColumnEntryModel::refreshEntries(const std::vector<VKLFileEntryPtr>& entries)
+{
+    std::vector<VKLFileEntryPtr> listed;
+    if (entries.size() == 1) {
+        if (refreshEntry(entries.front().get()))
+            listed.push_back(entries.front());
+        return listed;
+    }
+    // One lookup table for the batch: a search of the rows for each entry would cost rows
+    // times entries.
+    std::unordered_map<const VKLFileEntry*, int> rowOfEntry;
+    rowOfEntry.reserve(m_rows.size());
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        rowOfEntry.emplace(m_rows[row].get(), int(row));
+    std::vector<int> rows;
+    for (const VKLFileEntryPtr& entry : entries) {
+        const auto found = entry ? rowOfEntry.find(entry.get()) : rowOfEntry.end();
+        if (found == rowOfEntry.end())
+            continue;
+        m_targets->forget(*entry);
+        rows.push_back(found->second);
+        listed.push_back(entry);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] <= rows[last] + 1)
+            ++last;
+        Q_EMIT dataChanged(index(rows[i]), index(rows[last]));
+        i = last + 1;
+    }
+    return listed;
 }
 
 void VKLColumnEntryModel::refreshAll()
@@ -181,6 +281,9 @@ QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
             m_targets->wantFacts(entry);
             return VKLEntryPresentation::infoText(*entry).value_or(QString());
         case 2:
+            // A size still being read is no size of zero.
+            if (VKLTrashEntry::awaitsAttributes(*entry))
+                return QString();
             return entry->isEffectiveFolder() || entry->sourcePath() ? m_targets->sizeText(entry)
                                                                      : fileSizeText(entry->size);
         default:

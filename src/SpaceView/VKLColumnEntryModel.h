@@ -13,8 +13,8 @@ class VKLSpaceRowResources;
 
 // The rows of one column of the column browser: a snapshot of its folder's children, taken at
 // each load and changed only by the row updates it is told, so that Qt always sees the row
-// count change with its begin/end signals. An update that does not fit the snapshot resets the
-// model instead of guessing.
+// count change with its begin/end signals. An update that does not fit the snapshot compares
+// the snapshot with the folder's children instead of guessing.
 //
 // Icons, thumbnails, sizes and item counts arrive later through targets kept per shown entry
 // and the facts loader; each arrival, and each progress report of a copy onto a listed entry,
@@ -38,6 +38,9 @@ public:
     const VKLFileEntryPtr& folder() const { return m_folder; }
     // A new snapshot of the same folder, after it loaded or changed wholesale.
     void reload();
+    // The snapshot brought in line with the folder's children as ranged changes (VKLRowSync),
+    // so the column keeps its selection and scroll.
+    void sync();
 
     VKLFileEntryPtr entryAt(int row) const;
     // The row of that very entry object; -1 when it is not listed.
@@ -50,6 +53,9 @@ public:
     void removeRowsAt(const std::vector<int>& rows);
     // The row of that entry shows its new state; false when the entry is not listed.
     bool refreshEntry(const VKLFileEntry* entry);
+    // The rows of these entries show their new state, consecutive rows as one change (a
+    // Trash's filled-in attributes come thousands at a time); the entries listed.
+    std::vector<VKLFileEntryPtr> refreshEntries(const std::vector<VKLFileEntryPtr>& entries);
     // Every row shows its state anew (a setting changed); the rows stay.
     void refreshAll();
 
@@ -72,6 +78,9 @@ private:
     void rowChanged(const VKLFileEntry* entry);
     void progressArrived(const QString& target);
     void resetTo(std::vector<VKLFileEntryPtr> rows);
+    class Sync;
+    // The rows change order or content at once; persistent indexes follow their entries.
+    void relayout(std::vector<VKLFileEntryPtr> rows);
 
     VKLFileEntryPtr m_folder;
     std::vector<VKLFileEntryPtr> m_rows;

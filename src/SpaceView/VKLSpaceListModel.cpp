@@ -6,6 +6,7 @@
 #include "Services/Painting/VKLDateText.h"
 #include "Services/VKLEntryPresentation.h"
 #include "SpaceView/VKLEntryChangeRelay.h"
+#include "SpaceView/VKLRowSync.h"
 #include "SpaceView/VKLSpaceRowResources.h"
 #include "SpaceView/VKLSpaceRowRuns.h"
 #include "Trash/VKLTrashEntry.h"
@@ -20,11 +21,7 @@
 #include <unordered_set>
 
 using Entries = std::vector<VKLFileEntryPtr>;
-using VKLSpaceRowRuns::addedRuns;
-using VKLSpaceRowRuns::changedRuns;
 using VKLSpaceRowRuns::identities;
-using VKLSpaceRowRuns::kRunsPerChange;
-using VKLSpaceRowRuns::runsOf;
 
 // The rows of one fetched folder as the model shows them, and where each entry stands.
 struct VKLSpaceListModel::Folder {
@@ -312,33 +309,18 @@ void VKLSpaceListModel::dropFolders(const Entries& removed)
 
 // --- Bringing the rows in line with the tree --------------------------------------------------
 
-void VKLSpaceListModel::removeMissing(Folder& folder, const Entries& wanted)
+void VKLSpaceListModel::removeRun(Folder& folder, int first, int last)
 {
-    const auto keep = identities(wanted);
-    auto runs = runsOf(folder.rows, [&](const VKLFileEntry* e) { return !keep.contains(e); });
-    const QModelIndex at = folderIndex(folder);
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        beginRemoveRows(at, run->first, run->second);
-        const Entries removed(folder.rows.begin() + run->first,
-                              folder.rows.begin() + run->second + 1);
-        folder.rows.erase(folder.rows.begin() + run->first, folder.rows.begin() + run->second + 1);
-        folder.changed();
-        endRemoveRows();
-        dropFolders(removed);
-    }
+    beginRemoveRows(folderIndex(folder), first, last);
+    const Entries removed(folder.rows.begin() + first, folder.rows.begin() + last + 1);
+    folder.rows.erase(folder.rows.begin() + first, folder.rows.begin() + last + 1);
+    folder.changed();
+    endRemoveRows();
+    dropFolders(removed);
 }
 
-void VKLSpaceListModel::reorder(Folder& folder, const Entries& wanted)
+void VKLSpaceListModel::reorder(Folder& folder, Entries order)
 {
-    const auto present = identities(folder.rows);
-    Entries order;
-    order.reserve(folder.rows.size());
-    for (const VKLFileEntryPtr& entry : wanted) {
-        if (present.contains(entry.get()))
-            order.push_back(entry);
-    }
-    if (order == folder.rows)
-        return;
     const QModelIndex at = folderIndex(folder);
     const QList<QPersistentModelIndex> parents =
         at.isValid() ? QList{QPersistentModelIndex(at)} : QList<QPersistentModelIndex>{};
@@ -350,24 +332,13 @@ void VKLSpaceListModel::reorder(Folder& folder, const Entries& wanted)
     Q_EMIT layoutChanged(parents, VerticalSortHint);
 }
 
-void VKLSpaceListModel::insertNew(Folder& folder, const Entries& wanted)
+void VKLSpaceListModel::insertRun(Folder& folder, const Entries& wanted, int first, int last)
 {
-    const auto present = identities(folder.rows);
-    insertRuns(folder, wanted,
-               runsOf(wanted, [&](const VKLFileEntry* e) { return !present.contains(e); }));
-}
-
-void VKLSpaceListModel::insertRuns(Folder& folder, const Entries& wanted,
-                                   const std::vector<std::pair<int, int>>& runs)
-{
-    const QModelIndex at = folderIndex(folder);
-    for (const auto& [first, last] : runs) {
-        beginInsertRows(at, first, last);
-        folder.rows.insert(folder.rows.begin() + first, wanted.begin() + first,
-                           wanted.begin() + last + 1);
-        folder.changed();
-        endInsertRows();
-    }
+    beginInsertRows(folderIndex(folder), first, last);
+    folder.rows.insert(folder.rows.begin() + first, wanted.begin() + first,
+                       wanted.begin() + last + 1);
+    folder.changed();
+    endInsertRows();
 }
 
 void VKLSpaceListModel::replaceRows(Folder& folder, const Entries& wanted)
@@ -414,20 +385,38 @@ void VKLSpaceListModel::syncFolder(const VKLFileEntry& entry, bool deep)
     // Most syncs find nothing changed (a reload right after the rows were taken): with a big
     // folder the comparison by identity alone would hold up the window.
     if (folder->rows != entry.children()) {
+        class Steps : public VKLRowSync {
+        public:
+            Steps(VKLSpaceListModel& model, Folder& folder)
+                : m_model(model)
+                , m_folder(folder)
+            {}
+
+        protected:
+            void removeRows(int first, int last) override
+            {
+                m_model.removeRun(m_folder, first, last);
+            }
+            void reorderRows(Entries order) override
+            {
+                m_model.reorder(m_folder, std::move(order));
+            }
+            void insertRows(const Entries& wanted, int first, int last) override
+            {
+                m_model.insertRun(m_folder, wanted, first, last);
+            }
+            void replaceRows(const Entries& wanted) override
+            {
+                m_model.replaceRows(m_folder, wanted);
+            }
+
+        private:
+            VKLSpaceListModel& m_model;
+            Folder& m_folder;
+        };
         const Entries wanted = entry.children();
-        // New entries merged in among the rows (a copy into a shown folder) need no hashing.
-        if (const auto runs = addedRuns(folder->rows, wanted)) {
-            if (int(runs->size()) > kRunsPerChange)
-                replaceRows(*folder, wanted);
-            else
-                insertRuns(*folder, wanted, *runs);
-        } else if (changedRuns(folder->rows, wanted) > kRunsPerChange) {
-            replaceRows(*folder, wanted);
-        } else {
-            removeMissing(*folder, wanted);
-            reorder(*folder, wanted);
-            insertNew(*folder, wanted);
-        }
+        Steps steps(*this, *folder);
+        steps.run(folder->rows, wanted);
     }
     if (!deep)
         return;

@@ -138,12 +138,10 @@ private:
     QModelIndex folderIndex(const Folder& folder) const;
     void adopt(const VKLFileEntryPtr& folder);
     void dropFolders(const std::vector<VKLFileEntryPtr>& removed);
-    void removeMissing(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
-    void reorder(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
-    void insertNew(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);
-    // Inserts the runs of `wanted` (first and last position in it), front to back.
-    void insertRuns(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted,
-                    const std::vector<std::pair<int, int>>& runs);
+    // The steps of syncFolder (VKLRowSync).
+    void removeRun(Folder& folder, int first, int last);
+    void reorder(Folder& folder, std::vector<VKLFileEntryPtr> order);
+    void insertRun(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted, int first, int last);
     // The rows become `wanted` in one layout change: many scattered rows coming and going at
     // once (a copy into a shown folder) would otherwise move the rows after each of them.
     void replaceRows(Folder& folder, const std::vector<VKLFileEntryPtr>& wanted);

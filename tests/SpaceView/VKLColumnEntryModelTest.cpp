@@ -59,11 +59,15 @@ TEST_F(VKLColumnEntryModelTest, InsertionsLandWhereTheFolderHasThem)
     expectInStep();
 }
 
-TEST_F(VKLColumnEntryModelTest, AnUpdateThatDoesNotFitResetsInsteadOfGuessing)
+// An update that does not fit the rows (the folder was read again after lost events) compares
+// them with the folder: the rows change as runs, never by a reset, which would lose the
+// column's selection and scroll.
+TEST_F(VKLColumnEntryModelTest, AnUpdateThatDoesNotFitComparesInsteadOfGuessing)
 {
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     model.removeRowsAt({3, 12});
-    EXPECT_EQ(reset.count(), 1);
     expectInStep();
 
     // The tree lost a child the model was never told about: the next insertion cannot fit.
@@ -71,8 +75,10 @@ TEST_F(VKLColumnEntryModelTest, AnUpdateThatDoesNotFitResetsInsteadOfGuessing)
     writeFile(path("root/many/new.txt"));
     const VKLFileEntryPtr added = many->addChildForPath(path("root/many/new.txt"));
     model.insertEntries({added});
-    EXPECT_EQ(reset.count(), 2);
     expectInStep();
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
 }
 
 TEST_F(VKLColumnEntryModelTest, RefreshChangesOnlyThatEntrysRow)

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -278,6 +279,31 @@ bool VKLSpaceColumnsEntryTableView::refresh(const VKLFileEntryPtr& entry)
         return false;
     }
     return m_model->refreshEntry(entry.get());
+}
+
+std::vector<VKLFileEntryPtr>
+VKLSpaceColumnsEntryTableView::refresh(const std::vector<VKLFileEntryPtr>& entries)
+{
+    if (!m_entry)
+        return {};
+    std::vector<VKLFileEntryPtr> kept = entries;
+    if (m_browser.editingFilename()) {
+        const auto edited = [this](const VKLFileEntryPtr& entry) {
+            const int row = entry ? m_model->rowOf(entry.get()) : -1;
+            return row >= 0 && m_table->indexWidget(m_model->index(row));
+        };
+        const auto from = std::remove_if(kept.begin(), kept.end(), edited);
+        if (from != kept.end())
+            m_browser.dirtyData = true;
+        kept.erase(from, kept.end());
+    }
+    return m_model->refreshEntries(kept);
+}
+
+void VKLSpaceColumnsEntryTableView::syncRows()
+{
+    const QScopedValueRollback<bool> marking(m_markingSelection, true);
+    m_model->sync();
 }
 
 void VKLSpaceColumnsEntryTableView::insertEntries(const std::vector<VKLFileEntryPtr>& entries)

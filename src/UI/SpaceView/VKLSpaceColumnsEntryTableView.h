@@ -61,10 +61,14 @@ public:
 
     // Row updates after the tree changed (see VKLColumnEntryModel).
     bool refresh(const VKLFileEntryPtr& entry);
+    // The rows of those entries the column lists, as ranges; the entries redrawn.
+    std::vector<VKLFileEntryPtr> refresh(const std::vector<VKLFileEntryPtr>& entries);
     void insertEntries(const std::vector<VKLFileEntryPtr>& entries);
     void removeRows(const std::vector<int>& rows);
     // Rows and selection shown anew, keeping the selection.
     void reloadKeepingSelection();
+    // The rows brought in line with the folder as ranged changes: selection and scroll stay.
+    void syncRows();
 
     // From the list.
     void openRowAt(int row);

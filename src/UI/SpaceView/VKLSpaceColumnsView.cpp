@@ -459,6 +459,27 @@ void VKLSpaceColumnsView::reloadEntries()
     VKLSpaceContent::reloadEntries();
     if (!root())
         return;
+    keepListedColumns(
+        [](VKLSpaceColumnsEntryTableView& column) { column.reloadKeepingSelection(); });
+    m_preview->preview().setEntry(Chain::previewEntry(selectedItems()));
+    updateColumns(true);
+}
+
+// The rows change as ranges, so each column keeps the rows the user selected and the place
+// scrolled to, and the strip stays where it was.
+void VKLSpaceColumnsView::treeReread()
+{
+    keepSelectionInTree();
+    if (!root())
+        return;
+    keepListedColumns([](VKLSpaceColumnsEntryTableView& column) { column.syncRows(); });
+    updateColumns(false);
+    refreshStatusBar();
+}
+
+void VKLSpaceColumnsView::keepListedColumns(
+    const std::function<void(VKLSpaceColumnsEntryTableView&)>& keep)
+{
     const bool tagRoot = dynamic_cast<VKLGatheredEntry*>(root().get()) != nullptr;
     std::vector<VKLSpaceColumnsEntryTableView*> kept;
     std::vector<int> keptWidths;
@@ -469,7 +490,7 @@ void VKLSpaceColumnsView::reloadEntries()
             folder && (folder == root() || (tagRoot ? root()->childForPath(folder->path())
                                                     : root()->descendantForPath(folder->path())));
         if (present) {
-            column->reloadKeepingSelection();
+            keep(*column);
             kept.push_back(column);
             keptWidths.push_back(m_widths[i]);
         } else {
@@ -478,8 +499,6 @@ void VKLSpaceColumnsView::reloadEntries()
     }
     m_columns = std::move(kept);
     m_widths = std::move(keptWidths);
-    m_preview->preview().setEntry(Chain::previewEntry(selectedItems()));
-    updateColumns(true);
 }
 
 void VKLSpaceColumnsView::selectEntries(bool scroll)
@@ -530,12 +549,25 @@ void VKLSpaceColumnsView::deselect(const QString& path)
     storedSelection() = Chain::deselect(selectedItems(), path);
 }
 
+// The entries of one column go together: a Trash's filled-in attributes come in batches of
+// thousands, each a few ranged changes rather than a search and a change per row.
 void VKLSpaceColumnsView::refreshEntries(const std::vector<VKLFileEntryPtr>& entries)
 {
+    std::vector<std::pair<VKLSpaceColumnsEntryTableView*, std::vector<VKLFileEntryPtr>>> byColumn;
     for (const VKLFileEntryPtr& entry : entries) {
         VKLSpaceColumnsEntryTableView* column = columnOf(entry);
-        if (column && column->refresh(entry))
-            refreshPreviewIfShowing(entry);
+        if (!column)
+            continue;
+        if (byColumn.empty() || byColumn.back().first != column)
+            byColumn.emplace_back(column, std::vector<VKLFileEntryPtr>{});
+        byColumn.back().second.push_back(entry);
+    }
+    const VKLFileEntryPtr previewed = m_preview->preview().entry();
+    for (const auto& [column, listed] : byColumn) {
+        for (const VKLFileEntryPtr& entry : column->refresh(listed)) {
+            if (previewed && previewed->matchesPath(entry->path()))
+                refreshPreviewIfShowing(entry);
+        }
     }
 }
 

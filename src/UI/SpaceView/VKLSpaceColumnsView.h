@@ -5,6 +5,7 @@
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceView.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     std::optional<QStringList> restorablePaths() const override;
     void setRestorablePaths(const std::optional<QStringList>& paths) override;
     void reloadEntries() override;
+    void treeReread() override;
     void selectEntries(bool scroll) override;
     void settingsCalculateAllSizesChanged() override;
     void settingsSpaceViewColumnsExtraInfoTypeChanged() override;
@@ -126,6 +128,8 @@ private:
     void restoreStep(const VKLFileEntryPtr& folder, const QString& path);
     // Puts the name filter on the last column and takes it off the others.
     void applyNameFilter();
+    // Drops the columns whose folder left the tree; `keep` brings each other one in line.
+    void keepListedColumns(const std::function<void(VKLSpaceColumnsEntryTableView&)>& keep);
     std::vector<VKLFileEntryPtr> shownOnly(const std::vector<VKLFileEntryPtr>& selection) const;
 
     std::unique_ptr<VKLEntryLoader> m_loader;

@@ -128,12 +128,31 @@ void VKLSpaceIconsView::rootReleased()
 
 void VKLSpaceIconsView::reloadEntries()
 {
+    // Items moving under an open editor would leave it over another name, and the grid taking
+    // the keyboard back would end the rename with half a name: the reload waits for its end.
+    if (m_editor) {
+        dirtyData = true;
+        return;
+    }
     VKLSpaceView::reloadEntries();
     applyLevel();
     m_model->syncAll();
     if (window() && isVisible())
         m_collection->setFocus(Qt::OtherFocusReason);
     selectEntries(true);
+}
+
+// Items come and go as ranges, so the selection and the scroll stay; items moving under an
+// open editor would leave it over another name, so they wait for the rename's end.
+void VKLSpaceIconsView::treeReread()
+{
+    if (m_editor) {
+        dirtyData = true;
+        return;
+    }
+    keepSelectionInTree();
+    m_model->syncAll();
+    refreshStatusBar();
 }
 
 void VKLSpaceIconsView::setSelectedItems(const std::vector<VKLFileEntryPtr>& entries)

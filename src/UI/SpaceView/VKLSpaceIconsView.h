@@ -46,6 +46,7 @@ public:
     void beginRename(const VKLFileEntryPtr& entry) override;
     void makeTableFirstResponder() override;
     void reloadEntries() override;
+    void treeReread() override;
     void selectEntries(bool scroll) override;
     void settingsShowItemBriefInfoChanged() override;
     void refreshEntries(const std::vector<VKLFileEntryPtr>& entries) override;

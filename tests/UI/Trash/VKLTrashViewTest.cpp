@@ -7,6 +7,7 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
+#include "SpaceView/VKLColumnEntryModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/InstallFake.h"
 #include "Support/PaneWindowTest.h"
@@ -35,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -257,6 +259,65 @@ TEST_F(VKLTrashViewTest, SizesFillInAfterTheRowsAndStayWhileTheTrashIsReadAgain)
         << cellText("late.txt", VKLSpaceViewColumnId::size).toStdString();
     EXPECT_EQ(rowOrder(), (QStringList{"small.txt", "late.txt", "medium.txt", "large.txt"}));
     EXPECT_TRUE(blanks.isEmpty()) << blanks.join('\n').toStdString();
+}
+
+// In the column browser the Trash's rows come first and their sizes after, as in the list: no
+// row shows a size of zero while its size is being read, and the sizes of a batch come as one
+// change of a run of rows rather than one change a row.
+TEST_F(VKLTrashViewTest, TheColumnsFillInSizesAsRunsOfRows)
+{
+    VKLConf::columnExtraInfoType().set(2); // the columns show sizes
+    QStringList items{"trash"};
+    for (int i = 0; i < 300; ++i) {
+        const QString file = home() + QString("/docs/item-%1.txt").arg(i, 3, 10, QChar('0'));
+        writeFile(file, QByteArray(i + 1, 'i'));
+        items << file;
+    }
+    run("gio", items);
+    ASSERT_NO_FATAL_FAILURE(openPane(home(), QSize(900, 500)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView());
+    ASSERT_TRUE(columns);
+    pane->setPathSegmentsVisible(false);
+    auto* field = pane->pathView()->textField();
+    field->selectAll();
+    QTest::keyClicks(field, "trash:");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !columns->columnViews().empty() &&
+               dynamic_cast<VKLTrashEntry*>(columns->columnViews().front()->entry().get());
+    }));
+    const VKLColumnEntryModel& model = columns->columnViews().front()->model();
+    QStringList zeros;
+    int widest = 0;
+    const QObject watching; // ends the watch with the test
+    const auto look = [&] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            if (index.data(VKLColumnEntryModel::ExtraInfoRole).toString() == fileSizeText(0))
+                zeros << index.data().toString();
+        }
+    };
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &watching, look);
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &watching, look);
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &watching,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         widest = std::max(widest, last.row() - first.row() + 1);
+                     });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model.rowCount() == 300 && trash().isFilled(); }, 10000));
+    const auto allSized = [&] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            const int size = index.data().toString().mid(5, 3).toInt() + 1;
+            if (index.data(VKLColumnEntryModel::ExtraInfoRole).toString() != fileSizeText(size))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allSized));
+    EXPECT_TRUE(zeros.isEmpty()) << zeros.join('|').toStdString();
+    EXPECT_GE(widest, 100);
 }
 
 // "trash:/" is the Trash too; a folder of that name is still reached by its path.

@@ -1,0 +1,243 @@
+// A pane over a long day, driven by clicks, the wheel and keys: another program floods the shown
+// folder past what the watcher's queue holds while the user has rows selected, the view
+// scrolled or a rename open, in every view type.
+
+#include "SpaceView/VKLColumnEntryModel.h"
+#include "SpaceView/VKLSpaceIconsModel.h"
+#include "SpaceView/VKLSpaceListModel.h"
+#include "Support/EventDrain.h"
+#include "Support/PaneWindowTest.h"
+#include "UI/Basic/VKLAutoTextBox.h"
+#include "UI/Basic/VKLAutoTextView.h"
+#include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
+#include "UI/SpaceView/VKLSpaceIconsView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class VKLSpaceSquareLongDayTest : public tarnix::test::PaneWindowTest {
+protected:
+    void SetUp() override
+    {
+        PaneWindowTest::SetUp();
+        for (int i = 0; i < 60; ++i)
+            writeFile(path(QString("busy/m-%1").arg(i, 2, 10, QChar('0'))), "x");
+        for (const char* name : {"b.txt", "c.txt", "d.txt"})
+            writeFile(path(QString("busy/") + name), "x");
+    }
+
+    VKLFileEntryPtr child(const QString& name) const { return pane->root()->childNamed(name); }
+
+    // Another program writes more files than the watcher's queue holds (two events a file,
+    // made and written: the rest are dropped) and removes one. Names starting with "a" sort
+    // before "b.txt", so every row after them moves; with "z" the rows before them stay where
+    // they are drawn. Answers the rows the folder has then.
+    int flood(const QString& prefix)
+    {
+        QFile limit("/proc/sys/fs/inotify/max_queued_events");
+        const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+        EXPECT_GT(queued, 0) << "the kernel's inotify queue length cannot be read";
+        const int count = queued / 2 + 500;
+        for (int i = 0; i < count; ++i)
+            writeFile(path(QString("busy/%1-%2").arg(prefix).arg(i, 6, 10, QChar('0'))), {});
+        EXPECT_TRUE(QFile::remove(path("busy/d.txt")));
+        return 63 - 1 + count;
+    }
+
+    // The tree holds what the folder holds: the reading after the lost events has been made.
+    bool treeHolds(int count) const
+    {
+        return QTest::qWaitFor([&] { return int(pane->root()->children().size()) == count; },
+                               30000);
+    }
+
+    void wheelDown(QWidget* viewport, int notches)
+    {
+        const QPoint inside = viewport->rect().center();
+        QWheelEvent wheel(inside, viewport->mapToGlobal(inside), {}, {0, -120 * notches},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+
+    void viewKey(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+
+    QStringList selectedNames() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : pane->contentView()->selectedItems())
+            names << entry->name;
+        names.sort();
+        return names;
+    }
+
+    VKLSpaceIconsView* icons() const
+    {
+        return qobject_cast<VKLSpaceIconsView*>(pane->contentView());
+    }
+    VKLSpaceListView* list() const { return qobject_cast<VKLSpaceListView*>(pane->contentView()); }
+
+    // A click on an item's name in the icons view, apart in time from the last.
+    void clickIconName(const QString& name, Qt::KeyboardModifiers modifiers = {})
+    {
+        VKLSpaceIconsCollectionView* grid = icons()->collectionView();
+        const QModelIndex item = icons()->model()->indexOf(*child(name));
+        const auto geometry = VKLSpaceIconsItemDelegate::geometry(
+            grid->visualRect(item), VKLSpaceIconsModel::level(icons()->lod()));
+        const QPoint onName = (geometry.nameTopCentre + QPointF(0, 6)).toPoint();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, onName,
+                          QApplication::doubleClickInterval());
+    }
+};
+
+// The icons view keeps the items the user selected and the place the wheel scrolled to while
+// the folder is read again after lost events.
+TEST_F(VKLSpaceSquareLongDayTest, LostEventsKeepTheIconsSelectionAndScroll)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    viewKey(Qt::Key_1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons() && icons()->model()->rowCount() == 63; }));
+    VKLSpaceIconsCollectionView* grid = icons()->collectionView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    clickIconName("b.txt");
+    clickIconName("c.txt", Qt::ControlModifier);
+    ASSERT_EQ(selectedNames(), (QStringList{"b.txt", "c.txt"}));
+    wheelDown(grid->viewport(), 3);
+    const int scrolled = grid->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    const int rows = flood("z");
+    ASSERT_TRUE(treeHolds(rows));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icons()->model()->rowCount() == rows; }, 10000))
+        << icons()->model()->rowCount() << " rows of " << rows;
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_EQ(selectedNames(), (QStringList{"b.txt", "c.txt"}));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 2);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+}
+
+// The column browser's column keeps its selected rows and its scroll, and the selection's
+// column stays where it was in the strip.
+TEST_F(VKLSpaceSquareLongDayTest, LostEventsKeepTheColumnsSelectionAndScroll)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    viewKey(Qt::Key_3);
+    const auto columns = [&] { return qobject_cast<VKLSpaceColumnsView*>(pane->contentView()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return columns() && !columns()->columnViews().empty() &&
+               columns()->columnViews().front()->model().rowCount() == 63;
+    }));
+    VKLSpaceColumnsEntryTableView* column = columns()->columnViews().front();
+    VKLSpaceColumnsTableView& table = column->tableView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const auto rowCentre = [&](const QString& name) {
+        return table.visualRect(column->model().index(column->model().rowOf(child(name).get())))
+            .center();
+    };
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre("b.txt"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return selectedNames() == QStringList{"b.txt", "c.txt"};
+    })) << selectedNames().join('|').toStdString();
+    wheelDown(table.viewport(), 3);
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    const int rows = flood("z");
+    ASSERT_TRUE(treeHolds(rows));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column->model().rowCount() == rows; }, 10000))
+        << column->model().rowCount() << " rows of " << rows;
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    ASSERT_EQ(columns()->columnViews().front(), column);
+    EXPECT_EQ(column->model().entries(), pane->root()->children());
+    EXPECT_EQ(selectedNames(), (QStringList{"b.txt", "c.txt"}));
+    EXPECT_EQ(column->selectedRows().size(), 2u);
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+}
+
+// A rename opened by Return in the list stays open on its row while rows arrive above it and
+// the folder is read again; what was typed before and after lands on that very file.
+TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    VKLSpaceListOutlineView* outline = list()->outlineView();
+    const QModelIndex row = list()->model()->indexOf(*child("c.txt"));
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+    ASSERT_EQ(selectedNames(), QStringList{"c.txt"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->editingRow().isValid(); }));
+    auto* editor = outline->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    // The base name is chosen once the editor is set up.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor->hasFocus() && editor->selectedText() == "c"; }));
+    QTest::keyClicks(editor, "kept");
+
+    const int rows = flood("a");
+    ASSERT_TRUE(treeHolds(rows));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    ASSERT_TRUE(outline->editingRow().isValid()) << "the rename closed";
+    EXPECT_EQ(list()->model()->entryAt(outline->editingRow())->name, "c.txt");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), "kept.txt");
+    EXPECT_TRUE(outline->visualRect(outline->editingRow()).intersects(editor->geometry()));
+
+    QTest::keyClicks(editor, "-on");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("busy/kept-on.txt")); }))
+        << editor->text().toStdString();
+    EXPECT_FALSE(QFile::exists(path("busy/c.txt")));
+    EXPECT_TRUE(QFile::exists(path("busy/b.txt")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->model()->rowCount() == rows; }, 10000))
+        << list()->model()->rowCount() << " rows of " << rows;
+    ASSERT_TRUE(child("kept-on.txt"));
+    EXPECT_TRUE(list()->model()->indexOf(*child("kept-on.txt")).isValid());
+}
+
+// A rename opened by a click on a selected name in the icons view holds back the rows: they
+// would move under the field, and the view's reload would take the keyboard from it, which
+// ends the rename with half a name.
+TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheIcons)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    viewKey(Qt::Key_1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons() && icons()->model()->rowCount() == 63; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(icons()->collectionView()));
+    clickIconName("c.txt");
+    clickIconName("c.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons()->renameEditor() != nullptr; }, 5000));
+    VKLAutoTextBox* editor = icons()->renameEditor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->textView()->hasFocus(); }));
+    QTest::keyClick(editor->textView(), Qt::Key_End);
+    QTest::keyClicks(editor->textView(), "-kept");
+    const QRect item =
+        icons()->collectionView()->visualRect(icons()->model()->indexOf(*child("c.txt")));
+
+    const int rows = flood("a");
+    ASSERT_TRUE(treeHolds(rows));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    ASSERT_EQ(icons()->renameEditor(), editor) << "the rename closed";
+    EXPECT_EQ(editor->textView()->toPlainText(), "c.txt-kept");
+    EXPECT_TRUE(QFile::exists(path("busy/c.txt")));
+    const QRect now =
+        icons()->collectionView()->visualRect(icons()->model()->indexOf(*child("c.txt")));
+    EXPECT_EQ(now, item);
+    EXPECT_TRUE(now.contains(editor->geometry().center()));
+
+    QTest::keyClicks(editor->textView(), "2");
+    QTest::keyClick(editor->textView(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("busy/c.txt-kept2")); }));
+    EXPECT_FALSE(QFile::exists(path("busy/c.txt")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icons()->model()->rowCount() == rows; }, 10000))
+        << icons()->model()->rowCount() << " rows of " << rows;
+}
+
+} // namespace
