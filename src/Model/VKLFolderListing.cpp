@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/HiddenNames.h"
 #include "Platform/Files/OwnTemporaries.h"
 
@@ -30,6 +31,10 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
     const QByteArray nativeFolder = platform::encodeFileName(folder);
     if (nativeFolder.isEmpty() || nativeFolder.contains('\0'))
         throw listingError(ENOENT, folder);
+    // Tests hold a listing here to stand for a slow disk, or make it fail.
+    using platform::FileSystem;
+    if (const int error = FileSystem::shared().injectedFault(FileSystem::Step::list, folder))
+        throw listingError(error, folder);
     m_dir = ::opendir(nativeFolder.constData());
     if (!m_dir)
         throw listingError(errno, folder);
