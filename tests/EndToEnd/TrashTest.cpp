@@ -2,7 +2,7 @@
 // what gio trashed is put back by Tarnix and gone from trash-list; what Tarnix trashed is listed
 // by trash-list and, restored by trash-restore, leaves the Trash another pane shows; a put back
 // cut short by a kill leaves no record behind at the next start; the Trash stays shown across a
-// restart.
+// restart, and so does its selection after view switches while gio trashes.
 
 #include "EndToEnd/EndToEndFixture.h"
 #include "Platform/Files/PutBackJournal.h"
@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <utility>
 
 namespace {
 
@@ -156,6 +159,61 @@ TEST_F(TrashTest, TheTrashStaysShownAcrossARestart)
     EXPECT_TRUE(waitForSavedWorkspace(again, kDefault, [](const QJsonObject& saved) {
         return paneRoot(saved, 1) == QStringLiteral("trash:");
     }));
+}
+
+// gio trashes items while the Trash's view is switched icons → columns → list by the view keys
+// and its attributes fill in anew after each: the item the user selected by typing its name is
+// still the one the column browser keeps, and the Trash and its view come back after the
+// program is started anew.
+TEST_F(TrashTest, TheSelectionSurvivesViewSwitchesWhileGioTrashesAndARestart)
+{
+    QStringList early{QStringLiteral("trash")};
+    for (int i = 0; i < 300; ++i)
+        early << makeFile(QStringLiteral("docs/early-%1.txt").arg(i, 3, 10, QChar('0')),
+                          QByteArray(i + 1, 'e'));
+    tool(QStringLiteral("gio"), early);
+    const QString window = startOn({home() + QStringLiteral("/docs")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window));
+    const QString chosen = trashFolder() + QStringLiteral("/files/early-007.txt");
+    // The column browser saves its selection; the other views save their folder and type.
+    const auto selects = [&](int viewType) {
+        return [viewType, chosen](const QJsonObject& saved) {
+            const QJsonObject pane = saved.value(QStringLiteral("vd1")).toObject();
+            return paneRoot(saved, 1) == QStringLiteral("trash:") &&
+                   paneViewType(saved, 1) == viewType &&
+                   (viewType != 3 ||
+                    pane.value(QStringLiteral("selections")).toArray() == QJsonArray{chosen});
+        };
+    };
+    ASSERT_TRUE(clickPane(window, 1));
+    ASSERT_TRUE(type(window, QStringLiteral("early-007")));
+    const auto savedPane = [&] {
+        return QJsonDocument(readWorkspace(kDefault).value(QStringLiteral("vd1")).toObject())
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
+    };
+    ASSERT_TRUE(waitForSavedWorkspace(window, kDefault, selects(2))) << savedPane();
+
+    int round = 0;
+    const std::pair<QString, int> switches[] = {{QStringLiteral("ctrl+1"), 1},
+                                                {QStringLiteral("ctrl+3"), 3},
+                                                {QStringLiteral("ctrl+2"), 2}};
+    for (const auto& [key, viewType] : switches) {
+        const QString late =
+            makeFile(QStringLiteral("docs/late-%1.txt").arg(round++), QByteArray(1000, 'l'));
+        tool(QStringLiteral("gio"), {QStringLiteral("trash"), late});
+        ASSERT_TRUE(press(window, {key}));
+        EXPECT_TRUE(waitForSavedWorkspace(window, kDefault, selects(viewType)))
+            << key.toStdString() << " " << savedPane();
+    }
+
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+q")}));
+    ASSERT_TRUE(waitForExit());
+    launch();
+    const QString again = waitForWindow(kDefault);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_TRUE(waitForSavedWorkspace(again, kDefault, selects(2)));
 }
 
 } // namespace

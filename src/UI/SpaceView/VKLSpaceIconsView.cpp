@@ -3,6 +3,7 @@
 #include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
+#include "Model/VKLGatheredEntry.h"
 #include "SpaceView/VKLFileProgressObserver.h"
 #include "SpaceView/VKLInPlaceRename.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
@@ -159,11 +160,12 @@ void VKLSpaceIconsView::setSelectedItems(const std::vector<VKLFileEntryPtr>& ent
 {
     std::vector<VKLFileEntryPtr> kept;
     if (const VKLFileEntryPtr folder = root()) {
-        const bool tagRoot = folder->path().startsWith(QLatin1String("tag:"));
+        // The children of a gathered place (a tag, the Trash) lie in folders of their own.
+        const bool gathered = dynamic_cast<VKLGatheredEntry*>(folder.get()) != nullptr;
         for (const VKLFileEntryPtr& entry : entries) {
             if (!entry)
                 continue;
-            if (!tagRoot && VKLFileEntry::parentFolderOf(entry->path()) != folder->path())
+            if (!gathered && VKLFileEntry::parentFolderOf(entry->path()) != folder->path())
                 continue;
             if (folder->childMap().contains(entry->name))
                 kept.push_back(entry);

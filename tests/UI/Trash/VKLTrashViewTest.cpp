@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -259,6 +260,113 @@ TEST_F(VKLTrashViewTest, SizesFillInAfterTheRowsAndStayWhileTheTrashIsReadAgain)
         << cellText("late.txt", VKLSpaceViewColumnId::size).toStdString();
     EXPECT_EQ(rowOrder(), (QStringList{"small.txt", "late.txt", "medium.txt", "large.txt"}));
     EXPECT_TRUE(blanks.isEmpty()) << blanks.join('\n').toStdString();
+}
+
+// Another program trashes items while the Trash's attributes are still filling in and the user
+// switches list → icons → columns → list by the view keys: every view ends with each item once,
+// with its size and kind, and the item the user selected stays selected through each switch.
+TEST_F(VKLTrashViewTest, SwitchingViewsWhileItemsArriveAndFillIn)
+{
+    VKLConf::columnExtraInfoType().set(2); // the columns show sizes
+    // Enough items that each reading's attributes come in more than one batch.
+    QHash<QString, qint64> sizes;
+    QStringList early{"gio", "trash"};
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString("early-%1.txt").arg(i, 3, 10, QChar('0'));
+        writeFile(home() + "/docs/" + name, QByteArray(i + 1, 'e'));
+        sizes.insert(name, i + 1);
+        early << home() + "/docs/" + name;
+    }
+    early.removeFirst();
+    run("gio", early);
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows(sizes.keys()));
+    // Typed, as the row may lie below the window's edge.
+    QTest::keyClicks(keyTarget(), "early-007");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto selected = pane->contentView()->selectedItems();
+        return selected.size() == 1 && selected.front()->name == "early-007.txt";
+    }));
+
+    const auto selectedNames = [&] {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : pane->contentView()->selectedItems())
+            names << entry->name;
+        return names;
+    };
+    // What the shown view marks as selected, as the user sees it.
+    const auto markedNames = [&] {
+        QStringList names;
+        QModelIndexList marked;
+        VKLSpaceView* view = pane->contentView();
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
+            for (const VKLFileEntryPtr& entry : columns->columnViews().front()->selectedEntries())
+                names << entry->name;
+            return names;
+        }
+        if (auto* outline = view->findChild<VKLSpaceListOutlineView*>())
+            marked = outline->selectionModel()->selectedRows();
+        else if (auto* grid = view->findChild<VKLSpaceIconsCollectionView*>())
+            marked = grid->selectionModel()->selectedIndexes();
+        for (const QModelIndex& index : marked)
+            names << index.data().toString();
+        return names;
+    };
+    int round = 0;
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_2}) {
+        // Trashed without waiting: the Trash is read again and its attributes fill in anew
+        // while the view changes.
+        const QString name = QString("late-%1.txt").arg(round);
+        const QString folder = QString("late-folder-%1").arg(round++);
+        writeFile(home() + "/docs/" + name, QByteArray(1000 * round, 'l'));
+        writeFile(home() + "/docs/" + folder + "/inside.txt", "x");
+        sizes.insert(name, 1000 * round);
+        run("gio", {"trash", home() + "/docs/" + name, home() + "/docs/" + folder});
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        QStringList all = sizes.keys();
+        for (int r = 0; r < round; ++r)
+            all << QString("late-folder-%1").arg(r);
+        EXPECT_TRUE(shows(all)) << key << ": " << shownNames().join('|').toStdString();
+        EXPECT_EQ(selectedNames(), QStringList{"early-007.txt"}) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return markedNames() == QStringList{"early-007.txt"}; }))
+            << key << ": " << markedNames().join('|').toStdString();
+    }
+
+    ASSERT_TRUE(list());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash().isFilled(); }, 10000));
+    QStringList wrong;
+    const auto checkSizes = [&] {
+        wrong.clear();
+        for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it) {
+            const QString shown = cellText(it.key(), VKLSpaceViewColumnId::size);
+            if (shown != fileSizeText(it.value()))
+                wrong << it.key() + ": " + shown;
+        }
+        return wrong.isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(checkSizes)) << wrong.join('\n').toStdString();
+    makeDir(home() + "/plain-folder");
+    const QString folderKind =
+        VKLFileEntry::make(home() + "/plain-folder", nullptr, false, false, true)->kindText();
+    for (int r = 0; r < round; ++r)
+        EXPECT_EQ(cellText(QString("late-folder-%1").arg(r), VKLSpaceViewColumnId::kind),
+                  folderKind);
+
+    // The columns show the same sizes, one row for each item.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView());
+    ASSERT_TRUE(columns);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !columns->columnViews().empty(); }));
+    const VKLColumnEntryModel& model = columns->columnViews().front()->model();
+    ASSERT_EQ(model.rowCount(), sizes.size() + round);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        const QString name = index.data().toString();
+        if (sizes.contains(name))
+            EXPECT_EQ(index.data(VKLColumnEntryModel::ExtraInfoRole).toString(),
+                      fileSizeText(sizes.value(name)))
+                << name.toStdString();
+    }
 }
 
 // In the column browser the Trash's rows come first and their sizes after, as in the list: no
