@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Files/FileAttributes.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -14,6 +16,8 @@ struct VKLFileIdentity {
 
     // The item itself (a link is not followed); none when nothing is there.
     static std::optional<VKLFileIdentity> of(const QString& path);
+    // The item the attributes describe, as they were read.
+    static VKLFileIdentity of(const platform::FileAttributes& facts);
 
     bool isSameItem(const VKLFileIdentity& other) const
     {

@@ -175,9 +175,10 @@ void VKLFileOperationItemCopier::copyRegular(size_t index)
     writer->copyExtendedAttributesFrom(*reader);
     // The attributes as the file was opened: those of the bytes just copied.
     if (m_placeholder)
-        writer->commitOverPlaceholder(reader->attributes(), [this](const QString& path) {
-            return VKLFileIdentity::of(path) == m_placeholder;
-        });
+        writer->commitOverPlaceholder(reader->attributes(),
+                                      [this](const platform::FileAttributes& there) {
+                                          return VKLFileIdentity::of(there) == m_placeholder;
+                                      });
     else
         writer->commit(reader->attributes());
 }

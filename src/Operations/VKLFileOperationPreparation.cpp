@@ -152,7 +152,7 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
             return Step::next;
         m_ledgers[index].copyRoute = true;
     }
-    copyTopItem(index, *destination);
+    copyTopItem(index, *destination, facts);
     return Step::next;
 }
 
@@ -240,11 +240,11 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
     return true;
 }
 
-void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& destination)
+void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& destination,
+                                              const std::optional<platform::FileAttributes>& facts)
 {
     VKLFileOperationItem& item = *m_items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
-    const auto facts = m_fileSystem.attributesOfItem(item.from);
     if (!facts)
         throw FileError::fromErrno(ENOENT, item.from,
                                    quotedAction("Could not read “%1”", item.from));
@@ -265,12 +265,11 @@ void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& desti
     case platform::ItemType::regular:
         // Nothing of the source's (date, mode): should the copy be killed, the empty file left
         // must not pass for the original. Its attributes come with the content.
-        m_fileSystem.createFile(destination, {});
-        noteCreated(index, destination);
+        ledger.createdTarget = true;
+        ledger.created = VKLFileIdentity::of(m_fileSystem.createEmptyFile(destination));
         ledger.placeholder = ledger.created;
         // Should the program die before the copy takes the name, the next start removes both.
-        if (ledger.placeholder)
-            VKLLeftoverJournal::shared().notePlaceholder(destination, *ledger.placeholder);
+        VKLLeftoverJournal::shared().notePlaceholder(destination, *ledger.placeholder);
         VKLLeftoverJournal::shared().noteWritingInto(platform::parentFolder(destination));
         ledger.copyItems.push_back(
             {item.from, destination, VKLFileCopyItemType::regular, facts->size});

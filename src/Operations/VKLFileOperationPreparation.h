@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/FileError.h"
 #include "VKLFileOperation.h"
 #include "VKLFileOperationItemLedger.h"
@@ -51,7 +52,9 @@ private:
     std::optional<QString> resolveConflict(size_t index, Outcome& outcome, Step& step);
     void trashItem(size_t index);
     bool moveInPlace(size_t index, const QString& destination);
-    void copyTopItem(size_t index, const QString& destination);
+    // `facts`: the source's, as read once for the item.
+    void copyTopItem(size_t index, const QString& destination,
+                     const std::optional<platform::FileAttributes>& facts);
     void sweepFolderOf(const QString& destination);
     void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);

@@ -159,6 +159,29 @@ TEST_F(QuitTest, SigtermDuringACopyStopsItAndEnds)
     expectCleanExit();
 }
 
+// A kill while a file is copied leaves its empty placeholder under the final name and its part
+// file beside it: the next start removes both, and nothing else of the folder.
+TEST_F(QuitTest, AFileCopyCutShortByAKillLeavesNothingAfterTheNextStart)
+{
+    makeFile(QStringLiteral("to/kept.txt"), "the user's\n");
+    const QString window = startCopy();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        return !itemsIn(targetFolder())
+                    .filter(QRegularExpression(QStringLiteral("^\\.tarnix-")))
+                    .isEmpty();
+    }));
+    program().kill();
+    ASSERT_TRUE(waitForExit());
+    const QFileInfo placeholder(targetFolder() + QStringLiteral("/huge.img"));
+    EXPECT_TRUE(placeholder.isFile() && placeholder.size() == 0);
+
+    launch();
+    ASSERT_FALSE(waitForWindow(QStringLiteral("Default")).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return itemsIn(targetFolder()) == QStringList{"kept.txt"}; }))
+        << qPrintable(itemsIn(targetFolder()).join(", "));
+}
+
 // A kill while a folder is copied leaves the folder, part-filled, under its final name: the next
 // start says which copy was cut short and where, in an alert over the workspace window, and
 // removes nothing of it.

@@ -219,7 +219,7 @@ void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, E
 
 void AtomicFileWriter::commitOverPlaceholder(
     const std::optional<FileAttributes>& attributes,
-    const std::function<bool(const QString&)>& isPlaceholder)
+    const std::function<bool(const FileAttributes&)>& isPlaceholder)
 {
     finishWriting(attributes);
     const QByteArray from = posix::encodePath(m_temporaryPath);
@@ -228,7 +228,7 @@ void AtomicFileWriter::commitOverPlaceholder(
     const auto before = m_fileSystem.attributesOfItem(m_target);
     if (!before) {
         error = posix::renameNoReplace(from, to);
-    } else if (before->type != ItemType::regular || !isPlaceholder(m_target)) {
+    } else if (before->type != ItemType::regular || !isPlaceholder(*before)) {
         error = EEXIST;
     } else {
         // An exchange keeps the name taken throughout, and unlike a rename over the old file it

@@ -51,11 +51,11 @@ public:
     void commit(const std::optional<FileAttributes>& attributes,
                 Existing existing = Existing::keep);
     // As commit(), but the file takes the place of the empty file the caller made under the
-    // target's name earlier, which isPlaceholder recognises by its path; the name never stands
-    // free meanwhile. Any other item at the target makes the commit fail with "already exists"
-    // and is left as it is; a free target is simply taken.
+    // target's name earlier, which isPlaceholder recognises by the attributes of what stands
+    // there; the name never stands free meanwhile. Any other item at the target makes the
+    // commit fail with "already exists" and is left as it is; a free target is simply taken.
     void commitOverPlaceholder(const std::optional<FileAttributes>& attributes,
-                               const std::function<bool(const QString& path)>& isPlaceholder);
+                               const std::function<bool(const FileAttributes&)>& isPlaceholder);
     void discard();
 
 private:

@@ -453,6 +453,31 @@ void FileSystem::createFile(const QString& path, const QByteArray& contents,
     writer->commit(attributes);
 }
 
+FileAttributes FileSystem::createEmptyFile(const QString& path)
+{
+    // With no byte to write there is nothing a part file would protect: O_EXCL claims the name
+    // or fails, and the open file describes itself without another look up of the path.
+    const QString file = cleaned(path);
+    const QString action = quotedAction("Could not create “%1”", file);
+    if (const int error = injectedFault(Step::write, file))
+        throwErrno(error, file, action);
+    const QByteArray native = encodePath(file);
+    UniqueFd fd(
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid())
+        throwErrno(errno, file, action);
+    struct stat facts {};
+    int error = ::fstat(fd.get(), &facts) != 0 ? errno : 0;
+    if (const int closing = fd.closeChecked(); !error)
+        error = closing;
+    if (error) {
+        // Made here a moment ago and never described: nobody else knows of it.
+        ::unlink(native.constData());
+        throwErrno(error, file, action);
+    }
+    return attributesFrom(facts);
+}
+
 void FileSystem::setAttributes(const QString& path, const FileAttributes& attributes)
 {
     const QByteArray item = encodePath(path);

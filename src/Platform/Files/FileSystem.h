@@ -84,6 +84,10 @@ public:
     // A new file with the contents; never replaces an item, never follows a link at path.
     void createFile(const QString& path, const QByteArray& contents,
                     const std::optional<FileAttributes>& attributes = std::nullopt);
+    // A new empty file under its final name, in one step: it never replaces an item and never
+    // follows a link at path, and it gets the permissions a new file gets under the umask.
+    // Answers its attributes as made, read from the open file. Its fault step is write.
+    FileAttributes createEmptyFile(const QString& path);
     // Permissions (not for a link) and times; owner and group only where permitted. A file
     // system that cannot hold them (FAT answers EPERM) keeps its own.
     void setAttributes(const QString& path, const FileAttributes& attributes);

@@ -1,9 +1,9 @@
 #include "Platform/Files/FileSystem.h"
 
+#include "Platform/FileTestHelpers.h"
 #include "Platform/Files/AtomicFileWriter.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileName.h"
-#include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using platform::FileError;
@@ -234,6 +235,42 @@ TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces)
     writer->write("replaced");
     writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
     EXPECT_EQ(contentsOf(path("dir/new")), "replaced");
+}
+
+// A copy's placeholder: empty under its final name at once, described as it was made, and
+// never made over anything that stands there (a dangling link is not followed either).
+TEST_F(FileSystemTest, AnEmptyFileTakesOnlyAFreeName)
+{
+    makeDir(path("dir"));
+    writeFile(path("dir/taken"), "the user's");
+    ASSERT_TRUE(makeLink(path("dir/through-link"), path("dir/link")));
+    const mode_t mask = ::umask(027);
+    const platform::FileAttributes made = fs().createEmptyFile(path("dir/new"));
+    ::umask(mask);
+    const auto there = fs().attributesOfItem(path("dir/new"));
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->type, platform::ItemType::regular);
+    EXPECT_EQ(there->size, 0u);
+    EXPECT_EQ(there->permissions(), 0640u);
+    EXPECT_EQ(std::tuple(made.device, made.inode, made.changeTime.tv_sec, made.changeTime.tv_nsec,
+                         made.mode),
+              std::tuple(there->device, there->inode, there->changeTime.tv_sec,
+                         there->changeTime.tv_nsec, there->mode));
+
+    for (const char* name : {"dir/taken", "dir/link", "dir/new"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf([&] { fs().createEmptyFile(path(name)); }).code(),
+                  FileErrorCode::alreadyExists);
+    }
+    EXPECT_EQ(contentsOf(path("dir/taken")), "the user's");
+    EXPECT_FALSE(fs().itemExists(path("dir/through-link")));
+    fs().setFaultHook([](FileSystem::Step step, const QString&) {
+        return step == FileSystem::Step::write ? ENOSPC : 0;
+    });
+    EXPECT_EQ(errorOf([&] { fs().createEmptyFile(path("dir/full")); }).code(),
+              FileErrorCode::noSpace);
+    fs().setFaultHook({});
+    EXPECT_EQ(namesIn(path("dir")), (QStringList{"link", "new", "taken"}));
 }
 
 TEST_F(FileSystemTest, FoldersAreCreatedWithTheirParentsAndAttributes)
