@@ -3,6 +3,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "VKLFileCopyItem.h"
 #include "VKLFileIdentity.h"
+#include "VKLFileStamp.h"
 
 #include <QHash>
 #include <QString>
@@ -34,4 +35,6 @@ struct VKLFileOperationItemLedger {
     // undone by the task.
     bool completed = false;
     bool cleaned = false; // what the task made for the item was removed
+    // The target as the item's copy left it, stamped on the queue for the undo group.
+    std::optional<VKLFileStamp> undoStamp;
 };

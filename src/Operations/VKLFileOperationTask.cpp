@@ -316,11 +316,18 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // The task ends with this failure: nothing queued behind it starts.
         if (error)
             self->m_halted = true;
+        // Here rather than on the main thread at the task's end, thousands of items at once.
+        std::optional<VKLFileStamp> stamp;
+        if (finalized && self->record && item.target())
+            stamp = self->undoStampOf(*item.target());
         // Ended from here on for the busy checks too: the main thread may take the report
         // only after the copies behind it, and the user sees the copy complete on disk.
         item.finished = true;
         platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
-                                   finalized] { self->copyEnded(index, error, finalized); });
+                                   finalized, stamp = std::move(stamp)]() mutable {
+            self->m_ledgers[index].undoStamp = std::move(stamp);
+            self->copyEnded(index, error, finalized);
+        });
     });
 }
 
@@ -557,17 +564,24 @@ void VKLFileOperationTask::fileUndoGroup()
 {
     if (!record)
         return;
-    // Undo of a copy spares a copied folder the user changed anywhere inside.
-    const bool copies =
-        record->action == VKLFileOperation::copy || record->action == VKLFileOperation::duplicate;
-    for (const auto& item : items) {
-        VKLFileOperationRecord entry(item->from, item->target());
-        if (entry.target)
-            entry.stamp =
-                copies ? VKLFileStamp::ofTree(*entry.target) : VKLFileStamp::of(*entry.target);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (size_t index = 0; index < items.size(); ++index) {
+        const VKLFileOperationItem& item = *items[index];
+        VKLFileOperationRecord entry(item.from, item.target(), now);
+        entry.stamp = std::move(m_ledgers[index].undoStamp);
+        if (entry.target && !entry.stamp)
+            entry.stamp = undoStampOf(*entry.target);
         record->records.push_back(std::move(entry));
     }
     VKLFileOperationRecorder::shared().record(record);
+}
+
+std::optional<VKLFileStamp> VKLFileOperationTask::undoStampOf(const QString& target) const
+{
+    // Undo of a copy spares a copied folder the user changed anywhere inside.
+    const bool copies =
+        record->action == VKLFileOperation::copy || record->action == VKLFileOperation::duplicate;
+    return copies ? VKLFileStamp::ofTree(target) : VKLFileStamp::of(target);
 }
 
 std::optional<size_t> VKLFileOperationTask::indexOf(const VKLFileOperationItem& item) const

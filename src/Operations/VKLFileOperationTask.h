@@ -129,6 +129,8 @@ private:
     static void removeLeftovers(const Leftovers& leftovers);
     void leave();
     void fileUndoGroup();
+    // The target as the undo group keeps it (with its whole tree for a copy). Any thread.
+    std::optional<VKLFileStamp> undoStampOf(const QString& target) const;
     std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;
 
     std::shared_ptr<platform::SerialQueue> m_queue;

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -15,15 +16,35 @@ qint64 nanoseconds(const timespec& time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// The birth time of the item (a link not followed) where statx reports one, else zero.
-qint64 birthTimeOf(const QString& path, quint64 inode)
+struct Described {
+    VKLFileStamp stamp;
+    bool folder = false;
+};
+
+// The item (a link not followed) in one statx: its stamp, with the birth time where the file
+// system tells it, and whether it is a folder. The device reads as stat's st_dev does.
+std::optional<Described> describe(const QString& path)
 {
+    // A path with an embedded NUL names nothing: the system would describe the shorter path.
+    const QByteArray native = platform::encodeFileName(path);
     struct statx facts {};
-    if (::statx(AT_FDCWD, platform::encodeFileName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_INO | STATX_BTIME, &facts) != 0 ||
-        !(facts.stx_mask & STATX_BTIME) || facts.stx_ino != inode)
-        return 0;
-    return qint64(facts.stx_btime.tv_sec) * 1000000000 + facts.stx_btime.tv_nsec;
+    if (native.contains('\0') || ::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
+                                         STATX_BASIC_STATS | STATX_BTIME, &facts) != 0)
+        return std::nullopt;
+    const auto time = [](const statx_timestamp& stamp) {
+        return qint64(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+    };
+    Described described;
+    VKLFileStamp& stamp = described.stamp;
+    stamp.modificationNanoseconds = time(facts.stx_mtime);
+    stamp.size = S_ISREG(facts.stx_mode) ? facts.stx_size : 0;
+    stamp.device = quint64(makedev(facts.stx_dev_major, facts.stx_dev_minor));
+    stamp.inode = facts.stx_ino;
+    stamp.changeNanoseconds = time(facts.stx_ctime);
+    if (facts.stx_mask & STATX_BTIME)
+        stamp.birthNanoseconds = time(facts.stx_btime);
+    described.folder = S_ISDIR(facts.stx_mode);
+    return described;
 }
 
 } // namespace
@@ -41,12 +62,8 @@ VKLFileStamp VKLFileStamp::fromAttributes(const platform::FileAttributes& facts)
 
 std::optional<VKLFileStamp> VKLFileStamp::of(const QString& path)
 {
-    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
-    if (!facts)
-        return std::nullopt;
-    VKLFileStamp stamp = fromAttributes(*facts);
-    stamp.birthNanoseconds = birthTimeOf(path, facts->inode);
-    return stamp;
+    const auto described = describe(path);
+    return described ? std::optional(described->stamp) : std::nullopt;
 }
 
 bool VKLFileStamp::operator==(const VKLFileStamp& other) const
@@ -60,10 +77,10 @@ bool VKLFileStamp::operator==(const VKLFileStamp& other) const
 
 std::optional<VKLFileStamp> VKLFileStamp::ofTree(const QString& path)
 {
-    auto stamp = of(path);
-    const auto facts = platform::FileSystem::shared().attributesOfItem(path);
-    if (!stamp || !facts || facts->type != platform::ItemType::directory)
-        return stamp;
+    const auto described = describe(path);
+    if (!described || !described->folder)
+        return described ? std::optional(described->stamp) : std::nullopt;
+    std::optional<VKLFileStamp> stamp = described->stamp;
     QCryptographicHash digest(QCryptographicHash::Sha256);
     try {
         for (const platform::TreeEntry& entry : platform::FileSystem::shared().listTree(path)) {

@@ -89,6 +89,30 @@ TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyTheUserChangedAndEmptiesTheH
     }
 }
 
+// A copy is stamped as it ended, not as the task ended: a file the user changed while later
+// items still copied is a changed file for undo, which then leaves the whole group as it is.
+TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyChangedWhileLaterItemsCopied)
+{
+    writeFile(path("src/a"), "a");
+    writeFile(path("src/b"), "b");
+    makeDir(path("dst"));
+    gate.hold(platform::FileSystem::Step::write, "/dst/b", 2); // b's copy, after its placeholder
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a")),
+           makeItem(VKLFileOperation::copy, path("src/b"), path("dst/b"))});
+    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_EQ(contentsOf(path("dst/a")), "a");
+    append(path("dst/a"), " and more");
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    VKLConf::showFileUndoRedoMessage().set(true);
+    sink->toasts.clear();
+    undo();
+    EXPECT_EQ(contentsOf(path("dst/a")), "a and more");
+    EXPECT_EQ(contentsOf(path("dst/b")), "b");
+    EXPECT_EQ(sink->toasts, QStringList{"“a” has changed since, so it was left as it is."});
+}
+
 TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopiedFolderChangedAnywhereInside)
 {
     const struct {
