@@ -189,8 +189,8 @@ void makeRecord(const Found& item, const VKLDesktopEntryReader& reader,
 }
 
 // Reads the entries the memo does not answer and makes the records of the launchable ones, on
-// up to four threads (each with a reader of its own: a reader serves one thread); the memo then
-// holds what this scan met.
+// up to eight threads (each with a reader of its own: a reader serves one thread); the memo then
+// holds what this scan met. Parsing, not reading, takes most of a scan's time.
 void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
                  const VKLAppIndexScan::Input& input,
                  const platform::MimeAssociations& associations)
@@ -208,7 +208,7 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
         }
     };
     constexpr size_t perThread = 64;
-    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+    const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()),
                                              (found.size() + perThread - 1) / perThread});
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t)

@@ -138,6 +138,13 @@ TEST_F(VKLAppIndexScanTest, DamagedEntriesAreRefusedAsGioRefusesThem)
         {"latin1.desktop", "[Desktop Entry]\nEncoding=Latin1\n" + body, false},
         {"other-first.desktop", "[Other]\nX=1\n[Desktop Entry]\n" + body, false},
         {"half.desktop", "[Desktop Entry]\n" + body + "[Desktop Action", false},
+        // Keys the index never reads are not handed to GLib; what GLib refuses among them still
+        // refuses the file.
+        {"unread-keys.desktop",
+         "[Desktop Entry]\n" + body + "Keywords=a;b;\nKeywords[fr]=c;\nX-Vendor-Id = 7\n", true},
+        {"unread-bad-key.desktop", "[Desktop Entry]\n" + body + "Keywords[fr=c\n", false},
+        {"unread-spaced-key.desktop", "[Desktop Entry]\n" + body + "X Vendor=1\n", true},
+        {"late-latin1.desktop", "[Desktop Entry]\n" + body + "Encoding=Latin1\n", false},
     };
     for (const auto& c : cases)
         writeFile(userApps() + "/" + c.file, c.text);

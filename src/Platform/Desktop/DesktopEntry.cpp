@@ -16,6 +16,13 @@ namespace {
 
 constexpr const char* mainGroup = "Desktop Entry";
 
+// The keys parse() reads, in any group: GLib is handed no other.
+const QList<QByteArrayView> launchingKeys = {
+    "Type",     "Name",      "Categories", "Icon",     "Exec",       "TryExec",   "Path",
+    "Terminal", "NoDisplay", "Hidden",     "MimeType", "OnlyShowIn", "NotShowIn", "Actions"};
+const QList<QByteArrayView> allKeys =
+    launchingKeys + QList<QByteArrayView>{"GenericName", "Comment"};
+
 bool isExecutableProgram(const QString& program)
 {
     if (program.contains(QLatin1Char('/'))) {
@@ -76,7 +83,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
 {
     // gio reads no entry whose first group is another one, so neither does the index.
     const QByteArray language = locale.toUtf8();
-    const auto file = DesktopKeyFile::parse(data, language);
+    const auto file =
+        DesktopKeyFile::parse(data, language, detail == Detail::full ? allKeys : launchingKeys);
     if (!file || !file->startsWithGroup(mainGroup))
         return std::nullopt;
 
@@ -84,14 +92,14 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.id = id;
     entry.filePath = filePath;
     entry.type = file->string(mainGroup, "Type");
-    entry.name = file->localeString(mainGroup, "Name", language);
+    entry.name = file->localeString(mainGroup, "Name");
     entry.untranslatedName = file->string(mainGroup, "Name");
     if (detail == Detail::full) {
-        entry.genericName = file->localeString(mainGroup, "GenericName", language);
-        entry.comment = file->localeString(mainGroup, "Comment", language);
+        entry.genericName = file->localeString(mainGroup, "GenericName");
+        entry.comment = file->localeString(mainGroup, "Comment");
     }
     entry.categories = file->stringList(mainGroup, "Categories");
-    entry.icon = file->localeString(mainGroup, "Icon", language);
+    entry.icon = file->localeString(mainGroup, "Icon");
     entry.exec = file->string(mainGroup, "Exec");
     entry.tryExec = file->string(mainGroup, "TryExec");
     entry.workingDirectory = file->string(mainGroup, "Path");
@@ -106,8 +114,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
         const QByteArray group = "Desktop Action " + actionId.toUtf8();
         if (!file->hasGroup(group.constData()))
             continue;
-        entry.actions.push_back({actionId, file->localeString(group.constData(), "Name", language),
-                                 file->localeString(group.constData(), "Icon", language),
+        entry.actions.push_back({actionId, file->localeString(group.constData(), "Name"),
+                                 file->localeString(group.constData(), "Icon"),
                                  file->string(group.constData(), "Exec")});
     }
     return entry;

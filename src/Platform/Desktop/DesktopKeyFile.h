@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,8 +20,12 @@ class DesktopKeyFile {
 public:
     // Absent when GLib refuses the data. Translations are kept for `locale` alone (as GLib
     // itself keeps only those of the process's locale), so an entry with forty of them costs
-    // one; its lookups are the ones localeString() makes for that locale.
-    static std::optional<DesktopKeyFile> parse(const QByteArray& data, const QByteArray& locale);
+    // one; its lookups are the ones localeString() makes for that locale. When `keys` names
+    // any, GLib is handed those keys alone (and "Encoding", which decides whether the file is
+    // taken): the lines nobody asks for are never stored. Only lines GLib would take are left
+    // out, so what it refuses stays refused.
+    static std::optional<DesktopKeyFile> parse(const QByteArray& data, const QByteArray& locale,
+                                               const QList<QByteArrayView>& keys = {});
 
     bool hasGroup(const char* group) const;
     // Whether `group` is the file's first group.
@@ -27,9 +33,9 @@ public:
     // The value with the escapes \s \n \t \r \\ undone; other backslashes stay (the quoting of
     // an Exec line needs them). Empty when the key is missing or its value is no UTF-8.
     QString string(const char* group, const char* key) const;
-    // The value for the best matching variant of the key for `locale` (for "de_DE.UTF-8":
-    // de_DE.UTF-8, de_DE, de.UTF-8, de), else the plain key.
-    QString localeString(const char* group, const char* key, const QByteArray& locale) const;
+    // The value for the best matching variant of the key for the parse's locale (for
+    // "de_DE.UTF-8": de_DE.UTF-8, de_DE, de.UTF-8, de), else the plain key.
+    QString localeString(const char* group, const char* key) const;
     // A ";"-separated list ("\;" stands for a ";" inside an item); items are trimmed and empty
     // ones dropped.
     QStringList stringList(const char* group, const char* key) const;
@@ -38,12 +44,17 @@ public:
     bool boolean(const char* group, const char* key, bool fallback = false) const;
 
 private:
+    // GLib words and formats an error for every key it does not find, even for a caller that
+    // asks for none: a key that may be missing is looked for first.
+    bool has(const char* group, const char* key) const;
+
     struct Free {
         void operator()(_GKeyFile* file) const;
     };
-    explicit DesktopKeyFile(_GKeyFile* file);
+    DesktopKeyFile(_GKeyFile* file, QList<QByteArray> variants);
 
     std::unique_ptr<_GKeyFile, Free> m_file;
+    QList<QByteArray> m_variants; // the locale's, best first
 };
 
 } // namespace platform

@@ -86,6 +86,22 @@ TEST(DesktopEntryTest, ReadsTheKeysAndTheListedActionsInTheirOrder)
     EXPECT_EQ(launching->categories, entry->categories);
 }
 
+// A translation is looked up as GLib looks it up: the closest variant of the locale whose value
+// is text, else the next one, else the plain key; the other locales' lines play no part.
+TEST(DesktopEntryTest, TheClosestReadableTranslationWins)
+{
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nExec=a\nName=Plain\n"
+                             "Name[de_DE]=\xff\xfe\nName[de]=Deutsch\nName[fr]=Fran\xc3\xa7\x61is\n"
+                             "Icon[de_AT]=at\nIcon=plain\n";
+    const auto german = DesktopEntry::parse(entry, {}, {}, "de_DE.UTF-8");
+    ASSERT_TRUE(german.has_value());
+    EXPECT_EQ(german->name, "Deutsch");
+    EXPECT_EQ(german->icon, "plain");
+    EXPECT_EQ(DesktopEntry::parse(entry, {}, {}, "fr_FR.UTF-8")->name, "Français");
+    EXPECT_EQ(DesktopEntry::parse(entry, {}, {}, "de_AT")->icon, "at");
+    EXPECT_EQ(DesktopEntry::parse(entry, {}, {}, "C")->name, "Plain");
+}
+
 // String escapes are undone; the backslashes of the Exec line's own quoting stay for it.
 TEST(DesktopEntryTest, ExecKeepsTheBackslashesItsQuotingNeeds)
 {
