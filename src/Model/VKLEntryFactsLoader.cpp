@@ -8,6 +8,7 @@
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntrySorter.h"
 #include "VKLEntryType.h"
+#include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 
@@ -26,6 +27,7 @@ struct VKLEntryFactsLoader::Job {
     bool mediaKnown = false;
     bool count = false;
     bool contentType = false;
+    QString tagsPath; // the entry's own path when its tags are pending, else empty
 };
 
 struct VKLEntryFactsLoader::Found {
@@ -36,6 +38,8 @@ struct VKLEntryFactsLoader::Found {
     std::optional<qsizetype> count;
     std::optional<QMimeType> type;
     std::optional<timespec> modified;
+    bool tagsRead = false;
+    std::optional<QStringList> tags; // none when they could not be read
 };
 
 namespace {
@@ -88,7 +92,8 @@ VKLEntryFactsLoader::~VKLEntryFactsLoader()
 
 bool VKLEntryFactsLoader::needsFacts(const VKLFileEntry& entry)
 {
-    return wantsMedia(entry, entry.mimeType()) || wantsCount(entry) || entry.wantsContentType();
+    return wantsMedia(entry, entry.mimeType()) || wantsCount(entry) || entry.wantsContentType() ||
+           entry.tags.isPending();
 }
 
 void VKLEntryFactsLoader::cancelPending()
@@ -107,7 +112,8 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         const QMimeType type = entry->mimeType();
         jobs.push_back({entry, factsPathOf(*entry), entry->name, type, entry->loadedModifiedTime(),
                         wantsMedia(*entry, type), entry->mediaFactsKnown(), wantsCount(*entry),
-                        entry->wantsContentType()});
+                        entry->wantsContentType(),
+                        entry->tags.isPending() ? entry->path() : QString()});
     }
     const quint64 generation = m_generation;
     const auto budget = m_budget;
@@ -150,6 +156,10 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
             }
             if (job.count)
                 found.count = VKLFolderListing::countItems(job.path).value_or(0);
+            if (!job.tagsPath.isEmpty()) {
+                found.tagsRead = true;
+                found.tags = VKLFileAttributeReader::readTags(job.tagsPath);
+            }
             batch.push_back(std::move(found));
             if (clock.elapsed() >= budget.count())
                 deliver(false);
@@ -181,6 +191,9 @@ void VKLEntryFactsLoader::apply(const std::vector<Found>& found, VKLEntryChangeL
         }
         if (result.count)
             entry->setItemCount(*result.count);
+        // Tags set since (by our own tag editor, or a change read anew) are newer.
+        if (result.tagsRead && entry->tags.isPending())
+            entry->tags = result.tags;
         if (const auto parent = entry->parent()) {
             changed[parent.get()].insert(entry.get());
             parents.insert(parent.get(), parent);

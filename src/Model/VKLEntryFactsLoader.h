@@ -14,7 +14,8 @@ class VKLEntryChangeListener;
 
 // Reads what entries cannot answer without opening files: the type of a file whose name does
 // not tell it (by its first bytes), the pixel size and length of images and films (those found
-// by their first bytes too), and the number of items in a folder. The reading runs on a worker, in
+// by their first bytes too), the number of items in a folder, and the tags a listing left
+// pending. The reading runs on a worker, in
 // the order the entries are given (a view gives the rows in view first); the results are put on the
 // entries on the main thread in batches, at least once per time budget, and the listener is
 // told the rows that changed. A folder sorted by a media fact is sorted again as its facts

@@ -5,6 +5,7 @@
 #include "VKLCollationKeyTable.h"
 #include "VKLFileEntry.h"
 #include "VKLParallelSort.h"
+#include "VKLPendingTags.h"
 
 #include <algorithm>
 #include <numeric>
@@ -224,6 +225,10 @@ void VKLEntrySorter::merge(Entries& entries, Entries added, const VKLSortOptions
 {
     if (added.empty())
         return;
+    if (options.column == Column::tags) {
+        VKLPendingTags::read(entries);
+        VKLPendingTags::read(added);
+    }
     // Each added entry costs a binary search of comparisons without keys; with many at once one
     // sort of all (keys taken once each) costs less.
     if (added.size() * 32 > entries.size()) {
@@ -257,6 +262,8 @@ void VKLEntrySorter::merge(Entries& entries, Entries added, const VKLSortOptions
 
 void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
 {
+    if (options.column == Column::tags)
+        VKLPendingTags::read(entries);
     Entries first;
     Entries second;
     first.reserve(entries.size());

@@ -14,7 +14,8 @@ class VKLFileEntry;
 //
 // The keys are taken once per entry and sort (collation keys for names and tags), and the
 // "now" that stands in for a missing date is taken once per sort, so the comparison is a
-// strict weak order. Safe on any thread for entries that thread owns.
+// strict weak order. A sort by tags first reads the tags a listing left pending. Safe on any
+// thread for entries that thread owns.
 class VKLEntrySorter {
 public:
     VKLEntrySorter() = delete;

@@ -13,6 +13,15 @@ const QStringList* listFor(const QStringList& tags)
 
 } // namespace
 
+const QStringList VKLEntryTags::s_pending;
+
+VKLEntryTags VKLEntryTags::pending()
+{
+    VKLEntryTags tags;
+    tags.m_list = &s_pending;
+    return tags;
+}
+
 VKLEntryTags::VKLEntryTags(const QStringList& tags)
     : m_list(listFor(tags))
 {}
@@ -43,12 +52,12 @@ VKLEntryTags::~VKLEntryTags()
 
 VKLEntryTags::operator std::optional<QStringList>() const
 {
-    return m_list ? std::optional(*m_list) : std::nullopt;
+    return has_value() ? std::optional(*m_list) : std::nullopt;
 }
 
 bool VKLEntryTags::ownsList() const
 {
-    return m_list && m_list != &kNoTags;
+    return m_list && m_list != &kNoTags && m_list != &s_pending;
 }
 
 bool operator==(const VKLEntryTags& a, const VKLEntryTags& b)

@@ -81,7 +81,8 @@ ssize_t getTags(int folderFd, const QByteArray& prefix, const QByteArray& name, 
 
 // The "user.xdg.tags" attribute, links followed. Most items have none, so one call with a
 // small buffer answers nearly always.
-std::optional<QStringList> readTags(int folderFd, const QByteArray& prefix, const QByteArray& name)
+std::optional<QStringList> readTagsAt(int folderFd, const QByteArray& prefix,
+                                      const QByteArray& name)
 {
     if (name.contains('\0') || prefix.contains('\0'))
         return std::nullopt;
@@ -165,7 +166,7 @@ VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
     attributes.runningCopy = runningCopyAt(path, items);
     const QByteArray readPath =
         platform::encodeFileName(attributes.runningCopy ? attributes.runningCopy->from : path);
-    attributes.tags = readTags(AT_FDCWD, {}, readPath);
+    attributes.tags = readTagsAt(AT_FDCWD, {}, readPath);
     attributes.listedHidden =
         hidden ? hidden->listsItem(path) : platform::HiddenNames::listsItem(path);
     if (guard && modificationTimeMatches(path, *guard)) {
@@ -180,12 +181,17 @@ VKLFileAttributes VKLFileAttributeReader::read(const QString& path,
 
 VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteArray& nativeFolder,
                                                      const QByteArray& nativeName,
-                                                     const QString& path, const RunningItems& items)
+                                                     const QString& path, const RunningItems& items,
+                                                     Tags tags)
 {
     if (!items.empty() && runningCopyAt(path, items))
         return read(path, std::nullopt, items);
     VKLFileAttributes attributes;
-    attributes.tags = readTags(folderFd, nativeFolder, nativeName);
+    // The tags cost a system call of their own per item, as much as the rest of its facts.
+    if (tags == Tags::now)
+        attributes.tags = readTagsAt(folderFd, nativeFolder, nativeName);
+    else
+        attributes.tagsPending = true;
     if (const auto facts = describe(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask))
         fillFromStat(attributes, *facts);
     if (attributes.isLink)
@@ -195,12 +201,17 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
 
 VKLFileAttributes VKLFileAttributeReader::readListed(const VKLFolderListing& listing,
                                                      qsizetype index, const QString& path,
-                                                     const RunningItems& items)
+                                                     const RunningItems& items, Tags tags)
 {
     VKLFileAttributes attributes = readListed(listing.folderFd(), listing.nativeFolder(),
-                                              listing.nativeName(index), path, items);
+                                              listing.nativeName(index), path, items, tags);
     attributes.listedHidden = listing.isListedHidden(index);
     return attributes;
+}
+
+std::optional<QStringList> VKLFileAttributeReader::readTags(const QString& path)
+{
+    return readTagsAt(AT_FDCWD, {}, platform::encodeFileName(path));
 }
 
 VKLExtraFileAttributes VKLFileAttributeReader::readExtra(const QString& path,

@@ -18,6 +18,9 @@ class HiddenNamesMemo;
 class VKLFileAttributeReader {
 public:
     using RunningItems = VKLBusyCheckSources::RunningItems;
+    // Whether a listed item's tags are read with its other facts or left pending: a listing
+    // shown in a view is ready without them, its rows read them when shown.
+    enum class Tags { now, later };
 
     VKLFileAttributeReader() = delete;
 
@@ -32,11 +35,15 @@ public:
     // name alone reaches it; `nativeFolder` is that folder's path ending in "/".
     static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
                                         const QByteArray& nativeName, const QString& path,
-                                        const RunningItems& items);
+                                        const RunningItems& items, Tags tags = Tags::now);
 
     // The same for the listing's item at `index`, with the listing's own hidden names.
     static VKLFileAttributes readListed(const VKLFolderListing& listing, qsizetype index,
-                                        const QString& path, const RunningItems& items);
+                                        const QString& path, const RunningItems& items,
+                                        Tags tags = Tags::now);
+
+    // The item's tags alone, links followed; none when they cannot be read.
+    static std::optional<QStringList> readTags(const QString& path);
 
     // prepareExtra()'s facts. `guard`, when given, skips everything for an unchanged item.
     // `isFolder` and `isLink` are the entry's flags so far: only a folder that is no link gets

@@ -28,6 +28,8 @@ struct VKLLinkFacts;
 struct VKLFileAttributes {
     std::optional<VKLRunningCopy> runningCopy;
     std::optional<QStringList> tags;
+    // The tags were left for later (a listing shows its rows first): `tags` says nothing.
+    bool tagsPending = false;
     // The item's modification time still equals the entry's guard: nothing below was read.
     bool guardMatched = false;
     bool exists = false;

@@ -463,7 +463,7 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
 {
     const auto& copy = attributes.runningCopy;
     setSourcePath(copy ? std::optional(copy->from) : std::nullopt);
-    tags = attributes.tags;
+    tags = attributes.tagsPending ? VKLEntryTags::pending() : VKLEntryTags(attributes.tags);
     setAddedDate(copy ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt);
     // Nothing is kept in a cloud here.
     isUbiquitous = false;

@@ -31,8 +31,8 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
                     return;
                 const QString name = listing->name(i);
                 const QString path = listing->pathOf(name);
-                const VKLFileAttributes attributes =
-                    VKLFileAttributeReader::readListed(*listing, i, path, running);
+                const VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
+                    *listing, i, path, running, VKLFileAttributeReader::Tags::later);
                 contents.entries[size_t(i)] = VKLFileEntry::makeRead(
                     path, name, hiddenVisible, sort, attributes, &listing->pathPrefix());
             }

@@ -273,6 +273,9 @@ QVariant VKLColumnEntryModel::data(const QModelIndex& index, int role) const
     case AlphaRole:
         return m_presentation->displayAlpha(*entry);
     case TagColorsRole:
+        // A listing leaves the tags to the rows shown: they arrive as a change of the row.
+        if (entry->tags.isPending())
+            m_targets->wantFacts(entry);
         return QVariant::fromValue(m_presentation->tagColors(*entry));
     case ExtraInfoRole:
         switch (VKLConf::columnExtraInfoType().value()) {

@@ -672,6 +672,9 @@ QVariant VKLSpaceListModel::displayText(const VKLFileEntryPtr& entry,
             wantFacts(entry);
         return entry->kindText();
     case VKLSpaceViewColumnId::tags:
+        // A listing leaves the tags to the rows shown: they arrive as a change of the row.
+        if (entry->tags.isPending())
+            wantFacts(entry);
         return entry->tags ? entry->tags->join(QLatin1Char(',')) : QString();
     case VKLSpaceViewColumnId::dimensions:
         wantFacts(entry);
@@ -715,6 +718,8 @@ QVariant VKLSpaceListModel::data(const QModelIndex& index, int role) const
     case AlphaRole:
         return m_presentation->displayAlpha(*entry);
     case TagColorsRole:
+        if (entry->tags.isPending())
+            wantFacts(entry);
         return QVariant::fromValue(m_presentation->tagColors(*entry));
     case Qt::TextAlignmentRole:
         if (column == VKLSpaceViewColumnId::size)

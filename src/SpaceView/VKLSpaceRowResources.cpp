@@ -157,7 +157,7 @@ void VKLSpaceRowResources::setFactsListener(std::weak_ptr<VKLEntryChangeListener
 
 void VKLSpaceRowResources::wantFacts(const VKLFileEntryPtr& entry)
 {
-    if (entry->mediaFactsKnown() && !entry->wantsContentType())
+    if (entry->mediaFactsKnown() && !entry->wantsContentType() && !entry->tags.isPending())
         return;
     if (m_factsWanted.empty()) {
         std::weak_ptr<bool> alive = m_alive;

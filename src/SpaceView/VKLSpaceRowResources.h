@@ -37,9 +37,10 @@ public:
     QString sizeText(const VKLFileEntryPtr& entry);
 
     // Asks for what the entry lacks of its facts (a folder's item count, a picture's pixel size,
-    // a film's length); the entries asked for in one turn of the event loop are read together,
-    // in that order. Without a facts listener `changed` follows for each of them once their
-    // facts are in; with one, the loader tells the listener the rows that changed (and moved).
+    // a film's length, tags a listing left pending); the entries asked for in one turn of the
+    // event loop are read together, in that order. Without a facts listener `changed` follows
+    // for each of them once their facts are in; with one, the loader tells the listener the
+    // rows that changed (and moved).
     void wantFacts(const VKLFileEntryPtr& entry);
     void setFactsListener(std::weak_ptr<VKLEntryChangeListener> listener);
 

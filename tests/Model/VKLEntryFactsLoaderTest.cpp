@@ -46,6 +46,9 @@ TEST_F(VKLEntryFactsLoaderTest, FactsAreNotKnownUntilReadAndThenReportedAsChange
     EXPECT_FALSE(a->mediaFactsKnown());
     EXPECT_EQ(a->dimensions(), std::nullopt);
     EXPECT_EQ(root->childNamed("d")->itemCount(), std::nullopt);
+    // A listing leaves every item's tags to read; the text file's are known here.
+    EXPECT_TRUE(root->childNamed("c.txt")->tags.isPending());
+    root->childNamed("c.txt")->tags = QStringList();
 
     auto listener = std::make_shared<tarnix::test::RecordingListener>();
     listener->follow(*root);
@@ -61,6 +64,28 @@ TEST_F(VKLEntryFactsLoaderTest, FactsAreNotKnownUntilReadAndThenReportedAsChange
     listener->reports.clear();
     readFacts(root->children(), listener);
     EXPECT_TRUE(listener->reports.isEmpty());
+}
+
+// The tags a listing left pending are read like the other facts; tags set on the entry while
+// the read was on its way (our own tag editor's change) are newer and stay.
+TEST_F(VKLEntryFactsLoaderTest, PendingTagsAreReadAndNewerTagsStay)
+{
+    for (const char* name : {"a.txt", "b.txt"}) {
+        writeFile(path(QString("root/") + name));
+        ASSERT_TRUE(tarnix::test::setTagAttribute(path(QString("root/") + name), "Red"));
+    }
+    auto root = VKLFileEntry::make(path("root"), nullptr, true, false, true);
+    const VKLFileEntryPtr a = root->childNamed("a.txt");
+    const VKLFileEntryPtr b = root->childNamed("b.txt");
+    ASSERT_TRUE(a->tags.isPending());
+    ASSERT_FALSE(a->tags.has_value());
+
+    bool done = false;
+    loader.request(root->children(), {}, [&] { done = true; });
+    b->tags = QStringList{"Blue"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_EQ(a->tags, QStringList{"Red"});
+    EXPECT_EQ(b->tags, QStringList{"Blue"});
 }
 
 TEST_F(VKLEntryFactsLoaderTest, AFolderSortedByDimensionsSortsAgainAsTheyArrive)
@@ -143,6 +168,8 @@ TEST_F(VKLEntryFactsLoaderTest, TheFirstBytesTellTheTypeWhereTheNameDoesNot)
     EXPECT_TRUE(picture->wantsContentType());
     EXPECT_EQ(picture->kindText(), "Unknown");
     EXPECT_FALSE(notes->wantsContentType());
+    // Its tags, which the listing left to read, are known here: nothing else is to be read.
+    notes->tags = QStringList();
 
     auto listener = std::make_shared<tarnix::test::RecordingListener>();
     listener->follow(*root);
