@@ -1,3 +1,4 @@
+#include "Support/Eventually.h"
 #include "UI/PathView/VKLPathExpandButton.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 #include "UI/SpaceView/SpaceSquareFixture.h"
@@ -254,7 +255,7 @@ TEST_F(VKLSpacePathBarControllerTest, TheBookmarkButtonTogglesTheShownFoldersBoo
     EXPECT_FALSE(VKLConf::cachedFavoriteUrls().value().contains(url));
 
     VKLConf::toggleFavoriteURL(url);
-    QTRY_VERIFY(button->state());
+    ASSERT_EVENTUALLY(button->state());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "Support/Eventually.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
@@ -106,16 +107,16 @@ TEST_F(VKLSpaceViewContentTypesTest, TheListShowsTheKindsAndIconsTheFirstBytesTe
     const auto kind = [&](const QString& name) {
         return listCell(name, Id::kind, Qt::DisplayRole).toString();
     };
-    QTRY_COMPARE(kind("picture"), QString("PNG Image"));
-    QTRY_COMPARE(kind("run"), QString("Shell Script"));
-    QTRY_COMPARE(kind("notes"), QString("Plain Text Document"));
-    QTRY_COMPARE(kind("pipe"), QString("Pipe"));
+    EXPECT_EVENTUALLY_EQ(kind("picture"), QString("PNG Image"));
+    EXPECT_EVENTUALLY_EQ(kind("run"), QString("Shell Script"));
+    EXPECT_EVENTUALLY_EQ(kind("notes"), QString("Plain Text Document"));
+    EXPECT_EVENTUALLY_EQ(kind("pipe"), QString("Pipe"));
     // The picture shows its own pixels, the script its type's icon.
     const auto icon = [&](const QString& name) {
         return middleOf(listCell(name, Id::name, Qt::DecorationRole));
     };
-    QTRY_COMPARE(icon("picture"), std::optional<QColor>(QColor(Qt::red)));
-    QTRY_COMPARE(icon("run"), std::optional<QColor>(kScriptGreen));
+    EXPECT_EVENTUALLY_EQ(icon("picture"), std::optional<QColor>(QColor(Qt::red)));
+    EXPECT_EVENTUALLY_EQ(icon("run"), std::optional<QColor>(kScriptGreen));
 }
 
 TEST_F(VKLSpaceViewContentTypesTest, TheIconGridAndTheColumnsShowTheSameImages)
@@ -128,19 +129,19 @@ TEST_F(VKLSpaceViewContentTypesTest, TheIconGridAndTheColumnsShowTheSameImages)
     const auto gridIcon = [&](const QString& name) {
         return middleOf(grid.indexOf(*root->childNamed(name)).data(Qt::DecorationRole));
     };
-    QTRY_COMPARE(gridIcon("picture"), std::optional<QColor>(QColor(Qt::red)));
-    QTRY_COMPARE(gridIcon("run"), std::optional<QColor>(kScriptGreen));
+    EXPECT_EVENTUALLY_EQ(gridIcon("picture"), std::optional<QColor>(QColor(Qt::red)));
+    EXPECT_EVENTUALLY_EQ(gridIcon("run"), std::optional<QColor>(kScriptGreen));
 
     auto* columns = new VKLSpaceColumnsView();
     columns->setDelegate(&pane);
     show(columns);
-    QTRY_VERIFY(!columns->columnViews().empty() &&
-                columns->columnViews()[0]->model().rowCount() > 0);
+    ASSERT_EVENTUALLY(!columns->columnViews().empty() &&
+                      columns->columnViews()[0]->model().rowCount() > 0);
     const VKLColumnEntryModel& column = columns->columnViews()[0]->model();
     const auto columnIcon = [&](const QString& name) {
         const VKLFileEntryPtr entry = root->childNamed(name);
         return middleOf(column.index(column.rowOf(entry.get())).data(Qt::DecorationRole));
     };
-    QTRY_COMPARE(columnIcon("picture"), std::optional<QColor>(QColor(Qt::red)));
-    QTRY_COMPARE(columnIcon("run"), std::optional<QColor>(kScriptGreen));
+    EXPECT_EVENTUALLY_EQ(columnIcon("picture"), std::optional<QColor>(QColor(Qt::red)));
+    EXPECT_EVENTUALLY_EQ(columnIcon("run"), std::optional<QColor>(kScriptGreen));
 }

@@ -4,6 +4,7 @@
 #include "Core/VKLTarnixData.h"
 #include "SpaceView/SpaceViewFakes.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "Support/Eventually.h"
 #include "Support/FakeClipboard.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
@@ -205,8 +206,8 @@ TEST_F(VKLSearchControllerTest, RowsShowTheIconsAndThumbnailsOfAPanesList)
          {std::pair{QString("picture"), shownPicture}, std::pair{QString("run"), shownScript}}) {
         controller.inputTextField()->clear();
         QTest::keyClicks(controller.inputTextField(), text);
-        QTRY_COMPARE(results->rowCount(), 1);
-        QTRY_COMPARE(rowImage(), shown);
+        EXPECT_EVENTUALLY_EQ(results->rowCount(), 1);
+        EXPECT_EVENTUALLY_EQ(rowImage(), shown);
     }
 }
 
