@@ -1,10 +1,11 @@
 #include "VKLFileOperationPreparation.h"
 
 #include "Core/FileManagerNotify.h"
-#include "Core/VKLDataCenter.h"
 #include "Extension/PathString.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Platform/Runtime/MainThread.h"
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
 #include "VKLLeftoverJournal.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 using platform::FileError;
 using platform::FileErrorCode;
@@ -50,6 +52,10 @@ platform::FileAttributes whileFilling(platform::FileAttributes attributes)
     return attributes;
 }
 
+// Moves within a volume are told to the main thread in batches: thousands of items each
+// posting its own notice would flood its event queue.
+constexpr size_t kMovesPerNotice = 256;
+
 } // namespace
 
 VKLFileOperationPreparation::VKLFileOperationPreparation(
@@ -66,6 +72,16 @@ VKLFileOperationPreparation::VKLFileOperationPreparation(
 {}
 
 VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
+{
+    Outcome outcome = prepareItems();
+    // Every item put back has lost its record before the task goes on.
+    m_recordRemovals.wait();
+    // Told before the outcome reaches the main thread, as the moves happened before it.
+    tellMoved();
+    return outcome;
+}
+
+VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::prepareItems()
 {
     Outcome outcome;
     try {
@@ -147,8 +163,9 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
 
     item.setTarget(*destination);
     if (item.action == VKLFileOperation::move) {
-        if (VKLDataCenter::shared().isSameVolume({item.from, *destination}) &&
-            moveInPlace(index, *destination))
+        // The rename itself tells whether both lie on one volume (it fails with EXDEV when
+        // not): asking the volumes first would cost three more looks at the disk per item.
+        if (moveInPlace(index, *destination))
             return Step::next;
         m_ledgers[index].copyRoute = true;
     }
@@ -220,13 +237,16 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
     VKLFileOperationItem& item = *m_items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
     try {
-        moveItemAndNotify(m_fileSystem, item.from, destination);
+        platform::Trash trash(m_fileSystem);
+        trash.setRecordRemovals(&m_recordRemovals);
+        trash.moveItem(item.from, destination);
     } catch (const FileError& error) {
-        // The volume list can be wrong about a mount; the system's answer decides.
+        // Across volumes the item takes the copy's way.
         if (error.code() != FileErrorCode::crossDevice)
             throw;
         return false;
     }
+    noteMoved(item.from, destination);
     item.setTarget(destination);
     item.finished = true;
     ledger.completed = true;
@@ -238,6 +258,23 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
         ledger.displaced.reset();
     }
     return true;
+}
+
+void VKLFileOperationPreparation::noteMoved(const QString& from, const QString& to)
+{
+    m_moved.emplace_back(from, to);
+    if (m_moved.size() >= kMovesPerNotice)
+        tellMoved();
+}
+
+void VKLFileOperationPreparation::tellMoved()
+{
+    if (m_moved.empty())
+        return;
+    platform::runOnMainThread([moved = std::exchange(m_moved, {})] {
+        for (const auto& [from, to] : moved)
+            postFileMoved(from, to);
+    });
 }
 
 void VKLFileOperationPreparation::copyTopItem(size_t index, const QString& destination,

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/FileError.h"
+#include "Platform/Files/RecordRemovals.h"
 #include "VKLFileOperation.h"
 #include "VKLFileOperationItemLedger.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -47,6 +49,8 @@ public:
 private:
     enum class Step { next, ask, stop };
 
+    Outcome prepareItems();
+
     void prepareItem(size_t index, Outcome& outcome, Step& step);
     Step prepareTransfer(size_t index, Outcome& outcome);
     std::optional<QString> resolveConflict(size_t index, Outcome& outcome, Step& step);
@@ -56,6 +60,9 @@ private:
     void copyTopItem(size_t index, const QString& destination,
                      const std::optional<platform::FileAttributes>& facts);
     void sweepFolderOf(const QString& destination);
+    void noteMoved(const QString& from, const QString& to);
+    // Tells the moves noted so far on the main thread, in one turn of its event loop.
+    void tellMoved();
     void noteCreated(size_t index, const QString& destination);
     void listFolder(size_t index, const QString& destination);
 
@@ -66,4 +73,6 @@ private:
     const std::atomic<bool>& m_conflictApplyToAll;
     std::atomic<int>& m_preparedIndex;
     QSet<QString> m_sweptFolders;
+    std::vector<std::pair<QString, QString>> m_moved; // not told yet
+    platform::RecordRemovals m_recordRemovals;        // of the items put back
 };

@@ -19,8 +19,9 @@
 //              A copy that fails halts the queue: the copies queued behind it do not start.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
-//              taskFinished is announced. After a last item that ended well the sound plays
-//              and the undo group is filed.
+//              taskFinished is announced. After a last item that ended well the undo group's
+//              stamps are read on the manager's pool first; the sound plays and the group is
+//              filed once the task has ended.
 //
 // A failure while preparing or in an item's copy goes straight to finished and shows an alert.
 // stop(item) marks the item failed and finished; what the task made for it is removed at once,
@@ -543,11 +544,13 @@ void VKLFileOperationTask::finishOperationItem(VKLFileOperationItem& item,
         runItemsFrom(m_index + 1);
         return;
     }
-    finish();
-    if (!item.failed) {
-        VKLSoundManager::shared().play(sound);
-        fileUndoGroup();
+    if (!item.failed && record) {
+        finishWithUndoGroup();
+        return;
     }
+    finish();
+    if (!item.failed)
+        VKLSoundManager::shared().play(sound);
 }
 
 void VKLFileOperationTask::postItemProgress(VKLFileOperationItem& item, quint64 total,
@@ -560,20 +563,43 @@ void VKLFileOperationTask::postItemProgress(VKLFileOperationItem& item, quint64 
         Q_EMIT VKLFileOperationSignals::shared().itemProgress(item.from, *target, total, current);
 }
 
-void VKLFileOperationTask::fileUndoGroup()
+void VKLFileOperationTask::finishWithUndoGroup()
 {
-    if (!record)
-        return;
+    // A stamp reads the disk for every item (a copied tree's all of it): thousands of items
+    // would hold the main thread, so they are read on a worker first. The task then ends as
+    // any other, its group filed once the sound has played.
+    std::vector<std::optional<VKLFileStamp>> known;
+    known.reserve(m_ledgers.size());
+    for (VKLFileOperationItemLedger& ledger : m_ledgers)
+        known.push_back(std::move(ledger.undoStamp));
+    VKLFileOperationManager::shared().workers().run([self = shared_from_this(),
+                                                     known = std::move(known)]() mutable {
+        auto records = self->recordsOf(std::move(known));
+        platform::runOnMainThread([self = std::move(self), records = std::move(records)]() mutable {
+            self->record->records = std::move(records);
+            self->finish();
+            VKLSoundManager::shared().play(self->sound);
+            VKLFileOperationRecorder::shared().record(self->record);
+        });
+    });
+}
+
+std::vector<VKLFileOperationRecord>
+VKLFileOperationTask::recordsOf(std::vector<std::optional<VKLFileStamp>> known) const
+{
     const QDateTime now = QDateTime::currentDateTime();
+    std::vector<VKLFileOperationRecord> records;
+    records.reserve(items.size());
     for (size_t index = 0; index < items.size(); ++index) {
         const VKLFileOperationItem& item = *items[index];
         VKLFileOperationRecord entry(item.from, item.target(), now);
-        entry.stamp = std::move(m_ledgers[index].undoStamp);
+        if (index < known.size())
+            entry.stamp = std::move(known[index]);
         if (entry.target && !entry.stamp)
             entry.stamp = undoStampOf(*entry.target);
-        record->records.push_back(std::move(entry));
+        records.push_back(std::move(entry));
     }
-    VKLFileOperationRecorder::shared().record(record);
+    return records;
 }
 
 std::optional<VKLFileStamp> VKLFileOperationTask::undoStampOf(const QString& target) const

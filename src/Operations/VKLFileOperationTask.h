@@ -7,6 +7,7 @@
 #include "VKLFileOperationItemDelegate.h"
 #include "VKLFileOperationItemLedger.h"
 #include "VKLFileOperationPreparation.h"
+#include "VKLFileOperationRecord.h"
 
 #include <QString>
 #include <atomic>
@@ -128,7 +129,13 @@ private:
     void leaveWhenSettled();
     static void removeLeftovers(const Leftovers& leftovers);
     void leave();
-    void fileUndoGroup();
+    // After a last item that ended well: stamps the items on a worker, then ends the task, plays
+    // its sound and files its undo group.
+    void finishWithUndoGroup();
+    // The undo group's records: the stamps taken as the copies ended where known, the rest read
+    // now. Any thread.
+    std::vector<VKLFileOperationRecord>
+    recordsOf(std::vector<std::optional<VKLFileStamp>> known) const;
     // The target as the undo group keeps it (with its whole tree for a copy). Any thread.
     std::optional<VKLFileStamp> undoStampOf(const QString& target) const;
     std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;

@@ -300,10 +300,13 @@ VKLFileEntryPtr VKLTrashEntry::findEntryForPath(const QString& path)
 {
     if (VKLFileEntryPtr child = m_byPath.value(path))
         return child;
-    // A folder inside a trashed folder is found below its trashed folder.
-    for (auto it = m_byPath.constBegin(); it != m_byPath.constEnd(); ++it) {
-        if (path.startsWith(it.key() + QLatin1Char('/')))
-            return it.value()->findEntryForPath(path);
+    // A folder inside a trashed folder is found below its trashed folder. Its folders are
+    // looked up one by one: every finished item of a task asks for its path, and a scan of all
+    // children for each would cost a big Trash the square of its size.
+    for (QString folder = path, above = platform::parentFolder(path); above != folder;
+         folder = above, above = platform::parentFolder(folder)) {
+        if (const VKLFileEntryPtr child = m_byPath.value(above))
+            return child->findEntryForPath(path);
     }
     return nullptr;
 }

@@ -106,16 +106,22 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
         for (const QString& folder : std::as_const(folders))
             makeFolders(folder);
         auto batch = std::make_shared<platform::PutBackJournal::Batch>(journalOf(moves));
-        platform::runOnMainThread([moves, controller, delegate, batch]() mutable {
-            VKLFileOperationTask::Items items;
-            items.reserve(moves.size());
-            for (const auto& [from, to] : moves)
-                items.push_back(
-                    std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
-            // The batch's notes are held until the task has ended, every item back or left.
-            VKLFileOperationManager::shared().addTask(
-                std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
-                [batch = std::move(batch)](const VKLFileOperationTask&) mutable { batch.reset(); });
-        });
+        // Made here, not on the main thread, which only hands them over.
+        VKLFileOperationTask::Items items;
+        items.reserve(moves.size());
+        for (const auto& [from, to] : moves)
+            items.push_back(
+                std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
+        platform::runOnMainThread(
+            [items = std::move(items), controller, delegate, batch = std::move(batch)]() mutable {
+                // The batch's notes are held until the task has ended, every item back or left.
+                // Giving them back removes a file per note: never on the main thread.
+                VKLFileOperationManager::shared().addTask(
+                    std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
+                    [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
+                        VKLTrashService::shared().run(
+                            [batch = std::move(batch)]() mutable { batch.reset(); });
+                    });
+            });
     });
 }

@@ -161,9 +161,11 @@ bool VKLTrashService::watch(const QStringList& wanted)
 
 void VKLTrashService::folderChanged(const QString& path)
 {
-    const QString home = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
     // Of a folder watched above a home trash not made yet, only the way down to it matters.
-    if (platform::parentFolder(path) == m_aboveHome && !liesIn(home, path))
+    // The home trash is looked up only then: a put back of thousands of items brings two
+    // changes for each.
+    if (platform::parentFolder(path) == m_aboveHome &&
+        !liesIn(platform::Trash(platform::FileSystem::shared()).homeTrashFolder(), path))
         return;
     m_settle.start();
 }

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -93,6 +94,40 @@ TEST_F(TrashTest, PutsBackWhatGioTrashedAndUndoes)
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(file); }));
     EXPECT_TRUE(
         waitUntil([&] { return tool(QStringLiteral("trash-list"), {}).contains(file.toUtf8()); }));
+}
+
+// Hundreds of items put back at once come back whole with none of their records left, and one
+// Undo trashes every one of them again.
+TEST_F(TrashTest, PutsBackManyItemsAtOnceAndUndoesThemAll)
+{
+    constexpr int kCount = 300;
+    QStringList files;
+    for (int i = 0; i < kCount; ++i)
+        files << makeFile(QStringLiteral("many/item %1.txt").arg(i), QByteArray::number(i));
+    tool(QStringLiteral("gio"), QStringList{QStringLiteral("trash")} + files);
+    ASSERT_EQ(records().size(), kCount);
+    const QString window = startOn({home() + QStringLiteral("/many")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window));
+    ASSERT_TRUE(selectAllInTrash(window));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
+    const auto allBack = [&] {
+        for (int i = 0; i < kCount; ++i) {
+            if (contentOf(files[i]) != QByteArray::number(i))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allBack));
+    EXPECT_TRUE(waitUntil([&] { return records().isEmpty(); })) << records().size();
+    EXPECT_TRUE(tool(QStringLiteral("trash-list"), {}).trimmed().isEmpty());
+
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::none_of(files.begin(), files.end(),
+                            [](const QString& file) { return QFileInfo::exists(file); });
+    }));
+    EXPECT_TRUE(waitUntil([&] { return records().size() == kCount; })) << records().size();
 }
 
 // Tarnix trashes a file while its Trash is shown in another pane: the row comes, trash-list

@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "PosixCalls.h"
 #include "PutBackJournal.h"
+#include "RecordRemovals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -270,13 +271,22 @@ QString Trash::trashItem(const QString& path)
 
 void Trash::putBack(const QString& trashedPath, const QString& destination)
 {
-    const auto info = infoPathFor(trashedPath);
-    if (!info)
+    const auto place = placeOf(trashedPath);
+    if (!place)
         return m_fileSystem.moveItem(trashedPath, destination);
+    putBackFrom(*place, trashedPath, destination);
+}
+
+void Trash::putBackFrom(const Place& place, const QString& trashedPath, const QString& destination)
+{
+    const QString info = place.infoPath(nameOfPath(QDir::cleanPath(trashedPath)));
     // Noted until the record is gone: cut short in between, the next listing removes it.
-    const PutBackJournal::Note note(*info, trashedPath, destination);
+    const PutBackJournal::Note note(info, trashedPath, destination);
     m_fileSystem.moveItem(trashedPath, destination);
-    removeInfo(*info);
+    if (m_recordRemovals && PutBackJournal::Batch::covers(trashedPath))
+        m_recordRemovals->remove(info);
+    else
+        removeInfo(info);
 }
 
 void Trash::trashItemTo(const QString& path, const QString& trashedPath)
@@ -310,11 +320,12 @@ void Trash::trashItemTo(const QString& path, const QString& trashedPath)
 
 void Trash::moveItem(const QString& source, const QString& target)
 {
-    const bool fromTrash = placeOf(source).has_value();
+    // Each place is found once: a put back of thousands of items asks for every one.
+    const auto from = placeOf(source);
     const bool intoTrash = placeOf(target).has_value();
-    if (fromTrash && !intoTrash)
-        return putBack(source, target);
-    if (intoTrash && !fromTrash)
+    if (from && !intoTrash)
+        return putBackFrom(*from, source, target);
+    if (intoTrash && !from)
         return trashItemTo(source, target);
     m_fileSystem.moveItem(source, target);
 }

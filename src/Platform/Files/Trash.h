@@ -8,6 +8,7 @@
 namespace platform {
 
 class FileSystem;
+class RecordRemovals;
 
 // The Trash as the freedesktop.org Trash standard lays it out: items of the home file
 // system go to "$XDG_DATA_HOME/Trash", items elsewhere to "$topdir/.Trash/$uid" (when
@@ -33,6 +34,9 @@ public:
     // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>"),
     // writing its .trashinfo again.
     void trashItemTo(const QString& path, const QString& trashedPath);
+    // Records of put backs that a living PutBackJournal::Batch notes go through `removals`
+    // (later, several at once) instead of one by one; the batch's notes cover them until then.
+    void setRecordRemovals(RecordRemovals* removals) { m_recordRemovals = removals; }
     // A move that keeps the Trash's records: out of a trash it is putBack(), into a known
     // place in a trash trashItemTo(), otherwise a plain FileSystem::moveItem().
     void moveItem(const QString& source, const QString& target);
@@ -56,6 +60,7 @@ public:
 private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
+    void putBackFrom(const Place& place, const QString& trashedPath, const QString& destination);
     Place trashFor(const QString& itemPath) const;
     // Whether the item lies in a Trash (or is one), also when a symbolic link above it leads
     // there.
@@ -64,6 +69,7 @@ private:
 
     FileSystem& m_fileSystem;
     MountPointOf m_mountPointOf;
+    RecordRemovals* m_recordRemovals = nullptr;
 };
 
 } // namespace platform

@@ -467,7 +467,7 @@ TEST_F(VKLTrashViewTest, PutBackByKeyRemakesTheFolderAndTakesTheRecord)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/deep/er/plan.txt"); },
                                 10000));
     EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
-    EXPECT_TRUE(filesIn(homeTrash() + "/info").isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/info").isEmpty(); }, 10000));
     EXPECT_TRUE(run("trash-list", {}).trimmed().isEmpty());
     EXPECT_TRUE(shows({}));
 }
@@ -499,7 +499,8 @@ TEST_F(VKLTrashViewTest, PutBackFromTheMenuAsksWhenTheNameIsTaken)
     }, 10000));
     question->button(VKLFileOperationConflictAction::keepBoth)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(home() + "/docs").size() == 2; }, 10000));
-    EXPECT_TRUE(filesIn(homeTrash() + "/info").isEmpty());
+    // The record goes once the item is back, not with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/info").isEmpty(); }, 10000));
     QFile kept(home() + "/docs/same.txt");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "new");
