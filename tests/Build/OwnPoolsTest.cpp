@@ -4,8 +4,9 @@
 // that starts work on Qt's global pool, directly or through QtConcurrent (whose run() takes
 // that pool unless told otherwise; a pool of ours is a WorkerPool).
 
+#include "SourceScan.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -40,26 +41,10 @@ TEST(OwnPoolsTest, NothingOfOursStartsWorkOnQtsGlobalPool)
 {
     const fs::path source = fs::path(TARNIX_SOURCE_DIR) / "src";
     ASSERT_TRUE(fs::is_directory(source)) << source;
-    std::vector<std::string> found;
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
-            continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (startsGlobalWork(codeOf(line)))
-                found.push_back(entry.path().lexically_relative(source).generic_string() + ":" +
-                                std::to_string(number) + ": " + line);
-        }
-    }
-    ASSERT_GT(files, 100) << "the sources of src/ were not found";
-    std::string text;
-    for (const std::string& place : found)
-        text += "\n  " + place;
-    EXPECT_TRUE(found.empty()) << "work started on Qt's global pool:" << text;
+    const SourceScan scan = SourceScan::of(
+        source, [](const std::string& line) { return startsGlobalWork(codeOf(line)); });
+    ASSERT_GT(scan.files, 100) << "the sources of src/ were not found";
+    EXPECT_TRUE(scan.found.empty()) << "work started on Qt's global pool:" << scan.text();
 }
 
 TEST(OwnPoolsTest, TheCheckSeesWhatItLooksFor)

@@ -4,8 +4,9 @@
 // fails on any use; waits go through Support/Eventually.h or QTest::qWaitFor under a
 // GoogleTest assertion.
 
+#include "SourceScan.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -30,28 +31,10 @@ TEST(QtTestMacrosTest, NoCaseChecksThroughQtTestsOwnRunner)
 {
     const fs::path tests = fs::path(TARNIX_SOURCE_DIR) / "tests";
     ASSERT_TRUE(fs::is_directory(tests)) << tests;
-    const fs::path self = fs::path(__FILE__).filename();
-    std::vector<std::string> found;
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(tests)) {
-        const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp") ||
-            entry.path().filename() == self)
-            continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (usesQtTestCheck(line))
-                found.push_back(entry.path().lexically_relative(tests).generic_string() + ":" +
-                                std::to_string(number) + ": " + line);
-        }
-    }
-    ASSERT_GT(files, 100) << "the sources of tests/ were not found";
-    std::string text;
-    for (const std::string& place : found)
-        text += "\n  " + place;
-    EXPECT_TRUE(found.empty()) << "Qt Test checks whose failures GoogleTest never sees:" << text;
+    const SourceScan scan = SourceScan::of(tests, usesQtTestCheck, fs::path(__FILE__).filename());
+    ASSERT_GT(scan.files, 100) << "the sources of tests/ were not found";
+    EXPECT_TRUE(scan.found.empty())
+        << "Qt Test checks whose failures GoogleTest never sees:" << scan.text();
 }
 
 TEST(QtTestMacrosTest, TheCheckSeesWhatItLooksFor)
