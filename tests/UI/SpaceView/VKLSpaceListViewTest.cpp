@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Model/EntryTestSupport.h"
+#include "Model/VKLBackgroundAnswers.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/MainThread.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimeZone>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -313,16 +313,17 @@ TEST_F(VKLSpaceListViewTest, FreeSpaceIsMeasuredOnAWorkerAndNotForAHiddenStatusB
     view->setBottomStatusVisible(false);
     // Measures asked for while the bar showed may still follow one another: each answer starts
     // the one asked for meanwhile. Only those that start after the bar hid count.
+    // The measures run on the answers' own workers, which Qt's global pool knows nothing of.
     int before = -1;
     while (before != measured) {
         before = measured;
         QCoreApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundAnswerWorkers().join();
     }
     click("b.txt");
     ASSERT_EQ(view->selectedItems(), std::vector{child("b.txt")});
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundAnswerWorkers().join();
     EXPECT_EQ(measured, before);
     VKLSpaceContent::setFreeSpaceMeasure({});
 }
