@@ -17,11 +17,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VKLTrashEmptier", text);
-}
-
 // The listings' own thread.
 platform::WorkerPool& workers()
 {

@@ -32,11 +32,6 @@ namespace {
 constexpr int gapMinimum = 20;
 constexpr int hidePopDelayMsecs = 300;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VKLPathSegmentsView", text);
-}
-
 // The pinned cloud folders that exist here, as the sidebar lists them: the default pin names a
 // folder that only a cloud client makes.
 QStringList existingFolders(const QStringList& urls)

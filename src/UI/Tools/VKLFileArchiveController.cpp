@@ -25,11 +25,6 @@ namespace {
 // The bar counts in thousandths: a byte count does not fit its int.
 constexpr int kBarSteps = 1000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VKLFileArchive", text);
-}
-
 } // namespace
 
 VKLFileArchiveController::VKLFileArchiveController(QStringList paths, QWidget* parent)

@@ -56,11 +56,6 @@ void dropSharedController()
     sharedController().reset();
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VKLSearch", text);
-}
-
 bool isShownAsFolder(const QString& path)
 {
     const auto facts = platform::FileSystem::shared().attributesFollowingLinks(path);
