@@ -6,6 +6,7 @@
 #include "VKLEntryReload.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderReader.h"
+#include "VKLGatheredEntry.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bo
     };
     // The same decisions as the synchronous load, taken here on the main thread.
     std::optional<bool> immediate;
-    if (!entry->isEffectiveFolder() || (entry->expanded && !force))
+    // A place (the Trash, a tag) gathers its children: never listed, it counts as loaded.
+    if (auto* gathered = dynamic_cast<VKLGatheredEntry*>(entry.get()))
+        immediate = gathered->loadChildren(force);
+    else if (!entry->isEffectiveFolder() || (entry->expanded && !force))
         immediate = true;
     else if (!entry->canLoadChildren())
         immediate = false;

@@ -76,6 +76,7 @@ void VKLSpaceColumnsEntryTableView::setup(const VKLFileEntryPtr& entry,
                                           VKLSpaceViewDelegate* spaceViewDelegate)
 {
     m_entry = entry;
+    m_loadAnswered = false;
     m_delegate = delegate;
     m_table->setColumnDelegate(delegate);
     m_table->setSpaceViewDelegate(spaceViewDelegate);
@@ -99,6 +100,7 @@ void VKLSpaceColumnsEntryTableView::load(const VKLFileEntryPtr& entry)
     m_loader.loadChildren(entry, false, [self, entry](bool loaded) {
         if (!self || self->m_entry != entry)
             return;
+        self->m_loadAnswered = true;
         self->m_browser.folderLoaded();
         if (!loaded) {
             const auto& error = entry->prepareError();

@@ -31,6 +31,8 @@ public:
     // Points the column at a folder and loads it shortly after.
     void setup(const VKLFileEntryPtr& entry, VKLSpaceColumnsEntryTableDelegate* delegate,
                VKLSpaceViewDelegate* spaceViewDelegate);
+    // Whether the folder shown has answered its load (listed, or found unreadable).
+    bool hasLoadAnswer() const { return m_loadAnswered; }
     const VKLFileEntryPtr& entry() const { return m_entry; }
     // The browser let the column go: it reports nothing and loads nothing any more, and is
     // deleted once the event that removed it has returned.
@@ -106,5 +108,6 @@ private:
     QLabel* m_errorLabel;
     std::vector<VKLFileEntryPtr> m_draggingItems;
     bool m_markingSelection = false;
+    bool m_loadAnswered = false;
     bool m_selectionChangedByMouse = false;
 };

@@ -30,9 +30,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -92,9 +93,9 @@ protected:
             return dynamic_cast<VKLTrashEntry*>(pane->root().get()) &&
                    pane->contentView()->root() == pane->root() &&
                    pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
-        })) << "shows " << (pane->root() ? pane->root()->path().toStdString() : "nothing")
-            << " typed " << before.toStdString() << " status "
-            << int(pane->contentView()->spaceStatus());
+        })) << "shows "
+            << (pane->root() ? pane->root()->path().toStdString() : "nothing") << " typed "
+            << before.toStdString() << " status " << int(pane->contentView()->spaceStatus());
     }
 
     VKLTrashEntry& trash() const { return *static_cast<VKLTrashEntry*>(pane->root().get()); }
@@ -114,7 +115,11 @@ protected:
         const VKLFileEntryPtr entry = trash().childNamed(name);
         if (!entry)
             return {};
-        return list()->model()->indexOf(*entry, VKLSpaceListModel::columnOf(column)).data().toString();
+        return list()
+            ->model()
+            ->indexOf(*entry, VKLSpaceListModel::columnOf(column))
+            .data()
+            .toString();
     }
 
     QPoint rowCentre(const QString& name) const
@@ -126,7 +131,8 @@ protected:
 
     void clickRow(const QString& name)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowCentre(name).isNull(); })) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowCentre(name).isNull(); }))
+            << name.toStdString();
         QTest::mouseClick(list()->outlineView()->viewport(), Qt::LeftButton, {}, rowCentre(name));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const auto selected = pane->contentView()->selectedItems();
@@ -166,7 +172,8 @@ protected:
                 return;
             }
         }
-        ADD_FAILURE() << "no item " << title.toStdString() << " in " << titles(menu).join('|').toStdString();
+        ADD_FAILURE() << "no item " << title.toStdString() << " in "
+                      << titles(menu).join('|').toStdString();
     }
 
     static QStringList filesIn(const QString& folder)
@@ -189,8 +196,8 @@ TEST_F(VKLTrashViewTest, ListsWhatOtherProgramsTrashedInEveryViewType)
     EXPECT_EQ(cellText("report.txt", VKLSpaceViewColumnId::originalLocation), home() + "/docs");
     EXPECT_FALSE(cellText("report.txt", VKLSpaceViewColumnId::dateDeleted).isEmpty());
     QHeaderView* header = list()->outlineView()->header();
-    for (VKLSpaceViewColumnId column : {VKLSpaceViewColumnId::originalLocation,
-                                        VKLSpaceViewColumnId::dateDeleted})
+    for (VKLSpaceViewColumnId column :
+         {VKLSpaceViewColumnId::originalLocation, VKLSpaceViewColumnId::dateDeleted})
         EXPECT_FALSE(header->isSectionHidden(VKLSpaceListModel::columnOf(column)));
     for (const Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_2}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
@@ -330,6 +337,15 @@ TEST_F(VKLTrashViewTest, SwitchingViewsWhileItemsArriveAndFillIn)
         EXPECT_EQ(selectedNames(), QStringList{"early-007.txt"}) << key;
         EXPECT_TRUE(QTest::qWaitFor([&] { return markedNames() == QStringList{"early-007.txt"}; }))
             << key << ": " << markedNames().join('|').toStdString();
+        if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView())) {
+            // The Trash is a place, not a folder to list: once its column has taken the load's
+            // answer (the pane is told the folder loaded), no reading error covers its rows.
+            VKLSpaceColumnsEntryTableView* column = columns->columnViews().front();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return column->hasLoadAnswer(); }));
+            for (const QLabel* label : column->findChildren<QLabel*>())
+                EXPECT_TRUE(label->isHidden() || label->text().isEmpty())
+                    << label->text().toStdString();
+        }
     }
 
     ASSERT_TRUE(list());
@@ -464,8 +480,8 @@ TEST_F(VKLTrashViewTest, PutBackByKeyRemakesTheFolderAndTakesTheRecord)
     ASSERT_TRUE(shows({"plan.txt"}));
     ASSERT_NO_FATAL_FAILURE(clickRow("plan.txt"));
     QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/deep/er/plan.txt"); },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/deep/er/plan.txt"); }, 10000));
     EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/info").isEmpty(); }, 10000));
     EXPECT_TRUE(run("trash-list", {}).trimmed().isEmpty());
@@ -489,14 +505,16 @@ TEST_F(VKLTrashViewTest, PutBackFromTheMenuAsksWhenTheNameIsTaken)
     EXPECT_FALSE(items.contains("Move to Trash"));
     clickItem(menu, "Put Back");
     VKLFileOperationConflictViewController* question = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = widget->findChild<VKLFileOperationConflictViewController*>();
-                found && found->isVisible())
-                question = found;
-        }
-        return question != nullptr;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = widget->findChild<VKLFileOperationConflictViewController*>();
+                    found && found->isVisible())
+                    question = found;
+            }
+            return question != nullptr;
+        },
+        10000));
     question->button(VKLFileOperationConflictAction::keepBoth)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(home() + "/docs").size() == 2; }, 10000));
     // The record goes once the item is back, not with it.
@@ -521,8 +539,8 @@ TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
     QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
     // The move fails and says so; the task ends having moved nothing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->alerts.empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
     ::chmod(QFile::encodeName(home() + "/docs/locked").constData(), 0755);
     EXPECT_EQ(filesIn(homeTrash() + "/files"), QStringList{"a.txt"});
     EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"a.txt.trashinfo"});
@@ -544,11 +562,15 @@ TEST_F(VKLTrashViewTest, DeletePermanentlyAsksThenErasesItemsAndRecords)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 3; }));
     QTest::keyClick(keyTarget(), Qt::Key_Delete, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->openQuestions() == 1; }));
-    EXPECT_TRUE(alerts->questions.back().text.contains("3")) << alerts->questions.back().text.toStdString();
+    EXPECT_TRUE(alerts->questions.back().text.contains("3"))
+        << alerts->questions.back().text.toStdString();
     ASSERT_TRUE(alerts->answer(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return filesIn(homeTrash() + "/files").isEmpty() && filesIn(homeTrash() + "/info").isEmpty();
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return filesIn(homeTrash() + "/files").isEmpty() &&
+                   filesIn(homeTrash() + "/info").isEmpty();
+        },
+        10000));
     EXPECT_TRUE(shows({}));
 }
 
