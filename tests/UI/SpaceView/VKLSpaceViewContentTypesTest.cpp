@@ -10,6 +10,7 @@
 #include "Support/TarnixTest.h"
 #include "Support/TestIconTheme.h"
 #include "UI/SpaceView/RecordingPane.h"
+#include "UI/SpaceView/ShowSpaceView.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
@@ -72,15 +73,7 @@ protected:
         TarnixTest::TearDown();
     }
 
-    // Shows the root in a view already set up.
-    void show(VKLSpaceView* view)
-    {
-        shown.reset(view);
-        shown->resize(600, 400);
-        shown->setRoot(root, false);
-        shown->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
-    }
+    void show(VKLSpaceView* view) { tarnix::test::showSpaceView(shown, view, root); }
 
     // What the list's model answers for a name's cell, as the outline draws it.
     QVariant listCell(const QString& name, Id column, int role) const

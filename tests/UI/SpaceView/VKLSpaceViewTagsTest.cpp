@@ -8,6 +8,7 @@
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 #include "UI/SpaceView/RecordingPane.h"
+#include "UI/SpaceView/ShowSpaceView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -59,14 +60,7 @@ protected:
         root->sortChildren(Id::name, true, false);
     }
 
-    void show(VKLSpaceView* view)
-    {
-        shown.reset(view);
-        shown->resize(600, 400);
-        shown->setRoot(root, false);
-        shown->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
-    }
+    void show(VKLSpaceView* view) { tarnix::test::showSpaceView(shown, view, root); }
 
     VKLEntryTags tagsOf(const QString& name) const { return root->childNamed(name)->tags; }
     // Waits until the item's tags are no longer pending.
