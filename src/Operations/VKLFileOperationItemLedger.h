@@ -35,6 +35,7 @@ struct VKLFileOperationItemLedger {
     // undone by the task.
     bool completed = false;
     bool cleaned = false; // what the task made for the item was removed
-    // The target as the item's copy left it, stamped on the queue for the undo group.
+    // The target as the item's copy left it, stamped on the queue for the undo group; for an
+    // item the preparation completed, stamped on its worker before the hand-over.
     std::optional<VKLFileStamp> undoStamp;
 };

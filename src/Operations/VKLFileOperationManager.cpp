@@ -59,6 +59,13 @@ VKLFileOperationManager::TaskList VKLFileOperationManager::tasks() const
     return m_listing->tasks;
 }
 
+bool VKLFileOperationManager::undoGroupArriving() const
+{
+    const TaskList running = tasks();
+    return std::any_of(running->begin(), running->end(),
+                       [](const auto& task) { return task->undoGroupArriving(); });
+}
+
 void VKLFileOperationManager::removeTask(const VKLFileOperationTask& task)
 {
     auto list = *tasks();

@@ -38,6 +38,8 @@ public:
 
     // Every task that was added and has not ended, in the order they were added.
     TaskList tasks() const;
+    // Whether a task has ended its items and is about to file its undo group (main thread).
+    bool undoGroupArriving() const;
     // Called by a task when it ends; a task not in the list changes nothing.
     void removeTask(const VKLFileOperationTask& task);
 

@@ -19,9 +19,10 @@
 //              A copy that fails halts the queue: the copies queued behind it do not start.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
-//              taskFinished is announced. After a last item that ended well the undo group's
-//              stamps are read on the manager's pool first; the sound plays and the group is
-//              filed once the task has ended.
+//              taskFinished is announced. After a last item that ended well the undo group is
+//              filed before that item's end is announced, from stamps read where the items were
+//              made (the preparation's worker, the queue), so that an Undo finds it wherever
+//              the end shows first; the sound plays once the task has ended.
 //
 // A failure while preparing or in an item's copy goes straight to finished and shows an alert.
 // stop(item) marks the item failed and finished; what the task made for it is removed at once,
@@ -50,6 +51,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 using platform::FileError;
 
@@ -105,6 +107,7 @@ void VKLFileOperationTask::start()
                                                 self->m_ledgers, self->m_conflictAction,
                                                 self->m_conflictApplyToAll, self->m_preparedIndex);
         const auto outcome = preparation.run();
+        self->stampPreparedItems();
         platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
     });
 }
@@ -317,13 +320,14 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // The task ends with this failure: nothing queued behind it starts.
         if (error)
             self->m_halted = true;
+        // Ended from here on for the busy checks and the task list too: the main thread may
+        // take the report only after the copies behind it, and the user sees the copy complete
+        // on disk. An Undo pressed from now on waits for the group (undoGroupArriving).
+        item.finished = true;
         // Here rather than on the main thread at the task's end, thousands of items at once.
         std::optional<VKLFileStamp> stamp;
         if (finalized && self->record && item.target())
             stamp = self->undoStampOf(*item.target());
-        // Ended from here on for the busy checks too: the main thread may take the report
-        // only after the copies behind it, and the user sees the copy complete on disk.
-        item.finished = true;
         platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
                                    finalized, stamp = std::move(stamp)]() mutable {
             self->m_ledgers[index].undoStamp = std::move(stamp);
@@ -532,6 +536,10 @@ void VKLFileOperationTask::finishOperationItem(VKLFileOperationItem& item,
     const auto self = shared_from_this();
     ledger.reported = true;
     item.finished = true;
+    const bool last = size_t(m_index) + 1 >= items.size();
+    // Filed before the end shows in the views and the task list, which follow itemFinished.
+    if (last && !error && !item.failed && record)
+        fileUndoGroup();
     if (const auto target = item.target())
         Q_EMIT VKLFileOperationSignals::shared().itemFinished(item.from, *target);
     if (error) {
@@ -540,12 +548,8 @@ void VKLFileOperationTask::finishOperationItem(VKLFileOperationItem& item,
                                                     VKLAlertStyle::informational);
         return;
     }
-    if (size_t(m_index) + 1 < items.size()) {
+    if (!last) {
         runItemsFrom(m_index + 1);
-        return;
-    }
-    if (!item.failed && record) {
-        finishWithUndoGroup();
         return;
     }
     finish();
@@ -563,25 +567,40 @@ void VKLFileOperationTask::postItemProgress(VKLFileOperationItem& item, quint64 
         Q_EMIT VKLFileOperationSignals::shared().itemProgress(item.from, *target, total, current);
 }
 
-void VKLFileOperationTask::finishWithUndoGroup()
+void VKLFileOperationTask::stampPreparedItems()
 {
-    // A stamp reads the disk for every item (a copied tree's all of it): thousands of items
-    // would hold the main thread, so they are read on a worker first. The task then ends as
-    // any other, its group filed once the sound has played.
+    if (!record)
+        return;
+    // The items the preparation completed (moves within a volume, trashing) are stamped on its
+    // worker, so that filing the group never reads the disk for them on the main thread.
+    for (size_t index = 0; index < items.size(); ++index) {
+        const VKLFileOperationItem& item = *items[index];
+        VKLFileOperationItemLedger& ledger = m_ledgers[index];
+        const auto target = item.target();
+        if (item.finished && !item.failed && target && !ledger.undoStamp)
+            ledger.undoStamp = undoStampOf(*target);
+    }
+}
+
+void VKLFileOperationTask::fileUndoGroup()
+{
     std::vector<std::optional<VKLFileStamp>> known;
     known.reserve(m_ledgers.size());
     for (VKLFileOperationItemLedger& ledger : m_ledgers)
         known.push_back(std::move(ledger.undoStamp));
-    VKLFileOperationManager::shared().workers().run([self = shared_from_this(),
-                                                     known = std::move(known)]() mutable {
-        auto records = self->recordsOf(std::move(known));
-        platform::runOnMainThread([self = std::move(self), records = std::move(records)]() mutable {
-            self->record->records = std::move(records);
-            self->finish();
-            VKLSoundManager::shared().play(self->sound);
-            VKLFileOperationRecorder::shared().record(self->record);
-        });
-    });
+    record->records = recordsOf(std::move(known));
+    m_groupFiled = true;
+    VKLFileOperationRecorder::shared().record(record);
+}
+
+bool VKLFileOperationTask::undoGroupArriving() const
+{
+    if (!record || m_groupFiled || m_state == State::finished || m_halted || items.empty())
+        return false;
+    if (items.back()->failed)
+        return false;
+    return std::all_of(items.begin(), items.end(),
+                       [](const auto& item) { return item->finished.load(); });
 }
 
 std::vector<VKLFileOperationRecord>

@@ -61,6 +61,10 @@ public:
     bool conflictApplyToAll() const { return m_conflictApplyToAll; }
     int preparedIndex() const { return m_preparedIndex; }
     bool isFinished() const { return m_state == State::finished; }
+    // Every item has ended on disk (the task list shows none of them) and the last one well, but
+    // the main thread has not taken the last report yet: the undo group is on its way, and an
+    // Undo waits for it rather than reverting an older group. Main thread.
+    bool undoGroupArriving() const;
     // Whether the item at `index` ended well (for a move in place: was moved).
     bool itemCompleted(size_t index) const { return m_ledgers.at(index).completed; }
 
@@ -129,11 +133,14 @@ private:
     void leaveWhenSettled();
     static void removeLeftovers(const Leftovers& leftovers);
     void leave();
-    // After a last item that ended well: stamps the items on a worker, then ends the task, plays
-    // its sound and files its undo group.
-    void finishWithUndoGroup();
-    // The undo group's records: the stamps taken as the copies ended where known, the rest read
-    // now. Any thread.
+    // On the preparation's worker, once it has run: stamps the items it completed for the undo
+    // group.
+    void stampPreparedItems();
+    // After a last item that ended well, before its end is announced: fills the undo group from
+    // the stamps taken where the items were made and files it.
+    void fileUndoGroup();
+    // The undo group's records: the stamps taken where the items were made where known, the
+    // rest (items the preparation made whole: links, empty folders) read now. Any thread.
     std::vector<VKLFileOperationRecord>
     recordsOf(std::vector<std::optional<VKLFileStamp>> known) const;
     // The target as the undo group keeps it (with its whole tree for a copy). Any thread.
@@ -154,6 +161,7 @@ private:
     bool m_runResuming = false; // the run goes on in a later turn of the event loop
     int m_cleanupsPending = 0;
     bool m_left = false;
+    bool m_groupFiled = false;
     std::atomic<VKLFileOperationConflictAction> m_conflictAction{
         VKLFileOperationConflictAction::notselected};
     std::atomic<bool> m_conflictApplyToAll{false};

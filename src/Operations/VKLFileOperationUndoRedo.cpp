@@ -1,7 +1,11 @@
 #include "VKLFileOperationUndoRedo.h"
 
 #include "Platform/Runtime/SharedInstance.h"
+#include "VKLFileOperationManager.h"
 #include "VKLFileOperationRecorder.h"
+#include "VKLFileOperationSignals.h"
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,55 @@ VKLFileOperationUndoRedo& VKLFileOperationUndoRedo::shared()
 
 void VKLFileOperationUndoRedo::undo(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
 {
+    perform(Command::undo, std::move(controller));
+}
+
+void VKLFileOperationUndoRedo::redo(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
+{
+    perform(Command::redo, std::move(controller));
+}
+
+bool VKLFileOperationUndoRedo::canUndo() const
+{
+    return VKLFileOperationRecorder::shared().canUndo() ||
+           VKLFileOperationManager::shared().undoGroupArriving();
+}
+
+void VKLFileOperationUndoRedo::perform(Command command,
+                                       std::weak_ptr<VKLFileOperationConflictPresenter> controller)
+{
+    if (!m_waiting.empty() || VKLFileOperationManager::shared().undoGroupArriving()) {
+        m_waiting.emplace_back(command, std::move(controller));
+        if (!m_following) {
+            m_following = std::make_unique<QObject>();
+            QObject::connect(&VKLFileOperationSignals::shared(),
+                             &VKLFileOperationSignals::taskFinished, m_following.get(),
+                             [this] { runWaiting(); });
+        }
+        return;
+    }
+    if (command == Command::undo)
+        undoNow(std::move(controller));
+    else
+        redoNow(std::move(controller));
+}
+
+void VKLFileOperationUndoRedo::runWaiting()
+{
+    if (VKLFileOperationManager::shared().undoGroupArriving())
+        return;
+    // Taken first: a command below may start a task whose end comes back here.
+    auto waiting = std::exchange(m_waiting, {});
+    for (auto& [command, controller] : waiting) {
+        if (command == Command::undo)
+            undoNow(std::move(controller));
+        else
+            redoNow(std::move(controller));
+    }
+}
+
+void VKLFileOperationUndoRedo::undoNow(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
+{
     auto& recorder = VKLFileOperationRecorder::shared();
     if (!recorder.canUndo())
         return;
@@ -31,7 +84,7 @@ void VKLFileOperationUndoRedo::undo(std::weak_ptr<VKLFileOperationConflictPresen
         discardHistory(recorder);
 }
 
-void VKLFileOperationUndoRedo::redo(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
+void VKLFileOperationUndoRedo::redoNow(std::weak_ptr<VKLFileOperationConflictPresenter> controller)
 {
     auto& recorder = VKLFileOperationRecorder::shared();
     const auto group = recorder.redoGroup();

@@ -2,12 +2,19 @@
 
 #include "VKLFileOperationGroupActions.h"
 
+#include <QObject>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class VKLFileOperationConflictPresenter;
 
 // The Undo and Redo commands of every workspace window, on the one history of the process
 // (VKLFileOperationRecorder). Main thread only.
+//
+// A command given while a task has ended its items but not yet filed its group (the views and
+// the task list already show the end) waits for that task to end, then runs in order: it means
+// the operation the user has just seen end, not the one before.
 class VKLFileOperationUndoRedo {
 public:
     static VKLFileOperationUndoRedo& shared();
@@ -18,6 +25,8 @@ public:
     void undo(std::weak_ptr<VKLFileOperationConflictPresenter> controller);
     // Re-applies the group the next redo takes, with the same rules.
     void redo(std::weak_ptr<VKLFileOperationConflictPresenter> controller);
+    // Whether Undo has a group to revert: one filed, or one on its way (for the menus).
+    bool canUndo() const;
 
     // How redo of a new file makes the file again from its template (the new-file templates
     // install it); without one that redo fails.
@@ -29,5 +38,16 @@ public:
     }
 
 private:
+    enum class Command { undo, redo };
+    using Waiting = std::pair<Command, std::weak_ptr<VKLFileOperationConflictPresenter>>;
+
+    void perform(Command command, std::weak_ptr<VKLFileOperationConflictPresenter> controller);
+    void runWaiting();
+    void undoNow(std::weak_ptr<VKLFileOperationConflictPresenter> controller);
+    void redoNow(std::weak_ptr<VKLFileOperationConflictPresenter> controller);
+
     VKLFileOperationGroupActions::NewFileMaker m_newFileMaker;
+    std::vector<Waiting> m_waiting;
+    // Follows the tasks' ends while commands wait.
+    std::unique_ptr<QObject> m_following;
 };

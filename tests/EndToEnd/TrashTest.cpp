@@ -122,19 +122,11 @@ TEST_F(TrashTest, PutsBackManyItemsAtOnceAndUndoesThemAll)
     EXPECT_TRUE(waitUntil([&] { return records().isEmpty(); })) << records().size();
     EXPECT_TRUE(tool(QStringLiteral("trash-list"), {}).trimmed().isEmpty());
 
-    const auto allTrashed = [&] {
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
+    EXPECT_TRUE(waitUntil([&] {
         return std::none_of(files.begin(), files.end(),
                             [](const QString& file) { return QFileInfo::exists(file); });
-    };
-    // The undo group is filed a moment after the items are back on disk (its stamps are read on
-    // a worker): a key pressed in between finds nothing to undo, so it is pressed again. This
-    // program has no other group, so a second press can undo nothing else.
-    bool trashed = false;
-    for (int attempt = 0; attempt < 3 && !trashed; ++attempt) {
-        ASSERT_TRUE(press(window, {QStringLiteral("ctrl+z")}));
-        trashed = waitUntil(allTrashed, 5000);
-    }
-    EXPECT_TRUE(trashed);
+    }));
     EXPECT_TRUE(waitUntil([&] { return records().size() == kCount; })) << records().size();
 }
 

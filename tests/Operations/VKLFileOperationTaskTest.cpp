@@ -3,6 +3,7 @@
 #include "OperationTestSupport.h"
 #include "Operations/VKLFileOperationDelegate.h"
 #include "Operations/VKLFileOperationRecorder.h"
+#include "Operations/VKLFileOperationSignals.h"
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
@@ -264,6 +265,8 @@ private:
     QStringList& m_events;
 };
 
+// The undo group is filed before the last item's end is announced: whatever follows that end
+// (the task list, the views, a key pressed on it) finds the operation to undo.
 TEST_F(VKLFileOperationTaskTest, TheEndOfATaskIsAnnouncedInOrder)
 {
     writeFile(path("src/a"), "a");
@@ -278,15 +281,22 @@ TEST_F(VKLFileOperationTaskTest, TheEndOfATaskIsAnnouncedInOrder)
         return true;
     });
 
+    const QObject watching;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemFinished,
+                     &watching, [&log] {
+                         log.events.append(
+                             QString::number(VKLFileOperationRecorder::shared().records.size()));
+                     });
+
     VKLFileOperationManager::shared().addTask(
         {makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a")),
          makeItem(VKLFileOperation::copy, path("src/b"), path("dst/b"))},
         VKLSoundEffect::file_added, true, presenter, delegate);
     ASSERT_TRUE(waitForTasks());
 
-    EXPECT_EQ(log.events, QStringList({"started", "will run", "finished " + path("dst/a"),
-                                       "finished " + path("dst/b"), "did finish", "ended",
-                                       "sound file added with 0 groups"}));
+    EXPECT_EQ(log.events, QStringList({"started", "will run", "finished " + path("dst/a"), "0",
+                                       "finished " + path("dst/b"), "1", "did finish", "ended",
+                                       "sound file added with 1 groups"}));
     EXPECT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "Core/VKLSettingsChanges.h"
 #include "Extension/PathString.h"
 #include "Operations/VKLFileOperationRecorder.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Desktop/RecentFilesFolder.h"
 #include "Platform/Desktop/RecentFilesRecorder.h"
 #include "Platform/Files/FilePath.h"
@@ -444,7 +445,7 @@ void VKLAppMenuBar::validate()
     const auto& recorder = VKLFileOperationRecorder::shared();
     const int groups = int(recorder.records.size());
     if (!textFieldFocused()) {
-        action(Undo)->setEnabled(controller && Titles::undoEnabled(groups, recorder.recordIndex));
+        action(Undo)->setEnabled(controller && VKLFileOperationUndoRedo::shared().canUndo());
         action(Redo)->setEnabled(controller && Titles::redoEnabled(groups, recorder.recordIndex));
         for (VKLActionType edit : {Cut, Copy, Paste, SelectAll})
             action(edit)->setEnabled(pane != nullptr);

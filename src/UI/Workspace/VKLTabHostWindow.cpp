@@ -4,6 +4,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSettingsChanges.h"
 #include "Operations/VKLFileOperationRecorder.h"
+#include "Operations/VKLFileOperationUndoRedo.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
 #include "Workspace/VKLWindowMenuValidation.h"
@@ -409,7 +410,7 @@ void VKLTabHostWindow::validateMenus()
     const VKLTarnixWindowController* controller = currentController();
     const auto& recorder = VKLFileOperationRecorder::shared();
     const int groups = int(recorder.records.size());
-    a.undo->setEnabled(Titles::undoEnabled(groups, recorder.recordIndex));
+    a.undo->setEnabled(VKLFileOperationUndoRedo::shared().canUndo());
     a.redo->setEnabled(Titles::redoEnabled(groups, recorder.recordIndex));
     a.tabBar->setText(Titles::tabBarTitle(isTabBarShown()));
     a.sidebar->setText(

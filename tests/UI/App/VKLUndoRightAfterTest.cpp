@@ -1,0 +1,177 @@
+// Ctrl+Z pressed the moment a file operation's end shows (its items on disk, its end announced
+// to the task list and the views) undoes that operation, never nothing and never the one before.
+// The window is the real one with the application's menus, driven by keys and clicks.
+
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLTarnixData.h"
+#include "Operations/VKLFileOperationSignals.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Trash.h"
+#include "Support/Eventually.h"
+#include "Support/WorkspaceWindowTest.h"
+#include "Trash/VKLTrashEntry.h"
+#include "UI/App/VKLAppDelegate.h"
+#include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+using Controller = VKLTarnixWindowController;
+
+class VKLUndoRightAfterTest : public tarnix::test::WorkspaceWindowTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        startWorkspaces("home");
+    }
+
+    // A window of two panes side by side on `left` and `right`, with the application's menus.
+    void openWindow(const QString& left, const QString& right)
+    {
+        VKLTarnixData data;
+        data.layoutId = 1;
+        for (int index = 0; index < 2; ++index) {
+            VKLSpaceData pane;
+            pane.root = index == 0 ? left : right;
+            data.panes[size_t(index)] = pane;
+        }
+        ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData(data, QStringLiteral("Undo")));
+        delegate = std::make_unique<VKLAppDelegate>();
+        delegate->setUpShell([] { return false; });
+        VKLWorkspaceCommands::openWorkspace(QStringLiteral("Undo"));
+        controller = Controller::opened(QStringLiteral("Undo"));
+        ASSERT_TRUE(controller);
+        host = controller->host();
+        host->resize(1200, 700);
+        QApplication::setActiveWindow(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_EVENTUALLY(shown(0) && shown(1));
+    }
+
+    VKLSpaceSquareView* paneAt(int index) const
+    {
+        return controller->viewController()->squares()[size_t(index)];
+    }
+
+    // Whether a pane's view shows its folder loaded, since until then it takes no key.
+    bool shown(int index) const
+    {
+        const auto panes = controller->viewController()->squares();
+        VKLSpaceView* view =
+            size_t(index) < panes.size() ? panes[size_t(index)]->contentView() : nullptr;
+        return view && view->isVisible() && view->root() &&
+               view->root() == panes[size_t(index)]->root() &&
+               view->spaceStatus() == VKLSpaceStatus::normal;
+    }
+
+    // Clicks the empty foot of a pane's view, which makes the pane the one keys go to.
+    void clickInto(int index)
+    {
+        VKLSpaceView* view = paneAt(index)->contentView();
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+        if (auto* scroller = qobject_cast<QAbstractScrollArea*>(target))
+            target = scroller->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(target->width() / 2, target->height() - 8));
+        ASSERT_EVENTUALLY(controller->viewController()->activePane() == paneAt(index));
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, key,
+                        modifiers);
+    }
+
+    static bool allExist(const QStringList& paths, bool exist)
+    {
+        return std::all_of(paths.begin(), paths.end(),
+                           [exist](const QString& path) { return QFile::exists(path) == exist; });
+    }
+
+    std::unique_ptr<VKLAppDelegate> delegate;
+    Controller* controller = nullptr;
+    VKLTabHostWindow* host = nullptr;
+};
+
+// Many items put back: Ctrl+Z the moment the last of them is back on disk, before the program
+// has taken in their end, trashes every one of them again.
+TEST_F(VKLUndoRightAfterTest, UndoPressedAsSoonAsAPutBackShowsOnDiskTrashesItAgain)
+{
+    platform::Trash trash(platform::FileSystem::shared());
+    QStringList originals;
+    for (int i = 0; i < 200; ++i) {
+        const QString file = path(QStringLiteral("home/back/item %1.txt").arg(i));
+        writeFile(file, QByteArray::number(i));
+        trash.trashItem(file);
+        originals << file;
+    }
+    ASSERT_TRUE(allExist(originals, false));
+    ASSERT_NO_FATAL_FAILURE(openWindow(VKLTrashEntry::location(), path("home")));
+    ASSERT_NO_FATAL_FAILURE(clickInto(0));
+    ASSERT_EVENTUALLY(paneAt(0)->contentView()->root()->children().size() == 200);
+    press(Qt::Key_A);
+    ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 200);
+    press(Qt::Key_Backspace);
+    // The task starts on the main thread; once its first item is back, the rest is polled
+    // without turning the event loop, so the key comes in before whatever the put back still
+    // has queued for the main thread.
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(originals.front()) && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    while (!allExist(originals, true) && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(allExist(originals, true));
+    press(Qt::Key_Z);
+    EXPECT_EVENTUALLY_EQ(allExist(originals, false), true);
+    EXPECT_EVENTUALLY_EQ(QDir(trash.homeTrashFolder() + "/info").entryList(QDir::Files).size(),
+                         200);
+}
+
+// A copy between panes: Ctrl+Z on the turn the copy's last item is announced ended (the task
+// list and the views take it in there) takes the copies back and leaves the originals.
+TEST_F(VKLUndoRightAfterTest, UndoPressedAsACopyEndsIsAnnouncedTakesTheCopiesBack)
+{
+    QStringList copies;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+        writeFile(path(QStringLiteral("home/from/") + name), QByteArray(64 * 1024, 'x'));
+        copies << path(QStringLiteral("home/to/") + name);
+    }
+    makeDir(path("home/to"));
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/from"), path("home/to")));
+    ASSERT_NO_FATAL_FAILURE(clickInto(0));
+    press(Qt::Key_A);
+    ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 4);
+    press(Qt::Key_C);
+    ASSERT_NO_FATAL_FAILURE(clickInto(1));
+    bool pressed = false;
+    QObject following;
+    QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::itemFinished,
+                     &following, [&](const QString&, const QString& target) {
+                         if (target != copies.back() || pressed)
+                             return;
+                         pressed = true;
+                         // The next turn of the event loop, as a key pressed at once arrives.
+                         QMetaObject::invokeMethod(
+                             &following, [&] { press(Qt::Key_Z); }, Qt::QueuedConnection);
+                     });
+    press(Qt::Key_V);
+    ASSERT_EVENTUALLY(pressed);
+    EXPECT_EVENTUALLY_EQ(allExist(copies, false), true);
+    EXPECT_EQ(QDir(path("home/from")).entryList(QDir::Files).size(), 4);
+}
+
+} // namespace
