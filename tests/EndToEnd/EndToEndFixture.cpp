@@ -2,6 +2,7 @@
 
 #include "Core/VKLSpaceFileName.h"
 #include "Platform/Runtime/SettingsStore.h"
+#include "Support/WiringWarnings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -57,6 +58,7 @@ void EndToEndFixture::SetUp()
 
 void EndToEndFixture::TearDown()
 {
+    failOnWiringWarningsOfTheProgram();
     if (HasFailure())
         reportFailure();
     if (m_program && m_program->state() != QProcess::NotRunning) {
@@ -254,6 +256,29 @@ bool EndToEndFixture::saveScreenshot(const QString& path, int maxWidth, const QR
         screen = screen.scaledToWidth(maxWidth, Qt::SmoothTransformation);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return screen.save(path, "PNG");
+}
+
+void EndToEndFixture::stopDisplay()
+{
+    m_display.stop();
+}
+
+void EndToEndFixture::failOnWiringWarningsOfTheProgram()
+{
+    for (int launch = 1; launch <= m_launches; ++launch) {
+        for (const QString& form :
+             {QStringLiteral("tarnix-%1.log"), QStringLiteral("tarnix-again-%1.log")}) {
+            QFile log(path(form.arg(launch)));
+            if (!log.open(QIODevice::ReadOnly))
+                continue;
+            while (!log.atEnd()) {
+                const QString line = QString::fromUtf8(log.readLine()).trimmed();
+                if (tarnix::test::isWiringWarning(line))
+                    ADD_FAILURE() << "Qt wiring warning of the program ("
+                                  << form.arg(launch).toStdString() << "): " << line.toStdString();
+            }
+        }
+    }
 }
 
 void EndToEndFixture::reportFailure()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Support/SessionBus.h"
 #include "EndToEnd/Xdo.h"
-#include "Support/XvfbServer.h"
+#include "Support/SessionBus.h"
 #include "Support/TarnixTest.h"
+#include "Support/XvfbServer.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -100,6 +100,10 @@ protected:
     // session, a remote shell) starts it with no bus address at all.
     bool withSessionBus = true;
 
+    // The X server goes away under the running program, as at the end of a session that did not
+    // ask it to quit first.
+    void stopDisplay();
+
     Xdo& xdo() { return *m_xdo; }
     QProcess& program() { return *m_program; }
     // What the program runs with: the test's display, session bus, HOME and XDG folders; for
@@ -108,6 +112,9 @@ protected:
 
 private:
     void reportFailure();
+    // What the program printed is read for Qt's wiring warnings, which fail the test as they do
+    // in the tests that run in process.
+    void failOnWiringWarningsOfTheProgram();
 
     XvfbServer m_display;
     SessionBus m_bus;

@@ -251,4 +251,25 @@ TEST_F(TrashTest, TheSelectionSurvivesViewSwitchesWhileGioTrashesAndARestart)
     EXPECT_TRUE(waitForSavedWorkspace(again, kDefault, selects(2)));
 }
 
+// The Trash in the column browser, then the X server goes away under the program, as at the
+// end of a session that did not ask it to quit: Qt ends the program there, which goes without
+// a crash and without a wiring warning on its way out (the fixture reads what it printed).
+TEST_F(TrashTest, EndsCleanlyWhenTheDisplayGoesAwayWhileTheColumnsShowIt)
+{
+    tool(QStringLiteral("gio"),
+         {QStringLiteral("trash"), makeFile(QStringLiteral("docs/kept.txt"), "kept\n")});
+    const QString window = startOn({home() + QStringLiteral("/docs")});
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(showTrash(window));
+    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+3")}));
+    ASSERT_TRUE(waitForSavedWorkspace(window, kDefault, [](const QJsonObject& saved) {
+        return paneRoot(saved, 1) == QStringLiteral("trash:") && paneViewType(saved, 1) == 3;
+    }));
+    stopDisplay();
+    ASSERT_TRUE(program().waitForFinished(scaledTimeout(20000)));
+    EXPECT_EQ(program().exitStatus(), QProcess::NormalExit);
+    const QByteArray printed = contentOf(path(QStringLiteral("tarnix-1.log")));
+    EXPECT_FALSE(printed.contains("ERROR: AddressSanitizer")) << printed.right(3000).toStdString();
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLToolbar.h"
 #include "UI/Workspace/VKLToolbarItem.h"
+#include "UI/Workspace/VKLWindowsHeldPastExit.h"
 #include "UI/Workspace/VKLWorkspaceNameToolbarItem.h"
 #include "UI/Workspace/VKLWorkspaceStatusItem.h"
 #include "UI/Workspace/VKLWorkspacesPopover.h"
@@ -50,7 +51,8 @@ namespace Steps = VKLWindowKeySteps;
 
 namespace {
 
-using Controllers = std::map<QString, std::shared_ptr<VKLTarnixWindowController>>;
+using Controllers =
+    VKLWindowsHeldPastExit<std::map<QString, std::shared_ptr<VKLTarnixWindowController>>>;
 
 Controllers& controllers()
 {
@@ -65,7 +67,7 @@ Controllers& controllers()
     });
 }
 
-using Retired = std::vector<std::shared_ptr<VKLTarnixWindowController>>;
+using Retired = VKLWindowsHeldPastExit<std::vector<std::shared_ptr<VKLTarnixWindowController>>>;
 
 Retired& retired()
 {
