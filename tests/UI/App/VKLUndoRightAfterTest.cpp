@@ -11,12 +11,14 @@
 #include "Support/WorkspaceWindowTest.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/App/VKLAppDelegate.h"
+#include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/Workspace/VKLTabHostWindow.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
+#include "Vocabulary/VKLActionType.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -108,7 +110,7 @@ protected:
 };
 
 // Many items put back: Ctrl+Z the moment the last of them is back on disk, before the program
-// has taken in their end, trashes every one of them again.
+// has taken in their end, trashes every one of them again; the Edit menu offers Undo by then.
 TEST_F(VKLUndoRightAfterTest, UndoPressedAsSoonAsAPutBackShowsOnDiskTrashesItAgain)
 {
     platform::Trash trash(platform::FileSystem::shared());
@@ -135,6 +137,13 @@ TEST_F(VKLUndoRightAfterTest, UndoPressedAsSoonAsAPutBackShowsOnDiskTrashesItAga
     while (!allExist(originals, true) && !deadline.hasExpired())
         QThread::yieldCurrentThread();
     ASSERT_TRUE(allExist(originals, true));
+    // The Edit menu, opened by its key then, offers Undo already.
+    press(Qt::Key_E, Qt::AltModifier);
+    QWidget* edit = QApplication::activePopupWidget();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(delegate->menus()->action(VKLActionType::Undo)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_FALSE(QApplication::activePopupWidget());
     press(Qt::Key_Z);
     EXPECT_EVENTUALLY_EQ(allExist(originals, false), true);
     EXPECT_EVENTUALLY_EQ(QDir(trash.homeTrashFolder() + "/info").entryList(QDir::Files).size(),
