@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <limits>
 
 namespace platform {
 
@@ -123,23 +124,34 @@ QString kdeTerminal()
     return {};
 }
 
-} // namespace
-
-QStringList desktopTerminalPrograms()
+// The installed terminals the desktop names, best first, until `wanted` are found: a source is
+// asked only while those before it fall short, since GNOME's answer takes starting a program.
+QStringList desktopTerminalProgramsUpTo(qsizetype wanted)
 {
-    const QString commands[] = {
-        qEnvironmentVariable("TERMINAL"),
-        QLatin1String(styles[0].name),
-        gnomeTerminal(),
-        kdeTerminal(),
+    using Source = QString (*)();
+    const Source sources[] = {
+        [] { return qEnvironmentVariable("TERMINAL"); },
+        [] { return QString(QLatin1String(styles[0].name)); },
+        gnomeTerminal,
+        kdeTerminal,
     };
     QStringList programs;
-    for (const QString& command : commands) {
+    for (const Source source : sources) {
+        if (programs.size() >= wanted)
+            break;
+        const QString command = source();
         const QString program = command.isEmpty() ? QString() : installedProgram(command);
         if (!program.isEmpty() && !programs.contains(program))
             programs.append(program);
     }
     return programs;
+}
+
+} // namespace
+
+QStringList desktopTerminalPrograms()
+{
+    return desktopTerminalProgramsUpTo(std::numeric_limits<qsizetype>::max());
 }
 
 QStringList terminalsLookedFor()
@@ -187,7 +199,7 @@ QStringList preferredTerminalPrograms()
 
 QString defaultTerminalProgram()
 {
-    const QStringList desktops = desktopTerminalPrograms();
+    const QStringList desktops = desktopTerminalProgramsUpTo(1);
     if (!desktops.isEmpty())
         return desktops.first();
     const QStringList preferred = preferredTerminalPrograms();

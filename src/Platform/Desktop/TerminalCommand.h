@@ -11,7 +11,8 @@ namespace platform {
 // (desktopTerminalPrograms), else its preferred terminal (the "xdg-terminals.list" files of the
 // XDG configuration folders, desktop-specific first, naming desktop entries), else the first
 // known terminal found in $PATH; empty when there is none. The result is the program's full
-// path.
+// path. GNOME's settings program is started only when $TERMINAL and Debian's alternative name no
+// installed terminal.
 QString defaultTerminalProgram();
 
 // The installed terminals the user's desktop names, best first: $TERMINAL, Debian's

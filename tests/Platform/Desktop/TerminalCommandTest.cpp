@@ -132,3 +132,38 @@ TEST_F(TerminalDefaultTest, TheDesktopsOwnChoiceComesFirst)
     EXPECT_EQ(looked.mid(0, 2), (QStringList{"$TERMINAL", "x-terminal-emulator"}));
     EXPECT_TRUE(looked.contains("gnome-terminal") && looked.contains("konsole"));
 }
+
+// GNOME's choice takes starting its settings program: it is asked only when $TERMINAL and
+// Debian's alternative name no installed terminal, and its answer still comes before KDE's.
+TEST_F(TerminalDefaultTest, GnomesSettingsProgramRunsOnlyWhenNothingBeforeItAnswers)
+{
+    makeDir(path("bin"));
+    qputenv("PATH", path("bin").toUtf8());
+    const QString asked = path("asked");
+    writeFile(path("bin/gsettings"),
+              ("#!/bin/sh\necho >> '" + asked + "'\necho \"'kitty'\"\n").toUtf8());
+    QFile::setPermissions(path("bin/gsettings"), QFile::ReadOwner | QFile::ExeOwner);
+    installProgram("kitty");
+    installProgram("konsole");
+    writeFile(home() + "/.config/kdeglobals", "[General]\nTerminalApplication=konsole\n");
+    const auto timesAsked = [&] {
+        QFile file(asked);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+
+    installProgram("x-terminal-emulator");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/x-terminal-emulator"));
+    qputenv("TERMINAL", "konsole");
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/konsole"));
+    EXPECT_EQ(timesAsked(), 0);
+
+    // Named but not installed: the next source is asked.
+    qputenv("TERMINAL", "not-installed");
+    QFile::remove(path("bin/x-terminal-emulator"));
+    EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/kitty"));
+    EXPECT_EQ(timesAsked(), 1);
+    // The full list still asks every source.
+    EXPECT_EQ(platform::desktopTerminalPrograms(),
+              (QStringList{path("bin/kitty"), path("bin/konsole")}));
+    EXPECT_EQ(timesAsked(), 2);
+}
