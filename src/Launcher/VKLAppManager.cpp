@@ -70,6 +70,12 @@ VKLAppManager& VKLAppManager::shared()
 
 void VKLAppManager::load()
 {
+    loadCache();
+    scanIfNeeded();
+}
+
+void VKLAppManager::loadCache()
+{
     const auto data = platform::readSmallFile(m_cachePath, maxCacheSize);
     auto decoded = data ? VKLAppIndexDataCache::decode(*data) : std::nullopt;
     if (decoded) {
@@ -89,7 +95,6 @@ void VKLAppManager::load()
             std::lock_guard lock(snapshot->mutex);
             return snapshot->entries;
         });
-    scanIfNeeded();
 }
 
 void VKLAppManager::install(std::shared_ptr<const VKLAppIndexDataCache> cache,

@@ -41,6 +41,9 @@ public:
     // Main thread, once at start: reads the cache, installs the index where the lower layers
     // look applications up (desktop openers, iCloud libraries) and starts a scan.
     void load();
+    // load() without its scan, for a start that scans once its first window has painted: the
+    // menus' own asking starts one earlier.
+    void loadCache();
     // Starts a scan unless one runs; returns at once.
     void scanIfNeeded();
     bool isScanning() const { return m_scanning; }

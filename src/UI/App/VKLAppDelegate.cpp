@@ -17,6 +17,7 @@
 #include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
+#include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLEntryPointManager.h"
 #include "Operations/VKLCutShortCopies.h"
@@ -112,7 +113,12 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_recentFilesWatch = std::make_unique<platform::RecentFilesWatch>();
     m_fileManagerService = std::make_unique<VKLFileManagerService>(
         [] { return QDBusConnection::sessionBus(); }, *m_requests);
-    m_fileManagerService->updateInBackground();
+    // Whether we are the desktop's folder viewer is read from the installed applications: asked
+    // once the application index holds them, rather than reading every desktop entry again.
+    connect(
+        &VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated,
+        m_fileManagerService.get(), [this] { m_fileManagerService->updateInBackground(); },
+        Qt::SingleShotConnection);
     // On a worker: it removes what an earlier run left there, and the file system is no work for
     // the main thread while the first window is being built.
     m_cleanUps->run([drops = VKLConf::dropsURL().toLocalFile()] { resetDropsFolder(drops); });
@@ -124,9 +130,12 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     // Where the desktop's terminal is may take asking its settings through a program of their
     // own: looked up off the main thread once the first window has painted, so no window waits
     // for it; windows opened later show its image on Open in Terminal, and a click made before
-    // the answer waits for it.
-    m_afterFirstPaint =
-        std::make_unique<VKLAfterFirstPaint>([] { VKLTerminalLookup::shared().start(); });
+    // the answer waits for it. The application index, which no first frame shows (menus start
+    // its scan themselves and answer from the cache meanwhile), is read again then too.
+    m_afterFirstPaint = std::make_unique<VKLAfterFirstPaint>([] {
+        VKLTerminalLookup::shared().start();
+        VKLAppManager::shared().scanIfNeeded();
+    });
 }
 
 // The services in the order they build on each other. The update check is installed first:
@@ -149,7 +158,7 @@ void VKLAppDelegate::startServices()
             });
     });
     VKLGoogleReporter::configureAnalytics();
-    VKLAppManager::shared().load();
+    VKLAppManager::shared().loadCache();
     VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
     VKLFileOperationUndoRedo::shared().setNewFileMaker(
         [](const QString& name, const QString& folder) {

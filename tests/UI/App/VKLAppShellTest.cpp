@@ -5,12 +5,16 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSettingsChanges.h"
+#include "Core/VKLSysConf.h"
+#include "Launcher/VKLAppManager.h"
 #include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Services/VKLItemProperties.h"
+#include "Support/Eventually.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingSystemDesktop.h"
+#include "Support/SessionBus.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
@@ -39,6 +43,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +59,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <atomic>
 #include <csignal>
 #include <future>
 #include <optional>
@@ -671,6 +678,55 @@ TEST_F(VKLAppShellTest, TheStartAsksForTheDesktopsTerminalOnlyOnceTheFirstWindow
     EXPECT_FALSE(*firstPaint.askedBefore) << "the desktop was asked before the first paint";
     EXPECT_TRUE(QTest::qWaitFor([] { return VKLConf::systemTerminalPathKnown(); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(asked));
+}
+
+// The installed applications are read again only once the first window has painted, the
+// menus answering from the last run's index meanwhile, and they are read: an application
+// installed since then is known soon after. Whether we are the desktop's folder viewer is taken
+// from that reading, and the desktop's file-manager name is then ours on the session bus.
+TEST_F(VKLAppShellTest,
+       TheStartReadsTheApplicationsOnceTheFirstWindowHasPaintedAndThenTakesTheFileManagerName)
+{
+    SessionBus bus;
+    ASSERT_EQ(bus.start(), QString());
+    // Each test runs in its own process: the program's first connection goes to this bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const QString applications = home() + "/.local/share/applications/";
+    const QString ownEntry = VKLSysConf::shared().appIdentifier() + ".desktop";
+    writeFile(applications + ownEntry,
+              "[Desktop Entry]\nType=Application\nName=Tarnix\nExec=true %U\n"
+              "MimeType=inode/directory;\n");
+    writeFile(applications + "tarnixtest-new.desktop",
+              "[Desktop Entry]\nType=Application\nName=TarnixTest New\nExec=true %F\n");
+    writeFile(home() + "/.config/mimeapps.list",
+              "[Default Applications]\ninode/directory=" + ownEntry.toUtf8() + "\n");
+    // Shared: a scan still running when the case ends keeps the hook it started with.
+    const auto scanned = std::make_shared<std::atomic<bool>>(false);
+    VKLAppManager::shared().setScanHook([scanned] { *scanned = true; });
+    const auto removeHook = qScopeGuard([] { VKLAppManager::shared().setScanHook({}); });
+    struct FirstPaint : QObject {
+        std::shared_ptr<std::atomic<bool>> scanned;
+        std::optional<bool> scannedBefore;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && !scannedBefore)
+                scannedBefore = *scanned || VKLAppManager::shared().isScanning();
+            return false;
+        }
+    } firstPaint;
+    firstPaint.scanned = scanned;
+    qApp->installEventFilter(&firstPaint);
+    const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&firstPaint); });
+
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.startUp({});
+    ASSERT_EVENTUALLY(firstPaint.scannedBefore.has_value());
+    EXPECT_FALSE(*firstPaint.scannedBefore) << "the applications were read before the first paint";
+    EXPECT_EVENTUALLY_EQ(VKLAppManager::shared().application("tarnixtest-new") != nullptr, true);
+    QDBusConnection probe = QDBusConnection::connectToBus(bus.address(), "probe");
+    ASSERT_TRUE(probe.isConnected());
+    EXPECT_EVENTUALLY_EQ(
+        probe.interface()->isServiceRegistered("org.freedesktop.FileManager1").value(), true);
 }
 
 // The launch's token leaves the environment at once (programs the instance starts must not
