@@ -78,10 +78,19 @@ QString installedProgram(const QString& command)
     return words.isEmpty() ? QString() : QStandardPaths::findExecutable(words.first());
 }
 
-// GNOME's choice, where its settings tool and schema are present.
+// GNOME's own desktops (Ubuntu's and Budgie's sessions name GNOME too, Unity uses its
+// settings). Elsewhere GNOME's key holds only its schema's default, no choice of the user's
+// desktop, and asking for it would start a program for nothing.
+bool inGnomeSession()
+{
+    const QStringList desktops = xdgCurrentDesktops();
+    return desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("unity"));
+}
+
+// GNOME's choice, in a GNOME session where its settings tool and schema are present.
 QString gnomeTerminal()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+    if (!inGnomeSession() || QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
         return {};
     QProcess gsettings;
     gsettings.start(QStringLiteral("gsettings"),

@@ -11,13 +11,14 @@ namespace platform {
 // (desktopTerminalPrograms), else its preferred terminal (the "xdg-terminals.list" files of the
 // XDG configuration folders, desktop-specific first, naming desktop entries), else the first
 // known terminal found in $PATH; empty when there is none. The result is the program's full
-// path. GNOME's settings program is started only when $TERMINAL and Debian's alternative name no
-// installed terminal.
+// path. GNOME's settings program is started only in a GNOME session, and only when $TERMINAL and
+// Debian's alternative name no installed terminal.
 QString defaultTerminalProgram();
 
 // The installed terminals the user's desktop names, best first: $TERMINAL, Debian's
 // "x-terminal-emulator", GNOME's org.gnome.desktop.default-applications.terminal (through
-// gsettings, where present), KDE's TerminalApplication in kdeglobals [General]. Full paths.
+// gsettings, where present, in a GNOME session), KDE's TerminalApplication in kdeglobals
+// [General]. Full paths.
 QStringList desktopTerminalPrograms();
 
 // What defaultTerminalProgram looks for, in order, as the user would name it: for the alert

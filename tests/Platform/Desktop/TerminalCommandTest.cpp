@@ -4,6 +4,7 @@
 #include "Support/TarnixTest.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 using platform::LaunchCommand;
 
@@ -133,10 +134,14 @@ TEST_F(TerminalDefaultTest, TheDesktopsOwnChoiceComesFirst)
     EXPECT_TRUE(looked.contains("gnome-terminal") && looked.contains("konsole"));
 }
 
-// GNOME's choice takes starting its settings program: it is asked only when $TERMINAL and
-// Debian's alternative name no installed terminal, and its answer still comes before KDE's.
+// GNOME's choice takes starting its settings program: it is asked only in a GNOME session and
+// only when $TERMINAL and Debian's alternative name no installed terminal; its answer still
+// comes before KDE's.
 TEST_F(TerminalDefaultTest, GnomesSettingsProgramRunsOnlyWhenNothingBeforeItAnswers)
 {
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const auto restoreDesktop = qScopeGuard([&] { qputenv("XDG_CURRENT_DESKTOP", desktop); });
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     makeDir(path("bin"));
     qputenv("PATH", path("bin").toUtf8());
     const QString asked = path("asked");
@@ -165,5 +170,12 @@ TEST_F(TerminalDefaultTest, GnomesSettingsProgramRunsOnlyWhenNothingBeforeItAnsw
     // The full list still asks every source.
     EXPECT_EQ(platform::desktopTerminalPrograms(),
               (QStringList{path("bin/kitty"), path("bin/konsole")}));
+    EXPECT_EQ(timesAsked(), 2);
+
+    // Outside GNOME its key holds no choice of the desktop's: KDE's setting answers.
+    for (const char* other : {"KDE", "XFCE", ""}) {
+        qputenv("XDG_CURRENT_DESKTOP", other);
+        EXPECT_EQ(platform::defaultTerminalProgram(), path("bin/konsole")) << other;
+    }
     EXPECT_EQ(timesAsked(), 2);
 }

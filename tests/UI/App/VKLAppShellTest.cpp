@@ -658,6 +658,10 @@ TEST_F(VKLAppShellTest, TheStartAsksForTheDesktopsTerminalOnlyOnceTheFirstWindow
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", tools.toUtf8() + ':' + oldPath);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    // GNOME's settings hold the desktop's terminal only in a GNOME session.
+    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const auto restoreDesktop = qScopeGuard([&] { qputenv("XDG_CURRENT_DESKTOP", oldDesktop); });
     struct FirstPaint : QObject {
         QString asked;
         std::optional<bool> askedBefore;

@@ -41,6 +41,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -464,7 +465,8 @@ TEST_F(VKLTarnixWindowControllerTest, AWindowOpensWithoutAskingTheDesktopForItsT
 
 // Open in Terminal clicked before the desktop has said where its terminal is waits for the answer
 // without holding the window: it paints meanwhile, and a second click opens no second terminal.
-// A settings tool that answers only when the case lets it stands in for GNOME's.
+// A settings tool that answers only when the case lets it stands in for GNOME's, in a GNOME
+// session where nothing asked before it names a terminal: only the tools are on the path.
 TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsWithoutBlocking)
 {
     auto& runner = tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
@@ -472,21 +474,28 @@ TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsW
     makeDir(tools);
     const QString asked = path("asked");
     const QString release = path("release");
-    writeFile(tools + "/gsettings", ("#!/bin/sh\ntouch '" + asked + "'\nwhile [ ! -e '" + release +
-                                     "' ]; do sleep 0.02; done\necho \"'myterm'\"\n")
-                                        .toUtf8());
+    const QString touch = QStandardPaths::findExecutable("touch");
+    const QString sleep = QStandardPaths::findExecutable("sleep");
+    ASSERT_FALSE(touch.isEmpty() || sleep.isEmpty());
+    writeFile(tools + "/gsettings",
+              ("#!/bin/sh\n" + touch + " '" + asked + "'\nwhile [ ! -e '" + release + "' ]; do " +
+               sleep + " 0.02; done\necho \"'myterm'\"\n")
+                  .toUtf8());
     writeFile(tools + "/myterm", "#!/bin/sh\n");
     for (const char* tool : {"/gsettings", "/myterm"})
         ASSERT_TRUE(QFile::setPermissions(tools + tool,
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray oldPath = qgetenv("PATH");
     const QByteArray oldTerminal = qgetenv("TERMINAL");
-    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
-    qputenv("TERMINAL", QFile::encodeName(tools + "/myterm"));
+    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", QFile::encodeName(tools));
+    qunsetenv("TERMINAL");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     const auto restore = qScopeGuard([&] {
         QFile(release).open(QIODevice::WriteOnly);
         qputenv("PATH", oldPath);
         qputenv("TERMINAL", oldTerminal);
+        qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     });
     VKLToolbarArrangement::save({VKLToolbarIdentifiers::openInTerminal()});
     ASSERT_FALSE(VKLConf::systemTerminalPathKnown());
