@@ -24,9 +24,22 @@ bool isDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Names are kept in blocks of these sizes (a name is at most NAME_MAX bytes): most folders fit
+// the first, a big one takes a few hundred names per block after it.
+constexpr size_t kFirstBlockSize = 4096;
+constexpr size_t kBlockSize = 64 * 1024;
+
 } // namespace
 
 VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
+    : VKLFolderListing(folder, hiddenVisible, Reading::inParts)
+{
+    // Once the delegated constructor is done, a throw here runs the destructor, which closes.
+    readInParts(0, {});
+}
+
+VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible, Reading)
+    : m_hiddenVisible(hiddenVisible)
 {
     const QByteArray nativeFolder = platform::encodeFileName(folder);
     if (nativeFolder.isEmpty() || nativeFolder.contains('\0'))
@@ -38,10 +51,21 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
     m_dir = ::opendir(nativeFolder.constData());
     if (!m_dir)
         throw listingError(errno, folder);
+    m_folder = folder;
     const bool endsWithSlash = folder.endsWith(u'/');
     m_prefix = endsWithSlash ? folder : folder + u'/';
     m_nativePrefix = endsWithSlash ? nativeFolder : nativeFolder + '/';
     m_hiddenNames = platform::HiddenNames::readAt(::dirfd(m_dir));
+}
+
+void VKLFolderListing::readInParts(qsizetype partSize, const PartReady& partReady)
+{
+    std::unique_ptr<Part> part;
+    const auto handOut = [&] {
+        if (part && !part->names.empty())
+            partReady(std::move(part));
+        part.reset();
+    };
     while (true) {
         errno = 0;
         const dirent* found = ::readdir(m_dir);
@@ -52,23 +76,42 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible)
             continue;
         const size_t length = std::strlen(name);
         // Most folders have no ".hidden": no name is looked up (nor copied) then.
-        if (!hiddenVisible &&
+        if (!m_hiddenVisible &&
             (name[0] == '.' ||
              (!m_hiddenNames.isEmpty() &&
               m_hiddenNames.contains(QByteArray::fromRawData(name, qsizetype(length))))))
             continue;
         // What our copies and archives write in flight is no item of the folder yet.
-        if (platform::OwnTemporaries::isOwnTemporary(folder, name))
+        if (platform::OwnTemporaries::isOwnTemporary(m_folder, name))
             continue;
-        m_offsets.push_back(quint32(m_names.size()));
+        const char* kept = keep(name, length);
+        m_names.push_back(kept);
         m_types.push_back(found->d_type);
-        m_names.insert(m_names.end(), name, name + length + 1);
+        if (!partReady)
+            continue;
+        if (!part)
+            part = std::make_unique<Part>();
+        part->names.push_back(kept);
+        if (qsizetype(part->names.size()) >= partSize)
+            handOut();
     }
-    if (errno != 0) {
-        const int error = errno;
-        ::closedir(m_dir);
-        throw listingError(error, folder);
+    if (errno != 0)
+        throw listingError(errno, m_folder);
+    if (partReady)
+        handOut();
+}
+
+const char* VKLFolderListing::keep(const char* name, size_t length)
+{
+    if (m_blocks.empty() || m_blockUsed + length + 1 > m_blockSize) {
+        m_blockSize = m_blocks.empty() ? kFirstBlockSize : kBlockSize;
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
+        m_blockUsed = 0;
     }
+    char* kept = m_blocks.back().get() + m_blockUsed;
+    std::memcpy(kept, name, length + 1);
+    m_blockUsed += length + 1;
+    return kept;
 }
 
 VKLFolderListing::~VKLFolderListing()
@@ -78,7 +121,7 @@ VKLFolderListing::~VKLFolderListing()
 
 QByteArray VKLFolderListing::nativeName(qsizetype index) const
 {
-    const char* start = m_names.data() + m_offsets[size_t(index)];
+    const char* start = m_names[size_t(index)];
     return QByteArray::fromRawData(start, qsizetype(std::strlen(start)));
 }
 
@@ -89,7 +132,13 @@ QString VKLFolderListing::name(qsizetype index) const
 
 bool VKLFolderListing::isListedHidden(qsizetype index) const
 {
-    return !m_hiddenNames.isEmpty() && m_hiddenNames.contains(nativeName(index));
+    return isListedHidden(m_names[size_t(index)]);
+}
+
+bool VKLFolderListing::isListedHidden(const char* nativeName) const
+{
+    return !m_hiddenNames.isEmpty() && m_hiddenNames.contains(QByteArray::fromRawData(
+                                           nativeName, qsizetype(std::strlen(nativeName))));
 }
 
 std::optional<bool> VKLFolderListing::isDirectory(qsizetype index) const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <dirent.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,15 +16,31 @@
 // (the *at calls), from any thread.
 class VKLFolderListing {
 public:
+    // Items read so far, handed out while the folder is still being read: the names stay
+    // valid, NUL-terminated, as long as the listing.
+    struct Part {
+        std::vector<const char*> names;
+    };
+    using PartReady = std::function<void(std::unique_ptr<Part> part)>;
+    enum class Reading { inParts };
+
     // Leaves out hidden names (a leading ".", or listed in the folder's ".hidden") unless
     // `hiddenVisible`, and always the program's own temporary files. Throws platform::FileError
     // when the folder cannot be opened or read.
     VKLFolderListing(const QString& folder, bool hiddenVisible);
+    // Opens the folder (throwing as above) and leaves its items for readInParts().
+    VKLFolderListing(const QString& folder, bool hiddenVisible, Reading);
     ~VKLFolderListing();
     VKLFolderListing(const VKLFolderListing&) = delete;
     VKLFolderListing& operator=(const VKLFolderListing&) = delete;
 
-    qsizetype size() const { return qsizetype(m_offsets.size()); }
+    // Reads the items, handing every `partSize` of them (and the last few) to `partReady` on
+    // this thread as soon as they are read, so their work can start on other threads before a
+    // big folder's last block is read. Throws platform::FileError when the folder cannot be
+    // read; the listing, and the parts handed out, stay valid until it is destroyed.
+    void readInParts(qsizetype partSize, const PartReady& partReady);
+
+    qsizetype size() const { return qsizetype(m_names.size()); }
     int folderFd() const { return ::dirfd(m_dir); }
     // The folder's path as the system spells it, ending in "/".
     const QByteArray& nativeFolder() const { return m_nativePrefix; }
@@ -32,6 +50,8 @@ public:
     QString name(qsizetype index) const;
     // Whether the folder's ".hidden" file lists the item.
     bool isListedHidden(qsizetype index) const;
+    // The same by name; safe on any thread while the folder is still being read.
+    bool isListedHidden(const char* nativeName) const;
     // Whether the item itself (not a link's target) is a folder: the type readdir gave, else
     // one lstat relative to the folder. None when that lstat fails (the item went meanwhile).
     std::optional<bool> isDirectory(qsizetype index) const;
@@ -46,11 +66,20 @@ public:
     static std::optional<qsizetype> countItems(const QString& folder);
 
 private:
+    // Keeps a copy of the name where it never moves; answers it.
+    const char* keep(const char* name, size_t length);
+
+    QString m_folder;
     QString m_prefix;
     QByteArray m_nativePrefix;
     DIR* m_dir = nullptr;
-    std::vector<char> m_names; // each name followed by its NUL
-    std::vector<quint32> m_offsets;
+    // The names, each followed by its NUL, in blocks that never move once made: parts handed
+    // out point into them while later names are still being added.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockSize = 0;
+    size_t m_blockUsed = 0;
+    std::vector<const char*> m_names;
     std::vector<unsigned char> m_types; // readdir's d_type of each item
     QSet<QByteArray> m_hiddenNames;
+    bool m_hiddenVisible = false;
 };

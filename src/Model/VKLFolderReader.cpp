@@ -1,10 +1,107 @@
 #include "VKLFolderReader.h"
 
+#include "Platform/Files/FileName.h"
 #include "VKLEntrySorter.h"
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
 #include "VKLFolderListing.h"
 #include "VKLParallelSlices.h"
+#include "VKLPartQueue.h"
+
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Items handed on at a time while the folder is read: few enough that the threads start on a
+// big folder's first blocks while its last are still on their way from the disk.
+constexpr qsizetype kItemsPerPart = 256;
+
+struct ReadPart {
+    std::unique_ptr<VKLFolderListing::Part> listed;
+    std::vector<std::shared_ptr<VKLFileEntry>> entries;
+};
+using ReadParts = std::vector<std::unique_ptr<ReadPart>>;
+
+// Makes the entries of the listing's items, read in parts. Throws platform::FileError.
+ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSortOptions& sort,
+                    const std::atomic<bool>* cancelled)
+{
+    // One look at the running operations serves the whole folder.
+    const auto running = VKLBusyCheckSources::shared().runningItems();
+    const auto makeEntries = [&](ReadPart& part) {
+        part.entries.reserve(part.listed->names.size());
+        for (const char* native : part.listed->names) {
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                return;
+            const QByteArray nativeName =
+                QByteArray::fromRawData(native, qsizetype(std::strlen(native)));
+            const QString name = platform::decodeFileName(nativeName);
+            const QString path = listing.pathOf(name);
+            VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
+                listing.folderFd(), listing.nativeFolder(), nativeName, path, running,
+                VKLFileAttributeReader::Tags::later);
+            attributes.listedHidden = listing.isListedHidden(native);
+            part.entries.push_back(VKLFileEntry::makeRead(path, name, hiddenVisible, sort,
+                                                          attributes, &listing.pathPrefix()));
+        }
+    };
+    // Most of the time goes to the system calls of each item, which run side by side well,
+    // and, on a cold disk, to reading the folder itself: the items read first are described
+    // while the rest still comes in.
+    VKLPartQueue<ReadPart> queue(makeEntries, VKLParallelSlices::fileItemsPerThread);
+    listing.readInParts(kItemsPerPart, [&](std::unique_ptr<VKLFolderListing::Part> listed) {
+        const auto items = qsizetype(listed->names.size());
+        queue.add(std::make_unique<ReadPart>(ReadPart{std::move(listed), {}}), items);
+    });
+    return queue.finish();
+}
+
+// Joins the thread however the scope is left.
+struct JoiningThread {
+    std::optional<std::thread> thread;
+    ~JoiningThread()
+    {
+        if (thread)
+            thread->join();
+    }
+};
+
+// Puts the parts' entries into the contents, sorted, with their index by name. The index does
+// not depend on the order, so a big folder's is made from the parts beside the sort.
+void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count)
+{
+    contents.entries.reserve(size_t(count));
+    contents.byName.reserve(count);
+    JoiningThread indexing;
+    if (VKLParallelSlices::mostThreads() > 1 && count >= VKLParallelSlices::fileItemsPerThread) {
+        for (const std::unique_ptr<ReadPart>& part : parts)
+            contents.entries.insert(contents.entries.end(), part->entries.begin(),
+                                    part->entries.end());
+        try {
+            indexing.thread.emplace([&] {
+                for (const std::unique_ptr<ReadPart>& part : parts) {
+                    for (const std::shared_ptr<VKLFileEntry>& entry : part->entries)
+                        contents.byName.insert(entry->name, entry);
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: this one makes the index after the sort.
+        }
+    } else {
+        for (const std::unique_ptr<ReadPart>& part : parts)
+            std::move(part->entries.begin(), part->entries.end(),
+                      std::back_inserter(contents.entries));
+    }
+    VKLEntrySorter::sort(contents.entries, contents.sortedBy);
+    if (indexing.thread)
+        return;
+    for (const std::shared_ptr<VKLFileEntry>& entry : contents.entries)
+        contents.byName.insert(entry->name, entry);
+}
+
+} // namespace
 
 VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisible,
                                         const VKLSortOptions& sort,
@@ -13,37 +110,16 @@ VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisibl
     VKLFolderContents contents;
     contents.sortedBy = sort;
     std::optional<VKLFolderListing> listing;
+    ReadParts parts;
     try {
-        listing.emplace(folder, hiddenVisible);
+        listing.emplace(folder, hiddenVisible, VKLFolderListing::Reading::inParts);
+        parts = readParts(*listing, hiddenVisible, sort, cancelled);
     } catch (const platform::FileError& error) {
         contents.error = std::make_shared<const platform::FileError>(error);
         return contents;
     }
-    // One look at the running operations serves the whole folder.
-    const auto running = VKLBusyCheckSources::shared().runningItems();
-    contents.entries.resize(size_t(listing->size()));
-    // Most of the time goes to the system calls of each item, which run side by side well.
-    VKLParallelSlices::run(
-        listing->size(), VKLParallelSlices::fileItemsPerThread,
-        [&](qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i) {
-                if (cancelled && cancelled->load(std::memory_order_relaxed))
-                    return;
-                const QString name = listing->name(i);
-                const QString path = listing->pathOf(name);
-                const VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
-                    *listing, i, path, running, VKLFileAttributeReader::Tags::later);
-                contents.entries[size_t(i)] = VKLFileEntry::makeRead(
-                    path, name, hiddenVisible, sort, attributes, &listing->pathPrefix());
-            }
-        });
-    if (cancelled && cancelled->load()) {
-        contents.entries.clear();
+    if (cancelled && cancelled->load())
         return contents;
-    }
-    VKLEntrySorter::sort(contents.entries, sort);
-    contents.byName.reserve(qsizetype(contents.entries.size()));
-    for (const std::shared_ptr<VKLFileEntry>& entry : contents.entries)
-        contents.byName.insert(entry->name, entry);
+    sortAndIndex(contents, parts, listing->size());
     return contents;
 }

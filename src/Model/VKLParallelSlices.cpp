@@ -21,20 +21,33 @@ void VKLParallelSlices::setThreadLimit(int threads)
     threadLimit = qMax(1, threads);
 }
 
-void VKLParallelSlices::run(qsizetype count, qsizetype minimumSlice, const Work& work)
+qsizetype VKLParallelSlices::mostThreads()
 {
+    if (insideSlice)
+        return 1;
     const qsizetype most = threadLimit.load(std::memory_order_relaxed);
     const qsizetype cores = qMax<qsizetype>(1, std::thread::hardware_concurrency());
+    return qMin(cores, most);
+}
+
+void VKLParallelSlices::runAsSlice(const std::function<void()>& work)
+{
+    const bool outer = insideSlice;
+    insideSlice = true;
+    work();
+    insideSlice = outer;
+}
+
+void VKLParallelSlices::run(qsizetype count, qsizetype minimumSlice, const Work& work)
+{
     const qsizetype slices =
-        std::clamp<qsizetype>(count / qMax<qsizetype>(1, minimumSlice), 1, qMin(cores, most));
+        std::clamp<qsizetype>(count / qMax<qsizetype>(1, minimumSlice), 1, mostThreads());
     if (slices <= 1 || insideSlice) {
         work(0, count);
         return;
     }
     const auto slice = [&work](qsizetype begin, qsizetype end) {
-        insideSlice = true;
-        work(begin, end);
-        insideSlice = false;
+        runAsSlice([&] { work(begin, end); });
     };
     const qsizetype step = (count + slices - 1) / slices;
     std::vector<std::thread> threads;

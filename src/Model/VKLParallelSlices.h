@@ -22,4 +22,10 @@ public:
     // The most threads a run uses (8 unless set; 1 runs everything on the calling thread).
     // For measuring what the threads bring.
     static void setThreadLimit(int threads);
+
+    // The most threads work started on this thread may use, the calling thread counted: the
+    // limit, at most one per core, and 1 on a thread of a run.
+    static qsizetype mostThreads();
+    // Runs the work as a thread of a run, so that work it splits again stays on that thread.
+    static void runAsSlice(const std::function<void()>& work);
 };

@@ -6,6 +6,7 @@
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
@@ -34,6 +35,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -198,6 +200,45 @@ TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
             << diskNames(folder).join(',').toStdString();
         EXPECT_EQ(liveViews(), 1) << nameOf(type);
     }
+}
+
+// A folder big enough that its items are described on several threads while its last blocks
+// are still being read, opened by a double click in the list: the list shows every item but
+// those hidden by a leading dot or by the folder's ".hidden" file, and its bar counts them.
+TEST_F(VKLSpaceSquareViewDiskTest, ABigFolderOpenedByDoubleClickShowsEveryItemButTheHiddenOnes)
+{
+    makeDir(path("top/big"));
+    const QByteArray folder = platform::encodeFileName(path("top/big/"));
+    QStringList shown;
+    QByteArray hiddenList;
+    for (int i = 0; i < 6000; ++i) {
+        const QByteArray name =
+            (i % 97 == 0 ? "." : "") + QByteArray("item ") + QByteArray::number(i);
+        const int fd = ::open((folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        if (i % 89 == 1)
+            hiddenList += name + '\n';
+        else if (!name.startsWith('.'))
+            shown << QString::fromUtf8(name);
+    }
+    writeFile(path("top/big/.hidden"), hiddenList);
+    shown.sort();
+    ASSERT_NO_FATAL_FAILURE(openPane(path("top")));
+    auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+    ASSERT_TRUE(outline);
+    const QModelIndex row = outline->model()->index(0, 0, outline->rootIndex());
+    ASSERT_EQ(row.data().toString(), "big");
+    QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+    const QString count = QStringLiteral("%1 items").arg(shown.size());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pane->root()->path() == path("top/big") && shownNames() == shown &&
+                   statusText().startsWith(count);
+        },
+        20000))
+        << pane->root()->path().toStdString() << " shows " << shownNames().size()
+        << " names with \"" << statusText().toStdString() << "\", expected " << shown.size();
 }
 
 // Switching back and forth many times leaves exactly one view following the folder and adds no

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "VKLParallelSlices.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// Work on the parts of a list while the list is still being made: the thread that makes it
+// adds each part as soon as it is whole, and threads started as the items pile up (one more
+// for every `itemsPerThread` items added, up to VKLParallelSlices::mostThreads() with the
+// calling thread) work on the parts meanwhile, in any order. finish() works on what is left on
+// the calling thread too. A short list is worked on by the calling thread alone, once made.
+// The work must only touch what its own part owns.
+template <class Part> class VKLPartQueue {
+public:
+    using Work = std::function<void(Part& part)>;
+
+    VKLPartQueue(Work work, qsizetype itemsPerThread)
+        : m_work(std::move(work))
+        , m_itemsPerThread(qMax<qsizetype>(1, itemsPerThread))
+        , m_mostThreads(VKLParallelSlices::mostThreads())
+    {}
+    // Without finish() (the making failed): the threads end after the part each is on, the
+    // parts left are not worked on.
+    ~VKLPartQueue()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        join();
+    }
+    VKLPartQueue(const VKLPartQueue&) = delete;
+    VKLPartQueue& operator=(const VKLPartQueue&) = delete;
+
+    // From the thread that makes the list only.
+    void add(std::unique_ptr<Part> part, qsizetype items)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_parts.push_back(std::move(part));
+        }
+        m_changed.notify_one();
+        m_items += items;
+        const qsizetype threads = qsizetype(m_threads.size()) + 1;
+        if (threads < m_mostThreads && m_items >= (threads + 1) * m_itemsPerThread)
+            startThread();
+    }
+
+    // Returns once every part added has been worked on: the parts, in the order added.
+    std::vector<std::unique_ptr<Part>> finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+        workOnParts();
+        join();
+        return std::move(m_parts);
+    }
+
+private:
+    void startThread()
+    {
+        try {
+            m_threads.emplace_back(
+                [this] { VKLParallelSlices::runAsSlice([this] { workOnParts(); }); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the threads there are, or finish(), take the parts.
+        }
+    }
+
+    // Takes parts until the list is finished and none is left, or the queue is stopped.
+    void workOnParts()
+    {
+        while (true) {
+            Part* part = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock,
+                               [this] { return m_stopped || m_closed || m_next < m_parts.size(); });
+                if (m_stopped || m_next == m_parts.size())
+                    return;
+                part = m_parts[m_next++].get();
+            }
+            m_work(*part);
+        }
+    }
+
+    void join()
+    {
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+    const Work m_work;
+    const qsizetype m_itemsPerThread;
+    const qsizetype m_mostThreads;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Part>> m_parts; // under the mutex while threads run
+    size_t m_next = 0;                          // the next part to take, under the mutex
+    bool m_closed = false;
+    bool m_stopped = false;
+    qsizetype m_items = 0; // added so far; the making thread's own
+    std::vector<std::thread> m_threads;
+};
