@@ -8,7 +8,7 @@
 // runner GoogleTest never reads: a failed wait of theirs leaves the case passing.
 #define EXPECT_EVENTUALLY_EQ(actual, expected)                                                     \
     do {                                                                                           \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);                             \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);                       \
         EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 

@@ -682,8 +682,9 @@ TEST_F(VKLTarnixWindowControllerTest, ASavedFrameBringsBackItsSizeAndWherePossib
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
     EXPECT_TRUE(QTest::qWaitFor([host] { return host->size() == QSize(640, 420); }))
         << host->width() << "x" << host->height();
-    if (VKLWindowPlacement::programPlacesWindows())
+    if (VKLWindowPlacement::programPlacesWindows()) {
         EXPECT_EQ(host->geometry().topLeft(), QPoint(120, 90));
+    }
     EXPECT_EQ(controller->collectSpaceData().frame, data.frame);
 }
 
