@@ -1,7 +1,9 @@
 // Putting back a big Trash: 20,000 trashed files, all from one folder, put back from the shown
 // Trash as the user does (every row chosen, Put Back), against moving the same items back with
 // `mv` on the same data in the same run, each best of three; with the main thread's longest
-// stall during ours, the highest of the three. Prints ours against `mv` last.
+// stall during ours, the highest of the three. Beside it the least a put back can take: `mv` of
+// the items, then `rm` of their records, which on a disk mounted to discard freed blocks waits
+// on the device for each record. Prints ours against that before ours against `mv`, last.
 
 #include "BenchSupport.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -85,17 +87,33 @@ std::pair<double, double> putBackShown(const QString& trash, const QString& fold
     return {seconds, stall};
 }
 
-double moveBackWithMv(const QString& trash, const QString& folder)
+// Seconds a shell script takes with the folder to move to as $1 and the trash as $2.
+double secondsOfScript(const QString& script, const QString& trash, const QString& folder)
 {
     QElapsedTimer clock;
     clock.start();
     const int status = QProcess::execute(
-        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("mv -t \"$1\" \"$2\"/files/*"),
-                               QStringLiteral("sh"), folder, trash});
+        QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), folder, trash});
     const double seconds = clock.nsecsElapsed() / 1e9;
     if (status != 0)
         std::exit(4);
+    return seconds;
+}
+
+double moveBackWithMv(const QString& trash, const QString& folder)
+{
+    const double seconds =
+        secondsOfScript(QStringLiteral("mv -t \"$1\" \"$2\"/files/*"), trash, folder);
     expectPutBack(trash, folder, false);
+    return seconds;
+}
+
+// The items moved back, then their records removed, one after the other as a put back must.
+double moveBackThenRemoveRecords(const QString& trash, const QString& folder)
+{
+    const double seconds = secondsOfScript(
+        QStringLiteral("mv -t \"$1\" \"$2\"/files/* && rm -f -- \"$2\"/info/*"), trash, folder);
+    expectPutBack(trash, folder, true);
     return seconds;
 }
 
@@ -115,6 +133,7 @@ int main(int argc, char** argv)
     // A stall is the worst the user met, so the highest of the runs, not the best.
     double stall = 0;
     double mv = std::numeric_limits<double>::max();
+    double floor = std::numeric_limits<double>::max();
     for (int run = 0; run < 3; ++run) {
         makeTrashed(trash, folder);
         const auto [seconds, longest] = putBackShown(trash, folder);
@@ -122,12 +141,16 @@ int main(int argc, char** argv)
         stall = std::max(stall, longest);
         makeTrashed(trash, folder);
         mv = std::min(mv, moveBackWithMv(trash, folder));
+        makeTrashed(trash, folder);
+        floor = std::min(floor, moveBackThenRemoveRecords(trash, folder));
     }
 
     std::printf("%d trashed files\n", kItems);
     bench::printFigure("mv back (reference)", mv);
+    bench::printFigure("mv back, then rm of the records (floor)", floor);
     bench::printFigure("our put back from the shown Trash", ours);
     bench::printFigure("longest main-thread stall meanwhile", stall);
+    std::printf("ours / floor: %.3f\n", ours / floor);
     bench::printRatio(ours, mv);
     return 0;
 }
