@@ -76,9 +76,24 @@ VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
     Outcome outcome = prepareItems();
     // Every item put back has lost its record before the task goes on.
     m_recordRemovals.wait();
+    if (auto failure = m_recordRemovals.failure())
+        tellRecordsLeft(outcome, std::move(*failure));
     // Told before the outcome reaches the main thread, as the moves happened before it.
     tellMoved();
     return outcome;
+}
+
+void VKLFileOperationPreparation::tellRecordsLeft(Outcome& outcome, FileError failure)
+{
+    // The items are back but the Trash still lists them: the task ends with an alert that names
+    // the records, after any failure of the put back itself.
+    if (outcome.kind == Outcome::Kind::failed && outcome.error) {
+        const FileError& first = *outcome.error;
+        failure = FileError(first.code(), first.errnoValue(), first.path(),
+                            first.description() + u'\n' + failure.description());
+    }
+    outcome.kind = Outcome::Kind::failed;
+    outcome.error = std::move(failure);
 }
 
 VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::prepareItems()

@@ -50,6 +50,8 @@ private:
     enum class Step { next, ask, stop };
 
     Outcome prepareItems();
+    // Records of items put back that could not be removed become the outcome's failure.
+    void tellRecordsLeft(Outcome& outcome, platform::FileError failure);
 
     void prepareItem(size_t index, Outcome& outcome, Step& step);
     Step prepareTransfer(size_t index, Outcome& outcome);

@@ -283,10 +283,12 @@ void Trash::putBackFrom(const Place& place, const QString& trashedPath, const QS
     // Noted until the record is gone: cut short in between, the next listing removes it.
     const PutBackJournal::Note note(info, trashedPath, destination);
     m_fileSystem.moveItem(trashedPath, destination);
-    if (m_recordRemovals && PutBackJournal::Batch::covers(trashedPath))
+    if (!m_recordRemovals)
+        removeInfo(info);
+    else if (PutBackJournal::Batch::covers(trashedPath))
         m_recordRemovals->remove(info);
     else
-        removeInfo(info);
+        m_recordRemovals->removeNow(info);
 }
 
 void Trash::trashItemTo(const QString& path, const QString& trashedPath)

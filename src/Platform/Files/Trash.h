@@ -34,8 +34,9 @@ public:
     // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>"),
     // writing its .trashinfo again.
     void trashItemTo(const QString& path, const QString& trashedPath);
-    // Records of put backs that a living PutBackJournal::Batch notes go through `removals`
-    // (later, several at once) instead of one by one; the batch's notes cover them until then.
+    // Records of put backs go through `removals`, which tells those that cannot go: those a
+    // living PutBackJournal::Batch notes later, several at once (the batch's notes cover them
+    // until then), the others at once.
     void setRecordRemovals(RecordRemovals* removals) { m_recordRemovals = removals; }
     // A move that keeps the Trash's records: out of a trash it is putBack(), into a known
     // place in a trash trashItemTo(), otherwise a plain FileSystem::moveItem().

@@ -31,6 +31,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -545,6 +546,35 @@ TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
     EXPECT_EQ(filesIn(homeTrash() + "/files"), QStringList{"a.txt"});
     EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"a.txt.trashinfo"});
     EXPECT_FALSE(QFile::exists(home() + "/docs/locked/a.txt"));
+}
+
+// A record that cannot be removed once its item is back (here another program put a folder in
+// its place after the Trash was listed) is named in the operation's alert instead of passing for
+// success; both items are back, the other record is gone and the folder stays as it was.
+TEST_F(VKLTrashViewTest, PutBackSaysWhichRecordCouldNotGo)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/kept.txt"));
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/stuck.txt"));
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"kept.txt", "stuck.txt"}));
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 2; }));
+    auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+    VKLFileOperationManager::shared().setMessageSink(sink);
+    const QString stuck = homeTrash() + "/info/stuck.txt.trashinfo";
+    ASSERT_TRUE(QFile::remove(stuck));
+    ASSERT_TRUE(QDir().mkdir(stuck));
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->alerts.empty(); }, 10000));
+    EXPECT_TRUE(sink->alerts.front().message.contains(stuck))
+        << sink->alerts.front().message.toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+    EXPECT_EQ(sink->alerts.size(), 1u);
+    EXPECT_EQ(filesIn(home() + "/docs"), (QStringList{"kept.txt", "stuck.txt"}));
+    EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
+    EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"stuck.txt.trashinfo"});
+    EXPECT_TRUE(QFileInfo(stuck).isDir());
 }
 
 // Shift+Delete asks once, naming the count, then erases the items and their records; a record
