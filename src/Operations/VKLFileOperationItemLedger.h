@@ -35,7 +35,8 @@ struct VKLFileOperationItemLedger {
     // undone by the task.
     bool completed = false;
     bool cleaned = false; // what the task made for the item was removed
-    // The target as the item's copy left it, stamped on the queue for the undo group; for an
-    // item the preparation completed, stamped on its worker before the hand-over.
+    // The target as the item left it, for the undo group: stamped on the queue as its copy
+    // ended, by the preparation as it moved the item in place, or for another item the
+    // preparation completed, on its worker before the hand-over.
     std::optional<VKLFileStamp> undoStamp;
 };

@@ -62,13 +62,15 @@ VKLFileOperationPreparation::VKLFileOperationPreparation(
     platform::FileSystem& fileSystem, const Items& items,
     std::vector<VKLFileOperationItemLedger>& ledgers,
     std::atomic<VKLFileOperationConflictAction>& conflictAction,
-    const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex)
+    const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex,
+    bool stampsForUndo)
     : m_fileSystem(fileSystem)
     , m_items(items)
     , m_ledgers(ledgers)
     , m_conflictAction(conflictAction)
     , m_conflictApplyToAll(conflictApplyToAll)
     , m_preparedIndex(preparedIndex)
+    , m_stampsForUndo(stampsForUndo)
 {}
 
 VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
@@ -263,6 +265,8 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
     }
     noteMoved(item.from, destination);
     item.setTarget(destination);
+    if (m_stampsForUndo)
+        ledger.undoStamp = VKLFileStamp::of(destination);
     item.finished = true;
     ledger.completed = true;
     if (ledger.displaced) {

@@ -103,9 +103,9 @@ void VKLFileOperationTask::start()
     m_state = State::preparing;
     Q_EMIT VKLFileOperationSignals::shared().taskStarted();
     VKLFileOperationManager::shared().workers().run([self = shared_from_this()]() mutable {
-        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
-                                                self->m_ledgers, self->m_conflictAction,
-                                                self->m_conflictApplyToAll, self->m_preparedIndex);
+        VKLFileOperationPreparation preparation(
+            platform::FileSystem::shared(), self->items, self->m_ledgers, self->m_conflictAction,
+            self->m_conflictApplyToAll, self->m_preparedIndex, self->record != nullptr);
         const auto outcome = preparation.run();
         self->stampPreparedItems();
         platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });

@@ -9,8 +9,9 @@
 #include "Platform/Files/PutBackJournal.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/SharedInstance.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "VKLTrashEntry.h"
-#include "VKLTrashService.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -22,6 +23,16 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("VKLTrashPutBack", text);
+}
+
+// Put backs start here rather than on the trash service's pool, where the reading of a Trash
+// just shown (every row's attributes) would hold them back.
+platform::WorkerPool& putBackWorkers()
+{
+    static platform::SharedInstance<platform::WorkerPool> instance;
+    return instance.get([] {
+        return std::make_unique<platform::WorkerPool>(QStringLiteral("tarnix.put-back"), 1);
+    });
 }
 
 // One note for all the put backs, so none of them writes its own.
@@ -97,7 +108,7 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
     tellRefused(plan.refused);
     if (plan.moves.empty())
         return;
-    VKLTrashService::shared().run([moves = std::move(plan.moves), controller, delegate] {
+    putBackWorkers().run([moves = std::move(plan.moves), controller, delegate] {
         // A folder that cannot be made is left to the move, whose failure names it and leaves
         // the item where it is.
         QSet<QString> folders;
@@ -112,16 +123,15 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
         for (const auto& [from, to] : moves)
             items.push_back(
                 std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
-        platform::runOnMainThread(
-            [items = std::move(items), controller, delegate, batch = std::move(batch)]() mutable {
-                // The batch's notes are held until the task has ended, every item back or left.
-                // Giving them back removes a file per note: never on the main thread.
-                VKLFileOperationManager::shared().addTask(
-                    std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
-                    [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
-                        VKLTrashService::shared().run(
-                            [batch = std::move(batch)]() mutable { batch.reset(); });
-                    });
-            });
+        platform::runOnMainThread([items = std::move(items), controller, delegate,
+                                   batch = std::move(batch)]() mutable {
+            // The batch's notes are held until the task has ended, every item back or left.
+            // Giving them back removes a file per note: never on the main thread.
+            VKLFileOperationManager::shared().addTask(
+                std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
+                [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
+                    putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
+                });
+        });
     });
 }

@@ -31,8 +31,8 @@ public:
     static Plan plan(const std::vector<VKLFileEntryPtr>& entries);
     // Whether any of the entries can be put back (for menus).
     static bool canPutBack(const std::vector<VKLFileEntryPtr>& entries);
-    // Tells the refusals, makes the missing folders on the trash service's pool and then starts
-    // the task on the main thread.
+    // Tells the refusals, makes the missing folders on a pool of its own and then starts the
+    // task on the main thread.
     static void putBack(const std::vector<VKLFileEntryPtr>& entries,
                         std::weak_ptr<VKLFileOperationConflictPresenter> controller,
                         std::weak_ptr<VKLFileOperationDelegate> delegate = {});
