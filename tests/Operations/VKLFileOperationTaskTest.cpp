@@ -531,5 +531,104 @@ TEST_F(VKLManySmallFilesTest, AStopWhileSmallFilesAreCopiedLeavesNoHiddenFile)
     }
 }
 
+// A task of many items that are each one small file, as a paste of a folder's files makes: their
+// copies run several at a time, and everything the task tells and leaves is as if they ran one
+// after another.
+class VKLManyFileItemsTest : public OperationTest {
+protected:
+    static constexpr int count = 300;
+
+    static QString nameOf(int index) { return QStringLiteral("f%1").arg(index, 3, 10, QChar('0')); }
+
+    // Each file its own size, mode and date.
+    Items writeFileItems()
+    {
+        makeDir(path("dst"));
+        Items items;
+        for (int index = 0; index < count; ++index) {
+            const QString source = path("src/" + nameOf(index));
+            writeFile(source, QByteArray(index * 7 % 2000, char('a' + index % 26)));
+            ::chmod(QFile::encodeName(source).constData(), index % 3 ? 0640 : 0604);
+            setModified(source, 2000000 + index);
+            items.push_back(makeItem(VKLFileOperation::copy, source, path("dst/" + nameOf(index))));
+        }
+        return items;
+    }
+
+    // Every file in dst is a whole copy of its source, with its mode and date; none hidden.
+    void expectWholeCopies()
+    {
+        for (const QString& name : namesIn(path("dst"))) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(name.startsWith('.'));
+            EXPECT_EQ(contentsOf(path("dst/" + name)), contentsOf(path("src/" + name)));
+            const struct stat copy = lstatOf(path("dst/" + name));
+            const struct stat source = lstatOf(path("src/" + name));
+            EXPECT_EQ(copy.st_mode, source.st_mode);
+            EXPECT_EQ(copy.st_mtim.tv_sec, source.st_mtim.tv_sec);
+        }
+        EXPECT_FALSE(hasLeftovers(path("dst")));
+    }
+};
+
+TEST_F(VKLManyFileItemsTest, EveryCopyIsWholeAndTheEndsComeInTheItemsOrder)
+{
+    Items items = writeFileItems();
+    OperationLog log;
+    run(items);
+
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_EQ(namesIn(path("dst")).size(), count);
+    expectWholeCopies();
+    QStringList expected{"started"};
+    for (int index = 0; index < count; ++index)
+        expected.append("finished " + path("dst/" + nameOf(index)));
+    expected.append("ended");
+    EXPECT_EQ(log.events, expected);
+    ASSERT_EQ(VKLFileOperationRecorder::shared().records.size(), 1u);
+    EXPECT_EQ(VKLFileOperationRecorder::shared().records.back()->records.size(), size_t(count));
+}
+
+// A full disk at one file among those copied side by side: the task reports that file; every
+// earlier item is copied, nothing after the copies in hand starts, and no empty or partial file
+// stays under any name.
+TEST_F(VKLManyFileItemsTest, AFailureAmongThemLeavesEachTargetWholeOrAbsent)
+{
+    Items items = writeFileItems();
+    const QString failing = "/dst/" + nameOf(150);
+    std::atomic<int> writes{0};
+    FileSystem::shared().setFaultHook([&](FileSystem::Step step, const QString& target) {
+        return step == FileSystem::Step::write && target.endsWith(failing) && ++writes == 2 ? ENOSPC
+                                                                                            : 0;
+    });
+    run(items);
+
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/" + nameOf(150))))
+        << qPrintable(sink->alerts[0].message);
+    const QStringList names = namesIn(path("dst"));
+    EXPECT_FALSE(names.contains(nameOf(150)));
+    for (int index = 0; index < 150; ++index)
+        EXPECT_TRUE(names.contains(nameOf(index))) << qPrintable(nameOf(index));
+    EXPECT_FALSE(names.contains(nameOf(count - 1)));
+    expectWholeCopies();
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+TEST_F(VKLManyFileItemsTest, AStopWhileTheyAreCopiedLeavesNoEmptyOrHiddenFile)
+{
+    Items items = writeFileItems();
+    gate.hold(FileSystem::Step::write, "/dst/" + nameOf(200), 2);
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    task->stopAll();
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_FALSE(namesIn(path("dst")).contains(nameOf(count - 1)));
+    expectWholeCopies();
+}
+
 } // namespace
 } // namespace tarnix::test
