@@ -317,7 +317,7 @@ TEST_F(VKLFileSizeCalculatorTest, ARunningCopyIsFoundThroughTheBusyCheckHook)
     makeDir(path("dst"));
     const QString copying = path("dst/copy");
     VKLBusyCheckSources::shared().setSource([copying] {
-        return VKLBusyCheckSources::RunningItems{{QStringLiteral("/elsewhere"), copying, 9000}};
+        return VKLBusyCheckSources::RunningItems{{QStringLiteral("/elsewhere"), copying, 9000, {}}};
     });
     auto target = std::make_shared<FakeSizeTarget>();
     showSize(target, entryAt(copying), "--");

@@ -85,7 +85,7 @@ TEST_F(ClipboardCommandsTest, PasteCopiesOrMovesByTheMarkerTheCommandAndTheTarge
         clipboard->setContent(urls, strings);
         EXPECT_EQ(pasteInto(c.target, c.move), c.expected) << c.name;
         // A copy beside itself asks how to name the copy; that is the operation's matter.
-        QTest::qWaitFor([&] { return !presenter->requests.empty() || noTasks(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !presenter->requests.empty() || noTasks(); }, 5000);
         if (!presenter->requests.empty())
             presenter->answerLast(VKLFileOperationConflictAction::keepBoth);
         ASSERT_TRUE(waitForTasks());

@@ -22,7 +22,7 @@ inline void saveScreenshot(const QRect& area, const QString& name)
     // The windows on screen mapped, then painted: their repaints are posted events.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->frameGeometry().intersects(area))
-            QTest::qWaitForWindowExposed(window);
+            (void)QTest::qWaitForWindowExposed(window);
     }
     drainPostedEvents();
     QDir().mkpath(folder);

@@ -282,8 +282,9 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
     for (const auto& [name, count] : namedThreads()) {
         const auto before = threads.find(name);
         EXPECT_NE(before, threads.end()) << name.toStdString() << " is new";
-        if (before != threads.end())
+        if (before != threads.end()) {
             EXPECT_LT(count - before->second, rounds) << name.toStdString();
+        }
     }
     EXPECT_EQ(liveViews(), 1);
     EXPECT_EQ(activeTimers(), 0);

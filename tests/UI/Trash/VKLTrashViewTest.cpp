@@ -379,10 +379,11 @@ TEST_F(VKLTrashViewTest, SwitchingViewsWhileItemsArriveAndFillIn)
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row);
         const QString name = index.data().toString();
-        if (sizes.contains(name))
+        if (sizes.contains(name)) {
             EXPECT_EQ(index.data(VKLColumnEntryModel::ExtraInfoRole).toString(),
                       fileSizeText(sizes.value(name)))
                 << name.toStdString();
+        }
     }
 }
 
