@@ -68,7 +68,9 @@ TEST_F(VKLFileOperationReloadRaceTest, TheBusyCheckSourceMayBeReplacedWhileRead)
     });
     for (int round = 0; round < 2000; ++round) {
         const QString from = QStringLiteral("/from/%1").arg(round);
-        sources.setSource([from] { return VKLBusyCheckSources::RunningItems{{from, from, 1, {}}}; });
+        sources.setSource([from] {
+            return VKLBusyCheckSources::RunningItems{{from, from, 1, {}}};
+        });
     }
     done = true;
     reader.join();

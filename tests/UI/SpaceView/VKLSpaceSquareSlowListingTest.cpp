@@ -3,9 +3,9 @@
 // lands over nothing newer.
 
 #include "Platform/Files/FileSystem.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
 #include "Support/PaneWindowTest.h"
-#include "SpaceView/VKLSpaceListModel.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 
 #include <QTest>
