@@ -317,10 +317,8 @@ void VKLFileOperationTask::queueCopy(size_t index)
         CopyReport report = self->runQueuedCopy(plan);
         self->haltAfterFailure();
         // The report takes the task along, so the last owner never lets go on this queue.
-        std::vector<CopyReport> reports;
-        reports.push_back(std::move(report));
-        platform::runOnMainThread([self = std::move(self), reports = std::move(reports)]() mutable {
-            self->queueReports(std::move(reports));
+        platform::runOnMainThread([self = std::move(self), report = std::move(report)]() mutable {
+            self->takeReport(std::move(report));
         });
     });
 }
@@ -355,7 +353,8 @@ void VKLFileOperationTask::queueSideBySide(size_t first, size_t end)
         self->haltAfterFailure();
         // In the items' order: the main thread takes each end only in its turn.
         platform::runOnMainThread([self = std::move(self), reports = std::move(reports)]() mutable {
-            self->queueReports(std::move(reports));
+            for (CopyReport& report : reports)
+                self->takeReport(std::move(report));
         });
     });
 }
@@ -427,33 +426,6 @@ void VKLFileOperationTask::haltAfterFailure()
 {
     if (m_failedAt != kNoFailure)
         m_halted = true;
-}
-
-void VKLFileOperationTask::queueReports(std::vector<CopyReport> reports)
-{
-    for (CopyReport& report : reports)
-        m_reports.push_back(std::move(report));
-    if (!m_reportsPosted)
-        takeReports();
-}
-
-void VKLFileOperationTask::takeReports()
-{
-    // A group's ends, each telling the views and the task list, would hold the main thread
-    // for as long as they take: the rest wait for a later turn, ahead of any that come after.
-    m_reportsPosted = false;
-    QElapsedTimer turn;
-    turn.start();
-    while (!m_reports.empty()) {
-        CopyReport report = std::move(m_reports.front());
-        m_reports.pop_front();
-        takeReport(std::move(report));
-        if (!m_reports.empty() && turn.hasExpired(kRunTurnMs)) {
-            m_reportsPosted = true;
-            platform::runOnMainThread([self = shared_from_this()] { self->takeReports(); });
-            return;
-        }
-    }
 }
 
 void VKLFileOperationTask::takeReport(CopyReport report)

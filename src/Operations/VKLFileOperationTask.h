@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -146,9 +145,6 @@ private:
     void noteFailedAt(size_t index);
     // Once the copies in hand have ended: nothing queued after them starts.
     void haltAfterFailure();
-    // Takes the reports in the order they came, a few milliseconds a turn.
-    void queueReports(std::vector<CopyReport> reports);
-    void takeReports();
     void takeReport(CopyReport report);
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     // A queued copy that never started because the task had ended.
@@ -192,8 +188,6 @@ private:
     int m_copiesInFlight = 0;
     // Set by a failed copy (on the queue) or the task's end: queued copies do not start.
     std::atomic<bool> m_halted{false};
-    std::deque<CopyReport> m_reports; // come from the queue, not taken yet
-    bool m_reportsPosted = false;     // the rest of them are taken in a later turn
     static constexpr size_t kNoFailure = std::numeric_limits<size_t>::max();
     std::atomic<size_t> m_failedAt{kNoFailure}; // the first item whose copy failed
     bool m_inRunLoop = false;
