@@ -16,10 +16,7 @@
 //              itemFinished for the item and starts the next one. The copies of the items
 //              ahead (up to kItemsAhead) are already queued behind it, so the queue never waits
 //              for the main thread between two items; the main thread takes their ends in order.
-//              Neighbours that are each one small file are queued as a group whose copies run
-//              on a few threads at once; their ends come back together, in order.
-//              A copy that fails halts the queue: the copies queued behind it do not start (in
-//              a group, those of earlier items still end; later ones already in hand end whole).
+//              A copy that fails halts the queue: the copies queued behind it do not start.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
 //              taskFinished is announced. After a last item that ended well the undo group is
@@ -49,7 +46,6 @@
 #include "VKLFileOperationRecorder.h"
 #include "VKLFileOperationSignals.h"
 #include "VKLLeftoverJournal.h"
-#include "VKLSmallFileCopies.h"
 #include "VKLTaskListTexts.h"
 
 #include <QCoreApplication>
@@ -82,13 +78,6 @@ constexpr size_t kItemsAhead = 1024;
 
 // The longest the main thread runs items that end at once before it lets other work in.
 constexpr qint64 kRunTurnMs = 8;
-
-// Neighbouring items that are each one small file under its placeholder are copied in groups,
-// several at a time: such a copy waits mostly on the file system's calls, which run side by
-// side even within one folder. A group's ends reach the main thread together, in order.
-constexpr size_t kSideBySideItems = 128;
-constexpr size_t kSideBySideRun = 16; // the items one thread takes at once
-constexpr int kSideBySideThreads = 2; // beside the queue's own
 
 } // namespace
 
@@ -273,169 +262,78 @@ void VKLFileOperationTask::queueItemsAhead()
         const size_t index = m_dispatched;
         if (items[index]->failed || !needsCopy(index))
             return;
-        if (copiesSideBySide(index)) {
-            const size_t end = sideBySideEnd(index);
-            if (end == index)
-                return; // the queue holds plenty; the group waits for room
-            queueSideBySide(index, end);
-            m_dispatched = end;
-            continue;
-        }
         items[index]->delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
         queueCopy(index);
         ++m_dispatched;
     }
 }
 
-size_t VKLFileOperationTask::sideBySideEnd(size_t first) const
-{
-    const size_t limit =
-        std::min({items.size(), size_t(m_index) + kItemsAhead, first + kSideBySideItems});
-    size_t end = first;
-    while (end < limit && !items[end]->failed && needsCopy(end) && copiesSideBySide(end))
-        ++end;
-    // A group cut short by the window alone would shrink to one item at a time as each end
-    // makes room for one more: it waits until a whole group fits.
-    if (end == limit && limit < items.size() && limit - first < kSideBySideItems &&
-        limit == size_t(m_index) + kItemsAhead)
-        return first;
-    return end;
-}
-
-VKLFileOperationTask::CopyPlan VKLFileOperationTask::planCopy(size_t index)
-{
-    VKLFileOperationItemLedger& ledger = m_ledgers[index];
-    ledger.copyInFlight = true;
-    ++m_copiesInFlight;
-    return {index, ledger.placeholder, ledger.copyRoute && ledger.createdTarget, ledger.displaced,
-            ledger.folderCopy};
-}
-
 void VKLFileOperationTask::queueCopy(size_t index)
 {
-    m_queue->async([self = shared_from_this(), plan = planCopy(index)]() mutable {
-        CopyReport report = self->runQueuedCopy(plan);
-        self->haltAfterFailure();
+    VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const bool removesSource = ledger.copyRoute && ledger.createdTarget;
+    ledger.copyInFlight = true;
+    ++m_copiesInFlight;
+    m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
+                    removesSource, displaced = ledger.displaced,
+                    folderCopy = ledger.folderCopy]() mutable {
         // The report takes the task along, so the last owner never lets go on this queue.
-        platform::runOnMainThread([self = std::move(self), report = std::move(report)]() mutable {
-            self->takeReport(std::move(report));
-        });
-    });
-}
-
-bool VKLFileOperationTask::copiesSideBySide(size_t index) const
-{
-    const VKLFileOperationItemLedger& ledger = m_ledgers[index];
-    const auto& entries = items[index]->copyItems();
-    return ledger.placeholder && !ledger.copyRoute && !ledger.displaced && !ledger.folderCopy &&
-           entries->size() == 1 && entries->front().type == VKLFileCopyItemType::regular &&
-           qint64(entries->front().size) <= VKLFileOperationItemCopier::smallFileLength;
-}
-
-void VKLFileOperationTask::queueSideBySide(size_t first, size_t end)
-{
-    std::vector<CopyPlan> plans;
-    plans.reserve(end - first);
-    for (size_t index = first; index < end; ++index) {
-        items[index]->delegate = std::weak_ptr<VKLFileOperationItemDelegate>(weak_from_this());
-        plans.push_back(planCopy(index));
-    }
-    m_queue->async([self = shared_from_this(), plans = std::move(plans)]() mutable {
-        std::vector<CopyReport> reports(plans.size());
-        {
-            VKLSmallFileCopies copies(
-                [&](size_t at) { reports[at] = self->runQueuedCopy(plans[at]); },
-                kSideBySideThreads);
-            for (size_t begin = 0; begin < plans.size(); begin += kSideBySideRun)
-                copies.add(begin, std::min(begin + kSideBySideRun, plans.size()));
-            copies.finish();
+        if (self->m_halted) {
+            platform::runOnMainThread(
+                [self = std::move(self), index] { self->copySkipped(index); });
+            return;
         }
-        self->haltAfterFailure();
-        // In the items' order: the main thread takes each end only in its turn.
-        platform::runOnMainThread([self = std::move(self), reports = std::move(reports)]() mutable {
-            for (CopyReport& report : reports)
-                self->takeReport(std::move(report));
-        });
-    });
-}
-
-VKLFileOperationTask::CopyReport VKLFileOperationTask::runQueuedCopy(const CopyPlan& plan)
-{
-    const size_t index = plan.index;
-    CopyReport report;
-    report.index = index;
-    // Copies beside the failed one that come before it in the list still run: the items end in
-    // order, each one that ends before the failure whole.
-    if (m_halted || index > m_failedAt) {
-        report.skipped = true;
-        return report;
-    }
-    VKLFileOperationItem& item = *items[index];
-    // Stopped while it waited: the main thread has taken what the task made for it.
-    Claim queued = Claim::queued;
-    if (!m_claims[index].compare_exchange_strong(queued, Claim::started))
-        return report;
-    const std::weak_ptr<VKLFileOperationTask> weak = weak_from_this();
-    auto& fileSystem = platform::FileSystem::shared();
-    VKLFileOperationItemCopier copier(fileSystem, item, plan.placeholder);
-    auto error = copier.copy([weak, index](quint64 total) {
-        platform::runOnMainThread([weak, index, total] {
-            if (const auto task = weak.lock())
-                task->postItemProgress(*task->items[index], total, task->items[index]->currentSize);
-        });
-    });
-    // With every entry in place come the steps that cannot be taken back; from here on the
-    // item ends well, whatever a stop that comes later says.
-    const bool finalized = !error && !item.failed;
-    if (finalized && plan.folderCopy && item.target())
-        VKLLeftoverJournal::shared().noteFolderCopyComplete(*item.target());
-    // The copy stays complete whatever happens to the source: a source that cannot go is
-    // reported, and the item counts as a copy, never as moved.
-    if (finalized && plan.removesSource)
-        error = copier.removeCopiedSources(item.from, item.target().value_or(QString()));
-    if (finalized && plan.displaced) {
-        try {
-            fileSystem.removeItem(*plan.displaced);
-        } catch (const FileError& removal) {
-            qCWarning(lcOperations) << removal.what();
+        VKLFileOperationItem& item = *self->items[index];
+        // Stopped while it waited: the main thread has taken what the task made for it.
+        Claim queued = Claim::queued;
+        if (!self->m_claims[index].compare_exchange_strong(queued, Claim::started)) {
+            platform::runOnMainThread(
+                [self = std::move(self), index] { self->copyEnded(index, std::nullopt, false); });
+            return;
         }
-    }
-    // The task ends with this failure: nothing queued behind it starts.
-    if (error)
-        noteFailedAt(index);
-    // Ended from here on for the busy checks and the task list too: the main thread may take
-    // the report only after the copies behind it, and the user sees the copy complete on disk.
-    // An Undo pressed from now on waits for the group (undoGroupArriving).
-    item.finished = true;
-    // Here rather than on the main thread at the task's end, thousands of items at once.
-    if (finalized && record && item.target())
-        report.stamp = undoStampOf(*item.target());
-    report.error = std::move(error);
-    report.finalized = finalized;
-    return report;
-}
-
-void VKLFileOperationTask::noteFailedAt(size_t index)
-{
-    size_t earliest = m_failedAt;
-    while (index < earliest && !m_failedAt.compare_exchange_weak(earliest, index)) {
-    }
-}
-
-void VKLFileOperationTask::haltAfterFailure()
-{
-    if (m_failedAt != kNoFailure)
-        m_halted = true;
-}
-
-void VKLFileOperationTask::takeReport(CopyReport report)
-{
-    if (report.skipped) {
-        copySkipped(report.index);
-        return;
-    }
-    m_ledgers[report.index].undoStamp = std::move(report.stamp);
-    copyEnded(report.index, std::move(report.error), report.finalized);
+        const std::weak_ptr<VKLFileOperationTask> weak = self;
+        auto& fileSystem = platform::FileSystem::shared();
+        VKLFileOperationItemCopier copier(fileSystem, item, placeholder);
+        auto error = copier.copy([weak, index](quint64 total) {
+            platform::runOnMainThread([weak, index, total] {
+                if (const auto task = weak.lock())
+                    task->postItemProgress(*task->items[index], total,
+                                           task->items[index]->currentSize);
+            });
+        });
+        // With every entry in place come the steps that cannot be taken back; from here on the
+        // item ends well, whatever a stop that comes later says.
+        const bool finalized = !error && !item.failed;
+        if (finalized && folderCopy && item.target())
+            VKLLeftoverJournal::shared().noteFolderCopyComplete(*item.target());
+        // The copy stays complete whatever happens to the source: a source that cannot go is
+        // reported, and the item counts as a copy, never as moved.
+        if (finalized && removesSource)
+            error = copier.removeCopiedSources(item.from, item.target().value_or(QString()));
+        if (finalized && displaced) {
+            try {
+                fileSystem.removeItem(*displaced);
+            } catch (const FileError& removal) {
+                qCWarning(lcOperations) << removal.what();
+            }
+        }
+        // The task ends with this failure: nothing queued behind it starts.
+        if (error)
+            self->m_halted = true;
+        // Ended from here on for the busy checks and the task list too: the main thread may
+        // take the report only after the copies behind it, and the user sees the copy complete
+        // on disk. An Undo pressed from now on waits for the group (undoGroupArriving).
+        item.finished = true;
+        // Here rather than on the main thread at the task's end, thousands of items at once.
+        std::optional<VKLFileStamp> stamp;
+        if (finalized && self->record && item.target())
+            stamp = self->undoStampOf(*item.target());
+        platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
+                                   finalized, stamp = std::move(stamp)]() mutable {
+            self->m_ledgers[index].undoStamp = std::move(stamp);
+            self->copyEnded(index, error, finalized);
+        });
+    });
 }
 
 void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> error, bool finalized)
@@ -697,9 +595,7 @@ void VKLFileOperationTask::fileUndoGroup()
 
 bool VKLFileOperationTask::undoGroupArriving() const
 {
-    // A failed copy in a group may end before the group's other items: no group comes then.
-    if (!record || m_groupFiled || m_state == State::finished || m_halted ||
-        m_failedAt != kNoFailure || items.empty())
+    if (!record || m_groupFiled || m_state == State::finished || m_halted || items.empty())
         return false;
     if (items.back()->failed)
         return false;

@@ -12,7 +12,6 @@
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -114,38 +113,7 @@ private:
     bool startItem(size_t index);
     bool needsCopy(size_t index) const;
     void queueItemsAhead();
-    // What a queued copy needs of the item's ledger, taken on the main thread as it is queued.
-    struct CopyPlan {
-        size_t index = 0;
-        std::optional<VKLFileIdentity> placeholder;
-        bool removesSource = false;
-        std::optional<QString> displaced;
-        bool folderCopy = false;
-    };
-    // What a queued copy hands back to the main thread.
-    struct CopyReport {
-        size_t index = 0;
-        bool skipped = false; // never started: the task had ended
-        std::optional<platform::FileError> error;
-        bool finalized = false;
-        std::optional<VKLFileStamp> stamp;
-    };
-    CopyPlan planCopy(size_t index);
     void queueCopy(size_t index);
-    // Whether the item is a single small file under its placeholder (its copy may run beside
-    // its neighbours').
-    bool copiesSideBySide(size_t index) const;
-    // The end of the group of such items from `first` that is queued now; `first` when it
-    // waits for room.
-    size_t sideBySideEnd(size_t first) const;
-    void queueSideBySide(size_t first, size_t end);
-    // The copy of a queued item, on the queue or a thread beside it.
-    CopyReport runQueuedCopy(const CopyPlan& plan);
-    // A copy failed: copies of later items do not start (any thread).
-    void noteFailedAt(size_t index);
-    // Once the copies in hand have ended: nothing queued after them starts.
-    void haltAfterFailure();
-    void takeReport(CopyReport report);
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     // A queued copy that never started because the task had ended.
     void copySkipped(size_t index);
@@ -188,8 +156,6 @@ private:
     int m_copiesInFlight = 0;
     // Set by a failed copy (on the queue) or the task's end: queued copies do not start.
     std::atomic<bool> m_halted{false};
-    static constexpr size_t kNoFailure = std::numeric_limits<size_t>::max();
-    std::atomic<size_t> m_failedAt{kNoFailure}; // the first item whose copy failed
     bool m_inRunLoop = false;
     bool m_runPending = false;
     bool m_runResuming = false; // the run goes on in a later turn of the event loop
