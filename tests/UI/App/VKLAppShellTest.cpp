@@ -573,6 +573,31 @@ TEST_F(VKLAppShellTest, StatusIconMenusAndClick)
 }
 
 // Get Info while we serve the desktop's file-browser name opens our preview on the items.
+// Notes, at the first paint of any widget, whether something had already begun: a start's
+// deferred work must wait for that paint.
+class FirstPaintProbe : public QObject {
+public:
+    explicit FirstPaintProbe(std::function<bool()> begun)
+        : m_begun(std::move(begun))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintProbe() override { qApp->removeEventFilter(this); }
+    // Empty until the first paint; then whether the work had begun before it.
+    std::optional<bool> begunBefore;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !begunBefore)
+            begunBefore = m_begun();
+        return false;
+    }
+
+private:
+    std::function<bool()> m_begun;
+};
+
 class RecordingPanel : public VKLQuickLookPanel {
 public:
     bool isVisible() const override { return shown; }
@@ -662,24 +687,12 @@ TEST_F(VKLAppShellTest, TheStartAsksForTheDesktopsTerminalOnlyOnceTheFirstWindow
     const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     const auto restoreDesktop = qScopeGuard([&] { qputenv("XDG_CURRENT_DESKTOP", oldDesktop); });
-    struct FirstPaint : QObject {
-        QString asked;
-        std::optional<bool> askedBefore;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() && !askedBefore)
-                askedBefore = QFileInfo::exists(asked);
-            return false;
-        }
-    } firstPaint;
-    firstPaint.asked = asked;
-    qApp->installEventFilter(&firstPaint);
-    const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&firstPaint); });
+    FirstPaintProbe firstPaint([asked] { return QFileInfo::exists(asked); });
 
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.startUp({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.askedBefore.has_value(); }, 5000));
-    EXPECT_FALSE(*firstPaint.askedBefore) << "the desktop was asked before the first paint";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.begunBefore.has_value(); }, 5000));
+    EXPECT_FALSE(*firstPaint.begunBefore) << "the desktop was asked before the first paint";
     EXPECT_TRUE(QTest::qWaitFor([] { return VKLConf::systemTerminalPathKnown(); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(asked));
 }
@@ -708,24 +721,13 @@ TEST_F(VKLAppShellTest,
     const auto scanned = std::make_shared<std::atomic<bool>>(false);
     VKLAppManager::shared().setScanHook([scanned] { *scanned = true; });
     const auto removeHook = qScopeGuard([] { VKLAppManager::shared().setScanHook({}); });
-    struct FirstPaint : QObject {
-        std::shared_ptr<std::atomic<bool>> scanned;
-        std::optional<bool> scannedBefore;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() && !scannedBefore)
-                scannedBefore = *scanned || VKLAppManager::shared().isScanning();
-            return false;
-        }
-    } firstPaint;
-    firstPaint.scanned = scanned;
-    qApp->installEventFilter(&firstPaint);
-    const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&firstPaint); });
+    FirstPaintProbe firstPaint(
+        [scanned] { return *scanned || VKLAppManager::shared().isScanning(); });
 
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.startUp({});
-    ASSERT_EVENTUALLY(firstPaint.scannedBefore.has_value());
-    EXPECT_FALSE(*firstPaint.scannedBefore) << "the applications were read before the first paint";
+    ASSERT_EVENTUALLY(firstPaint.begunBefore.has_value());
+    EXPECT_FALSE(*firstPaint.begunBefore) << "the applications were read before the first paint";
     EXPECT_EVENTUALLY_EQ(VKLAppManager::shared().application("tarnixtest-new") != nullptr, true);
     QDBusConnection probe = QDBusConnection::connectToBus(bus.address(), "probe");
     ASSERT_TRUE(probe.isConnected());
