@@ -51,6 +51,11 @@ public:
 
     const VKLFileEntryPtr& root() const { return m_root; }
     VKLSpaceStatus spaceStatus() const { return m_spaceStatus; }
+    // The root's listing is still on its way from the worker.
+    bool isLoadingRoot() const
+    {
+        return m_root && !m_root->path().isEmpty() && m_spaceStatus == VKLSpaceStatus::empty;
+    }
 
     // A context object for queued work and timers: dropped with the view, so a late result
     // never reaches a destroyed view.

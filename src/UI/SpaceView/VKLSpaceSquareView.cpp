@@ -224,9 +224,15 @@ void VKLSpaceSquareView::setHiddenVisible(bool visible)
 {
     // Taken first: handing the root on empties the view's selection.
     std::vector<VKLFileEntryPtr> selection = m_contentView->selectedItems();
+    // A listing on its way was read with the other setting and replaces the children when it
+    // lands: the folder is read again behind it, so the last word has this setting.
+    const bool listingOnItsWay = m_contentView->isLoadingRoot();
     if (!m_navigator.setHiddenVisible(visible))
         return;
-    m_contentView->setRoot(root(), false);
+    // The placeholder lists nothing (see loadRoot): the view type chosen next lists the root.
+    if (m_viewType == Type::none)
+        return;
+    m_contentView->setRoot(root(), listingOnItsWay);
     if (!visible)
         m_navigator.keepShown(selection);
     m_contentView->setSelectedItems(selection);

@@ -183,6 +183,57 @@ TEST_F(VKLDesktopKeysTest, CtrlHShowsAndHidesHiddenFilesAndF6EditsThePath)
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane()->isPathEditing(); }));
 }
 
+// Ctrl+H pressed right after a folder is opened from the path field, while its listing (read
+// with the other setting) is still on its way: once it lands, the rows and the folder's entries
+// both hold the hidden names, or both leave them out, in each of the three views.
+TEST_F(VKLDesktopKeysTest, CtrlHWhileTheFolderLoadsReachesTheRowsAndTheEntries)
+{
+    writeFile(path("a/sub/.secret"), "s");
+    // The names of the rows the shown item views hold at their top level.
+    const auto shownNames = [&] {
+        QStringList names;
+        for (QAbstractItemView* view : content()->findChildren<QAbstractItemView*>()) {
+            if (qobject_cast<QHeaderView*>(view) || !view->model() || !view->isVisible())
+                continue;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    const auto bothHold = [&](const QString& folder, const QStringList& names) {
+        return QTest::qWaitFor([&] {
+            QStringList children = childNames();
+            children.sort();
+            return rootPath() == folder && !content()->isLoadingRoot() && children == names &&
+                   shownNames() == names;
+        });
+    };
+    // F6, the folder's path typed over the field's text, Return, and Ctrl+H at once.
+    const auto openTypedThenCtrlH = [&](const QString& folder) {
+        press(Qt::Key_F6);
+        if (!QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }))
+            return false;
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), folder);
+        press(Qt::Key_Return);
+        press(Qt::Key_H, Qt::ControlModifier);
+        return true;
+    };
+    for (const Qt::Key viewKey : {Qt::Key_2, Qt::Key_1, Qt::Key_3}) {
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        ASSERT_TRUE(openTypedThenCtrlH(path("a/sub"))) << viewKey;
+        EXPECT_TRUE(bothHold(path("a/sub"), {".secret", "inner.txt"}))
+            << viewKey << childNames().join(',').toStdString() << " | "
+            << shownNames().join(',').toStdString();
+        ASSERT_TRUE(openTypedThenCtrlH(path("a"))) << viewKey;
+        EXPECT_TRUE(bothHold(path("a"), QStringList(kFiles) << "sub"))
+            << viewKey << childNames().join(',').toStdString() << " | "
+            << shownNames().join(',').toStdString();
+    }
+}
+
 // Home and End select the first and last row, with Shift everything from the anchor, in each
 // of the three views (switched with their keys).
 TEST_F(VKLDesktopKeysTest, HomeEndAndThePageKeysMoveTheSelectionInEveryView)
