@@ -9,6 +9,7 @@
 #include "SpaceView/VKLSpaceDrop.h"
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
+#include "VKLEmptyViewText.h"
 #include "VKLSpaceColumnsEntryCellDelegate.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceColumnsTableView.h"
@@ -42,6 +43,7 @@ VKLSpaceColumnsEntryTableView::VKLSpaceColumnsEntryTableView(VKLSpaceColumnsView
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     m_table->setModel(m_model);
+    new VKLEmptyViewText(*m_table, [this] { return VKLEmptyViewText::forFolder(m_entry); });
     m_table->setItemDelegate(m_cells);
     m_cells->setFieldDelegate(&browser);
     m_cells->setRenameHandler([this](const VKLFileEntryPtr& entry, const QString& name) {

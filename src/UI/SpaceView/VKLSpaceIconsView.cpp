@@ -11,6 +11,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/VKLAutoTextBox.h"
 #include "UI/Basic/VKLAutoTextView.h"
+#include "UI/SpaceView/VKLEmptyViewText.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
@@ -37,6 +38,7 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     m_itemDelegate = new VKLSpaceIconsItemDelegate(m_collection);
     m_collection->setItemDelegate(m_itemDelegate);
     m_collection->setModel(m_model.get());
+    new VKLEmptyViewText(*m_collection, [this] { return VKLEmptyViewText::forFolder(root()); });
     setContentControl(m_collection);
 
     connect(m_collection->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -15,6 +15,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/Basic/Toast.h"
+#include "UI/SpaceView/VKLEmptyViewText.h"
 #include "UI/SpaceView/VKLOutlineRows.h"
 #include "UI/SpaceView/VKLSpaceListHeaderColumns.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
@@ -56,6 +57,7 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     m_itemDelegate = new VKLSpaceListItemDelegate(m_outline);
     m_outline->setItemDelegate(m_itemDelegate);
     m_outline->setModel(m_model.get());
+    new VKLEmptyViewText(*m_outline, [this] { return VKLEmptyViewText::forFolder(root()); });
     setContentControl(m_outline);
 
     m_clock = new platform::WallClock(this);

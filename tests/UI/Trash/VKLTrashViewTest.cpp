@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -458,6 +459,61 @@ TEST_F(VKLTrashViewTest, TypedLocationsAndPathsThatLookAlike)
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->root()->path() == home() + "/trash:"; }));
     EXPECT_FALSE(dynamic_cast<VKLTrashEntry*>(pane->root().get()));
+}
+
+// Whether a greyed text is drawn across the middle of the shown view's empty area: pixels
+// unlike the view's background in a band around its centre line, in the item view that shows the
+// Trash's own rows (a columns view's first column).
+bool saysEmpty(VKLSpaceView& content)
+{
+    for (QAbstractItemView* view : content.findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(view) || !view->isVisible() || !view->model())
+            continue;
+        const QImage image = view->viewport()->grab().toImage();
+        const QColor background =
+            view->viewport()->palette().color(view->viewport()->backgroundRole());
+        const int band = view->fontMetrics().height();
+        int inked = 0;
+        for (int y = image.height() / 2 - band; y < image.height() / 2 + band; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, std::clamp(y, 0, image.height() - 1));
+                if (std::abs(pixel.lightness() - background.lightness()) > 40)
+                    ++inked;
+            }
+        }
+        if (inked > 20)
+            return true;
+    }
+    return false;
+}
+
+// An empty Trash says so in the middle of the view, in every view type; the text goes when
+// another program trashes an item while it shows and comes back when the last item leaves.
+TEST_F(VKLTrashViewTest, AnEmptyTrashSaysSoInEveryViewType)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    int round = 0;
+    for (const Qt::Key key : {Qt::Key_2, Qt::Key_1, Qt::Key_3}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        VKLSpaceView& content = *pane->contentView();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saysEmpty(content); })) << key;
+        const QString name = QString("late-%1.txt").arg(++round);
+        ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/" + name));
+        ASSERT_TRUE(shows({name})) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saysEmpty(content); })) << key;
+        run("trash-restore", {home() + "/docs"}, "0\n");
+        ASSERT_TRUE(shows({})) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saysEmpty(content); })) << key;
+    }
+}
+
+// A plain empty folder says nothing: the text belongs to the Trash.
+TEST_F(VKLTrashViewTest, AnEmptyFolderSaysNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(home() + "/docs", QSize(900, 500)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saysEmpty(*pane->contentView()));
 }
 
 // Items come and go while the Trash shows: trashed by gio, restored by trash-restore.
