@@ -16,7 +16,7 @@ const std::vector<VKLSpaceListColumns::Column>& VKLSpaceListColumns::columns()
         {Id::added, 124, false},     {Id::created, 124, false}, {Id::tags, 160, true},
         {Id::dimensions, 80, false}, {Id::duration, 80, false},
         // The Trash's own; the menu never offers them.
-        {Id::originalLocation, 200, true}, {Id::dateDeleted, 124, false},
+        {Id::originalLocation, 300, true}, {Id::dateDeleted, 124, false},
     };
     return all;
 }
@@ -44,6 +44,15 @@ std::optional<VKLSpaceListColumns::Column> VKLSpaceListColumns::column(Id id)
     return *found;
 }
 
+// A path shows its first folders, which say where an item came from: it wants room as a name
+// does.
+double VKLSpaceListColumns::leastWidth(Id id, double viewWidth)
+{
+    if (id != Id::originalLocation)
+        return minimumDataWidth;
+    return std::clamp(std::floor(viewWidth * 0.3), minimumDataWidth, 180.0);
+}
+
 QString VKLSpaceListColumns::title(Id id)
 {
     return QCoreApplication::translate("VKLSpaceViewColumnId", rawValue(id).toUtf8().constData());
@@ -67,26 +76,31 @@ std::vector<Id> VKLSpaceListColumns::shownColumns(const std::optional<QStringLis
 }
 
 VKLSpaceListColumns::Widths VKLSpaceListColumns::fittedWidths(double viewWidth,
-                                                              const std::vector<double>& wantedData)
+                                                              const std::vector<double>& wantedData,
+                                                              const std::vector<double>& leastData)
 {
     // The room left beside the columns for the view's frame and the row's margin.
     constexpr double margin = 12;
     const double available = viewWidth - margin;
+    const auto least = [&](size_t i) {
+        return i < leastData.size() ? leastData[i] : minimumDataWidth;
+    };
     Widths widths{0, wantedData};
     double dataTotal = 0;
     double slack = 0;
-    for (const double wanted : wantedData) {
-        dataTotal += wanted;
-        slack += std::max(0.0, wanted - minimumDataWidth);
+    for (size_t i = 0; i < wantedData.size(); ++i) {
+        dataTotal += wantedData[i];
+        slack += std::max(0.0, wantedData[i] - least(i));
     }
     const double half = std::max(minimumNameWidth, viewWidth / 2);
     const double missing = half - (available - dataTotal);
     if (missing > 0 && slack > 0) {
         const double share = std::min(1.0, missing / slack);
         dataTotal = 0;
-        for (double& width : widths.data) {
-            if (width > minimumDataWidth)
-                width = std::floor(width - (width - minimumDataWidth) * share);
+        for (size_t i = 0; i < widths.data.size(); ++i) {
+            double& width = widths.data[i];
+            if (width > least(i))
+                width = std::floor(width - (width - least(i)) * share);
             dataTotal += width;
         }
     }

@@ -38,6 +38,10 @@ public:
     // The data columns the menu offers, in menu order.
     static const std::vector<VKLSpaceViewColumnId>& extraColumns();
     static std::optional<Column> column(VKLSpaceViewColumnId id);
+    // The narrowest a column is made to fit a view of that width: a Trash's "Original Location"
+    // keeps room for a path's first folders (less in a narrow pane, where the name needs its
+    // own), the others shrink to the common minimum.
+    static double leastWidth(VKLSpaceViewColumnId id, double viewWidth);
     // The title of a column: its stored value, translated.
     static QString title(VKLSpaceViewColumnId id);
 
@@ -53,9 +57,11 @@ public:
     // The widths to show in a view of that width, the data columns wanting the given ones. The
     // name column takes the stretch: it gets what the data columns leave, and to keep at least
     // half the view the data columns give way first, each in proportion to what it has above
-    // its minimum. Only when they are all at their minimum does the name column go below half,
-    // never below its own minimum (the view then scrolls).
-    static Widths fittedWidths(double viewWidth, const std::vector<double>& wantedData);
+    // its minimum (`leastData`, one for each, else minimumDataWidth); a column wanted narrower
+    // than its minimum keeps its width. Only when they are all at their minimum does the name
+    // column go below half, never below its own minimum (the view then scrolls).
+    static Widths fittedWidths(double viewWidth, const std::vector<double>& wantedData,
+                               const std::vector<double>& leastData = {});
 
     static std::vector<MenuItem> menu(const std::optional<QStringList>& own);
     // The pane's list after a click on the column item with that tag; none for a tag that

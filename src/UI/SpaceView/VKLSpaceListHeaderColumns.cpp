@@ -109,6 +109,7 @@ void VKLSpaceListHeaderColumns::fitNameColumn()
     const auto stored = m_view.columnWidths();
     std::vector<int> sections;
     std::vector<double> wanted;
+    std::vector<double> least;
     for (int section = 1; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
@@ -119,8 +120,9 @@ void VKLSpaceListHeaderColumns::fitNameColumn()
             width = stored->value(rawValue(id));
         sections.push_back(section);
         wanted.push_back(width);
+        least.push_back(VKLSpaceListColumns::leastWidth(id, m_view.width()));
     }
-    const auto fitted = VKLSpaceListColumns::fittedWidths(m_view.width(), wanted);
+    const auto fitted = VKLSpaceListColumns::fittedWidths(m_view.width(), wanted, least);
     const bool applying = m_applying;
     m_applying = true;
     for (size_t i = 0; i < sections.size(); ++i)

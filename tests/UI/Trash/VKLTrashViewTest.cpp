@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <sys/stat.h>
@@ -85,6 +86,12 @@ protected:
     void openTrash(const QString& typed = QStringLiteral("trash:"))
     {
         ASSERT_NO_FATAL_FAILURE(openPane(home(), QSize(900, 500)));
+        openTrashInPane(typed);
+    }
+
+    // "trash:" typed into the path field of the pane open already, and Return.
+    void openTrashInPane(const QString& typed = QStringLiteral("trash:"))
+    {
         pane->setPathSegmentsVisible(false);
         auto* field = pane->pathView()->textField();
         field->selectAll();
@@ -514,6 +521,49 @@ TEST_F(VKLTrashViewTest, AnEmptyFolderSaysNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(saysEmpty(*pane->contentView()));
+}
+
+// The original folder has room for a path in a pane of common widths; a width the user gives
+// it by dragging the header's edge is kept, even below that room, when the Trash shows again.
+TEST_F(VKLTrashViewTest, TheOriginalLocationHasRoomAndKeepsTheWidthTheUserGaveIt)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/report.txt"));
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"report.txt"}));
+    QHeaderView* header = list()->outlineView()->header();
+    const int section = VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::originalLocation);
+    // 30 average characters: "/home/someone/Documents/Projec" and more in a wide pane.
+    const int room = 30 * header->fontMetrics().averageCharWidth();
+    EXPECT_GE(header->sectionSize(section), std::min(room, 180)) << header->sectionSize(section);
+    // Less in a narrow pane, where the name needs its own room, and no sideways scrolling.
+    for (const auto& [width, least] : {std::pair{1200, 180}, {600, 150}, {450, 120}}) {
+        pane->resize(width, 500);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(section) >= least; }))
+            << width << ": " << header->sectionSize(section);
+        EXPECT_GE(header->sectionSize(0), 124) << width;
+        QScrollBar* sideways = list()->outlineView()->horizontalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sideways->isVisible(); }))
+            << width << ": " << header->length() << " in "
+            << list()->outlineView()->viewport()->width();
+    }
+    pane->resize(900, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(section) >= 180; }));
+
+    const int edge = header->sectionViewportPosition(section) + header->sectionSize(section) - 1;
+    const QPoint from(edge, header->height() / 2);
+    const QPoint to = from - QPoint(header->sectionSize(section) - 100, 0);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), to);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+    const int given = header->sectionSize(section);
+    ASSERT_NEAR(given, 100, 6);
+
+    pane->go(home());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->root() == pane->root(); }));
+    ASSERT_NO_FATAL_FAILURE(openTrashInPane());
+    ASSERT_TRUE(shows({"report.txt"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !header->isSectionHidden(section); }));
+    EXPECT_EQ(header->sectionSize(section), given);
 }
 
 // Items come and go while the Trash shows: trashed by gio, restored by trash-restore.
