@@ -276,12 +276,31 @@ void VKLTrashEntry::sortByRecords(VKLSpaceViewColumnId column, bool ascend)
         item.entry = std::move(child);
         keyed.push_back(std::move(item));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [column, ascend](const Keyed& a, const Keyed& b) {
-        const int order = column == VKLSpaceViewColumnId::dateDeleted
-                              ? (a.date < b.date ? -1 : a.date > b.date ? 1 : 0)
-                              : platform::compareCollationKeys(a.key, b.key);
+    const auto compare = [column](const Keyed& a, const Keyed& b) -> int {
+        if (column != VKLSpaceViewColumnId::dateDeleted)
+            return platform::compareCollationKeys(a.key, b.key);
+        return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int order = compare(a, b);
         return ascend ? order < 0 : order > 0;
     });
+    // Items trashed in the same second, or from the same folder, go by name, as the name column
+    // sorts them: the order the trashes were read in never shows.
+    for (auto first = keyed.begin(); first != keyed.end();) {
+        auto end = std::next(first);
+        while (end != keyed.end() && compare(*first, *end) == 0)
+            ++end;
+        if (std::distance(first, end) > 1) {
+            for (auto it = first; it != end; ++it)
+                it->key = platform::localizedStandardSortKey(it->entry->localName());
+            std::stable_sort(first, end, [ascend](const Keyed& a, const Keyed& b) {
+                const int order = platform::compareCollationKeys(a.key, b.key);
+                return ascend ? order < 0 : order > 0;
+            });
+        }
+        first = end;
+    }
     for (size_t index = 0; index < keyed.size(); ++index)
         m_children[index] = std::move(keyed[index].entry);
 }

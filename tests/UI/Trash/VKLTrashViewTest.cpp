@@ -566,6 +566,51 @@ TEST_F(VKLTrashViewTest, TheOriginalLocationHasRoomAndKeepsTheWidthTheUserGaveIt
     EXPECT_EQ(header->sectionSize(section), given);
 }
 
+// Items trashed in the same second from the same folder, in an order unlike their names: sorted
+// by Date Deleted or Original Location by a click on the header, they go by name, natural and
+// without regard to case, and a second click reverses them. (The other columns keep the order
+// of the sort before, as a folder's do.)
+TEST_F(VKLTrashViewTest, ItemsOfEqualKeysGoByNameWhicheverColumnSortsThem)
+{
+    const QStringList names{"c.txt", "B10.txt", "a.txt", "b9.txt"};
+    QDir().mkpath(homeTrash() + "/files");
+    QDir().mkpath(homeTrash() + "/info");
+    for (const QString& name : names) {
+        writeFile(homeTrash() + "/files/" + name, "x");
+        writeFile(homeTrash() + "/info/" + name + ".trashinfo",
+                  "[Trash Info]\nPath=" + (home() + "/docs/" + name).toUtf8() +
+                      "\nDeletionDate=2026-03-01T10:00:00\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows(names));
+    QHeaderView* header = list()->outlineView()->header();
+    const auto rowOrder = [&] {
+        QStringList shown;
+        const QAbstractItemModel* model = list()->outlineView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString();
+        return shown;
+    };
+    const QStringList byName{"a.txt", "b9.txt", "B10.txt", "c.txt"};
+    QStringList reversed = byName;
+    std::reverse(reversed.begin(), reversed.end());
+    for (const VKLSpaceViewColumnId column :
+         {VKLSpaceViewColumnId::dateDeleted, VKLSpaceViewColumnId::originalLocation}) {
+        const int section = VKLSpaceListModel::columnOf(column);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trash().sortColumn == column; })) << int(column);
+        const bool ascend = trash().sortAscend;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowOrder() == (ascend ? byName : reversed); }))
+            << int(column) << " " << ascend << ": " << rowOrder().join('|').toStdString();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trash().sortAscend != ascend; })) << int(column);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowOrder() == (ascend ? reversed : byName); }))
+            << int(column) << " " << !ascend << ": " << rowOrder().join('|').toStdString();
+    }
+}
+
 // Items come and go while the Trash shows: trashed by gio, restored by trash-restore.
 TEST_F(VKLTrashViewTest, FollowsOtherProgramsWhileShown)
 {
