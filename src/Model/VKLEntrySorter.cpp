@@ -38,11 +38,34 @@ template <class Compare> void sortByIndices(Entries& group, bool ascend, Compare
     group = std::move(sorted);
 }
 
-// The same by one key per entry.
-template <class Key, class Compare>
-void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend, Compare compare)
+// Stably by one number per entry. Each key is sorted beside its index and compared in place,
+// which spares the sort a look-up of both keys per comparison; the index settles ties, so the
+// order is the stable one.
+template <class Key> void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend)
 {
-    sortByIndices(group, ascend, [&](size_t a, size_t b) { return compare(keys[a], keys[b]); });
+    struct Keyed {
+        Key key;
+        size_t index;
+    };
+    std::vector<Keyed> order;
+    order.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order.push_back({keys[i], i});
+    stableSortIndicesInParallel(
+        order,
+        [ascend](const Keyed& a, const Keyed& b) {
+            if (a.key < b.key)
+                return ascend;
+            if (b.key < a.key)
+                return !ascend;
+            return a.index < b.index;
+        },
+        kSortSlice);
+    Entries sorted;
+    sorted.reserve(group.size());
+    for (const Keyed& keyed : order)
+        sorted.push_back(std::move(group[keyed.index]));
+    group = std::move(sorted);
 }
 
 template <class Number> int compareNumbers(Number a, Number b)
@@ -120,7 +143,7 @@ void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
 {
     const auto keys =
         keysOf<qint64>(group, [&](const VKLFileEntry& e) { return dateKey(e, column, now); });
-    sortByKeys(group, keys, ascend, compareNumbers<qint64>);
+    sortByKeys(group, keys, ascend);
 }
 
 QString tagsText(const VKLFileEntry& entry)
@@ -141,20 +164,19 @@ void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qi
     case Column::kind:
         return isFirstGroup ? sortByName(group, ascend) : sortByKind(group, ascend);
     case Column::size:
-        return sortByKeys(group,
-                          keysOf<quint64>(group, [](const VKLFileEntry& e) { return e.size; }),
-                          ascend, compareNumbers<quint64>);
+        return sortByKeys(
+            group, keysOf<quint64>(group, [](const VKLFileEntry& e) { return e.size; }), ascend);
     case Column::tags:
         return sortByTags(group, ascend);
     case Column::dimensions:
         return sortByKeys(
             group,
             keysOf<double>(group, [](const VKLFileEntry& e) { return e.dimensions()->width(); }),
-            ascend, compareNumbers<double>);
+            ascend);
     case Column::duration:
         return sortByKeys(
             group, keysOf<double>(group, [](const VKLFileEntry& e) { return *e.duration(); }),
-            ascend, compareNumbers<double>);
+            ascend);
     case Column::modified:
     case Column::added:
     case Column::lastOpened:

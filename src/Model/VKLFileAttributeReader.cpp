@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -24,20 +25,32 @@ namespace {
 constexpr unsigned kStatMask =
     STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME;
 
-std::optional<struct statx> describe(int folderFd, const QByteArray& path, int flags, unsigned mask)
+bool holdsNul(const QByteArray& bytes)
+{
+    return std::memchr(bytes.constData(), '\0', size_t(bytes.size())) != nullptr;
+}
+
+// The facts into `facts`; false when the item cannot be described.
+bool describeInto(int folderFd, const QByteArray& path, int flags, unsigned mask,
+                  struct statx& facts)
 {
     // An embedded NUL would make the call describe a different, shorter path.
-    if (path.isEmpty() || path.contains('\0'))
-        return std::nullopt;
+    if (path.isEmpty() || holdsNul(path))
+        return false;
+    return ::statx(folderFd, path.constData(), flags, mask, &facts) == 0;
+}
+
+std::optional<struct statx> describe(int folderFd, const QByteArray& path, int flags, unsigned mask)
+{
     struct statx facts {};
-    if (::statx(folderFd, path.constData(), flags, mask, &facts) != 0)
+    if (!describeInto(folderFd, path, flags, mask, facts))
         return std::nullopt;
     return facts;
 }
 
-QDateTime dateOf(const statx_timestamp& time)
+qint64 msecsOf(const statx_timestamp& time)
 {
-    return QDateTime::fromMSecsSinceEpoch(time.tv_sec * 1000 + time.tv_nsec / 1000000, Qt::UTC);
+    return time.tv_sec * 1000 + time.tv_nsec / 1000000;
 }
 
 timespec timespecOf(const statx_timestamp& time)
@@ -119,9 +132,9 @@ void fillFromStat(VKLFileAttributes& attributes, const struct statx& facts)
     attributes.isImmutable = (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
                              (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
     attributes.size = facts.stx_size;
-    attributes.statusChangeDate = dateOf(facts.stx_ctime);
-    attributes.accessDate = dateOf(facts.stx_atime);
-    attributes.modificationDate = dateOf(facts.stx_mtime);
+    attributes.statusChangeMsecs = msecsOf(facts.stx_ctime);
+    attributes.accessMsecs = msecsOf(facts.stx_atime);
+    attributes.modificationMsecs = msecsOf(facts.stx_mtime);
     attributes.modificationTime = timespecOf(facts.stx_mtime);
 }
 
@@ -192,8 +205,10 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
         attributes.tags = readTagsAt(folderFd, nativeFolder, nativeName);
     else
         attributes.tagsPending = true;
-    if (const auto facts = describe(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask))
-        fillFromStat(attributes, *facts);
+    // Filled in place: a listing describes every item of a folder of thousands.
+    struct statx facts;
+    if (describeInto(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask, facts))
+        fillFromStat(attributes, facts);
     if (attributes.isLink)
         addLinkFacts(attributes, nativeFolder + nativeName, items);
     return attributes;

@@ -32,7 +32,8 @@ public:
                                   const RunningItems& items,
                                   platform::HiddenNamesMemo* hidden = nullptr);
     // The same for an item just listed in the open folder `folderFd` (no guard), where the
-    // name alone reaches it; `nativeFolder` is that folder's path ending in "/".
+    // name alone reaches it; `nativeFolder` is that folder's path ending in "/". `path` is
+    // looked at only while `items` holds running operations.
     static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
                                         const QByteArray& nativeName, const QString& path,
                                         const RunningItems& items, Tags tags = Tags::now);

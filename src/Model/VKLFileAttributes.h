@@ -38,9 +38,11 @@ struct VKLFileAttributes {
     bool isImmutable = false;
     bool listedHidden = false; // named in its folder's ".hidden" file
     quint64 size = 0;
-    std::optional<QDateTime> statusChangeDate; // st_ctime: what the entry calls its creation date
-    std::optional<QDateTime> accessDate;
-    std::optional<QDateTime> modificationDate;
+    // Times in milliseconds since 1970, as numbers: a listing of many items makes no date
+    // object for any of them; the entry makes one when a date is shown.
+    std::optional<qint64> statusChangeMsecs; // st_ctime: what the entry calls its creation date
+    std::optional<qint64> accessMsecs;
+    std::optional<qint64> modificationMsecs;
     timespec modificationTime{}; // the next guard
     // A link's resolved target and its facts; none for other items and for a dangling link.
     std::shared_ptr<const VKLLinkFacts> link;

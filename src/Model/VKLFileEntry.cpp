@@ -85,6 +85,26 @@ VKLFileEntryPtr VKLFileEntry::makeRead(const QString& path, const QString& name,
     return entry;
 }
 
+VKLFileEntryPtr VKLFileEntry::makeListed(const QString& folder, QString name, bool hiddenVisible,
+                                         const VKLSortOptions& sort,
+                                         const VKLFileAttributes& attributes)
+{
+    auto entry = std::make_shared<VKLFileEntry>(Key(), InFolder{folder}, std::move(name),
+                                                hiddenVisible, sort);
+    entry->applyAttributes(attributes);
+    return entry;
+}
+
+VKLFileEntry::VKLFileEntry(Key, InFolder in, QString name, bool hiddenVisible,
+                           const VKLSortOptions& sort)
+    : name(std::move(name))
+    , sortColumn(sort.column)
+    , sortAscend(sort.ascend)
+    , sortFoldersOnTop(sort.foldersOnTop)
+    , m_pathPrefix(in.folder)
+    , m_hiddenVisible(hiddenVisible)
+{}
+
 VKLFileEntry::VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
                            const VKLSortOptions& sort, const QString* sharedFolder)
     : name(name)
@@ -486,9 +506,9 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         m_isFolder = true;
     if (attributes.isLink)
         applyLinkFacts(attributes.link.get());
-    m_creationMsecs = msecsOf(attributes.statusChangeDate);
-    m_accessMsecs = msecsOf(attributes.accessDate);
-    m_modifiedMsecs = msecsOf(attributes.modificationDate);
+    m_creationMsecs = attributes.statusChangeMsecs.value_or(kNoDate);
+    m_accessMsecs = attributes.accessMsecs.value_or(kNoDate);
+    m_modifiedMsecs = attributes.modificationMsecs.value_or(kNoDate);
     size = copy ? copy->size : attributes.size;
     if (attributes.isImmutable && !copy)
         m_isLocked = true;

@@ -69,9 +69,18 @@ public:
     static VKLFileEntryPtr makeRead(const QString& path, const QString& name, bool hiddenVisible,
                                     const VKLSortOptions& sort, const VKLFileAttributes& attributes,
                                     const QString* sharedFolder = nullptr);
+    // The same for an item of a folder listing: `folder` is the listing's path ending in "/",
+    // which every entry of the folder shares, so no path is joined for each item.
+    static VKLFileEntryPtr makeListed(const QString& folder, QString name, bool hiddenVisible,
+                                      const VKLSortOptions& sort,
+                                      const VKLFileAttributes& attributes);
 
     VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
                  const VKLSortOptions& sort, const QString* sharedFolder = nullptr);
+    struct InFolder {
+        const QString& folder; // ending in "/"
+    };
+    VKLFileEntry(Key, InFolder in, QString name, bool hiddenVisible, const VKLSortOptions& sort);
     virtual ~VKLFileEntry();
     VKLFileEntry(const VKLFileEntry&) = delete;
     VKLFileEntry& operator=(const VKLFileEntry&) = delete;

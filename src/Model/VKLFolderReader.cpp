@@ -37,14 +37,15 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
                 return;
             const QByteArray nativeName =
                 QByteArray::fromRawData(native, qsizetype(std::strlen(native)));
-            const QString name = platform::decodeFileName(nativeName);
-            const QString path = listing.pathOf(name);
+            QString name = platform::decodeFileName(nativeName);
+            // The path serves only to match a running copy's items: none, most of the time.
+            const QString path = running.empty() ? QString() : listing.pathOf(name);
             VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
                 listing.folderFd(), listing.nativeFolder(), nativeName, path, running,
                 VKLFileAttributeReader::Tags::later);
             attributes.listedHidden = listing.isListedHidden(native);
-            part.entries.push_back(VKLFileEntry::makeRead(path, name, hiddenVisible, sort,
-                                                          attributes, &listing.pathPrefix()));
+            part.entries.push_back(VKLFileEntry::makeListed(listing.pathPrefix(), std::move(name),
+                                                            hiddenVisible, sort, attributes));
         }
     };
     // Most of the time goes to the system calls of each item, which run side by side well,

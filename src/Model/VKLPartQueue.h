@@ -14,7 +14,8 @@
 // adds each part as soon as it is whole, and threads started as the items pile up (one more
 // for every `itemsPerThread` items added, up to VKLParallelSlices::mostThreads() with the
 // calling thread) work on the parts meanwhile, in any order. finish() works on what is left on
-// the calling thread too. A short list is worked on by the calling thread alone, once made.
+// the calling thread too. A short list is worked on by the calling thread alone, once made;
+// where no other thread may be used, the making thread works on each part as it adds it.
 // The work must only touch what its own part owns.
 template <class Part> class VKLPartQueue {
 public:
@@ -42,6 +43,15 @@ public:
     // From the thread that makes the list only.
     void add(std::unique_ptr<Part> part, qsizetype items)
     {
+        // Alone, the making thread works on each part as it comes: on a cold disk the reads a
+        // part's work starts (ahead of what it needs) then go on while the list's next blocks
+        // are read, which working on all parts at the end would not overlap.
+        if (m_mostThreads <= 1) {
+            m_work(*part);
+            m_parts.push_back(std::move(part));
+            m_next = m_parts.size();
+            return;
+        }
         {
             const std::lock_guard lock(m_mutex);
             m_parts.push_back(std::move(part));

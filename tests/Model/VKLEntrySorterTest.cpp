@@ -3,6 +3,7 @@
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLEntryFactsLoader.h"
 #include "Model/VKLFileEntry.h"
+#include "Model/VKLParallelSlices.h"
 #include "Support/TarnixTest.h"
 
 #include <QImage>
@@ -24,11 +25,11 @@ struct Item {
     std::optional<QStringList> tags{};
 };
 
-std::optional<QDateTime> dateOf(std::optional<qint64> seconds)
+std::optional<qint64> msecsOf(std::optional<qint64> seconds)
 {
     if (!seconds)
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
+    return *seconds * 1000;
 }
 
 VKLFileEntryPtr entryFor(const Item& item)
@@ -37,9 +38,9 @@ VKLFileEntryPtr entryFor(const Item& item)
     attributes.exists = true;
     attributes.isFolder = item.folder;
     attributes.size = item.size;
-    attributes.modificationDate = dateOf(item.modified);
-    attributes.statusChangeDate = dateOf(item.created);
-    attributes.accessDate = dateOf(item.accessed);
+    attributes.modificationMsecs = msecsOf(item.modified);
+    attributes.statusChangeMsecs = msecsOf(item.created);
+    attributes.accessMsecs = msecsOf(item.accessed);
     attributes.tags = item.tags;
     return VKLFileEntry::makeRead("/sorted/" + item.name, item.name, false, {}, attributes);
 }
@@ -161,6 +162,41 @@ TEST(VKLEntrySorterTest, EqualKeysKeepTheOrderOfTheEarlierSort)
     VKLEntrySorter::sort(entries, {Column::name, true, false});
     VKLEntrySorter::sort(entries, {Column::size, false, false});
     EXPECT_EQ(namesOf(entries), (QStringList{"c", "d", "a", "b"}));
+}
+
+// A folder big enough to be sorted in slices, on one thread or several, keeps entries whose
+// size or date ties in their earlier order in both directions, as one stable sort would.
+TEST(VKLEntrySorterTest, ABigFolderSortedInSlicesKeepsTiesInTheirOrder)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < 20'000; ++i) {
+        Item item{QStringLiteral("item %1").arg((i * 7919) % 20'000)};
+        item.size = quint64(i % 7);
+        item.modified = 1'000'000'000 + (i * 31) % 5;
+        items.push_back(item);
+    }
+    const auto keyOf = [](const VKLFileEntry& e, Column column) {
+        return column == Column::size ? qint64(e.size) : *e.modifiedMsecs();
+    };
+    for (const int threads : {1, 8}) {
+        VKLParallelSlices::setThreadLimit(threads);
+        for (const Column column : {Column::size, Column::modified}) {
+            for (const bool ascend : {true, false}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads, column " << int(column)
+                                                << (ascend ? " ascending" : " descending"));
+                auto entries = entriesFor(items);
+                auto expected = entries;
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](const VKLFileEntryPtr& a, const VKLFileEntryPtr& b) {
+                                     return ascend ? keyOf(*a, column) < keyOf(*b, column)
+                                                   : keyOf(*b, column) < keyOf(*a, column);
+                                 });
+                VKLEntrySorter::sort(entries, {column, ascend, false});
+                EXPECT_TRUE(entries == expected);
+            }
+        }
+    }
+    VKLParallelSlices::setThreadLimit(8);
 }
 
 TEST(VKLEntrySorterTest, MergingNewEntriesIntoASortedFolderMatchesSortingAll)

@@ -78,22 +78,26 @@ TEST_F(VKLPartQueueTest, WorksOnPartsWhileTheListIsStillBeingMade)
     EXPECT_LE(workers.size(), size_t(qMin<qsizetype>(8, VKLParallelSlices::mostThreads())));
 }
 
-// A short list, or one made where only one thread may work, is worked on by the calling thread
-// alone, once made.
-TEST_F(VKLPartQueueTest, AShortListOrOneThreadWorksOnTheCallingThreadOnceMade)
+// A short list is worked on by the calling thread alone, once made; where only one thread may
+// work, the calling thread works on each part as it adds it (so a cold disk's reads for the
+// items overlap the reading of the list's next blocks), and finish() has nothing left to do.
+TEST_F(VKLPartQueueTest, AShortListOrOneThreadWorksOnTheCallingThread)
 {
     const struct {
         const char* name;
         int threadLimit;
         int parts;
-    } cases[] = {{"short", 8, 3}, {"one thread", 1, 50}};
+        bool workedAsAdded;
+    } cases[] = {{"short", 8, 3, false}, {"one thread", 1, 50, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VKLParallelSlices::setThreadLimit(c.threadLimit);
         worked = 0;
         const auto queue = makeQueue();
-        add(*queue, 0, c.parts, 50);
-        EXPECT_EQ(worked.load(), 0);
+        for (int i = 0; i < c.parts; ++i) {
+            add(*queue, i, 1, 50);
+            ASSERT_EQ(worked.load(), c.workedAsAdded ? i + 1 : 0) << "after part " << i;
+        }
         const auto parts = queue->finish();
         expectEachWorkedOnceInOrder(parts, c.parts);
         for (const auto& part : parts)

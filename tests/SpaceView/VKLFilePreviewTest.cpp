@@ -19,8 +19,11 @@ protected:
         VKLFileAttributes attributes;
         attributes.exists = true;
         attributes.size = 2048;
-        attributes.statusChangeDate = created;
-        attributes.modificationDate = modified;
+        const auto msecsOf = [](const std::optional<QDateTime>& date) {
+            return date ? std::optional(date->toMSecsSinceEpoch()) : std::nullopt;
+        };
+        attributes.statusChangeMsecs = msecsOf(created);
+        attributes.modificationMsecs = msecsOf(modified);
         return VKLFileEntry::makeRead(path("photo.png"), "photo.png", false, {}, attributes);
     }
     static QStringList keys(const Facts& facts)

@@ -17,8 +17,18 @@ bool isEscape(char16_t c)
 
 bool isPlainAscii(const QByteArray& bytes)
 {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    // Eight bytes at a time: a listing decodes every name of a folder of thousands.
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & kHighBits)
+            return false;
+    }
+    for (; p < end; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
             return false;
     }
     return true;

@@ -30,3 +30,20 @@ TEST(FileNameTest, ValidNamesDecodeAsUtf8AndInvalidOnesStayDistinct)
     EXPECT_NE(decodeFileName(QByteArray("a\xff")), decodeFileName(QByteArray("a\xfe")));
     EXPECT_EQ(encodeFileName(QString::fromUtf8("😀/é")), QByteArray("\xf0\x9f\x98\x80/\xc3\xa9"));
 }
+
+// Plain ASCII names take a shortcut read several bytes at a time: a byte above 0x7F at any
+// place, within those words or in the few bytes after them, still leaves it.
+TEST(FileNameTest, AByteAbove127AnywhereIsNotTakenAsAscii)
+{
+    for (int length : {1, 7, 8, 9, 16, 23}) {
+        for (int at = 0; at < length; ++at) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
+            QByteArray bytes(length, 'a');
+            bytes[at] = '\xff';
+            const QString name = decodeFileName(bytes);
+            ASSERT_EQ(name.size(), length);
+            EXPECT_EQ(name.at(at).unicode(), 0xDCFF);
+            EXPECT_EQ(encodeFileName(name), bytes);
+        }
+    }
+}
