@@ -9,6 +9,7 @@
 #include "Model/VKLTagEntry.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
 #include "Platform/Runtime/WallClock.h"
@@ -116,9 +117,13 @@ void VKLSpaceChangeObserver::connectWatcher()
     m_watcher = sharedInstance<platform::FolderWatcher>();
     QObject* context = m_content.context();
     platform::FolderWatcher* watcher = m_watcher.get();
-    m_connections.push_back(
-        QObject::connect(watcher, &platform::FolderWatcher::changed, context,
-                         [this](const QString& path) { collectWatchedChange(treePath(path)); }));
+    m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::changed, context,
+                                             [this](const QString& path) {
+                                                 if (shownFolderIsGone(path))
+                                                     queueRootVanished();
+                                                 else
+                                                     collectWatchedChange(treePath(path));
+                                             }));
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::moved, context,
                                              [this](const QString& from, const QString& to) {
                                                  collectWatchedMove(treePath(from), treePath(to));
@@ -126,6 +131,15 @@ void VKLSpaceChangeObserver::connectWatcher()
     // Events were lost: only reading everything again brings the tree back in step.
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::reloadNeeded,
                                              context, [this] { m_content.reloadTree(); }));
+}
+
+// The shown folder itself reports only its own removal or move, and its attributes: gone
+// from its place, its rows would stay on for a folder no longer there.
+bool VKLSpaceChangeObserver::shownFolderIsGone(const QString& watchedPath) const
+{
+    const VKLFileEntryPtr& root = m_content.root();
+    return root && isSamePath(watchedPath, root->listingFolder()) &&
+           !platform::FileSystem::shared().fileExists(watchedPath);
 }
 
 void VKLSpaceChangeObserver::detach()
@@ -408,13 +422,24 @@ void VKLSpaceChangeObserver::notifyVolumesChanged()
             return v.root == *m_volumeRoot;
         });
     if (!mounted) {
-        // Not inside the notification's delivery: going missing ends this observation.
-        QMetaObject::invokeMethod(
-            m_content.context(), [this] { m_content.rootVanished(); }, Qt::QueuedConnection);
+        queueRootVanished();
         return;
     }
     // A volume mounted just before the folder was shown may have been listed only now.
     m_volumeRoot = rootVolume();
+}
+
+void VKLSpaceChangeObserver::queueRootVanished()
+{
+    // Not inside the notification's delivery: going missing ends this observation, and with it
+    // perhaps the notifier. A folder shown meanwhile is not the one that went.
+    QMetaObject::invokeMethod(
+        m_content.context(),
+        [this, shown = m_content.root().get()] {
+            if (m_content.root().get() == shown)
+                m_content.rootVanished();
+        },
+        Qt::QueuedConnection);
 }
 
 void VKLSpaceChangeObserver::notifyBottomStatusbarChanged()

@@ -73,6 +73,8 @@ private:
     // The watcher's changes of one turn of the event loop, each path once, become node
     // operations together: a copy of thousands of files reports each of them several times.
     void collectWatchedChange(const QString& path);
+    bool shownFolderIsGone(const QString& watchedPath) const;
+    void queueRootVanished();
     void collectWatchedMove(const QString& from, const QString& to);
     void queueFlush();
     void flushWatchedChanges();

@@ -364,6 +364,41 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtO
     }
 }
 
+// Another program removes or moves the shown folder: the pane says it is gone instead of
+// listing nothing as if it were empty, in every view type.
+TEST_F(VKLSpaceSquareViewDiskTest, AFolderRemovedOrMovedByAnotherProgramShowsItIsMissing)
+{
+    struct Case {
+        Type type;
+        bool moved;
+    };
+    for (const Case& c : {Case{Type::list, false}, Case{Type::icons, false},
+                          Case{Type::columns, false}, Case{Type::list, true}}) {
+        SCOPED_TRACE(std::string(nameOf(c.type)) + (c.moved ? ", moved" : ", removed"));
+        const QString folder = path(QStringLiteral("gone %1/inner").arg(int(c.type)));
+        writeFile(folder + QStringLiteral("/kept.txt"), "x");
+        ASSERT_NO_FATAL_FAILURE(openPane(folder));
+        if (c.type != Type::list) {
+            ASSERT_NO_FATAL_FAILURE(press(c.type));
+        }
+        ASSERT_TRUE(showsTheDisk(folder));
+
+        if (c.moved)
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" elsewhere")));
+        else
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return pane->messageView()->isVisible() && !pane->contentView()->isVisible() &&
+                       pane->messageView()->messageLabel()->text() == "Directory not found.";
+            },
+            3000))
+            << "still listed: " << shownNames().join(',').toStdString();
+        EXPECT_FALSE(pane->contentView()->followsChanges());
+        pane.reset();
+    }
+}
+
 // The volume back, Reload shows the folder again.
 TEST_F(VKLSpaceSquareViewDiskTest, ReloadShowsAFolderAgainOnceItsVolumeIsBack)
 {
