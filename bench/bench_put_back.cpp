@@ -3,7 +3,8 @@
 // `mv` on the same data in the same run, each best of three; with the main thread's longest
 // stall during ours, the highest of the three. Beside it the least a put back can take: `mv` of
 // the items, then `rm` of their records, which on a disk mounted to discard freed blocks waits
-// on the device for each record. Prints ours against that before ours against `mv`, last.
+// on the device for each record; ours removes them after its end, which is timed apart. Prints
+// ours against that floor before ours against `mv`, last.
 
 #include "BenchSupport.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -67,8 +68,16 @@ void expectPutBack(const QString& trash, const QString& folder, bool recordsGone
     }
 }
 
-// Ours from the shown Trash: its seconds, and the main thread's longest stall meanwhile.
-std::pair<double, double> putBackShown(const QString& trash, const QString& folder)
+// Ours from the shown Trash: its seconds, and the main thread's longest stall meanwhile; then
+// the seconds after its end until the records it set aside are removed, which the references
+// must not run beside.
+struct PutBackTimes {
+    double seconds = 0;
+    double stall = 0;
+    double afterEnd = 0;
+};
+
+PutBackTimes putBackShown(const QString& trash, const QString& folder)
 {
     auto entry = VKLTrashEntry::make(false);
     bench::waitUntil([&] { return entry->isScanned() && entry->children().size() == kItems; });
@@ -84,7 +93,9 @@ std::pair<double, double> putBackShown(const QString& trash, const QString& fold
     const double stall = bench::waitMeasuringStalls([&] { return finished; });
     seconds = clock.nsecsElapsed() / 1e9;
     expectPutBack(trash, folder, true);
-    return {seconds, stall};
+    const QString holding = trash + "/expunged";
+    bench::waitUntil([&] { return countIn(holding) == 0; });
+    return {seconds, stall, clock.nsecsElapsed() / 1e9 - seconds};
 }
 
 // Seconds a shell script takes with the folder to move to as $1 and the trash as $2.
@@ -132,13 +143,15 @@ int main(int argc, char** argv)
     double ours = std::numeric_limits<double>::max();
     // A stall is the worst the user met, so the highest of the runs, not the best.
     double stall = 0;
+    double afterEnd = std::numeric_limits<double>::max();
     double mv = std::numeric_limits<double>::max();
     double floor = std::numeric_limits<double>::max();
     for (int run = 0; run < 3; ++run) {
         makeTrashed(trash, folder);
-        const auto [seconds, longest] = putBackShown(trash, folder);
-        ours = std::min(ours, seconds);
-        stall = std::max(stall, longest);
+        const PutBackTimes times = putBackShown(trash, folder);
+        ours = std::min(ours, times.seconds);
+        stall = std::max(stall, times.stall);
+        afterEnd = std::min(afterEnd, times.afterEnd);
         makeTrashed(trash, folder);
         mv = std::min(mv, moveBackWithMv(trash, folder));
         makeTrashed(trash, folder);
@@ -150,6 +163,7 @@ int main(int argc, char** argv)
     bench::printFigure("mv back, then rm of the records (floor)", floor);
     bench::printFigure("our put back from the shown Trash", ours);
     bench::printFigure("longest main-thread stall meanwhile", stall);
+    bench::printFigure("its records removed after its end, in", afterEnd);
     std::printf("ours / floor: %.3f\n", ours / floor);
     bench::printRatio(ours, mv);
     return 0;

@@ -8,6 +8,7 @@
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Files/TrashExpunge.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/WorkerPool.h"
@@ -37,8 +38,10 @@ VKLTrashEmptier::Listing VKLTrashEmptier::list(const QStringList& volumeRoots)
     platform::Trash trash(platform::FileSystem::shared());
     Listing listing;
     try {
-        for (const QString& folder : trash.trashFoldersForEmptying(volumeRoots))
+        for (const QString& folder : trash.trashFoldersForEmptying(volumeRoots)) {
             listing.items << platform::Trash::contentsForEmptying(folder);
+            listing.trashFolders << folder;
+        }
     } catch (const platform::FileError& error) {
         listing.items.clear();
         listing.error = error.description();
@@ -91,10 +94,13 @@ void VKLTrashEmptier::listed(const Listing& listing)
     question.acceptTitle = tr("Empty Trash");
     question.rejectTitle = tr("Cancel");
     platform::AlertPresenter::shared().ask(
-        question, [self = QPointer(this), items = listing.items](bool accepted) {
+        question, [self = QPointer(this), items = listing.items,
+                   folders = listing.trashFolders](bool accepted) {
             if (!self)
                 return;
             if (accepted) {
+                // What earlier put backs set aside goes too, beside the items.
+                platform::TrashExpunge::shared().emptyLater(folders);
                 VKLFileOperationTask::Items operations;
                 for (const QString& path : items)
                     operations.push_back(std::make_shared<VKLFileOperationItem>(

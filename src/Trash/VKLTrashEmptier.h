@@ -25,6 +25,7 @@ public:
     // What a run found: the paths to erase in folder order, or the reason it cannot go on.
     struct Listing {
         QStringList items;
+        QStringList trashFolders;
         std::optional<QString> error;
     };
     // The listing of these volume roots' trash folders and the home trash. Any thread.

@@ -3,27 +3,42 @@
 #include "FileName.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "PosixCalls.h"
+#include "TrashExpunge.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QStringList>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// Removals that wait on the disk overlap well up to about this many.
-constexpr int kThreads = 8;
+// Records set aside beside the moves of the items: more threads than this only wait on each
+// other for the folders' locks.
+constexpr int kThreads = 4;
 // Records handed over together: one hand-over per record would cost more than it saves.
 constexpr size_t kRecordsPerHandOver = 32;
 
 } // namespace
 
-RecordRemovals::RecordRemovals() = default;
+RecordRemovals::RecordRemovals()
+    // Names no earlier run used: a holding folder may still hold what a run cut short left.
+    : m_namePrefix(QByteArray::number(::getpid()) + '-' +
+                   QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '-')
+{}
 
 RecordRemovals::~RecordRemovals()
 {
     wait();
+    for (const int fd : std::as_const(m_holdingFolders)) {
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 void RecordRemovals::remove(const QString& infoPath)
@@ -35,7 +50,7 @@ void RecordRemovals::remove(const QString& infoPath)
 
 void RecordRemovals::removeNow(const QString& infoPath)
 {
-    unlink(posix::encodePath(infoPath));
+    takeAway(posix::encodePath(infoPath), 0);
 }
 
 void RecordRemovals::wait()
@@ -43,6 +58,12 @@ void RecordRemovals::wait()
     handOver();
     if (m_pool)
         m_pool->join();
+    QStringList trashFolders;
+    {
+        const std::lock_guard guard(m_foldersLock);
+        trashFolders = m_trashFolders;
+    }
+    TrashExpunge::shared().emptyLater(trashFolders);
 }
 
 std::optional<FileError> RecordRemovals::failure() const
@@ -71,10 +92,65 @@ void RecordRemovals::handOver()
         return;
     if (!m_pool)
         m_pool = std::make_unique<WorkerPool>(QStringLiteral("tarnix.records"), kThreads);
-    m_pool->run([this, paths = std::exchange(m_pending, {})] {
+    // Each hand-over fills a folder of its own, as far as there are threads: entries made in one
+    // folder wait on each other.
+    const int part = m_handOvers++ % kThreads;
+    m_pool->run([this, part, paths = std::exchange(m_pending, {})] {
         for (const QByteArray& path : paths)
-            unlink(path);
+            takeAway(path, part);
     });
+}
+
+void RecordRemovals::takeAway(const QByteArray& path, int part)
+{
+    struct stat facts {};
+    if (::lstat(path.constData(), &facts) != 0) {
+        if (errno != ENOENT)
+            unlink(path); // tells why
+        return;
+    }
+    // Only a record is set aside: anything else in its place (a folder another program made
+    // there) is not the Trash's to erase, and the removal refuses it.
+    const int holding = S_ISREG(facts.st_mode) ? holdingFolderFor(path, part) : -1;
+    QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    for (int attempt = 0; holding >= 0 && attempt < 3; ++attempt) {
+        // A second name in the holding folder, then the record's own goes: its blocks stay
+        // taken until the holding folder is emptied. A link leaves the moves of the items
+        // alone, where a rename between folders would wait on every other one of the file
+        // system.
+        if (::linkat(AT_FDCWD, path.constData(), holding, name.constData(), 0) == 0)
+            return unlink(path);
+        if (errno != EEXIST) {
+            // A file system without hard links: the record is moved there instead.
+            if (::renameat2(AT_FDCWD, path.constData(), holding, name.constData(),
+                            RENAME_NOREPLACE) == 0)
+                return;
+            break;
+        }
+        name = m_namePrefix + QByteArray::number(m_named++);
+    }
+    // Without a holding folder (or one that went meanwhile) the record is removed here.
+    unlink(path);
+}
+
+int RecordRemovals::holdingFolderFor(const QByteArray& recordPath, int part)
+{
+    const qsizetype info = recordPath.lastIndexOf('/');
+    const qsizetype trash = info > 0 ? recordPath.lastIndexOf('/', info - 1) : -1;
+    if (trash <= 0)
+        return -1;
+    const QByteArray trashFolder = recordPath.left(trash);
+    const QByteArray key = trashFolder + '\0' + QByteArray::number(part);
+    const std::lock_guard guard(m_foldersLock);
+    const auto found = m_holdingFolders.constFind(key);
+    if (found != m_holdingFolders.cend())
+        return found.value();
+    const int fd = TrashExpunge::openHoldingFolder(decodeFileName(trashFolder),
+                                                   m_namePrefix + QByteArray::number(part));
+    m_holdingFolders.insert(key, fd);
+    if (fd >= 0 && !m_trashFolders.contains(decodeFileName(trashFolder)))
+        m_trashFolders << decodeFileName(trashFolder);
+    return fd;
 }
 
 void RecordRemovals::unlink(const QByteArray& path)

@@ -3,7 +3,10 @@
 #include "FileError.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,13 +17,14 @@ namespace platform {
 
 class WorkerPool;
 
-// Removes the Trash's records of items already put back, several at once. Removing a file can
-// wait on the disk (a file system mounted to discard freed blocks waits for each), and one
-// after another the records of thousands of items took many times as long as moving the items
-// back. A record is handed over only once its item is back; wait() returns when every record
-// handed over is gone or could not be removed. A record that cannot go stays as it was and is
-// told by failure(): the item is back, but the Trash still lists what it was. One thread hands
-// over and waits.
+// Takes the Trash's records of items already put back out of its "info" folder, several at
+// once. Removing a file can wait on the disk (a file system mounted to discard freed blocks
+// waits for each), and one after another the records of thousands of items took many times as
+// long as moving the items back: a record is moved into its trash's holding folder instead,
+// which frees nothing, and the holding folders are emptied after wait() (TrashExpunge). A record
+// is handed over only once its item is back; wait() returns when every record handed over has
+// left "info" or could not. A record that cannot go stays as it was and is told by failure():
+// the item is back, but the Trash still lists what it was. One thread hands over and waits.
 class RecordRemovals {
 public:
     RecordRemovals();
@@ -29,10 +33,11 @@ public:
     RecordRemovals(const RecordRemovals&) = delete;
     RecordRemovals& operator=(const RecordRemovals&) = delete;
 
-    // Removes the record later, on the removal threads.
+    // Takes the record away later, on the removal threads.
     void remove(const QString& infoPath);
-    // Removes the record at once, on the calling thread.
+    // Takes the record away at once, on the calling thread.
     void removeNow(const QString& infoPath);
+    // Waits for the records handed over, then has the holding folders they went to emptied.
     void wait();
     // After wait(): the records that could not be removed, as one error naming the first of
     // them; none when every record went (or another program had removed it first).
@@ -40,12 +45,23 @@ public:
 
 private:
     void handOver();
+    // `part`: which of this run's folders in the holding folder takes it.
+    void takeAway(const QByteArray& path, int part);
     void unlink(const QByteArray& path);
+    // The open folder `part` of this run in the holding folder of the trash the record lies
+    // in; -1 when there is none.
+    int holdingFolderFor(const QByteArray& recordPath, int part);
 
     std::vector<QByteArray> m_pending;  // not handed to the pool yet
     std::unique_ptr<WorkerPool> m_pool; // made on the first hand-over
     mutable std::mutex m_failuresLock;
     std::vector<std::pair<QByteArray, int>> m_failures; // each record's path and errno
+    int m_handOvers = 0;
+    std::mutex m_foldersLock;
+    QHash<QByteArray, int> m_holdingFolders; // by trash folder and part, each open (or -1)
+    QStringList m_trashFolders;              // whose holding folders took records
+    const QByteArray m_namePrefix;           // of this run's names in the holding folders
+    std::atomic<quint64> m_named{0};
 };
 
 } // namespace platform

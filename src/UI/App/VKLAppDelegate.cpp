@@ -28,6 +28,7 @@
 #include "Platform/Desktop/RecentFilesWatch.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/TrashExpunge.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
@@ -36,6 +37,7 @@
 #include "Services/VKLFileThumbLoader.h"
 #include "Services/VKLItemProperties.h"
 #include "Sidebar/VKLGtkBookmarkSync.h"
+#include "Trash/VKLTrashService.h"
 #include "UI/App/VKLAfterFirstPaint.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
@@ -156,6 +158,10 @@ void VKLAppDelegate::startServices()
             platform::runOnMainThread(this, [this, cutShort] {
                 queueOpening([cutShort] { VKLCutShortCopies::announce(cutShort); });
             });
+    });
+    // What put backs of a run cut short set aside in the trashes' holding folders goes.
+    m_cleanUps->run([roots = VKLTrashService::volumeRoots()] {
+        platform::TrashExpunge::shared().emptyLater(VKLTrashScan::trashFolders(roots));
     });
     VKLGoogleReporter::configureAnalytics();
     VKLAppManager::shared().loadCache();

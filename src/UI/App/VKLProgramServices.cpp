@@ -5,6 +5,7 @@
 #include "Core/VKLWorkspaceOpener.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/FileIcons.h"
+#include "Platform/Files/TrashExpunge.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Tools/VKLArchiveJobs.h"
@@ -67,5 +68,7 @@ void stopProgramWork()
 {
     VKLFileOperationManager::shared().shutDown();
     VKLArchiveJobs::shared().shutDown();
+    // What the Trash set aside is left for the next start rather than holding the quit.
+    platform::TrashExpunge::shared().stop();
     platform::WorkerPool::joinAll();
 }

@@ -637,6 +637,9 @@ TEST_F(VKLTrashViewTest, PutBackByKeyRemakesTheFolderAndTakesTheRecord)
         QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/deep/er/plan.txt"); }, 10000));
     EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/info").isEmpty(); }, 10000));
+    // Set aside first, then removed once the put back has ended.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return filesIn(homeTrash() + "/expunged").isEmpty(); }, 10000));
     EXPECT_TRUE(run("trash-list", {}).trimmed().isEmpty());
     EXPECT_TRUE(shows({}));
 }
