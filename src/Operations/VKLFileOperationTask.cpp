@@ -50,7 +50,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 
 using platform::FileError;
@@ -70,6 +69,17 @@ bool isTransfer(VKLFileOperation action)
 {
     return action == VKLFileOperation::duplicate || action == VKLFileOperation::copy ||
            action == VKLFileOperation::move;
+}
+
+// The Trash's record of an item that left it by a copy and a removal; the failure naming it.
+std::optional<FileError> removeTrashRecordOf(const QString& source)
+{
+    try {
+        platform::Trash(platform::FileSystem::shared()).removeRecordOfGone(source);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 // How many items' copies wait on the queue behind the one that runs: enough that a busy main
@@ -310,6 +320,10 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // reported, and the item counts as a copy, never as moved.
         if (finalized && removesSource)
             error = copier.removeCopiedSources(item.from, item.target().value_or(QString()));
+        // An item that left the Trash this way takes its record along, here rather than on the
+        // main thread: a removal can wait on the disk.
+        if (finalized && removesSource && !error)
+            error = removeTrashRecordOf(item.from);
         if (finalized && displaced) {
             try {
                 fileSystem.removeItem(*displaced);
@@ -368,15 +382,8 @@ void VKLFileOperationTask::completeItem(size_t index)
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
     ledger.completed = true;
     ledger.displaced.reset();
-    if (ledger.copyRoute && ledger.createdTarget) {
-        auto& fileSystem = platform::FileSystem::shared();
-        // An item that left the Trash this way takes its trash record along.
-        if (!fileSystem.itemExists(item.from)) {
-            if (const auto info = platform::Trash(fileSystem).infoPathFor(item.from))
-                QFile::remove(*info);
-        }
+    if (ledger.copyRoute && ledger.createdTarget)
         platform::runOnMainThread([path = item.from] { postFileChanged(path); });
-    }
 }
 
 void VKLFileOperationTask::cleanUpItem(size_t index)

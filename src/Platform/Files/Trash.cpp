@@ -284,11 +284,28 @@ void Trash::putBackFrom(const Place& place, const QString& trashedPath, const QS
     const PutBackJournal::Note note(info, trashedPath, destination);
     m_fileSystem.moveItem(trashedPath, destination);
     if (!m_recordRemovals)
-        removeInfo(info);
+        removeRecord(info);
     else if (PutBackJournal::Batch::covers(trashedPath))
         m_recordRemovals->remove(info);
     else
         m_recordRemovals->removeNow(info);
+}
+
+void Trash::removeRecordOfGone(const QString& trashedPath)
+{
+    if (m_fileSystem.itemExists(trashedPath))
+        return;
+    if (const auto info = infoPathFor(trashedPath))
+        removeRecord(*info);
+}
+
+void Trash::removeRecord(const QString& infoPath)
+{
+    RecordRemovals removals;
+    removals.removeNow(infoPath);
+    removals.wait();
+    if (auto failure = removals.failure())
+        throw std::move(*failure);
 }
 
 void Trash::trashItemTo(const QString& path, const QString& trashedPath)

@@ -31,6 +31,10 @@ public:
     QString trashItem(const QString& path);
     // Moves a trashed item to `destination` (never replacing) and removes its .trashinfo.
     void putBack(const QString& trashedPath, const QString& destination);
+    // Takes away the .trashinfo of an item that has left its trash by other means (a copy and
+    // a removal); nothing while the item is still there. A record that cannot go throws
+    // FileError naming it.
+    void removeRecordOfGone(const QString& trashedPath);
     // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>"),
     // writing its .trashinfo again.
     void trashItemTo(const QString& path, const QString& trashedPath);
@@ -62,6 +66,8 @@ private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
     void putBackFrom(const Place& place, const QString& trashedPath, const QString& destination);
+    // The record of an item that is back, on the calling thread; throws when it cannot go.
+    static void removeRecord(const QString& infoPath);
     Place trashFor(const QString& itemPath) const;
     // Whether the item lies in a Trash (or is one), also when a symbolic link above it leads
     // there.

@@ -1,13 +1,17 @@
 // Ctrl+Z pressed the moment a file operation's end shows (its items on disk, its end announced
-// to the task list and the views) undoes that operation, never nothing and never the one before.
+// to the task list and the views) undoes that operation, never nothing and never the one before;
+// an undone trash whose record cannot leave the Trash says so.
 // The window is the real one with the application's menus, driven by keys and clicks.
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
+#include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Support/Eventually.h"
+#include "Support/RecordingMessageSink.h"
+#include "Support/Unprivileged.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/App/VKLAppDelegate.h"
@@ -28,6 +32,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -181,6 +186,35 @@ TEST_F(VKLUndoRightAfterTest, UndoPressedAsACopyEndsIsAnnouncedTakesTheCopiesBac
     ASSERT_EVENTUALLY(pressed);
     EXPECT_EVENTUALLY_EQ(allExist(copies, false), true);
     EXPECT_EQ(QDir(path("home/from")).entryList(QDir::Files).size(), 4);
+}
+
+// Delete to Trash, then the Trash's record folder becomes read-only: Ctrl+Z brings the file back
+// and the alert names the record that could not go, which stays as it was.
+TEST_F(VKLUndoRightAfterTest, UndoingATrashNamesTheRecordThatCannotLeave)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    const QString file = path("home/docs/letter.txt");
+    writeFile(file, "dear");
+    const QString info =
+        platform::Trash(platform::FileSystem::shared()).homeTrashFolder() + "/info";
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/docs"), path("home")));
+    ASSERT_NO_FATAL_FAILURE(clickInto(0));
+    press(Qt::Key_A);
+    ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 1);
+    press(Qt::Key_Backspace);
+    ASSERT_EVENTUALLY(!QFile::exists(file) && QFile::exists(info + "/letter.txt.trashinfo"));
+    ASSERT_EVENTUALLY(VKLFileOperationManager::shared().tasks()->empty());
+    auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+    VKLFileOperationManager::shared().setMessageSink(sink);
+    ASSERT_EQ(::chmod(QFile::encodeName(info).constData(), 0555), 0);
+    press(Qt::Key_Z);
+    ASSERT_EVENTUALLY(!sink->alerts.empty());
+    ::chmod(QFile::encodeName(info).constData(), 0700);
+    EXPECT_TRUE(sink->alerts.front().message.contains(info + "/letter.txt.trashinfo"))
+        << sink->alerts.front().message.toStdString();
+    EXPECT_EQ(QFile(file).exists(), true);
+    EXPECT_TRUE(QFile::exists(info + "/letter.txt.trashinfo"));
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <sys/stat.h>
@@ -729,6 +730,47 @@ TEST_F(VKLTrashViewTest, PutBackSaysWhichRecordCouldNotGo)
     EXPECT_EQ(filesIn(home() + "/docs"), (QStringList{"kept.txt", "stuck.txt"}));
     EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
     EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"stuck.txt.trashinfo"});
+    EXPECT_TRUE(QFileInfo(stuck).isDir());
+}
+
+// An item whose folder lies on another file system (a tmpfs under /dev/shm) is copied back and
+// its record goes with it; when its record cannot go, the item is back all the same and the
+// alert names the record.
+TEST_F(VKLTrashViewTest, PutBackAcrossFileSystemsTakesTheRecordOrNamesIt)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-put-back-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    for (const QString name : {"far.txt", "stuck.txt"}) {
+        writeFile(homeTrash() + "/files/" + name, name.toUtf8());
+        writeFile(homeTrash() + "/info/" + name + ".trashinfo",
+                  "[Trash Info]\nPath=" + QFile::encodeName(shm.path() + "/" + name) +
+                      "\nDeletionDate=2026-01-02T03:04:05\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"far.txt", "stuck.txt"}));
+    auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+    VKLFileOperationManager::shared().setMessageSink(sink);
+
+    ASSERT_NO_FATAL_FAILURE(clickRow("far.txt"));
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(shm.path() + "/far.txt"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return filesIn(homeTrash() + "/info") == QStringList{"stuck.txt.trashinfo"}; },
+        10000));
+    ASSERT_TRUE(shows({"stuck.txt"}));
+
+    // Another program puts a folder in the record's place after the Trash was listed.
+    const QString stuck = homeTrash() + "/info/stuck.txt.trashinfo";
+    ASSERT_TRUE(QFile::remove(stuck));
+    ASSERT_TRUE(QDir().mkdir(stuck));
+    ASSERT_NO_FATAL_FAILURE(clickRow("stuck.txt"));
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->alerts.empty(); }, 10000));
+    EXPECT_TRUE(sink->alerts.front().message.contains(stuck))
+        << sink->alerts.front().message.toStdString();
+    EXPECT_EQ(sink->alerts.size(), 1u);
+    EXPECT_EQ(filesIn(shm.path()), (QStringList{"far.txt", "stuck.txt"}));
+    EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
     EXPECT_TRUE(QFileInfo(stuck).isDir());
 }
 
