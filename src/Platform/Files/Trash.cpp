@@ -352,8 +352,9 @@ void Trash::moveItem(const QString& source, const QString& target)
 void Trash::removeItem(const QString& path)
 {
     m_fileSystem.removeItem(path);
+    // A record left behind would list an item that is no longer there: say which one stayed.
     if (const auto info = infoPathFor(path))
-        removeInfo(*info);
+        removeRecord(*info);
 }
 
 bool Trash::isInTrash(const QString& item) const

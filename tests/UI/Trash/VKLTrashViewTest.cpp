@@ -801,6 +801,29 @@ TEST_F(VKLTrashViewTest, DeletePermanentlyAsksThenErasesItemsAndRecords)
     EXPECT_TRUE(shows({}));
 }
 
+// An item erased for good whose record cannot go (a folder stands in its place) is gone all the
+// same, and the alert names the record that stayed.
+TEST_F(VKLTrashViewTest, DeletePermanentlyNamesTheRecordThatCouldNotGo)
+{
+    ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/stuck.txt"));
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({"stuck.txt"}));
+    auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+    VKLFileOperationManager::shared().setMessageSink(sink);
+    const QString stuck = homeTrash() + "/info/stuck.txt.trashinfo";
+    ASSERT_NO_FATAL_FAILURE(clickRow("stuck.txt"));
+    ASSERT_TRUE(QFile::remove(stuck));
+    ASSERT_TRUE(QDir().mkdir(stuck));
+    QTest::keyClick(keyTarget(), Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->openQuestions() == 1; }));
+    ASSERT_TRUE(alerts->answer(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->alerts.empty(); }, 10000));
+    EXPECT_TRUE(sink->alerts.front().message.contains(stuck))
+        << sink->alerts.front().message.toStdString();
+    EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty());
+    EXPECT_TRUE(QFileInfo(stuck).isDir());
+}
+
 // The background menu of the Trash empties it after the usual question.
 TEST_F(VKLTrashViewTest, EmptyTrashFromTheBackgroundMenu)
 {
