@@ -4,7 +4,6 @@
 #include "Platform/Runtime/KeyEvent.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <array>
@@ -50,12 +49,20 @@ QStringList characters(const QString& text)
     return result;
 }
 
-// "F1" to "F20": the function keys, the only key names longer than one character.
+// "F1" to "F20": the function keys, the only key names longer than one character. Read by
+// hand: a regular expression here is compiled on the start's main thread, as the first window's
+// hotkeys are read.
 bool isFunctionKeyName(const QString& text)
 {
-    static const QRegularExpression name(QStringLiteral("^F([1-9]|1[0-9]|20)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return name.match(text).hasMatch();
+    if (text.size() < 2 || text.size() > 3 || text.front().toUpper() != u'F' || text[1] == u'0')
+        return false;
+    int number = 0;
+    for (const QChar digit : QStringView(text).mid(1)) {
+        if (digit < u'0' || digit > u'9')
+            return false;
+        number = number * 10 + (digit.unicode() - u'0');
+    }
+    return number <= 20;
 }
 
 QString normalizedPiece(const QString& piece)

@@ -2,6 +2,7 @@
 
 #include "Extension/FileFacts.h"
 #include "Extension/StringCharacters.h"
+#include "Extension/TrashLocationText.h"
 #include "Platform/Desktop/ContentType.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
@@ -90,18 +91,6 @@ bool isTagPath(const QString& path)
 {
     return path.startsWith(QLatin1String("tag:"));
 }
-
-namespace {
-
-// Whether typed text names the Trash: "trash:" with any number of slashes after it.
-bool isTrashLocationText(const QString& text)
-{
-    // "trash:" with any number of slashes after it; every other text is a path.
-    static const QRegularExpression form(QStringLiteral("^trash:/*$"));
-    return form.match(text.trimmed()).hasMatch();
-}
-
-} // namespace
 
 bool isGatheredPlacePath(const QString& path)
 {

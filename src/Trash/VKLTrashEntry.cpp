@@ -1,6 +1,7 @@
 #include "VKLTrashEntry.h"
 
 #include "Extension/PathString.h"
+#include "Extension/TrashLocationText.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -30,8 +30,7 @@ const QString& VKLTrashEntry::location()
 
 bool VKLTrashEntry::isTrashLocation(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^trash:/*$"));
-    return form.match(text.trimmed()).hasMatch();
+    return isTrashLocationText(text);
 }
 
 std::shared_ptr<VKLTrashEntry> VKLTrashEntry::make(bool hiddenVisible)

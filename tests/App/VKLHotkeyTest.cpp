@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         HotkeyCase{"f5", "F5", "F5", 0, "F5"}, HotkeyCase{"cmd+f5", "⌘F5", "F5", Command, "⌘F5"},
         HotkeyCase{"⇧F12", "⇧F12", "F12", Shift, "⇧F12"}, HotkeyCase{"F21", "F21", "1", 0, "1"},
         HotkeyCase{"⌘FF", "⌘FF", "F", Command, "⌘F"},
+        HotkeyCase{"cmd+f10", "⌘F10", "F10", Command, "⌘F10"},
+        HotkeyCase{"cmd+F20", "⌘F20", "F20", Command, "⌘F20"},
+        // Not function keys: no key of that name, so the piece is dropped.
+        HotkeyCase{"cmd+F0", "⌘", "", Command, "⌘"}, HotkeyCase{"cmd+F05", "⌘", "", Command, "⌘"},
+        HotkeyCase{"cmd+F1x", "⌘", "", Command, "⌘"}, HotkeyCase{"cmd+F-1", "⌘", "", Command, "⌘"},
         HotkeyCase{"control+command+f", "⌃⌘F", "F", Control | Command, "⌃⌘F"},
         HotkeyCase{"", "", "", 0, ""}));
 

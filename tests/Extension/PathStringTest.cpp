@@ -2,6 +2,7 @@
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VolumeFixtures.h"
+#include "Extension/TrashLocationText.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "Support/TarnixTest.h"
@@ -237,6 +238,17 @@ TEST_F(PathStringTest, IsRelatedPath)
     EXPECT_TRUE(isRelatedPath("/Volumes/CS/A", "/Volumes/cs/a/b"));
     listVolumes(true);
     EXPECT_FALSE(isRelatedPath("/Volumes/CS/A", "/Volumes/cs/a/b"));
+}
+
+// Typed text names the Trash only as the scheme followed by slashes alone; a folder whose name
+// starts so is a path.
+TEST_F(PathStringTest, TrashLocationText)
+{
+    for (const char* text : {"trash:", "trash:/", "trash:///", "  trash:/ ", "trash:\n"})
+        EXPECT_TRUE(isTrashLocationText(QString::fromUtf8(text))) << text;
+    for (const char* text : {"", "trash", "trash:/a", "trash:/ /",
+                             "Trash:", "/trash:", "~/trash:", "trash:a/", "xtrash:"})
+        EXPECT_FALSE(isTrashLocationText(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(PathStringTest, HomeFolderExpansionAndAbbreviation)
