@@ -185,12 +185,17 @@ QStringList preferredTerminalPrograms()
     }
     for (const QString& folder : xdgConfigFolders())
         listFiles.append(folder + QStringLiteral("/xdg-terminals.list"));
-    const auto applications = DesktopEntryIndex::current();
+    // The installed applications are read only where a list names some: most desktops have no
+    // list, and reading every desktop entry would be the start's largest work after its first
+    // paint.
+    std::shared_ptr<const DesktopEntryIndex> applications;
     QStringList programs;
     for (const QString& listFile : listFiles) {
         QFile file(listFile);
         if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
             continue;
+        if (!applications)
+            applications = DesktopEntryIndex::current();
         for (const QByteArray& rawLine : file.readAll().split('\n')) {
             // "id.desktop", optionally with ":action"; "#" comments, "-id" excludes.
             const QString line = QString::fromUtf8(rawLine).trimmed();
