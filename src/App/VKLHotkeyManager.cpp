@@ -96,6 +96,7 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     // The keys of the Linux desktop's file managers, after the program's own (the first key of
     // an action is the one its menu item shows).
     {Trash, "⌦"},
+    {Rename, "F2"},
     {RefreshView, "F5"},
     {GoToLocation, "F6"},
     {OpenInTerminal, "F4"},

@@ -54,8 +54,10 @@ TEST_F(VKLHotkeyManagerTest, WithoutAFileEveryDefaultAppliesAndNoFileIsMade)
     int defaults = 0;
     for (VKLActionType action : VKLAction::allActions())
         defaults += manager().defaultHotkey(action).has_value();
-    EXPECT_EQ(defaults, 57);
+    EXPECT_EQ(defaults, 58);
     EXPECT_EQ(manager().hotkey(SortByTags)->displayString(), QStringLiteral("⌥⌘7"));
+    // Rename has no key of its own: the desktop's F2 is the one its menu item shows.
+    EXPECT_EQ(manager().hotkey(Rename)->displayString(), QStringLiteral("F2"));
     EXPECT_EQ(manager().hotkey(HiddenFiles)->displayString(), QStringLiteral("⇧⌘."));
     EXPECT_FALSE(manager().hotkey(ZoomWindow).has_value());
     EXPECT_EQ(manager().action(press(QStringLiteral("c"), Command)), Copy);
@@ -90,6 +92,7 @@ TEST_F(VKLHotkeyManagerTest, TheDesktopsKeysAreFurtherDefaults)
         VKLActionType action;
     } cases[] = {
         {press({}, 0, Code::ForwardDelete), Trash},
+        {press({}, 0, platform::keyCodeForFunctionKey(2)), Rename},
         {press({}, 0, Code::F5), RefreshView},
         {press({}, 0, platform::keyCodeForFunctionKey(6)), GoToLocation},
         {press(QStringLiteral("l"), Command), GoToLocation},

@@ -1,6 +1,7 @@
 #include "VKLSpaceColumnsEntryCellDelegate.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLNameSelection.h"
 #include "Services/Painting/VKLTagDotsPainter.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "UI/Basic/VKLDropTextField.h"
@@ -15,6 +16,7 @@ constexpr int margin = 4;
 constexpr int iconSize = 16;
 constexpr int chevronWidth = 10;
 constexpr double tagGap = 4;
+constexpr const char* kOpenedText = "tarnixOpenedText";
 
 VKLFileEntry* entryOf(const QModelIndex& index)
 {
@@ -157,8 +159,19 @@ QWidget* VKLSpaceColumnsEntryCellDelegate::createEditor(QWidget* parent,
 void VKLSpaceColumnsEntryCellDelegate::setEditorData(QWidget* editor,
                                                      const QModelIndex& index) const
 {
-    if (auto* field = qobject_cast<VKLTextField*>(editor))
-        field->setText(index.data(Qt::EditRole).toString());
+    auto* field = qobject_cast<VKLTextField*>(editor);
+    // Set once: a later refresh of the row (its facts, its badge) must not overwrite what is
+    // being typed.
+    if (!field || field->property(kOpenedText).isValid())
+        return;
+    const QString name = index.data(Qt::EditRole).toString();
+    field->setProperty(kOpenedText, name);
+    field->setText(name);
+    // The name without its extension is chosen, as in the list and the icons, once the view
+    // has selected the whole text on setting the field up.
+    const int length = int(baseNameSelectionLength(name, true));
+    QMetaObject::invokeMethod(
+        field, [field, length] { field->setSelection(0, length); }, Qt::QueuedConnection);
 }
 
 void VKLSpaceColumnsEntryCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*,

@@ -264,6 +264,11 @@ void VKLSpaceColumnsEntryTableView::beginEditing(const VKLFileEntryPtr& entry)
     m_table->edit(m_model->index(row));
 }
 
+void VKLSpaceColumnsEntryTableView::finishEditing()
+{
+    m_table->finishEditing();
+}
+
 bool VKLSpaceColumnsEntryTableView::focusTable()
 {
     if (!window())

@@ -58,6 +58,8 @@ public:
     double fittingWidth() const;
 
     void beginEditing(const VKLFileEntryPtr& entry);
+    // Ends an open rename at once with the typed name.
+    void finishEditing();
     // Takes the focus for the column's list.
     bool focusTable();
 

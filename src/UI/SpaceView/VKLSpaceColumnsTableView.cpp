@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -158,6 +159,26 @@ void VKLSpaceColumnsTableView::startDrag(Qt::DropActions supportedActions)
     m_column.dragWillBegin();
     QListView::startDrag(supportedActions);
     m_column.dragDidEnd();
+}
+
+bool VKLSpaceColumnsTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QListView::edit(index, trigger, event))
+        return false;
+    m_editing = index;
+    return true;
+}
+
+bool VKLSpaceColumnsTableView::finishEditing()
+{
+    const QPointer<QWidget> editor = state() == EditingState ? indexWidget(m_editing) : nullptr;
+    if (!editor)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Left for later, the field would be deleted only once its window is being taken apart.
+    delete editor.data();
+    return true;
 }
 
 void VKLSpaceColumnsTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -37,6 +37,7 @@ public:
     // The mouse is down on the list (a drag over rows may be changing the selection).
     bool mouseSelecting() const { return m_mouseSelecting; }
 
+    using QListView::edit;
     using QListView::selectedIndexes;
 
     // Selects the row alone as type-to-select does: it becomes the anchor of a following
@@ -44,6 +45,9 @@ public:
     void keyboardSearch(const QString& search) override;
     // Makes the row current and the anchor, leaving the selection as it is.
     void setAnchor(const QModelIndex& row);
+    // Ends an open rename at once with the typed text, as focus leaving the field ends it.
+    // True when one was open.
+    bool finishEditing();
 
     // Where drops go; `fromSelf` covers a drag from any column of the same browser.
     VKLSpaceDragDrop dragDrop;
@@ -63,6 +67,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -76,6 +81,7 @@ private:
     const QObject* dragOwner() const;
 
     VKLSpaceColumnsEntryTableView& m_column;
+    QPersistentModelIndex m_editing;
     VKLSpaceColumnsEntryTableDelegate* m_columnDelegate = nullptr;
     VKLSpaceViewDelegate* m_spaceViewDelegate = nullptr;
     std::function<void(QWheelEvent*)> m_sideways;

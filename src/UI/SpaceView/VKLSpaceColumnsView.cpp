@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -785,19 +786,29 @@ void VKLSpaceColumnsView::columnSelectionChanging(VKLSpaceColumnsEntryTableView&
 
 // --- Rename ----------------------------------------------------------------------------------
 
-// Runs after the field has gone, so the rows may be re-sorted freely.
+// The field still stands here: the rename waits until it has gone, so the rows may be
+// re-sorted freely.
 void VKLSpaceColumnsView::renameEnded(const VKLFileEntryPtr& entry, const QString& name)
 {
     setEditingFilename(false);
     if (!dragging() && dirtyData)
         reloadEntries();
-    QTimer::singleShot(0, this, [this, entry, name] {
+    m_endedRenames.emplace_back(entry, name);
+    QTimer::singleShot(0, this, &VKLSpaceColumnsView::applyEndedRenames);
+}
+
+void VKLSpaceColumnsView::applyEndedRenames()
+{
+    for (const auto& [entry, name] : std::exchange(m_endedRenames, {})) {
         if (name == entry->name)
-            return;
+            continue;
         VKLSpaceColumnsEntryTableView* column = columnOf(entry);
         if (!column)
-            return;
-        column->focusTable();
+            continue;
+        // The keyboard stays where it went meanwhile (another view of the pane, the location
+        // field); a column hidden with its browser would hold it unseen.
+        if (isVisible() && holdsKeyboard())
+            column->focusTable();
         // A rename sorts the entry in among its siblings; the rows follow, keeping the selection.
         if (VKLInPlaceRename::commit(entry, entry->name, name) ==
                 VKLInPlaceRename::Outcome::renamed &&
@@ -805,7 +816,29 @@ void VKLSpaceColumnsView::renameEnded(const VKLFileEntryPtr& entry, const QStrin
             column->reloadKeepingSelection();
         else
             column->refresh(entry);
-    });
+    }
+}
+
+bool VKLSpaceColumnsView::holdsKeyboard() const
+{
+    const QWidget* focus = window() ? window()->focusWidget() : nullptr;
+    return !focus || focus == this || isAncestorOf(focus);
+}
+
+void VKLSpaceColumnsView::finishRename()
+{
+    for (VKLSpaceColumnsEntryTableView* column : m_columns)
+        column->finishEditing();
+    applyEndedRenames();
+}
+
+// A rename open when the view goes (its window closing, also at quit or log-out) ends with the
+// typed name, as in the list, while the columns still exist.
+void VKLSpaceColumnsView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        finishRename();
+    VKLSpaceView::hideEvent(event);
 }
 
 void VKLSpaceColumnsView::renameClosed()

@@ -63,6 +63,7 @@ public:
     void focus() override;
     void setRoot(const VKLFileEntryPtr& entry, bool reload) override;
     void beginRename(const VKLFileEntryPtr& entry) override;
+    void finishRename() override;
     void makeTableFirstResponder() override;
     std::optional<QStringList> restorablePaths() const override;
     void setRestorablePaths(const std::optional<QStringList>& paths) override;
@@ -108,6 +109,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void rootReleased() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +133,10 @@ private:
     // Drops the columns whose folder left the tree; `keep` brings each other one in line.
     void keepListedColumns(const std::function<void(VKLSpaceColumnsEntryTableView&)>& keep);
     std::vector<VKLFileEntryPtr> shownOnly(const std::vector<VKLFileEntryPtr>& selection) const;
+    // Renames the entries whose fields have gone.
+    void applyEndedRenames();
+    // The window's keyboard is with this browser, or with nothing.
+    bool holdsKeyboard() const;
 
     std::unique_ptr<VKLEntryLoader> m_loader;
     QScrollArea* m_scrollView;
@@ -144,5 +150,7 @@ private:
     bool m_applyingWidths = false;
     // The saved selection while its folders are still being listed.
     std::optional<QString> m_restoring;
+    // Renames whose fields have ended, waiting for the fields to go.
+    std::vector<std::pair<VKLFileEntryPtr, QString>> m_endedRenames;
     QString m_nameFilterText;
 };

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QItemSelection>
 #include <QLabel>
 #include <QMimeData>
@@ -140,7 +141,10 @@ void VKLSpaceIconsView::reloadEntries()
     VKLSpaceView::reloadEntries();
     applyLevel();
     m_model->syncAll();
-    if (window() && isVisible())
+    // The grid keeps the keyboard the view had; a reload (a folder listed, the zoom changed)
+    // never takes it from where the user is typing: the location field, a filter, another pane.
+    if (const QWidget* focus = QApplication::focusWidget();
+        window() && isVisible() && focus && (focus == this || isAncestorOf(focus)))
         m_collection->setFocus(Qt::OtherFocusReason);
     selectEntries(true);
 }
@@ -339,6 +343,20 @@ bool VKLSpaceIconsView::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [this] { closeEditor(true); });
     }
     return VKLSpaceView::eventFilter(watched, event);
+}
+
+void VKLSpaceIconsView::finishRename()
+{
+    closeEditor(true);
+}
+
+// A rename open when the view goes (its window closing, also at quit or log-out) ends with the
+// typed name, as in the list: the window's going is no cancel.
+void VKLSpaceIconsView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        finishRename();
+    VKLSpaceView::hideEvent(event);
 }
 
 void VKLSpaceIconsView::renameEditorText()

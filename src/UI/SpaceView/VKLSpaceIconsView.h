@@ -44,6 +44,7 @@ public:
     void focus() override;
     void setRoot(const VKLFileEntryPtr& entry, bool reload) override;
     void beginRename(const VKLFileEntryPtr& entry) override;
+    void finishRename() override;
     void makeTableFirstResponder() override;
     void reloadEntries() override;
     void treeReread() override;
@@ -61,6 +62,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void rootReleased() override;
 
 private:

@@ -506,12 +506,18 @@ void VKLSpaceListView::beginRename(const VKLFileEntryPtr& entry)
     m_outline->edit(index);
 }
 
+void VKLSpaceListView::finishRename()
+{
+    if (m_outline->finishEditing())
+        setEditingFilename(false);
+}
+
 // A rename open when the view goes (its window closing, also at quit or log-out) ends as
 // focus leaving the field does: with the typed name, while the rows and the model still exist.
 void VKLSpaceListView::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous() && m_outline->finishEditing())
-        setEditingFilename(false);
+    if (!event->spontaneous())
+        finishRename();
     VKLSpaceView::hideEvent(event);
 }
 

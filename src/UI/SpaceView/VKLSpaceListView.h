@@ -91,6 +91,7 @@ public:
     void attach() override;
     void detach() override;
     void beginRename(const VKLFileEntryPtr& entry) override;
+    void finishRename() override;
     void makeTableFirstResponder() override;
     void reloadEntries() override;
     void treeReread() override;

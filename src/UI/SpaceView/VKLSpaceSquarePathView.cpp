@@ -79,12 +79,17 @@ void VKLSpaceSquarePathView::update(const VKLFileEntryPtr& entry)
 {
     m_segmentsView->setEntry(entry);
     m_segmentsView->reloadSegments();
+    // What the user is typing stays: a folder listed meanwhile (the columns name the one they
+    // show once it is read) changes the breadcrumb only.
+    const bool typing = m_textField->isVisible() && window()->focusWidget() == m_textField;
     if (!entry) {
-        m_textField->setText(QString());
+        if (!typing)
+            m_textField->setText(QString());
         m_favoriteButton->setState(false);
         return;
     }
-    m_textField->setText(entry->link() ? entry->link()->path() : entry->path());
+    if (!typing)
+        m_textField->setText(entry->link() ? entry->link()->path() : entry->path());
     // The entry's own key, not its link target's.
     m_favoriteButton->setState(VKLConf::cachedFavoriteUrls().value().contains(entry->urlString()));
 }

@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -176,14 +177,24 @@ void VKLSpaceSquareView::setIsActivated(bool activated)
         } else {
             // At once: a key typed right after the one that chose the pane (Tab, then an
             // arrow) comes in the same batch, before any timer. Once more after this turn, for
-            // a view still being laid out.
+            // a view still being laid out, unless a key of that batch put the keyboard
+            // elsewhere (Ctrl+L into the location field, "/" into the filter).
             focusContent();
-            QTimer::singleShot(0, this, [this] { focusContent(); });
+            QTimer::singleShot(0, this, [this] {
+                if (contentHoldsKeyboard())
+                    focusContent();
+            });
             if (m_delegate)
                 m_delegate->activate(this, true);
         }
     }
     setActivated(activated);
+}
+
+bool VKLSpaceSquareView::contentHoldsKeyboard() const
+{
+    const QWidget* focus = window()->focusWidget();
+    return !focus || focus == this || focus == m_contentView || m_contentView->isAncestorOf(focus);
 }
 
 void VKLSpaceSquareView::setActivated(bool activated)
@@ -542,6 +553,10 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     VKLSpaceView* old = m_viewType != Type::none ? m_contentView : nullptr;
     bool oldHadKeyboard = false;
     if (old) {
+        // An open rename ends with the typed name while its view still shows, before the
+        // keyboard moves: ended by the keyboard's going, its field would take the keyboard
+        // back into the view about to hide, which hands it to the next pane.
+        old->finishRename();
         selection = old->selectedItems();
         expanded = old->expandedPaths();
         columns = old->visibleColumns();
@@ -695,6 +710,12 @@ void VKLSpaceSquareView::createNewFolder()
 
 void VKLSpaceSquareView::renameSelection()
 {
+    // F2 typed into a text field (the location field, the filter, an open rename) starts no
+    // rename: it would take the keyboard from the field, and throw away an open rename's text.
+    QWidget* focus = QApplication::focusWidget();
+    if ((qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)) && window() &&
+        window()->isAncestorOf(focus))
+        return;
     const Entries selection = m_contentView->selectedItems();
     if (selection.empty() || selection.front()->operationError())
         return;

@@ -201,6 +201,8 @@ private:
     void applyPendingSelection();
     // The active or inactive colours of the title bar, the path bar and the border.
     void applyLook(bool active);
+    // The window's keyboard is with the pane or its content view, or with nothing.
+    bool contentHoldsKeyboard() const;
 
     VKLSpaceSquareViewDelegate* m_delegate = nullptr;
     VKLSpaceSquareTitleBar* m_titleBar = nullptr;

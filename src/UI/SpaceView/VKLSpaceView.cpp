@@ -65,6 +65,8 @@ void VKLSpaceView::focus()
 
 void VKLSpaceView::forwardKeyEvent(const platform::KeyEvent&, bool) {}
 
+void VKLSpaceView::finishRename() {}
+
 // --- Control, pane and status bar ----------------------------------------------------------
 
 void VKLSpaceView::setContentControl(QWidget* control)

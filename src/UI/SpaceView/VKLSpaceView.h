@@ -75,6 +75,9 @@ public:
 
     // Shows only the rows of the shown folder whose names hold `text` (empty: every row).
     virtual void setNameFilter(const QString& text);
+    // An open rename ends at once as a click elsewhere ends it: with the typed name. Nothing
+    // here.
+    virtual void finishRename();
 
     VKLContextMenuBuilder& menuBuilder() { return *m_menuBuilder; }
     VKLQuickLookSource& quickLookSource();

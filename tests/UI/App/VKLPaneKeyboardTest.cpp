@@ -1,0 +1,329 @@
+// Keys go where the user put them: a view key pressed during a rename saves it and leaves the
+// keyboard in that pane's new view; a window closed during a rename saves it; a pane that
+// finishes loading takes nothing from the location field.
+// The window is the real one with the application's menus, driven by keys and clicks.
+
+#include "Core/VKLDataCenter.h"
+#include "Core/VKLTarnixData.h"
+#include "Platform/Files/FileSystem.h"
+#include "Support/EventDrain.h"
+#include "Support/Eventually.h"
+#include "Support/WorkerGate.h"
+#include "Support/WorkspaceWindowTest.h"
+#include "UI/App/VKLAppDelegate.h"
+#include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/PathView/VKLPathCompletionList.h"
+#include "UI/PathView/VKLPathTextField.h"
+#include "UI/SpaceView/VKLSpaceSquarePathView.h"
+#include "UI/SpaceView/VKLSpaceSquareView.h"
+#include "UI/SpaceView/VKLSpaceView.h"
+#include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixViewController.h"
+#include "UI/Workspace/VKLTarnixWindowController.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+using Controller = VKLTarnixWindowController;
+using Type = VKLSpaceViewType;
+
+struct ViewKey {
+    Qt::Key key;
+    Type type;
+    const char* name;
+};
+
+const ViewKey kIcons{Qt::Key_1, Type::icons, "icons"};
+const ViewKey kList{Qt::Key_2, Type::list, "list"};
+const ViewKey kColumns{Qt::Key_3, Type::columns, "columns"};
+
+class VKLPaneKeyboardTest : public tarnix::test::WorkspaceWindowTest {
+protected:
+    void SetUp() override
+    {
+        TarnixTest::SetUp();
+        startWorkspaces("home");
+    }
+    void TearDown() override
+    {
+        platform::FileSystem::shared().setFaultHook({});
+        WorkspaceWindowTest::TearDown();
+    }
+
+    // A window of two panes side by side on `left` and `right` in the view of `view`, with the
+    // application's menus; waits until it is the active window.
+    void openWindow(const QString& left, const QString& right, const ViewKey& view = kList)
+    {
+        VKLTarnixData data;
+        data.layoutId = 1;
+        for (int index = 0; index < 2; ++index) {
+            VKLSpaceData pane;
+            pane.root = index == 0 ? left : right;
+            pane.viewType = qint64(view.type);
+            data.panes[size_t(index)] = pane;
+        }
+        ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData(data, QStringLiteral("Keys")));
+        delegate = std::make_unique<VKLAppDelegate>();
+        delegate->setUpShell([] { return false; });
+        VKLWorkspaceCommands::openWorkspace(QStringLiteral("Keys"));
+        controller = Controller::opened(QStringLiteral("Keys"));
+        ASSERT_TRUE(controller);
+        host = controller->host();
+        host->resize(1200, 700);
+        QApplication::setActiveWindow(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    }
+
+    VKLSpaceSquareView* paneAt(int index) const
+    {
+        return controller->viewController()->squares()[size_t(index)];
+    }
+    VKLSpaceSquareView* activePane() const { return controller->viewController()->activePane(); }
+
+    // Whether a pane's view shows its folder loaded, since until then it takes no key.
+    bool shown(int index) const
+    {
+        VKLSpaceView* view = paneAt(index)->contentView();
+        return view && view->isVisible() && view->root() && view->root() == paneAt(index)->root() &&
+               view->spaceStatus() == VKLSpaceStatus::normal;
+    }
+
+    // The first pane is active, shows its folder in the view of `view` and holds the keyboard.
+    bool firstPaneHoldsKeys(const ViewKey& view) const
+    {
+        return QTest::qWaitFor([&] {
+            VKLSpaceSquareView* pane = paneAt(0);
+            QWidget* focus = QApplication::focusWidget();
+            return activePane() == pane && pane->viewType() == view.type && shown(0) && focus &&
+                   pane->contentView()->isAncestorOf(focus);
+        });
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    // A click on the item named `name` in the item view that holds the keyboard.
+    static bool clickItem(const QString& name)
+    {
+        auto* items = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        if (!items || !items->model())
+            return false;
+        const QModelIndexList found =
+            items->model()->match(items->model()->index(0, 0, items->rootIndex()), Qt::DisplayRole,
+                                  name, 1, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                          items->visualRect(found.front()).center(),
+                          QApplication::doubleClickInterval());
+        return true;
+    }
+
+    // The rename field of the first pane, once it holds the keyboard with the base name of
+    // `name` chosen (each view chooses it once its field is set up).
+    QWidget* renameField(const QString& name) const
+    {
+        const QString base = name.left(name.lastIndexOf(u'.'));
+        QWidget* field = nullptr;
+        QTest::qWaitFor([&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !paneAt(0)->contentView()->isAncestorOf(focus))
+                return false;
+            if (auto* line = qobject_cast<QLineEdit*>(focus); line && line->selectedText() == base)
+                field = line;
+            if (auto* text = qobject_cast<QTextEdit*>(focus);
+                text && text->textCursor().selectedText() == base)
+                field = text;
+            return field != nullptr;
+        });
+        return field;
+    }
+
+    // Shows the view, selects the file by a click and opens its rename with F2.
+    QWidget* startRename(const ViewKey& view, const QString& name)
+    {
+        press(view.key, Qt::ControlModifier);
+        if (!firstPaneHoldsKeys(view) || !clickItem(name))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }))
+            return nullptr;
+        press(Qt::Key_F2);
+        return renameField(name);
+    }
+
+    QStringList selectedNames() const
+    {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : paneAt(0)->contentView()->selectedItems())
+            names << entry->name;
+        return names;
+    }
+
+    VKLPathTextField* locationField() const { return paneAt(0)->pathView()->textField(); }
+
+    // Opens the first pane's location field with Ctrl+L; true once it holds the keyboard.
+    bool openLocation() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : host.data(), Qt::Key_L, Qt::ControlModifier);
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == locationField(); });
+    }
+
+    std::unique_ptr<VKLAppDelegate> delegate;
+    Controller* controller = nullptr;
+    QPointer<VKLTabHostWindow> host;
+};
+
+// F2, a new name, then the key of another view: the file has the new name, and the keyboard
+// stays in the same pane, in its new view, on the renamed file; from and to every view. F2
+// again in the open field changes nothing.
+TEST_F(VKLPaneKeyboardTest, AViewKeyDuringARenameSavesItAndKeepsThePane)
+{
+    writeFile(path("home/left/first.txt"), "1");
+    writeFile(path("home/right/other.txt"), "2");
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/left"), path("home/right")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    const std::pair<ViewKey, ViewKey> switches[] = {
+        {kList, kIcons},    {kIcons, kList},    {kList, kColumns},
+        {kColumns, kIcons}, {kIcons, kColumns}, {kColumns, kList},
+    };
+    QString current = QStringLiteral("first.txt");
+    int turn = 0;
+    for (const auto& [from, to] : switches) {
+        const std::string label = std::string(from.name) + " to " + to.name;
+        const QString base = QStringLiteral("renamed-%1").arg(++turn);
+        const QString renamed = base + QStringLiteral(".txt");
+        QWidget* field = startRename(from, current);
+        ASSERT_TRUE(field) << label;
+        QTest::keyClicks(field, base);
+        press(Qt::Key_F2);
+        ASSERT_EQ(QApplication::focusWidget(), field) << label;
+        press(to.key, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QFile::exists(path("home/left/") + renamed) &&
+                   !QFile::exists(path("home/left/") + current);
+        })) << label;
+        EXPECT_TRUE(firstPaneHoldsKeys(to))
+            << label << ": active pane " << (activePane() == paneAt(1) ? "the second" : "other");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames() == QStringList{renamed}; }))
+            << label << ": " << selectedNames().join(',').toStdString();
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        EXPECT_EQ(activePane(), paneAt(0)) << label;
+        current = renamed;
+    }
+}
+
+// A window closed while a name is typed saves the typed name, in every view.
+TEST_F(VKLPaneKeyboardTest, ClosingTheWindowDuringARenameSavesIt)
+{
+    for (const ViewKey& view : {kList, kIcons, kColumns}) {
+        const QString folder = path(QStringLiteral("home/%1").arg(view.name));
+        writeFile(folder + "/before.txt", "1");
+        ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+        ASSERT_EVENTUALLY(shown(0) && shown(1));
+        QWidget* field = startRename(view, QStringLiteral("before.txt"));
+        ASSERT_TRUE(field) << view.name;
+        QTest::keyClicks(field, QStringLiteral("after"));
+        host->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/after.txt"); }))
+            << view.name;
+        EXPECT_FALSE(QFile::exists(folder + "/before.txt")) << view.name;
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delegate.reset();
+    }
+}
+
+// Ctrl+L while the panes are still reading their folders (held back here, as a busy disk holds
+// them): every key typed after it goes into the location field, those typed after the folders
+// came in too, until Return goes; none reaches a pane's filter. In every view.
+TEST_F(VKLPaneKeyboardTest, PanesThatFinishLoadingLeaveTheLocationFieldItsKeys)
+{
+    const QString target = path("home/target/inner");
+    makeDir(target);
+    for (const ViewKey& view : {kList, kIcons, kColumns}) {
+        const QString left = path(QStringLiteral("home/%1/left").arg(view.name));
+        const QString right = path(QStringLiteral("home/%1/right").arg(view.name));
+        writeFile(left + "/a.txt", "1");
+        writeFile(right + "/b.txt", "2");
+        tarnix::test::WorkerGate gate;
+        platform::FileSystem::shared().setFaultHook(
+            [&gate, left, right](platform::FileSystem::Step step, const QString& folder) {
+                if (step == platform::FileSystem::Step::list && (folder == left || folder == right))
+                    gate.block();
+                return 0;
+            });
+        ASSERT_NO_FATAL_FAILURE(openWindow(left, right, view));
+        ASSERT_TRUE(gate.waitUntilReached()) << view.name;
+        ASSERT_FALSE(shown(0)) << view.name;
+        ASSERT_TRUE(openLocation()) << view.name;
+        const qsizetype half = target.size() / 2;
+        QTest::keyClicks(locationField(), target.left(half));
+        gate.open();
+        ASSERT_EVENTUALLY(shown(0) && shown(1));
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QTest::keyClicks(QApplication::focusWidget(), target.mid(half));
+        EXPECT_EQ(QApplication::focusWidget(), locationField()) << view.name;
+        EXPECT_EQ(locationField()->text(), target) << view.name;
+        for (QLineEdit* filter : host->findChildren<QLineEdit*>("paneFilterField"))
+            EXPECT_FALSE(filter->isVisible()) << view.name << " " << filter->text().toStdString();
+        press(Qt::Key_Return);
+        EXPECT_EVENTUALLY_EQ(paneAt(0)->root()->path(), target);
+        EXPECT_EQ(activePane(), paneAt(0)) << view.name;
+        platform::FileSystem::shared().setFaultHook({});
+        host->close();
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delegate.reset();
+    }
+}
+
+// A path typed and Return, then at once Ctrl+L and the next path, as a quick user types them
+// in one go: the pane made active again by Return takes nothing from the field once the event
+// loop turns, and the keys typed after that go on into it. Escape likewise.
+TEST_F(VKLPaneKeyboardTest, CtrlLRightAfterReturnOrEscapeKeepsTheKeys)
+{
+    for (const char* folder : {"home/one", "home/two", "home/three"})
+        makeDir(path(folder));
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home"), path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    const struct {
+        const char* label;
+        QString first;
+        Qt::Key ending;
+        QString second;
+    } cases[] = {
+        {"Return", path("home/one"), Qt::Key_Return, path("home/two")},
+        {"Escape", path("home/nowhere"), Qt::Key_Escape, path("home/three")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(openLocation()) << c.label;
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(locationField(), c.first);
+        press(c.ending);
+        press(Qt::Key_L, Qt::ControlModifier);
+        const qsizetype half = c.second.size() / 2;
+        QTest::keyClicks(QApplication::focusWidget(), c.second.left(half));
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QTest::keyClicks(QApplication::focusWidget(), c.second.mid(half));
+        EXPECT_EQ(QApplication::focusWidget(), locationField()) << c.label;
+        EXPECT_EQ(locationField()->text(), c.second) << c.label;
+        for (QLineEdit* filter : host->findChildren<QLineEdit*>("paneFilterField"))
+            EXPECT_FALSE(filter->isVisible()) << c.label << " " << filter->text().toStdString();
+        press(Qt::Key_Return);
+        EXPECT_EVENTUALLY_EQ(paneAt(0)->root()->path(), c.second);
+        ASSERT_EVENTUALLY(shown(0));
+    }
+}
+
+} // namespace
