@@ -68,8 +68,17 @@ std::optional<int> VKLPathCompletion::step(const QStringList& candidates, const 
     if (candidates.isEmpty())
         return std::nullopt;
     const int count = int(candidates.size());
-    const int current = int(candidates.indexOf(text));
+    int current = int(candidates.indexOf(text));
+    if (current < 0 && text.size() > 1 && text.endsWith(u'/'))
+        current = int(candidates.indexOf(text.chopped(1)));
     if (current < 0)
         return 0;
     return backwards ? (current + count - 1) % count : (current + 1) % count;
+}
+
+QString VKLPathCompletion::completedText(const QString& candidate)
+{
+    if (candidate.startsWith(tagPrefix) || candidate.endsWith(u'/'))
+        return candidate;
+    return candidate + u'/';
 }

@@ -23,7 +23,11 @@ public:
     // The paths whose last component begins with the name, case ignored; all without a name.
     static QStringList filterFolders(const QStringList& paths, const std::optional<QString>& name);
     // The row Tab (or Shift-Tab, `backwards`) selects: one past (before) the first candidate
-    // equal to the text, wrapping around; 0 when the text is none of them; none without any.
+    // the text completes to (itself, or a folder's with its "/"), wrapping around; 0 when the
+    // text is none of them; none without any.
     static std::optional<int> step(const QStringList& candidates, const QString& text,
                                    bool backwards);
+    // The text Tab puts in the field for a candidate: a folder ends in "/", as in a shell, so
+    // what is typed next goes on inside it; a tag stays as it is.
+    static QString completedText(const QString& candidate);
 };

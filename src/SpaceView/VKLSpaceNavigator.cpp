@@ -129,9 +129,12 @@ VKLFileEntryPtr VKLSpaceNavigator::typedTarget(const QString& typed) const
     QString text = typed.trimmed();
     if (text.isEmpty())
         text = VKLConf::defaultDirectory().value();
-    if (m_root && m_root->path() == text)
+    QString path = expandingTildeInPath(text);
+    // "Docs/", as a completion or a shell writes a folder, is the folder itself.
+    while (path.size() > 1 && path.startsWith(u'/') && path.endsWith(u'/'))
+        path.chop(1);
+    if (m_root && m_root->path() == path)
         return nullptr;
-    const QString path = expandingTildeInPath(text);
     VKLFileEntryPtr entry = entryAt(path);
     if (!isTagEntry(entry) && entry->isExists && !entry->isEffectiveFolder())
         entry = entryAt(SR::enclosingFolder(path));

@@ -69,13 +69,29 @@ TEST(VKLPathCompletionTest, TabStepsWrapAround)
         std::optional<int> expected;
     };
     const std::vector<Case> cases = {
-        {"/x", false, 0}, {"/x", true, 0}, {"/a", false, 1},
-        {"/c", false, 0}, {"/a", true, 2}, {"/b", true, 0},
+        {"/x", false, 0},
+        {"/x", true, 0},
+        {"/a", false, 1},
+        {"/c", false, 0},
+        {"/a", true, 2},
+        {"/b", true, 0},
+        // A folder Tab completed carries its "/".
+        {"/a/", false, 1},
+        {"/c/", false, 0},
+        {"/a/", true, 2},
+        {"/", false, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VKLPathCompletion::step(rows, c.text, c.backwards), c.expected)
             << c.text.toStdString() << (c.backwards ? " backwards" : "");
     EXPECT_EQ(VKLPathCompletion::step({}, "/a", false), std::nullopt);
+}
+
+TEST(VKLPathCompletionTest, ACompletedFolderEndsInASlashATagDoesNot)
+{
+    EXPECT_EQ(VKLPathCompletion::completedText("/home/u/Docs"), "/home/u/Docs/");
+    EXPECT_EQ(VKLPathCompletion::completedText("/home/u/Docs/"), "/home/u/Docs/");
+    EXPECT_EQ(VKLPathCompletion::completedText("tag:Red"), "tag:Red");
 }
 
 class VKLSubfolderListingTest : public tarnix::test::TarnixTest {};

@@ -105,7 +105,11 @@ TEST_F(VKLSpaceNavigatorTest, ATypedPathLeadsToItsFolder)
         {path("top/a/note.txt"), path("top/a")},    // a file: its folder
         {path("top/missing"), path("top/missing")}, // shown, to say it is missing
         {"~/docs", home() + "/docs"},
-        {path("top/a"), {}}, // the root itself
+        {"~/docs/", home() + "/docs"}, // a folder as a completion writes it
+        {path("top/a/b") + "//", path("top/a/b")},
+        {"/", "/"},
+        {path("top/a"), {}},       // the root itself
+        {path("top/a") + "/", {}}, // written as a folder
     };
     for (const Case& c : cases) {
         const VKLFileEntryPtr target = nav.typedTarget(c.typed);

@@ -228,7 +228,7 @@ bool VKLSpaceSquarePathView::handleCommand(int command)
     if (row) {
         if (m_completionList)
             m_completionList->selectRow(*row);
-        m_textField->setText(m_filteredPaths[*row]);
+        m_textField->setText(VKLPathCompletion::completedText(m_filteredPaths[*row]));
     }
     return true;
 }

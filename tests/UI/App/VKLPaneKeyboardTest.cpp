@@ -1,6 +1,6 @@
 // Keys go where the user put them: a view key pressed during a rename saves it and leaves the
 // keyboard in that pane's new view; a window closed during a rename saves it; a pane that
-// finishes loading takes nothing from the location field.
+// finishes loading takes nothing from the location field; a folder Tab completes ends in "/".
 // The window is the real one with the application's menus, driven by keys and clicks.
 
 #include "Core/VKLDataCenter.h"
@@ -324,6 +324,35 @@ TEST_F(VKLPaneKeyboardTest, CtrlLRightAfterReturnOrEscapeKeepsTheKeys)
         EXPECT_EVENTUALLY_EQ(paneAt(0)->root()->path(), c.second);
         ASSERT_EVENTUALLY(shown(0));
     }
+}
+
+// Tab completes a folder with its "/", so what is typed next goes on inside it, while Tab
+// still steps through the folders found; Return then opens the folder itself.
+TEST_F(VKLPaneKeyboardTest, TabCompletesAFolderWithASlashAndTypingGoesOnInside)
+{
+    for (const char* folder : {"home/Docs", "home/Downloads/Music", "home/Downloads/Movies"})
+        makeDir(path(folder));
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/Docs"), path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    ASSERT_TRUE(openLocation());
+    VKLSpaceSquarePathView* bar = paneAt(0)->pathView();
+    // F2, the rename key, types nothing here and takes nothing.
+    press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), locationField());
+    QTest::keyClicks(locationField(), path("home/Do"));
+    ASSERT_EVENTUALLY(bar->completionList() && bar->completionList()->isVisible());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(locationField()->text(), path("home/Docs/"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(locationField()->text(), path("home/Downloads/"));
+    QTest::keyClicks(locationField(), "Mu");
+    EXPECT_EVENTUALLY_EQ(bar->filteredPaths(), QStringList{path("home/Downloads/Music")});
+    press(Qt::Key_Tab);
+    EXPECT_EQ(locationField()->text(), path("home/Downloads/Music/"));
+    press(Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(paneAt(0)->root()->path(), path("home/Downloads/Music"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0); }));
+    EXPECT_EQ(paneAt(0)->contentView()->root()->path(), path("home/Downloads/Music"));
 }
 
 } // namespace

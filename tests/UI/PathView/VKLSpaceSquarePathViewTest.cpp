@@ -396,12 +396,15 @@ TEST_F(VKLSpaceSquarePathViewTest, CompletionListKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), bar->textField());
     EXPECT_EQ(bar->completionList()->listView().focusPolicy(), Qt::NoFocus);
 
+    // A completed folder ends in "/"; Tab goes on through the folders found.
     QTest::keyClick(bar->textField(), Qt::Key_Tab);
     QTest::keyClick(bar->textField(), Qt::Key_Tab);
-    EXPECT_EQ(bar->textField()->text(), home() + "/Downloads");
+    EXPECT_EQ(bar->textField()->text(), home() + "/Downloads/");
     EXPECT_EQ(bar->completionList()->selectedRow(), 1);
     QTest::keyClick(bar->textField(), Qt::Key_Tab);
-    EXPECT_EQ(bar->textField()->text(), home() + "/Docs");
+    EXPECT_EQ(bar->textField()->text(), home() + "/Docs/");
+    QTest::keyClick(bar->textField(), Qt::Key_Backtab);
+    EXPECT_EQ(bar->textField()->text(), home() + "/Downloads/");
     EXPECT_TRUE(bar->textField()->hasFocus());
     EXPECT_EQ(pane->entered + pane->cancelled, 0);
 }
