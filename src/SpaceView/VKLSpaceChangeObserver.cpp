@@ -30,9 +30,15 @@ bool isOwnTemporaryPath(const QString& path)
 
 // One watcher and one clock serve every view: an inotify instance is a scarce resource, and a
 // folder shown in several panes is watched once, counted per view.
-template <class T> std::shared_ptr<T> sharedInstance()
+template <class T> std::weak_ptr<T>& sharedSlot()
 {
     static std::weak_ptr<T> instance;
+    return instance;
+}
+
+template <class T> std::shared_ptr<T> sharedInstance()
+{
+    std::weak_ptr<T>& instance = sharedSlot<T>();
     std::shared_ptr<T> alive = instance.lock();
     if (!alive) {
         alive = std::make_shared<T>();
@@ -42,6 +48,11 @@ template <class T> std::shared_ptr<T> sharedInstance()
 }
 
 } // namespace
+
+void VKLSpaceChangeObserver::shareWatcher(const std::shared_ptr<platform::FolderWatcher>& watcher)
+{
+    sharedSlot<platform::FolderWatcher>() = watcher;
+}
 
 VKLSpaceChangeObserver::VKLSpaceChangeObserver(VKLSpaceContent& content)
     : m_content(content)

@@ -32,6 +32,10 @@ public:
     VKLSpaceChangeObserver(const VKLSpaceChangeObserver&) = delete;
     VKLSpaceChangeObserver& operator=(const VKLSpaceChangeObserver&) = delete;
 
+    // Views attached from now on share this watcher while it lives (one of their own is made
+    // when none is alive).
+    static void shareWatcher(const std::shared_ptr<platform::FolderWatcher>& watcher);
+
     // Registers the sixteen observers and starts watching; harmless when attached.
     void attach();
     // Stops all of it; harmless when not attached.

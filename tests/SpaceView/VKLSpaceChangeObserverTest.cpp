@@ -1,7 +1,10 @@
+#include "SpaceView/VKLSpaceChangeObserver.h"
+
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLSettingsChanges.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/FolderWatcher.h"
 #include "Platform/Files/OwnTemporaries.h"
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLSpaceContent.h"
@@ -39,6 +42,14 @@ protected:
     }
 
     QString names() const { return SlotRecordingContent::names(root->children()); }
+
+    static int queueLimit()
+    {
+        QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+        if (!limitFile.open(QIODevice::ReadOnly))
+            return -1;
+        return limitFile.readAll().trimmed().toInt();
+    }
 
     bool waitForNames(const QString& expected)
     {
@@ -204,15 +215,49 @@ TEST_F(VKLSpaceChangeObserverTest, ActivatingReadsTheFolderAgain)
     EXPECT_EQ(names(), "a,c,d,unseen");
 }
 
-TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
+// More changes than the kernel's queue holds, made while the main thread never turns: the tree
+// ends as the folder is, each change followed, nothing read again.
+TEST_F(VKLSpaceChangeObserverTest, ChangesFasterThanTheLoopTurnsAreAllFollowed)
 {
-    QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
-    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
-    const int limit = limitFile.readAll().trimmed().toInt();
+    const int limit = queueLimit();
     if (limit <= 0 || limit > 100000)
         GTEST_SKIP() << "queue limit " << limit;
-    // The loop gives the watcher no chance to read, so the kernel's queue overflows.
     const int count = limit / 2 + 100;
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("f%1").arg(i, 6, 10, QLatin1Char('0'));
+        QFile file(path("r/d/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (i % 3 == 0)
+            ASSERT_TRUE(QFile::remove(file.fileName()));
+        else
+            expected << name;
+    }
+    const VKLFileEntryPtr d = root->childNamed("d");
+    const auto shown = [&] {
+        QStringList names;
+        for (const VKLFileEntryPtr& child : d->children())
+            names << child->name;
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == expected; }, 20000))
+        << shown().size() << " shown of " << expected.size();
+    EXPECT_FALSE(view.calls.contains("reload"));
+}
+
+TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
+{
+    const int limit = queueLimit();
+    if (limit <= 0 || limit > 100000)
+        GTEST_SKIP() << "queue limit " << limit;
+    // A watcher that holds few reports while the main thread is held up leaves the rest in the
+    // kernel's queue, which the loop below overflows.
+    view.detach();
+    const auto held = std::make_shared<platform::FolderWatcher>(nullptr, 64);
+    VKLSpaceChangeObserver::shareWatcher(held);
+    view.attach();
+    const int count = limit;
     for (int i = 0; i < count; ++i) {
         QFile file(path("r/d/f") + QString::number(i));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

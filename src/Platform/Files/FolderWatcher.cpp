@@ -1,10 +1,11 @@
 #include "FolderWatcher.h"
 
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/InotifyReader.h"
 
 #include <QLoggingCategory>
-#include <QSocketNotifier>
-#include <array>
+#include <QPointer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/inotify.h>
@@ -19,12 +20,14 @@ namespace {
 constexpr quint32 watchMask = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-// The two halves of a rename are queued one after the other, but a read may end between
-// them; a half still alone after this long had no partner in a watched folder.
-constexpr int pairingDelayMs = 50;
+// Reports handled in one turn of the event loop: a copy into a shown folder brings tens of
+// thousands, and the rest waits for the next turn, after painting and input.
+constexpr size_t reportsPerTurn = 1024;
 
 QString joined(const QString& folder, const QString& name)
 {
+    if (name.isEmpty())
+        return folder;
     if (folder.endsWith(QLatin1Char('/')))
         return folder + name;
     return folder + QLatin1Char('/') + name;
@@ -32,24 +35,18 @@ QString joined(const QString& folder, const QString& name)
 
 } // namespace
 
-FolderWatcher::FolderWatcher(QObject* parent)
+FolderWatcher::FolderWatcher(QObject* parent, size_t backlogLimit)
     : QObject(parent)
+    , m_backlog(backlogLimit)
 {
-    m_pendingTimer.setSingleShot(true);
-    m_pendingTimer.setInterval(pairingDelayMs);
-    connect(&m_pendingTimer, &QTimer::timeout, this, &FolderWatcher::flushPendingMoves);
     m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_inotify < 0) {
+    if (m_inotify < 0)
         qCWarning(lcFolderWatcher, "inotify: %s", std::strerror(errno));
-        return;
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(m_inotify, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatcher::readEvents);
 }
 
 FolderWatcher::~FolderWatcher()
 {
-    m_notifier.reset();
+    m_reader.reset();
     if (m_inotify >= 0)
         ::close(m_inotify);
 }
@@ -73,6 +70,11 @@ bool FolderWatcher::watch(const QString& folder)
                       qPrintable(folder));
         }
         return false;
+    }
+    if (!m_reader) {
+        m_reader = std::make_unique<InotifyReader>(m_inotify, m_backlog, [this] {
+            QMetaObject::invokeMethod(this, &FolderWatcher::takeReports, Qt::QueuedConnection);
+        });
     }
     m_watches.insert(folder, Watch{descriptor, 1});
     m_folders[descriptor].append(folder);
@@ -99,63 +101,55 @@ bool FolderWatcher::isWatching(const QString& folder) const
     return m_watches.contains(folder);
 }
 
-// One buffer per turn of the event loop: while another program writes thousands of files into
-// a shown folder the events never run dry, and reading until they did held the main thread for
-// as long as the writing went on. What is left keeps the descriptor readable, so the notifier
-// calls again on the next turn, after painting and input.
-void FolderWatcher::readEvents()
+void FolderWatcher::takeReports()
 {
-    alignas(inotify_event) std::array<char, 64 * 1024> buffer;
-    const ssize_t length = ::read(m_inotify, buffer.data(), buffer.size());
-    for (ssize_t offset = 0; offset < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
-        const QString name = event->len ? decodeFileName(event->name) : QString();
-        handleEvent(event->wd, event->mask, event->cookie, name);
-        offset += ssize_t(sizeof(inotify_event) + event->len);
-    }
-    if (!m_pendingMoves.isEmpty() && !m_pendingTimer.isActive())
-        m_pendingTimer.start();
-}
-
-void FolderWatcher::handleEvent(int descriptor, quint32 mask, quint32 cookie, const QString& name)
-{
-    if (mask & IN_Q_OVERFLOW) {
-        m_pendingMoves.clear();
-        Q_EMIT reloadNeeded();
-        return;
-    }
-    if (mask & IN_IGNORED) {
-        forget(descriptor);
-        return;
-    }
-    for (const QString& folder : foldersOf(descriptor)) {
-        const QString path = name.isEmpty() ? folder : joined(folder, name);
-        if (mask & IN_MOVED_FROM)
-            m_pendingMoves.append(PendingMove{cookie, path});
-        else if (mask & IN_MOVED_TO)
-            movedTo(cookie, path);
-        else
-            Q_EMIT changed(path);
-    }
-}
-
-void FolderWatcher::movedTo(quint32 cookie, const QString& path)
-{
-    for (qsizetype i = 0; i < m_pendingMoves.size(); ++i) {
-        if (m_pendingMoves[i].cookie == cookie) {
-            const QString from = m_pendingMoves.takeAt(i).path;
-            Q_EMIT moved(from, path);
+    WatchReportBacklog::Taken taken = m_backlog.take(reportsPerTurn);
+    if (taken.wasFull && m_reader)
+        m_reader->wake();
+    if (taken.more)
+        QMetaObject::invokeMethod(this, &FolderWatcher::takeReports, Qt::QueuedConnection);
+    // A follower may give back the last hold on the watcher while it is told.
+    const QPointer<FolderWatcher> alive(this);
+    for (const WatchReport& report : taken.reports) {
+        handle(report);
+        if (!alive)
             return;
-        }
     }
-    Q_EMIT changed(path);
 }
 
-void FolderWatcher::flushPendingMoves()
+void FolderWatcher::handle(const WatchReport& report)
 {
-    const QList<PendingMove> alone = std::exchange(m_pendingMoves, {});
-    for (const PendingMove& move : alone)
-        Q_EMIT changed(move.path);
+    switch (report.kind) {
+    case WatchReport::Kind::eventsLost:
+        Q_EMIT reloadNeeded();
+        break;
+    case WatchReport::Kind::watchEnded:
+        forget(report.descriptor);
+        break;
+    case WatchReport::Kind::moved:
+        handleMove(report);
+        break;
+    case WatchReport::Kind::changed:
+        for (const QString& folder : foldersOf(report.descriptor))
+            Q_EMIT changed(joined(folder, report.name));
+        break;
+    }
+}
+
+// A folder watched under several paths (links to one folder) pairs its paths in turn; a path
+// left without a partner is a change.
+void FolderWatcher::handleMove(const WatchReport& report)
+{
+    const QStringList from = foldersOf(report.descriptor);
+    const QStringList to = foldersOf(report.toDescriptor);
+    for (qsizetype i = 0; i < std::max(from.size(), to.size()); ++i) {
+        if (i < from.size() && i < to.size())
+            Q_EMIT moved(joined(from[i], report.name), joined(to[i], report.toName));
+        else if (i < from.size())
+            Q_EMIT changed(joined(from[i], report.name));
+        else
+            Q_EMIT changed(joined(to[i], report.toName));
+    }
 }
 
 QStringList FolderWatcher::foldersOf(int descriptor) const

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "WatchReportBacklog.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
-
-class QSocketNotifier;
 
 namespace platform {
 
-// Watches folders for changes to the items in them, on one inotify instance read on the main
-// thread. A folder may be watched several times (by several views); it stays watched until
+class InotifyReader;
+
+// Watches folders for changes to the items in them, on one inotify instance read on a thread of
+// its own; the reports reach the watcher's thread in order, a bounded number per turn of its
+// event loop. A folder may be watched several times (by several views); it stays watched until
 // each watch has been given back. Creation, removal, attribute changes and finished writes
 // are "changed"; a rename or a move between two watched folders is "moved"; the half of a move
 // whose other side is not watched is "changed". When the kernel's queue overflows, events are
@@ -20,7 +22,9 @@ namespace platform {
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit FolderWatcher(QObject* parent = nullptr);
+    // `backlogLimit`: how many reports may wait for this thread before the rest is left in the
+    // kernel's queue.
+    explicit FolderWatcher(QObject* parent = nullptr, size_t backlogLimit = 256 * 1024);
     ~FolderWatcher() override;
 
     // False when the folder cannot be watched (missing, no folder, the watch limit reached).
@@ -39,24 +43,19 @@ private:
         int descriptor = -1;
         int count = 0;
     };
-    struct PendingMove {
-        quint32 cookie = 0;
-        QString path;
-    };
 
-    void readEvents();
-    void handleEvent(int descriptor, quint32 mask, quint32 cookie, const QString& name);
-    void movedTo(quint32 cookie, const QString& path);
-    void flushPendingMoves();
+    void takeReports();
+    void handle(const WatchReport& report);
+    void handleMove(const WatchReport& report);
     QStringList foldersOf(int descriptor) const;
     void forget(int descriptor);
 
     int m_inotify = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    WatchReportBacklog m_backlog;
+    // Started with the first watch: a watcher that never watches holds no thread.
+    std::unique_ptr<InotifyReader> m_reader;
     QHash<QString, Watch> m_watches;
     QHash<int, QStringList> m_folders;
-    QList<PendingMove> m_pendingMoves;
-    QTimer m_pendingTimer;
     bool m_reportedLimit = false;
 };
 

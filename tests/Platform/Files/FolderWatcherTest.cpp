@@ -3,6 +3,7 @@
 #include "Support/TarnixTest.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
@@ -28,6 +29,14 @@ protected:
     }
 
     QString relative(const QString& p) const { return p.mid(root().size() + 1); }
+
+    static int queueLimit()
+    {
+        QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+        if (!limitFile.open(QIODevice::ReadOnly))
+            return -1;
+        return limitFile.readAll().trimmed().toInt();
+    }
 
     bool rename(const QString& from, const QString& to)
     {
@@ -122,18 +131,48 @@ TEST_F(FolderWatcherTest, RefusesMissingFoldersAndForgetsRemovedOnes)
     EXPECT_TRUE(waitFor("changed b/again"));
 }
 
-TEST_F(FolderWatcherTest, AnOverflowAsksForAReload)
+// The kernel's queue holds `max_queued_events`; more than that arrive while the main thread never
+// turns, and still each name made or removed is reported after its last change, with no
+// overflow.
+TEST_F(FolderWatcherTest, ChangesFasterThanTheLoopTurnsAreAllReported)
 {
-    QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
-    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
-    const int limit = limitFile.readAll().trimmed().toInt();
+    const int limit = queueLimit();
     if (limit <= 0 || limit > 200000)
         GTEST_SKIP() << "queue limit " << limit;
     QSignalSpy reload(&watcher, &FolderWatcher::reloadNeeded);
     ASSERT_TRUE(watcher.watch(path("a")));
-    // Each new file queues a creation and a finished write; the loop gives the watcher no
-    // chance to read, so the queue overflows.
-    for (int i = 0; i < limit / 2 + 100; ++i) {
+    // Each file queues a creation and a finished write, every third a removal besides.
+    const int count = limit / 2 + 100;
+    for (int i = 0; i < count; ++i) {
+        QFile file(path("a/f") + QString::number(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (int i = 0; i < count; i += 3)
+        ASSERT_TRUE(QFile::remove(path("a/f") + QString::number(i)));
+    QSet<QString> reported;
+    const auto everyNameReported = [&] {
+        for (; !events.isEmpty(); events.removeLast())
+            reported.insert(events.last());
+        return reported.size() >= count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyNameReported, 20000)) << reported.size() << " names";
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(reported.contains("changed a/f" + QString::number(i))) << i;
+    EXPECT_EQ(reload.count(), 0);
+}
+
+// Held up long enough, the watcher leaves events in the kernel's queue rather than holding them
+// all; once that queue overflows it asks for everything to be read again.
+TEST_F(FolderWatcherTest, AnOverflowAsksForAReload)
+{
+    const int limit = queueLimit();
+    if (limit <= 0 || limit > 200000)
+        GTEST_SKIP() << "queue limit " << limit;
+    FolderWatcher held(nullptr, 64);
+    QSignalSpy reload(&held, &FolderWatcher::reloadNeeded);
+    ASSERT_TRUE(held.watch(path("a")));
+    // The loop never lets the watcher take its reports: two events a file, twice the queue.
+    for (int i = 0; i < limit; ++i) {
         QFile file(path("a/f") + QString::number(i));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

@@ -202,6 +202,32 @@ TEST_F(VKLSpaceSquareViewDiskTest, EveryViewTypeFollowsTheDiskAfterSwitches)
     }
 }
 
+// Another program makes thousands of files in the shown folder as fast as it can and removes
+// a third of them: more events than the kernel's queue holds come while the list takes in rows,
+// and the list ends showing exactly what the folder holds.
+TEST_F(VKLSpaceSquareViewDiskTest, TheListFollowsABurstOfChangesFromAnotherProgram)
+{
+    const QString folder = path("shown");
+    ASSERT_NO_FATAL_FAILURE(openPane(folder));
+    ASSERT_TRUE(showsTheDisk(folder));
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("i=0; while [ $i -lt 9000 ]; do : > \"$1/burst-$i\"; "
+                                "[ $((i % 3)) -eq 0 ] && rm \"$1/burst-$i\"; i=$((i + 1)); done"),
+                 QStringLiteral("sh"), folder});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    ASSERT_EQ(diskNames(folder).size(), 3 + 6000);
+    // The list sorts numbers by their value, the folder's listing by characters.
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sorted(shownNames()) == diskNames(folder); }, 60000))
+        << shownNames().size() << " rows for " << diskNames(folder).size() << " items";
+}
+
 // A folder big enough that its items are described on several threads while its last blocks
 // are still being read, opened by a double click in the list: the list shows every item but
 // those hidden by a leading dot or by the folder's ".hidden" file, and its bar counts them.
