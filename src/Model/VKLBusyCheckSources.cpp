@@ -8,12 +8,25 @@ VKLBusyCheckSources& VKLBusyCheckSources::shared()
     return instance.get();
 }
 
-void VKLBusyCheckSources::setSource(Source source)
+void VKLBusyCheckSources::setSource(Source source, CopyLookup lookup)
 {
     auto installed = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
     std::lock_guard lock(m_mutex);
     m_source.swap(installed);
+    m_lookup = std::move(lookup);
     m_recent.reset();
+}
+
+std::optional<VKLRunningCopy> VKLBusyCheckSources::recentRunningCopyAt(const QString& path) const
+{
+    CopyLookup lookup;
+    {
+        std::lock_guard lock(m_mutex);
+        lookup = m_lookup;
+    }
+    if (lookup)
+        return lookup(path);
+    return runningCopyAt(path, *recentRunningItems());
 }
 
 VKLBusyCheckSources::RunningItems VKLBusyCheckSources::runningItems() const

@@ -52,21 +52,28 @@ class VKLBusyCheckSources {
 public:
     using RunningItems = VKLRunningItems;
     using Source = std::function<RunningItems()>;
+    // The copy writing exactly to a path, from an index the source keeps (main thread).
+    using CopyLookup = std::function<std::optional<VKLRunningCopy>(const QString& path)>;
 
     static VKLBusyCheckSources& shared();
 
-    void setSource(Source source);
+    // A source without a lookup is looked through by a snapshot of its items.
+    void setSource(Source source, CopyLookup lookup = {});
     // The unfinished items of every running task, task by task in the order the tasks were
     // added: one snapshot, taken once for a whole folder load or check.
     RunningItems runningItems() const;
-    // The same snapshot, taken again only once the last one is 100 ms old (or the source
-    // changed): for what only shows facts, such as the size text of a row being copied into,
-    // asked for by every paint of every row while thousands of items run. Main thread.
-    std::shared_ptr<const RunningItems> recentRunningItems() const;
+    // The copy writing to `path`, for what only shows facts, such as the size text of a row
+    // being copied into, asked for by every paint of such a row while thousands of items
+    // run: through the source's lookup, else a snapshot taken again only once the last one is
+    // 100 ms old (or the source changed). Main thread.
+    std::optional<VKLRunningCopy> recentRunningCopyAt(const QString& path) const;
 
 private:
+    std::shared_ptr<const RunningItems> recentRunningItems() const;
+
     mutable std::mutex m_mutex;
     std::shared_ptr<const Source> m_source;
+    CopyLookup m_lookup;
     mutable std::shared_ptr<const RunningItems> m_recent;
     mutable QElapsedTimer m_recentAge;
 };

@@ -1,5 +1,16 @@
 #include "VKLFileOperationItem.h"
 
+namespace {
+
+std::atomic<quint64> itemChanges{0};
+
+} // namespace
+
+quint64 VKLFileOperationItem::changeCount()
+{
+    return itemChanges.load(std::memory_order_acquire);
+}
+
 VKLFileOperationItem::VKLFileOperationItem(VKLFileOperation action, QString from,
                                            std::optional<QString> to)
     : action(action)
@@ -16,8 +27,11 @@ std::optional<QString> VKLFileOperationItem::target() const
 
 void VKLFileOperationItem::setTarget(std::optional<QString> target)
 {
-    std::lock_guard lock(m_mutex);
-    m_target = std::move(target);
+    {
+        std::lock_guard lock(m_mutex);
+        m_target = std::move(target);
+    }
+    itemChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::shared_ptr<const VKLFileOperationItem::CopyItems> VKLFileOperationItem::copyItems() const
@@ -32,9 +46,12 @@ void VKLFileOperationItem::setCopyItems(CopyItems items)
     for (const VKLFileCopyItem& item : items)
         size += item.size;
     auto snapshot = std::make_shared<const CopyItems>(std::move(items));
-    std::lock_guard lock(m_mutex);
-    m_copyItems.swap(snapshot);
-    m_copySize = size;
+    {
+        std::lock_guard lock(m_mutex);
+        m_copyItems.swap(snapshot);
+        m_copySize = size;
+    }
+    itemChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 VKLRunningItem VKLFileOperationItem::runningItem() const

@@ -42,6 +42,10 @@ public:
     // What the busy check and the running-copy lookup see of the item.
     VKLRunningItem runningItem() const;
 
+    // Grows with every target or copy list set on any item: an index of the running items
+    // stays good while it stands still (an item's end is read from the item itself).
+    static quint64 changeCount();
+
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};
     std::weak_ptr<VKLFileOperationItemDelegate> delegate;

@@ -5,6 +5,7 @@
 #include "Platform/Runtime/SharedInstance.h"
 #include "VKLFileOperationItem.h"
 #include "VKLLeftoverJournal.h"
+#include "VKLRunningTargets.h"
 
 #include <QThread>
 #include <algorithm>
@@ -20,7 +21,13 @@ VKLFileOperationManager::VKLFileOperationManager()
     , m_workers(QStringLiteral("tarnix.file-prep"), QThread::idealThreadCount())
 {
     m_listing->tasks = std::make_shared<const std::vector<std::shared_ptr<VKLFileOperationTask>>>();
-    VKLBusyCheckSources::shared().setSource([weak = std::weak_ptr<Listing>(m_listing)] {
+    VKLBusyCheckSources::shared().setSource(busySource(m_listing), copyWritingTo);
+}
+
+VKLBusyCheckSources::Source
+VKLFileOperationManager::busySource(const std::shared_ptr<Listing>& listing)
+{
+    return [weak = std::weak_ptr<Listing>(listing)] {
         VKLBusyCheckSources::RunningItems running;
         const auto listing = weak.lock();
         if (!listing)
@@ -34,7 +41,17 @@ VKLFileOperationManager::VKLFileOperationManager()
         for (const auto& task : *tasks)
             appendRunningItems(task->items, running);
         return running;
-    });
+    };
+}
+
+std::optional<VKLRunningCopy> VKLFileOperationManager::copyWritingTo(const QString& path)
+{
+    const auto item = VKLRunningTargets::shared().writingTo(path);
+    if (!item)
+        return std::nullopt;
+    const VKLRunningItem seen = item->runningItem();
+    return VKLRunningCopy{seen.from, seen.copySize,
+                          std::shared_ptr<const std::atomic<bool>>(item, &item->finished)};
 }
 
 std::shared_ptr<VKLFileOperationTask> VKLFileOperationManager::addTask(

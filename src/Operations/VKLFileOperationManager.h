@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/VKLSoundEffect.h"
+#include "Model/VKLBusyCheckSources.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "VKLFileOperationMessageSink.h"
 #include "VKLFileOperationTask.h"
@@ -67,6 +68,11 @@ private:
         mutable std::mutex mutex;
         TaskList tasks;
     };
+    // What the busy checks read: a snapshot of the running items, and for paints the item
+    // writing to one path.
+    static VKLBusyCheckSources::Source busySource(const std::shared_ptr<Listing>& listing);
+    static std::optional<VKLRunningCopy> copyWritingTo(const QString& path);
+
     std::shared_ptr<Listing> m_listing;
     std::shared_ptr<VKLFileOperationMessageSink> m_messageSink;
     platform::WorkerPool m_workers;

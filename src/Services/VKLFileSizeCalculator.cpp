@@ -210,10 +210,9 @@ void showSize(const std::shared_ptr<VKLSizeTextTarget>& target, const VKLFileEnt
     // Whatever the target showed before, a result still on its way for it is stale now.
     target->setSizeKey(std::nullopt);
     // Only a row marked as being copied into asks for its copy; every paint of such a row asks
-    // again, so a snapshot of thousands of running items is not taken for each.
+    // again, so the running items are looked up in an index kept between paints.
     if (entry->sourcePath()) {
-        const auto running = VKLBusyCheckSources::shared().recentRunningItems();
-        if (const auto copying = runningCopyAt(entry->path(), *running)) {
+        if (const auto copying = VKLBusyCheckSources::shared().recentRunningCopyAt(entry->path())) {
             entry->size = copying->size;
             target->setSizeText(fileSizeText(copying->size));
             return;

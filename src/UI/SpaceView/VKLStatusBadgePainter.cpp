@@ -1,10 +1,8 @@
 #include "VKLStatusBadgePainter.h"
 
 #include "Operations/VKLFileOperationItem.h"
-#include "Operations/VKLFileOperationManager.h"
+#include "Operations/VKLRunningTargets.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -31,47 +29,9 @@ bool VKLStatusBadgePainter::Badge::applyProgress(const QString& path, const QVar
 
 namespace {
 
-// The unfinished item writing to a path, asked by every painted row: while thousands of items
-// run, a walk over all of them per row would hold up each paint. The index is made again when
-// the task list changed or is 200 ms old (a target the preparation set shows by then).
-class RunningTargets {
-public:
-    std::shared_ptr<VKLFileOperationItem> writingTo(const QString& path)
-    {
-        constexpr qint64 maxAgeMs = 200;
-        const auto tasks = VKLFileOperationManager::shared().tasks();
-        if (tasks != m_tasks.lock() || !m_age.isValid() || m_age.elapsed() > maxAgeMs)
-            rebuild(tasks);
-        const auto found = m_byTarget.constFind(path);
-        const auto item = found == m_byTarget.constEnd() ? nullptr : found->lock();
-        return item && !item->finished ? item : nullptr;
-    }
-
-private:
-    void rebuild(const VKLFileOperationManager::TaskList& tasks)
-    {
-        m_tasks = tasks;
-        m_byTarget.clear();
-        for (const auto& task : *tasks) {
-            for (const auto& item : task->items) {
-                const auto target = item->finished ? std::nullopt : item->target();
-                if (target && !m_byTarget.contains(*target))
-                    m_byTarget.insert(*target, item);
-            }
-        }
-        m_age.start();
-    }
-
-    // Held weakly: this index outlives the tasks, which must end before the program does.
-    std::weak_ptr<const std::vector<std::shared_ptr<VKLFileOperationTask>>> m_tasks;
-    QHash<QString, std::weak_ptr<VKLFileOperationItem>> m_byTarget;
-    QElapsedTimer m_age;
-};
-
 std::optional<VKLStatusBadgePainter::Badge> runningCopyBadge(const QString& path)
 {
-    static RunningTargets running; // painting is on the main thread only
-    const auto item = running.writingTo(path);
+    const auto item = VKLRunningTargets::shared().writingTo(path);
     if (!item)
         return std::nullopt;
     quint64 total = 0;
