@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -38,26 +39,31 @@ template <class Compare> void sortByIndices(Entries& group, bool ascend, Compare
     group = std::move(sorted);
 }
 
-// Stably by one number per entry. Each key is sorted beside its index and compared in place,
-// which spares the sort a look-up of both keys per comparison; the index settles ties, so the
-// order is the stable one.
-template <class Key> void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend)
+template <class Number> int compareNumbers(Number a, Number b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Stably by one key per entry (a number, or a collation key's bytes), which `compare` orders
+// as <0, 0 or >0. Each key is sorted beside its index and compared in place, which spares the
+// sort a look-up of both keys per comparison; the index settles ties, so the order is the
+// stable one.
+template <class Key, class KeyAt, class Compare>
+void sortByKeys(Entries& group, qsizetype count, KeyAt keyAt, bool ascend, Compare compare)
 {
     struct Keyed {
         Key key;
         size_t index;
     };
     std::vector<Keyed> order;
-    order.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order.push_back({keys[i], i});
+    order.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order.push_back({Key(keyAt(i)), size_t(i)});
     stableSortIndicesInParallel(
         order,
-        [ascend](const Keyed& a, const Keyed& b) {
-            if (a.key < b.key)
-                return ascend;
-            if (b.key < a.key)
-                return !ascend;
+        [ascend, &compare](const Keyed& a, const Keyed& b) {
+            if (const int result = compare(a.key, b.key); result != 0)
+                return ascend ? result < 0 : result > 0;
             return a.index < b.index;
         },
         kSortSlice);
@@ -68,9 +74,11 @@ template <class Key> void sortByKeys(Entries& group, const std::vector<Key>& key
     group = std::move(sorted);
 }
 
-template <class Number> int compareNumbers(Number a, Number b)
+template <class Key> void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend)
 {
-    return a < b ? -1 : (b < a ? 1 : 0);
+    sortByKeys<Key>(
+        group, qsizetype(keys.size()), [&](qsizetype i) { return keys[size_t(i)]; }, ascend,
+        [](Key a, Key b) { return compareNumbers(a, b); });
 }
 
 template <class Key, class Read> std::vector<Key> keysOf(const Entries& group, Read read)
@@ -95,8 +103,11 @@ VKLCollationKeyTable nameKeys(const Entries& group)
 
 void sortByCollation(Entries& group, const VKLCollationKeyTable& keys, bool ascend)
 {
-    sortByIndices(group, ascend,
-                  [&](size_t a, size_t b) { return keys.compare(qsizetype(a), qsizetype(b)); });
+    sortByKeys<std::string_view>(
+        group, qsizetype(group.size()), [&](qsizetype i) { return keys[i]; }, ascend,
+        [](std::string_view a, std::string_view b) {
+            return platform::compareCollationKeys(a, b);
+        });
 }
 
 void sortByName(Entries& group, bool ascend)

@@ -76,7 +76,9 @@ void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count
     contents.entries.reserve(size_t(count));
     contents.byName.reserve(count);
     JoiningThread indexing;
-    if (VKLParallelSlices::mostThreads() > 1 && count >= VKLParallelSlices::fileItemsPerThread) {
+    const bool beside =
+        VKLParallelSlices::mostThreads() > 1 && count >= VKLParallelSlices::fileItemsPerThread;
+    if (beside) {
         for (const std::unique_ptr<ReadPart>& part : parts)
             contents.entries.insert(contents.entries.end(), part->entries.begin(),
                                     part->entries.end());
@@ -88,18 +90,21 @@ void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count
                 }
             });
         } catch (const std::system_error&) {
-            // No thread to spare: this one makes the index after the sort.
+            // No thread to spare: this one makes the index before the sort.
         }
-    } else {
-        for (const std::unique_ptr<ReadPart>& part : parts)
-            std::move(part->entries.begin(), part->entries.end(),
-                      std::back_inserter(contents.entries));
+    }
+    if (!indexing.thread) {
+        // In the order the entries were made, which is mostly their order in memory: the
+        // sorted order would visit them at random.
+        for (const std::unique_ptr<ReadPart>& part : parts) {
+            for (std::shared_ptr<VKLFileEntry>& entry : part->entries) {
+                contents.byName.insert(entry->name, entry);
+                if (!beside)
+                    contents.entries.push_back(std::move(entry));
+            }
+        }
     }
     VKLEntrySorter::sort(contents.entries, contents.sortedBy);
-    if (indexing.thread)
-        return;
-    for (const std::shared_ptr<VKLFileEntry>& entry : contents.entries)
-        contents.byName.insert(entry->name, entry);
 }
 
 } // namespace
