@@ -213,8 +213,12 @@ TEST_F(VKLSpaceSquareViewDiskTest, TheListFollowsABurstOfChangesFromAnotherProgr
     QProcess shell;
     shell.start(QStringLiteral("sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("i=0; while [ $i -lt 9000 ]; do : > \"$1/burst-$i\"; "
-                                "[ $((i % 3)) -eq 0 ] && rm \"$1/burst-$i\"; i=$((i + 1)); done"),
+                 // Removed a hundred at a time: one rm per file would make the burst a
+                 // crawl of forks on a loaded machine.
+                 QStringLiteral("cd \"$1\" || exit 1; i=0; gone=; while [ $i -lt 9000 ]; do "
+                                ": > burst-$i; [ $((i % 3)) -eq 0 ] && gone=\"$gone burst-$i\"; "
+                                "i=$((i + 1)); [ $((i % 300)) -eq 0 ] && { rm -- $gone || exit 1; "
+                                "gone=; }; done; exit 0"),
                  QStringLiteral("sh"), folder});
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
