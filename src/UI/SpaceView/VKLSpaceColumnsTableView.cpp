@@ -4,6 +4,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLArrowStart.h"
 #include "UI/SpaceView/VKLShownRows.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceColumnsEntryTableView.h"
@@ -63,6 +64,13 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
         return;
     if (key.keyCode == platform::KeyCode::Tab)
         return;
+    if (const QModelIndex row = VKLArrowStart::currentToSelect(*this, *event, false);
+        row.isValid()) {
+        const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+            m_currentCommand, QItemSelectionModel::ClearAndSelect);
+        setCurrentIndex(row);
+        return;
+    }
     // Home, End and the page keys are Qt's own: they move the selection in the column (Shift
     // extends it from the anchor).
     QListView::keyPressEvent(event);

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLArrowStart.h"
 #include "UI/SpaceView/VKLShownRows.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
@@ -91,6 +92,13 @@ void VKLSpaceIconsCollectionView::keyPressEvent(QKeyEvent* event)
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
+    if (const QModelIndex item = VKLArrowStart::currentToSelect(*this, *event, true);
+        item.isValid()) {
+        const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+            m_currentCommand, QItemSelectionModel::ClearAndSelect);
+        setCurrentIndex(item);
+        return;
+    }
     const QScopedValueRollback<bool> range(m_keyRange, true);
     QListView::keyPressEvent(event);
 }

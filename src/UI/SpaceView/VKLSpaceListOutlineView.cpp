@@ -3,6 +3,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
+#include "UI/SpaceView/VKLArrowStart.h"
 #include "UI/SpaceView/VKLRefusedFolderMarks.h"
 
 #include <QApplication>
@@ -148,6 +149,11 @@ void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
+    if (const QModelIndex row = VKLArrowStart::currentToSelect(*this, *event, false);
+        row.isValid()) {
+        selectAlone(row);
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

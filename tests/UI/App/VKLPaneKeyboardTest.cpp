@@ -356,3 +356,39 @@ TEST_F(VKLPaneKeyboardTest, TabCompletesAFolderWithASlashAndTypingGoesOnInside)
 }
 
 } // namespace
+
+namespace {
+
+// A folder of one item, as a new home often is: Down selects it and F2 opens its rename, in
+// every view; and again once Escape has deselected it, as the item then stays current and
+// Qt's own Down would find no item past it to select.
+TEST_F(VKLPaneKeyboardTest, DownThenF2RenamesTheOnlyItem)
+{
+    const QStringList only{QStringLiteral("only.txt")};
+    for (const ViewKey& view : {kList, kIcons, kColumns}) {
+        const QString folder = path(QStringLiteral("home/%1").arg(view.name));
+        writeFile(folder + "/only.txt", "1");
+        ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home"), view));
+        ASSERT_EVENTUALLY(shown(0) && shown(1));
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << view.name;
+        for (const char* turn : {"fresh", "after Escape"}) {
+            press(Qt::Key_Down);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return selectedNames() == only; }))
+                << view.name << " " << turn;
+            press(Qt::Key_F2);
+            ASSERT_TRUE(renameField(only.front())) << view.name << " " << turn;
+            press(Qt::Key_Escape);
+            ASSERT_TRUE(firstPaneHoldsKeys(view)) << view.name << " " << turn;
+            press(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return selectedNames().isEmpty(); }))
+                << view.name << " " << turn;
+        }
+        EXPECT_TRUE(QFile::exists(folder + "/only.txt")) << view.name;
+        host->close();
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delegate.reset();
+    }
+}
+
+} // namespace
