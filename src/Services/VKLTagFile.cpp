@@ -66,20 +66,29 @@ void VKLTagFile::watch(std::function<void()> changed)
 void VKLTagFile::onChange()
 {
     // A file replaced by rename drops out of the watch; pick up whatever is there now before
-    // telling the owner, so the next change is seen too.
-    rearm();
+    // telling the owner, so the next change is seen too. While only a folder further up is
+    // watched (the file's own folder is not made yet), its other items' changes (a busy home
+    // folder) say nothing about the file: only the next folder on the way appearing does.
+    if (!rearm() && !m_watcher->directories().contains(fileFolder()))
+        return;
     if (m_changed)
         m_changed();
 }
 
+QString VKLTagFile::fileFolder() const
+{
+    return QFileInfo(m_filePath).absolutePath();
+}
+
 // Watches the file when it exists and the nearest existing folder above it, so that creating
-// the folder, creating the file and replacing the file are all seen.
-void VKLTagFile::rearm()
+// the folder, creating the file and replacing the file are all seen. True when the folders
+// watched changed.
+bool VKLTagFile::rearm()
 {
     QSet<QString> wanted;
     if (QFileInfo(m_filePath).isFile())
         wanted.insert(m_filePath);
-    QString folder = QFileInfo(m_filePath).absolutePath();
+    QString folder = fileFolder();
     while (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).absolutePath();
         if (parent == folder)
@@ -91,12 +100,20 @@ void VKLTagFile::rearm()
     // The file's watch is always renewed: after a replace it may still name the old file.
     m_watcher->removePath(m_filePath);
     const QStringList watched = m_watcher->files() + m_watcher->directories();
+    bool moved = false;
     for (const QString& path : watched) {
-        if (!wanted.contains(path))
+        if (!wanted.contains(path)) {
             m_watcher->removePath(path);
+            moved = true;
+        }
     }
     for (const QString& path : std::as_const(wanted)) {
-        if (!watched.contains(path))
+        if (!watched.contains(path) && path != m_filePath) {
             m_watcher->addPath(path);
+            moved = true;
+        }
     }
+    if (wanted.contains(m_filePath))
+        m_watcher->addPath(m_filePath);
+    return moved;
 }

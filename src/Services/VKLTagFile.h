@@ -39,8 +39,9 @@ public:
     void watch(std::function<void()> changed);
 
 private:
-    void rearm();
+    bool rearm();
     void onChange();
+    QString fileFolder() const;
 
     QString m_filePath;
     std::function<void()> m_changed;
