@@ -193,7 +193,12 @@ void VKLSpaceSquarePathView::applyFilteredPaths()
         connect(m_completionList, &VKLPathCompletionList::rowClicked, this,
                 [this](int row) { completionChosen(row); });
     }
-    m_completionList->setPaths(m_filteredPaths);
+    // Folders are listed as Tab puts them in the field, with their "/".
+    QStringList shown;
+    shown.reserve(m_filteredPaths.size());
+    for (const QString& path : std::as_const(m_filteredPaths))
+        shown.append(VKLPathCompletion::completedText(path));
+    m_completionList->setPaths(shown);
 }
 
 void VKLSpaceSquarePathView::completionChosen(int row)

@@ -393,6 +393,11 @@ TEST_F(VKLSpaceSquarePathViewTest, CompletionListKeepsTheFocus)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return bar->completionList() && bar->completionList()->isVisible(); }));
     EXPECT_EQ(bar->filteredPaths(), (QStringList{home() + "/Docs", home() + "/Downloads"}));
+    // Listed as Tab completes them, with their "/".
+    const QAbstractItemModel& rows = *bar->completionList()->listView().model();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.index(0, 0).data().toString(), home() + "/Docs/");
+    EXPECT_EQ(rows.index(1, 0).data().toString(), home() + "/Downloads/");
     EXPECT_EQ(QApplication::focusWidget(), bar->textField());
     EXPECT_EQ(bar->completionList()->listView().focusPolicy(), Qt::NoFocus);
 
