@@ -14,6 +14,7 @@
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,6 +54,12 @@ void VKLSpaceSquarePathView::buildControls()
 
     m_textField = new VKLPathTextField(this);
     m_textField->setAcceptDrops(true);
+    // The bar paints the field's ground inside its rounded border: a ground of the field's own
+    // would cover the border wherever the field lies over it.
+    QPalette clear = m_textField->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_textField->setPalette(clear);
+    m_textField->installEventFilter(this);
     m_textField->setCommandHandler(
         [this](VKLPathTextField::Command command) { return handleCommand(int(command)); });
     connect(m_textField, &QLineEdit::textEdited, this, [this] { updateSuggestions(); });
@@ -109,8 +116,18 @@ void VKLSpaceSquarePathView::paintEvent(QPaintEvent*)
     rounded.addRoundedRect(box, cornerRadius, cornerRadius);
     if (const auto colour = backgroundColor(); colour && colour->alpha() > 0)
         painter.fillPath(rounded, *colour);
+    if (m_textField->isVisible())
+        painter.fillPath(rounded, palette().color(QPalette::Base));
     if (m_editingBorder)
         painter.strokePath(rounded, QPen(accentBlueColor(), editingBorderWidth));
+}
+
+bool VKLSpaceSquarePathView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The field's ground reaches past the field into the bar's rounded ends.
+    if (watched == m_textField && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        VKLView::update();
+    return VKLView::eventFilter(watched, event);
 }
 
 // --- Bookmark button fade ------------------------------------------------------------------------
@@ -221,9 +238,9 @@ bool VKLSpaceSquarePathView::handleCommand(int command)
             const auto query =
                 VKLPathCompletion::parse(m_textField->text(), platform::realHomeDirectory());
             const QString path = expandingTildeInPath(m_textField->text());
-            go = query.isTags ? !query.tagQuery.trimmed().isEmpty()
-                              : isGatheredPlacePath(path) ||
-                                    platform::FileSystem::shared().itemExists(path);
+            go = query.isTags
+                     ? !query.tagQuery.trimmed().isEmpty()
+                     : isGatheredPlacePath(path) || platform::FileSystem::shared().itemExists(path);
         }
         m_textField->finish(go);
         return true;

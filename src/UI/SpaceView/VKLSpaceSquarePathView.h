@@ -53,6 +53,7 @@ protected:
     void mouseEntered(QEnterEvent* event) override;
     void mouseExited(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -3,6 +3,8 @@
 // finishes loading takes nothing from the location field; a folder Tab completes ends in "/".
 // The window is the real one with the application's menus, driven by keys and clicks.
 
+#include "Core/VKLColors.h"
+#include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
 #include "Platform/Files/FileSystem.h"
@@ -12,6 +14,7 @@
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
@@ -285,6 +288,38 @@ TEST_F(VKLPaneKeyboardTest, PanesThatFinishLoadingLeaveTheLocationFieldItsKeys)
         ASSERT_TRUE(tarnix::test::drainPostedEvents());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delegate.reset();
+    }
+}
+
+// The location field's blue border shows whole around the field Ctrl+L opens, in the light
+// and the dark look: the field's own ground does not cover it where the field lies.
+TEST_F(VKLPaneKeyboardTest, TheLocationFieldsBorderIsDrawnWhole)
+{
+    const auto restore = qScopeGuard([] {
+        VKLConf::appearance().reset();
+        VKLAppearanceApplier::apply();
+    });
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home"), path("home")));
+    ASSERT_EVENTUALLY(shown(0));
+    for (const int look : {1, 2}) {
+        VKLConf::appearance().set(look);
+        VKLAppearanceApplier::apply();
+        ASSERT_TRUE(openLocation()) << look;
+        VKLSpaceSquarePathView* bar = paneAt(0)->pathView();
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        const QImage shot = bar->grab().toImage();
+        const QRect field = locationField()->geometry();
+        // Along the straight top and bottom edges (the rounded ends are a bar's height wide at
+        // most), over the width of the field.
+        int covered = 0;
+        for (int x = std::max(field.left(), shot.height()); x <= field.right(); ++x) {
+            for (const int y : {1, shot.height() - 2})
+                covered += shot.pixelColor(x, y) != accentBlueColor() ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0) << "look " << look << ", field " << field.left() << "-"
+                              << field.right();
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !locationField()->isVisible(); })) << look;
     }
 }
 
