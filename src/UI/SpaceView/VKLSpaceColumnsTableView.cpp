@@ -25,7 +25,7 @@ constexpr quint64 moveModifiers = platform::ModifierFlag::Shift | platform::Modi
 } // namespace
 
 VKLSpaceColumnsTableView::VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView& column)
-    : QListView(&column)
+    : VKLNameEditingView(&column)
     , m_column(column)
 {
     setFrameShape(QFrame::NoFrame);
@@ -173,19 +173,7 @@ bool VKLSpaceColumnsTableView::edit(const QModelIndex& index, EditTrigger trigge
 {
     if (!QListView::edit(index, trigger, event))
         return false;
-    m_editing = index;
-    return true;
-}
-
-bool VKLSpaceColumnsTableView::finishEditing()
-{
-    const QPointer<QWidget> editor = state() == EditingState ? indexWidget(m_editing) : nullptr;
-    if (!editor)
-        return false;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    // Left for later, the field would be deleted only once its window is being taken apart.
-    delete editor.data();
+    setEditingRow(index);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VKLNameEditingView.h"
 #include "VKLSpaceDragDrop.h"
 
 #include <QListView>
@@ -17,7 +18,7 @@ class VKLSpaceViewDelegate;
 // activates the pane.
 // Drops are judged and carried out by the column; the list frames the folder row or the whole
 // column the drop would go into.
-class VKLSpaceColumnsTableView : public QListView {
+class VKLSpaceColumnsTableView : public VKLNameEditingView<QListView> {
     Q_OBJECT
 public:
     explicit VKLSpaceColumnsTableView(VKLSpaceColumnsEntryTableView& column);
@@ -45,9 +46,6 @@ public:
     void keyboardSearch(const QString& search) override;
     // Makes the row current and the anchor, leaving the selection as it is.
     void setAnchor(const QModelIndex& row);
-    // Ends an open rename at once with the typed text, as focus leaving the field ends it.
-    // True when one was open.
-    bool finishEditing();
 
     // Where drops go; `fromSelf` covers a drag from any column of the same browser.
     VKLSpaceDragDrop dragDrop;
@@ -81,7 +79,6 @@ private:
     const QObject* dragOwner() const;
 
     VKLSpaceColumnsEntryTableView& m_column;
-    QPersistentModelIndex m_editing;
     VKLSpaceColumnsEntryTableDelegate* m_columnDelegate = nullptr;
     VKLSpaceViewDelegate* m_spaceViewDelegate = nullptr;
     std::function<void(QWheelEvent*)> m_sideways;

@@ -27,7 +27,7 @@ constexpr int kDragNameMargin = 24;
 } // namespace
 
 VKLSpaceListOutlineView::VKLSpaceListOutlineView(QWidget* parent)
-    : QTreeView(parent)
+    : VKLNameEditingView(parent)
 {
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -216,21 +216,14 @@ bool VKLSpaceListOutlineView::edit(const QModelIndex& index, EditTrigger trigger
     if (!QTreeView::edit(index, trigger, event))
         return false;
     m_clickRename.cancel();
-    m_editing = index;
+    setEditingRow(index);
     return true;
 }
 
 bool VKLSpaceListOutlineView::finishEditing()
 {
     m_clickRename.cancel();
-    const QPointer<QWidget> editor = state() == EditingState ? indexWidget(m_editing) : nullptr;
-    if (!editor)
-        return false;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    // Left for later, the field would be deleted only once its window is being taken apart.
-    delete editor.data();
-    return true;
+    return VKLNameEditingView::finishEditing();
 }
 
 void VKLSpaceListOutlineView::armClickRename(const QModelIndex& row)

@@ -2,6 +2,7 @@
 
 #include "SpaceView/VKLClickRename.h"
 #include "SpaceView/VKLTypeSelect.h"
+#include "UI/SpaceView/VKLNameEditingView.h"
 #include "UI/SpaceView/VKLSpaceDragDrop.h"
 
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@ struct KeyEvent;
 // list's row height, hands the Right arrow to the list's rule, and starts a drag only when the
 // gesture means one (a mostly vertical drag that starts on a row that was not selected selects
 // by dragging instead). Drops are judged and carried out by the list view through the hooks.
-class VKLSpaceListOutlineView : public QTreeView {
+class VKLSpaceListOutlineView : public VKLNameEditingView<QTreeView> {
     Q_OBJECT
 public:
     explicit VKLSpaceListOutlineView(QWidget* parent = nullptr);
@@ -57,12 +58,6 @@ public:
     void keyboardSearch(const QString& search) override;
 
     using QTreeView::edit;
-    // The row whose name is being edited; invalid while no editor is open.
-    QModelIndex editingRow() const
-    {
-        return state() == EditingState ? QModelIndex(m_editing) : QModelIndex();
-    }
-
     // The row a drop hovers (painted as the drop target); invalid for the list's own folder.
     QModelIndex dropRow() const { return m_dropRow; }
 
@@ -71,8 +66,8 @@ public:
     void setAnchor(const QModelIndex& row);
     // A rename a click on the selected name asked for is waiting to open.
     bool renameWaiting() const { return m_clickRename.pending(); }
-    // Ends an open rename with the typed name, as a click elsewhere does, and deletes its
-    // field at once; false when none was open.
+    // Ends an open rename with the typed name, as a click elsewhere does, and drops a rename
+    // still waiting to open; false when none was open.
     bool finishEditing();
 
 protected:
@@ -124,7 +119,6 @@ private:
     quint64 m_keyTimestamp = 0;
     QElapsedTimer m_keyClock;
     QPersistentModelIndex m_dropRow;
-    QPersistentModelIndex m_editing;
     bool m_dropOnList = false;
     VKLClickRename m_clickRename;
     // While set, what a change of the current row does to the selection, whatever keys are
