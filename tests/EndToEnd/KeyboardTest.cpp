@@ -33,18 +33,32 @@ protected:
         return names;
     }
 
-    // Starts on a folder holding only "file2.txt" and opens its name editor with Return. The
-    // window, or none when a step failed.
-    QString startRenaming(const QString& folder)
+    // Starts on a folder holding only "file2.txt", shows it in the view type `viewType` (1
+    // icons, 2 list, 3 columns) and opens its name editor with Return. The window, or none when
+    // a step failed.
+    QString startRenaming(const QString& folder, int viewType = 2)
     {
         makeFile(folder + QStringLiteral("/file2.txt"), "two\n");
         const QString window = startOn({home() + QLatin1Char('/') + folder});
-        if (window.isEmpty() || selectAllAndFindRow(window, 1).isEmpty())
+        if (window.isEmpty() || !showViewType(window, viewType) ||
+            selectAllAndFindRow(window, 1).isEmpty())
             return {};
         const QImage before = grabScreen();
         const bool opened = press(window, {QStringLiteral("Return")}) &&
                             waitForScreenChange(before) && waitForSteadyScreen();
         return opened ? window : QString();
+    }
+
+    // The first pane in the view type its key (Command-1, -2, -3) chooses, once saved.
+    bool showViewType(const QString& window, int viewType)
+    {
+        if (viewType == 2)
+            return true;
+        return clickPane(window, 1) && press(window, {QStringLiteral("ctrl+%1").arg(viewType)}) &&
+               waitForSavedWorkspace(
+                   window, kDefault,
+                   [&](const QJsonObject& saved) { return paneViewType(saved, 1) == viewType; }) &&
+               waitForSteadyScreen();
     }
 
     void expectCleanExit()
@@ -53,9 +67,9 @@ protected:
         EXPECT_EQ(program().exitCode(), 0);
     }
 
-    void quitWhileRenaming(bool bySignal)
+    void quitWhileRenaming(bool bySignal, int viewType = 2)
     {
-        const QString window = startRenaming(QStringLiteral("names"));
+        const QString window = startRenaming(QStringLiteral("names"), viewType);
         ASSERT_FALSE(window.isEmpty());
         ASSERT_TRUE(type(window, QStringLiteral("typed")));
         ASSERT_TRUE(waitForSteadyScreen());
@@ -151,6 +165,17 @@ TEST_F(KeyboardTest, CommandQDuringARenameKeepsTheTypedNameAndEndsCleanly)
 TEST_F(KeyboardTest, SigtermDuringARenameKeepsTheTypedNameAndEndsCleanly)
 {
     quitWhileRenaming(true);
+}
+
+// The icons and the columns keep the typed name on quitting as the list does.
+TEST_F(KeyboardTest, CommandQDuringARenameInTheIconsKeepsTheTypedName)
+{
+    quitWhileRenaming(false, 1);
+}
+
+TEST_F(KeyboardTest, CommandQDuringARenameInTheColumnsKeepsTheTypedName)
+{
+    quitWhileRenaming(false, 3);
 }
 
 // A click into the text of the preview leaves the keys with the view: Down moves the selection
