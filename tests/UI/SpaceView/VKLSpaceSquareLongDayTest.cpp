@@ -196,10 +196,16 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheList)
         << editor->text().toStdString();
     EXPECT_FALSE(QFile::exists(path("busy/c.txt")));
     EXPECT_TRUE(QFile::exists(path("busy/b.txt")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->model()->rowCount() == rows; }, 10000))
-        << list()->model()->rowCount() << " rows of " << rows;
-    ASSERT_TRUE(child("kept-on.txt"));
-    EXPECT_TRUE(list()->model()->indexOf(*child("kept-on.txt")).isValid());
+    // The rows held back during the rename come in as it ends, before the rename itself has
+    // reached the tree: the count alone is right while the row still has the old name.
+    const auto renamedRowShown = [&] {
+        const VKLFileEntryPtr renamed = child("kept-on.txt");
+        return renamed && list()->model()->indexOf(*renamed).isValid();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list()->model()->rowCount() == rows && renamedRowShown(); }, 10000))
+        << list()->model()->rowCount() << " rows of " << rows << ", renamed row shown "
+        << renamedRowShown();
 }
 
 // A rename opened by a click on a selected name in the icons view holds back the rows: they
