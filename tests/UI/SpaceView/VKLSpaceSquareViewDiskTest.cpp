@@ -291,10 +291,16 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
             active += timer->isActive() ? 1 : 0;
         return active;
     };
-    // Settled: the views' delayed work (a column's listing, focus hand-overs) has run.
+    // Settled: the views' delayed work (a column's listing, focus hand-overs) has run, and the
+    // shown view's cycle of changes has nothing left to read or watch (its timer belongs to no
+    // widget, so the pane's timers do not show it: a tick after the wait would still change
+    // the watches).
     const auto settle = [&] {
         EXPECT_TRUE(tarnix::test::drainPostedEvents());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return liveViews() == 1 && activeTimers() == 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return liveViews() == 1 && activeTimers() == 0 &&
+                   !pane->contentView()->drainCycleRunning();
+        }));
     };
     ASSERT_NO_FATAL_FAILURE(switchRound());
     settle();
@@ -307,14 +313,13 @@ TEST_F(VKLSpaceSquareViewDiskTest, SwitchingBackAndForthLeavesOneLiveViewAndNoth
         ASSERT_NO_FATAL_FAILURE(switchRound());
     settle();
     EXPECT_EQ(inotifyWatchCount(), watches);
-    // A pool may start another of its few threads when the machine is slow to answer; a thread
-    // left behind by a switch would add one for each of the rounds.
+    // A pool's workers carry the pool's name, and a pool may start one of its few threads
+    // only now (its first work may come in a later round when the machine is slow to answer);
+    // a thread left behind by a switch would add one for each of the rounds.
     for (const auto& [name, count] : namedThreads()) {
         const auto before = threads.find(name);
-        EXPECT_NE(before, threads.end()) << name.toStdString() << " is new";
-        if (before != threads.end()) {
-            EXPECT_LT(count - before->second, rounds) << name.toStdString();
-        }
+        const int had = before == threads.end() ? 0 : before->second;
+        EXPECT_LT(count - had, rounds) << name.toStdString() << ", " << had << " before";
     }
     EXPECT_EQ(liveViews(), 1);
     EXPECT_EQ(activeTimers(), 0);
