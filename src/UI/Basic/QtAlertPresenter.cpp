@@ -54,6 +54,14 @@ QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
     box->setText(text);
     box->setInformativeText(informativeText);
     copyWithTheKeys(*box);
+    // The window the alert came from takes the keyboard back. A desktop's window manager does
+    // so for a dialog of a window, but without one (a bare X server) no window would be active
+    // once the alert closes, and the menus' keys (Ctrl+Z) would reach nothing.
+    QObject::connect(box, &QDialog::finished, box, [box] {
+        QWidget* owner = box->parentWidget();
+        if (owner && owner->isVisible() && !QApplication::activeWindow())
+            owner->activateWindow();
+    });
     return box;
 }
 

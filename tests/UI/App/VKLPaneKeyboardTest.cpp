@@ -14,6 +14,7 @@
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathTextField.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
@@ -424,6 +426,37 @@ TEST_F(VKLPaneKeyboardTest, DownThenF2RenamesTheOnlyItem)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delegate.reset();
     }
+}
+
+// A rename refused with an alert (the name is taken), the alert closed with Return: the keys
+// that follow still reach the window's commands, and Ctrl+Z undoes the trashing that came next.
+TEST_F(VKLPaneKeyboardTest, UndoAfterARenameRefusedByAnAlert)
+{
+    platform::AlertPresenter::setShared(std::make_unique<platform::QtAlertPresenter>());
+    const QString folder = path("home/left");
+    writeFile(folder + "/first.txt", "1");
+    writeFile(folder + "/taken.txt", "2");
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    QWidget* field = startRename(kList, QStringLiteral("first.txt"));
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("taken"));
+    press(Qt::Key_Return);
+    QPointer<QMessageBox> alert;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return alert && alert->isVisible();
+    }));
+    QTest::keyClick(alert, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alert || !alert->isVisible(); }));
+    ASSERT_TRUE(firstPaneHoldsKeys(kList));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedNames() == QStringList{"first.txt"}; }))
+        << selectedNames().join(',').toStdString();
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(folder + "/first.txt"); }));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/first.txt"); }));
+    EXPECT_EQ(QFile::exists(folder + "/taken.txt"), true);
 }
 
 } // namespace
