@@ -3,8 +3,9 @@
 // folder (every row selected) and the target folder, the tool bar holds the task status item,
 // and the task list is opened from it once the task runs. The reference is `cp -a` of the same
 // files into the same (emptied) folder, the window open but idle. The two take turns, three
-// runs each. Prints the median of each, the longest main-thread stall of our runs (median and
-// highest), how many source rows were still selected at the end, and last ours / cp -a.
+// runs each. Prints the median of each, how much of ours the task took (the rest is the view
+// catching up), the longest main-thread stall of our runs (median and highest), how many
+// source rows were still selected at the end, and last ours / cp -a.
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
@@ -85,6 +86,7 @@ bool taskListShown()
 struct Run {
     double seconds = 0;
     double stall = 0;
+    double taskSeconds = 0; // until the task ended, the rows perhaps still coming
 };
 
 // One task copying every file of `source` into `target`; the task list is opened from the
@@ -99,15 +101,21 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
             VKLFileOperation::copy, source + '/' + name, target + '/' + name));
     auto& manager = VKLFileOperationManager::shared();
     bool ended = false;
+    QElapsedTimer clock;
+    clock.start();
+    Run run;
     QObject following;
     QObject::connect(&VKLFileOperationSignals::shared(), &VKLFileOperationSignals::taskFinished,
-                     &following, [&] { ended = manager.tasks()->empty(); });
+                     &following, [&] {
+                         ended = manager.tasks()->empty();
+                         if (ended)
+                             run.taskSeconds = clock.nsecsElapsed() / 1e9;
+                     });
     auto* status = window.page()->findChild<VKLTaskStatusToolbarItem*>();
     if (!status) {
         std::fprintf(stderr, "the tool bar holds no task status item\n");
         std::exit(3);
     }
-    Run run;
     bool listOpened = false;
     run.stall = bench::waitMeasuringStalls(
         [&] {
@@ -185,6 +193,7 @@ int main(int argc, char** argv)
 
     std::vector<double> ours;
     std::vector<double> stalls;
+    std::vector<double> tasks;
     std::vector<double> cp;
     // The two take turns in changing order, so neither always follows the other.
     for (int round = 0; round < 6; ++round) {
@@ -194,6 +203,7 @@ int main(int argc, char** argv)
             const Run run = copyWithTask(*window, source, target, count);
             ours.push_back(run.seconds);
             stalls.push_back(run.stall);
+            tasks.push_back(run.taskSeconds);
         } else {
             cp.push_back(copyWithCp(source, target));
             bench::waitUntil([&] { return rowsOf(*window, 1) == count; });
@@ -213,6 +223,7 @@ int main(int argc, char** argv)
 
     const QString files = QLocale::c().toString(count);
     bench::printFigure(QStringLiteral("copy of %1 files in the window").arg(files), median(ours));
+    bench::printFigure(QStringLiteral("of which until the task ended"), median(tasks));
     bench::printFigure(QStringLiteral("cp -a of %1 files").arg(files), median(cp));
     bench::printFigure("longest main-thread stall (median)", median(stalls));
     bench::printFigure("longest main-thread stall (highest)",
