@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/FileError.h"
 #include "VKLFileCopyItem.h"
 #include "VKLFileIdentity.h"
 #include "VKLFileStamp.h"
@@ -31,6 +32,9 @@ struct VKLFileOperationItemLedger {
     bool published = false;    // copyItems and folderAttrsMap were handed to the item
     bool copyInFlight = false; // the item's copy runs on the task's queue
     bool reported = false;     // the item's end has reached the task
+    // The failure of a copy that ended before the item's turn (copies run side by side), told
+    // when the turn comes.
+    std::optional<platform::FileError> copyError;
     // The item ended well (a move in place already in the preparation): nothing of it is ever
     // undone by the task.
     bool completed = false;

@@ -16,7 +16,11 @@
 //              itemFinished for the item and starts the next one. The copies of the items
 //              ahead (up to kItemsAhead) are already queued behind it, so the queue never waits
 //              for the main thread between two items; the main thread takes their ends in order.
-//              A copy that fails halts the queue: the copies queued behind it do not start.
+//              Items that are each one small file (a selection of files copied into a folder)
+//              are copied side by side on a few lanes, the queue the first of them; an end that
+//              comes before the item's turn waits in its ledger for that turn. A copy that fails
+//              halts the copies of the items behind it that have not started; those under way
+//              beside it end whole, and the task ends in the failed item's turn.
 //   finished   finish(), once (main): what the task made for unfinished items is removed, the
 //              task leaves the manager, the delegate and the completion are told, and
 //              taskFinished is announced. After a last item that ended well the undo group is
@@ -46,11 +50,13 @@
 #include "VKLFileOperationRecorder.h"
 #include "VKLFileOperationSignals.h"
 #include "VKLLeftoverJournal.h"
+#include "VKLSmallFileCopies.h"
 #include "VKLTaskListTexts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <thread>
 
 using platform::FileError;
 
@@ -86,6 +92,15 @@ std::optional<FileError> removeTrashRecordOf(const QString& source)
 // thread (its ends are taken there) never starves the queue of small files.
 constexpr size_t kItemsAhead = 1024;
 
+// How many lanes copy lone small files side by side. Most of a small file's copy is system
+// calls that do not take its folder's lock (the source's, the data, the attributes); those
+// that do (making, exchanging and removing names) are taken in turns.
+int laneCount()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, VKLSmallFileCopies::maximumThreads + 1);
+}
+
 // The longest the main thread runs items that end at once before it lets other work in.
 constexpr qint64 kRunTurnMs = 8;
 
@@ -102,10 +117,14 @@ VKLFileOperationTask::VKLFileOperationTask(Items items, VKLSoundEffect sound, bo
 
 VKLFileOperationTask::~VKLFileOperationTask()
 {
-    // The last owner may be a copy that has just ended on the queue itself; a queue cannot wait
+    // The last owner may be a copy that has just ended on a queue itself; a queue cannot wait
     // for its own thread, so the main thread lets it go.
     if (m_queue && m_queue->isCurrent())
         platform::runOnMainThread([queue = std::move(m_queue)] {});
+    for (std::shared_ptr<platform::SerialQueue>& lane : m_lanes) {
+        if (lane->isCurrent())
+            platform::runOnMainThread([queue = std::move(lane)] {});
+    }
 }
 
 void VKLFileOperationTask::start()
@@ -223,11 +242,14 @@ void VKLFileOperationTask::runItemsFrom(int index)
 
 void VKLFileOperationTask::runItem(size_t index)
 {
-    // An item whose copy is queued already ends by its report.
+    // An item whose copy is queued already ends by its report, or has ended before its turn.
     if (index >= m_dispatched) {
         m_dispatched = index + 1;
         if (!startItem(index))
             return;
+    } else if (!m_ledgers[index].copyInFlight) {
+        finishOperationItem(*items[index], std::exchange(m_ledgers[index].copyError, {}));
+        return;
     }
     queueItemsAhead();
 }
@@ -267,8 +289,8 @@ void VKLFileOperationTask::queueItemsAhead()
 {
     // Items that end at once, or were stopped before their turn, wait for it on the main
     // thread: their ends keep the order of the items.
-    while (m_state == State::running && m_queue && !m_halted && m_dispatched < items.size() &&
-           m_dispatched < size_t(m_index) + kItemsAhead) {
+    while (m_state == State::running && m_queue && !haltedBefore(m_dispatched) &&
+           m_dispatched < items.size() && m_dispatched < size_t(m_index) + kItemsAhead) {
         const size_t index = m_dispatched;
         if (items[index]->failed || !needsCopy(index))
             return;
@@ -284,11 +306,11 @@ void VKLFileOperationTask::queueCopy(size_t index)
     const bool removesSource = ledger.copyRoute && ledger.createdTarget;
     ledger.copyInFlight = true;
     ++m_copiesInFlight;
-    m_queue->async([self = shared_from_this(), index, placeholder = ledger.placeholder,
-                    removesSource, displaced = ledger.displaced,
-                    folderCopy = ledger.folderCopy]() mutable {
+    queueFor(index).async([self = shared_from_this(), index, placeholder = ledger.placeholder,
+                           removesSource, displaced = ledger.displaced,
+                           folderCopy = ledger.folderCopy]() mutable {
         // The report takes the task along, so the last owner never lets go on this queue.
-        if (self->m_halted) {
+        if (self->haltedBefore(index)) {
             platform::runOnMainThread(
                 [self = std::move(self), index] { self->copySkipped(index); });
             return;
@@ -333,7 +355,7 @@ void VKLFileOperationTask::queueCopy(size_t index)
         }
         // The task ends with this failure: nothing queued behind it starts.
         if (error)
-            self->m_halted = true;
+            self->haltAfter(index);
         // Ended from here on for the busy checks and the task list too: the main thread may
         // take the report only after the copies behind it, and the user sees the copy complete
         // on disk. An Undo pressed from now on waits for the group (undoGroupArriving).
@@ -350,6 +372,33 @@ void VKLFileOperationTask::queueCopy(size_t index)
     });
 }
 
+platform::SerialQueue& VKLFileOperationTask::queueFor(size_t index)
+{
+    const VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    const auto& entries = *items[index]->copyItems();
+    const bool loneSmallFile =
+        entries.size() == 1 && entries.front().type == VKLFileCopyItemType::regular &&
+        qint64(entries.front().size) <= VKLFileOperationItemCopier::smallFileLength &&
+        !ledger.copyRoute && !ledger.displaced && !ledger.folderCopy;
+    if (!loneSmallFile)
+        return *m_queue;
+    if (m_lanes.empty()) {
+        for (int lane = 1; lane < laneCount(); ++lane)
+            m_lanes.push_back(
+                std::make_shared<platform::SerialQueue>(QStringLiteral("tarnix.file-lane")));
+    }
+    // The first lane is the queue itself.
+    const size_t lane = m_nextLane++ % (m_lanes.size() + 1);
+    return lane == 0 ? *m_queue : *m_lanes[lane - 1];
+}
+
+void VKLFileOperationTask::haltAfter(size_t index)
+{
+    size_t first = m_failedAt;
+    while (index < first && !m_failedAt.compare_exchange_weak(first, index)) {
+    }
+}
+
 void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> error, bool finalized)
 {
     VKLFileOperationItem& item = *items[index];
@@ -363,7 +412,12 @@ void VKLFileOperationTask::copyEnded(size_t index, std::optional<FileError> erro
         cleanUpItem(index);
         error.reset();
     }
-    finishOperationItem(item, error);
+    // Ended before its turn (the copies of the items before it run on other lanes): the end is
+    // told in the item's turn.
+    if (int(index) > m_index && m_state == State::running)
+        m_ledgers[index].copyError = std::move(error);
+    else
+        finishOperationItem(item, error);
     leaveWhenSettled();
 }
 
@@ -507,6 +561,7 @@ void VKLFileOperationTask::joinQueue()
     const auto self = shared_from_this();
     std::shared_ptr<platform::SerialQueue> queue = std::move(m_queue);
     queue.reset();
+    const auto lanes = std::move(m_lanes);
 }
 
 void VKLFileOperationTask::presentConflictSheet(int index, const QString& target)
@@ -602,7 +657,8 @@ void VKLFileOperationTask::fileUndoGroup()
 
 bool VKLFileOperationTask::undoGroupArriving() const
 {
-    if (!record || m_groupFiled || m_state == State::finished || m_halted || items.empty())
+    if (!record || m_groupFiled || m_state == State::finished || m_halted ||
+        m_failedAt != SIZE_MAX || items.empty())
         return false;
     if (items.back()->failed)
         return false;

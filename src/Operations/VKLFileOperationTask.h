@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +115,11 @@ private:
     bool needsCopy(size_t index) const;
     void queueItemsAhead();
     void queueCopy(size_t index);
+    // Where the copy of the item runs: a lone small file on the next lane, the rest in order.
+    platform::SerialQueue& queueFor(size_t index);
+    // The copy of the item at `index` failed: the copies behind it do not start.
+    void haltAfter(size_t index);
+    bool haltedBefore(size_t index) const { return m_halted || index > m_failedAt; }
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     // A queued copy that never started because the task had ended.
     void copySkipped(size_t index);
@@ -147,15 +153,22 @@ private:
     std::optional<VKLFileStamp> undoStampOf(const QString& target) const;
     std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;
 
+    // The queue of the item copies that keep their order; a task of many lone small files
+    // copies them on the lanes too, in turns (the queue is the first lane).
     std::shared_ptr<platform::SerialQueue> m_queue;
+    std::vector<std::shared_ptr<platform::SerialQueue>> m_lanes;
+    size_t m_nextLane = 0;
     std::vector<VKLFileOperationItemLedger> m_ledgers;
     std::unique_ptr<std::atomic<Claim>[]> m_claims; // one per item
     State m_state = State::added;
     int m_index = 0;
     size_t m_dispatched = 0; // the first item neither started nor queued
     int m_copiesInFlight = 0;
-    // Set by a failed copy (on the queue) or the task's end: queued copies do not start.
+    // Set by the task's end: queued copies do not start.
     std::atomic<bool> m_halted{false};
+    // The first item whose copy failed (on a queue): copies of the items after it do not start,
+    // those before it still run, so every item up to the failure ends in its turn.
+    std::atomic<size_t> m_failedAt{SIZE_MAX};
     bool m_inRunLoop = false;
     bool m_runPending = false;
     bool m_runResuming = false; // the run goes on in a later turn of the event loop

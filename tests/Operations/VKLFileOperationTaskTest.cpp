@@ -11,6 +11,7 @@
 #include <QThread>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tarnix::test {
@@ -403,25 +404,123 @@ TEST_F(VKLFileOperationTaskTest, TheCopiesGoOnWhileTheMainThreadIsBusy)
 
 TEST_F(VKLFileOperationTaskTest, AFailedCopyStopsTheItemsQueuedBehindIt)
 {
+    // Folders are copied one after another, in the order of the items.
     makeDir(path("dst"));
     Items items;
     for (const QString name : {"a", "b", "c"}) {
-        writeFile(path("src/" + name), name.toUtf8());
+        writeFile(path("src/" + name + "/x"), name.toUtf8());
         items.push_back(makeItem(VKLFileOperation::copy, path("src/" + name), path("dst/" + name)));
     }
-    // The first copy's first chunk finds the disk full; the others are queued behind it.
-    std::atomic<int> writes{0};
-    FileSystem::shared().setFaultHook([&writes](FileSystem::Step step, const QString& target) {
-        return step == FileSystem::Step::write && target.endsWith("/dst/a") && ++writes == 2
-                   ? ENOSPC
-                   : 0;
+    // The first copy's file finds the disk full; the other folders are queued behind it.
+    FileSystem::shared().setFaultHook([](FileSystem::Step step, const QString& target) {
+        return step == FileSystem::Step::write && target.endsWith("/dst/a/x") ? ENOSPC : 0;
     });
     run(items);
     ASSERT_EQ(sink->alerts.size(), 1u);
-    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/a")))
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/a/x")))
         << qPrintable(sink->alerts[0].message);
-    // Neither the failed copy nor the placeholders of the items that never ran stay.
+    // Neither the failed copy nor the folders of the items that never ran stay.
     EXPECT_EQ(namesIn(path("dst")), QStringList{});
+    EXPECT_FALSE(hasLeftovers(path("dst")));
+    EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
+}
+
+// Many lone small files, each an item of its own (what a selection of files dropped on a folder
+// makes): their copies run side by side on a few lanes.
+class VKLLoneSmallFilesTest : public OperationTest {
+protected:
+    void SetUp() override
+    {
+        OperationTest::SetUp();
+        makeDir(path("dst"));
+        for (int index = 0; index < 12; ++index) {
+            const QString name = QStringLiteral("f%1").arg(index, 2, 10, QChar('0'));
+            writeFile(path("src/" + name), QByteArray(100 + index, char('a' + index)));
+            items.push_back(
+                makeItem(VKLFileOperation::copy, path("src/" + name), path("dst/" + name)));
+            names.append(name);
+        }
+    }
+    // The ends announced, as the names of their targets.
+    QStringList finishedNames(const OperationLog& log) const
+    {
+        QStringList finished;
+        for (const QString& event : log.events) {
+            if (event.startsWith("finished "))
+                finished.append(event.mid(event.lastIndexOf('/') + 1));
+        }
+        return finished;
+    }
+    bool isWholeCopy(const QString& name) const
+    {
+        return contentsOf(path("dst/" + name)) == contentsOf(path("src/" + name));
+    }
+    // Whether copies run beside the first item's copy (the lanes follow the cores).
+    static bool copiesRunSideBySide() { return std::thread::hardware_concurrency() >= 3; }
+
+    Items items;
+    QStringList names;
+};
+
+TEST_F(VKLLoneSmallFilesTest, CopiesThatEndBeforeTheirTurnAreAnnouncedInTheItemsOrder)
+{
+    if (!copiesRunSideBySide())
+        GTEST_SKIP() << "one lane on fewer than three cores: nothing runs beside the first copy";
+    OperationLog log;
+    gate.hold(FileSystem::Step::write, "/dst/f00", 2); // the first copy, after its placeholder
+    start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    // The second item's copy, on a lane beside the held one, ends and reports meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items[1]->finished.load(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isWholeCopy("f01"));
+    EXPECT_EQ(finishedNames(log), QStringList{});
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_TRUE(sink->alerts.empty());
+    EXPECT_EQ(finishedNames(log), names);
+    EXPECT_EQ(namesIn(path("dst")), names);
+    for (const QString& name : names)
+        EXPECT_TRUE(isWholeCopy(name)) << qPrintable(name);
+    auto& recorder = VKLFileOperationRecorder::shared();
+    ASSERT_EQ(recorder.records.size(), 1u);
+    EXPECT_EQ(recorder.records.front()->records.size(), names.size());
+}
+
+TEST_F(VKLLoneSmallFilesTest, AFailedCopyEndsTheTaskAfterTheItemsBeforeIt)
+{
+    if (!copiesRunSideBySide())
+        GTEST_SKIP() << "one lane on fewer than three cores: nothing runs beside the first copy";
+    OperationLog log;
+    // The first copy is held while the third finds the disk full beside it.
+    std::atomic<int> writes{0};
+    gate.hold(FileSystem::Step::write, "/dst/f00", 2,
+              [&writes](FileSystem::Step step, const QString& target) {
+                  return step == FileSystem::Step::write && target.endsWith("/dst/f02") &&
+                                 ++writes == 2
+                             ? ENOSPC
+                             : 0;
+              });
+    start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return items[1]->finished.load() && items[2]->finished.load(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finishedNames(log), QStringList{});
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    ASSERT_EQ(sink->alerts.size(), 1u);
+    EXPECT_TRUE(sink->alerts[0].message.contains(path("dst/f02")))
+        << qPrintable(sink->alerts[0].message);
+    // The items before the failure end in their turn; none after it is announced.
+    EXPECT_EQ(finishedNames(log), (QStringList{"f00", "f01", "f02"}));
+    // Copies that were under way beside the failed one end whole; nothing half written, no
+    // placeholder and no hidden file stays.
+    const QStringList left = namesIn(path("dst"));
+    EXPECT_TRUE(left.contains("f00") && left.contains("f01") && !left.contains("f02"))
+        << qPrintable(left.join(' '));
+    for (const QString& name : left)
+        EXPECT_TRUE(isWholeCopy(name)) << qPrintable(name);
     EXPECT_FALSE(hasLeftovers(path("dst")));
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
 }

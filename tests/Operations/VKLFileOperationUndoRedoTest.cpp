@@ -96,10 +96,14 @@ TEST_F(VKLFileOperationUndoRedoTest, UndoLeavesACopyChangedWhileLaterItemsCopied
     writeFile(path("src/a"), "a");
     writeFile(path("src/b"), "b");
     makeDir(path("dst"));
+    OperationLog log;
     gate.hold(platform::FileSystem::Step::write, "/dst/b", 2); // b's copy, after its placeholder
     start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a")),
            makeItem(VKLFileOperation::copy, path("src/b"), path("dst/b"))});
     ASSERT_TRUE(gate.waitUntilReached());
+    // The two may be copied side by side: a's copy has ended once its end is told.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.events.contains("finished " + path("dst/a")); }, 10000));
     ASSERT_EQ(contentsOf(path("dst/a")), "a");
     append(path("dst/a"), " and more");
     gate.open();

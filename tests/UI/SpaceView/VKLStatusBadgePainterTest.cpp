@@ -102,8 +102,10 @@ class VKLStatusBadgeCopyTest : public tarnix::test::OperationTest {};
 TEST_F(VKLStatusBadgeCopyTest, ARowBeingCopiedIntoShowsTheCopyUntilItsItemEnds)
 {
     using tarnix::test::makeItem;
-    for (const char* name : {"a", "b"})
-        writeFile(path(QString("src/") + name), QByteArray(100, 'x'));
+    // The folder is copied after the file, on the same queue (lone files may be copied side by
+    // side): it waits while the file's copy is held.
+    writeFile(path("src/a"), QByteArray(100, 'x'));
+    writeFile(path("src/b/inside"), QByteArray(100, 'x'));
     makeDir(path("dst"));
     const auto entry = [&](const char* name) {
         return VKLFileEntry::make(path(QString("dst/") + name), nullptr, false, false, true);
