@@ -265,8 +265,15 @@ void VKLSpaceChangeObserver::queueFlush()
     if (m_flushQueued)
         return;
     m_flushQueued = true;
+    // One flush for the reports of a turn, however many moves flushed early within it: each
+    // posted call wakes the event loop, twice for every file a copy exchanges into place.
     QMetaObject::invokeMethod(
-        m_content.context(), [this] { flushWatchedChanges(); }, Qt::QueuedConnection);
+        m_content.context(),
+        [this] {
+            m_flushQueued = false;
+            flushWatchedChanges();
+        },
+        Qt::QueuedConnection);
 }
 
 // An exchange (a finished copy swapped in over its placeholder) comes as a move and right
@@ -294,7 +301,6 @@ void VKLSpaceChangeObserver::collectWatchedMove(const QString& from, const QStri
 
 void VKLSpaceChangeObserver::flushWatchedChanges()
 {
-    m_flushQueued = false;
     // A held move came before every change collected.
     if (const auto move = std::exchange(m_heldMove, std::nullopt); move && m_attached)
         queueMove(move->first, move->second);
