@@ -720,14 +720,17 @@ void VKLSpaceContent::applyRead(const QStringList& ensures, const QSet<QString>&
     paths.append(QStringList(checks.begin(), checks.end()));
     readPathsThen(paths, [this, checks, removals = std::move(removals)](
                              std::vector<VKLNodeReadItem>& items) mutable {
-        std::vector<VKLNodeReadItem> present;
+        // The items that are there close up in place: a copy of a few thousand facts would
+        // take fresh pages from the system on the main thread at every batch.
+        size_t present = 0;
         for (VKLNodeReadItem& item : items) {
             if (!item.attributes.exists && checks.contains(item.path))
                 removals.insert(item.path);
-            else
-                present.push_back(std::move(item));
+            else if (&item != &items[present++])
+                items[present - 1] = std::move(item);
         }
-        VKLNodeTreeApplier(*this).apply(removals, present, false);
+        items.erase(items.begin() + qsizetype(present), items.end());
+        VKLNodeTreeApplier(*this).apply(removals, items, false);
     });
 }
 
