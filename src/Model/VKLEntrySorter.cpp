@@ -8,7 +8,7 @@
 #include "VKLPendingTags.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -19,75 +19,9 @@ using Column = VKLSpaceViewColumnId;
 // Entries a slice of a big sort holds at least: below twice this, one thread sorts all.
 constexpr size_t kSortSlice = 8192;
 
-// Sorts the group stably by `compare`, which gives <0, 0 or >0 for the entries at two
-// indices; ascending puts an entry first when it is negative, descending when it is positive.
-template <class Compare> void sortByIndices(Entries& group, bool ascend, Compare compare)
-{
-    std::vector<size_t> order(group.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    stableSortIndicesInParallel(
-        order,
-        [&](size_t a, size_t b) {
-            const int result = compare(a, b);
-            return ascend ? result < 0 : result > 0;
-        },
-        kSortSlice);
-    Entries sorted;
-    sorted.reserve(group.size());
-    for (size_t index : order)
-        sorted.push_back(std::move(group[index]));
-    group = std::move(sorted);
-}
-
 template <class Number> int compareNumbers(Number a, Number b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-// Stably by one key per entry (a number, or a collation key's bytes), which `compare` orders
-// as <0, 0 or >0. Each key is sorted beside its index and compared in place, which spares the
-// sort a look-up of both keys per comparison; the index settles ties, so the order is the
-// stable one.
-template <class Key, class KeyAt, class Compare>
-void sortByKeys(Entries& group, qsizetype count, KeyAt keyAt, bool ascend, Compare compare)
-{
-    struct Keyed {
-        Key key;
-        size_t index;
-    };
-    std::vector<Keyed> order;
-    order.reserve(size_t(count));
-    for (qsizetype i = 0; i < count; ++i)
-        order.push_back({Key(keyAt(i)), size_t(i)});
-    stableSortIndicesInParallel(
-        order,
-        [ascend, &compare](const Keyed& a, const Keyed& b) {
-            if (const int result = compare(a.key, b.key); result != 0)
-                return ascend ? result < 0 : result > 0;
-            return a.index < b.index;
-        },
-        kSortSlice);
-    Entries sorted;
-    sorted.reserve(group.size());
-    for (const Keyed& keyed : order)
-        sorted.push_back(std::move(group[keyed.index]));
-    group = std::move(sorted);
-}
-
-template <class Key> void sortByKeys(Entries& group, const std::vector<Key>& keys, bool ascend)
-{
-    sortByKeys<Key>(
-        group, qsizetype(keys.size()), [&](qsizetype i) { return keys[size_t(i)]; }, ascend,
-        [](Key a, Key b) { return compareNumbers(a, b); });
-}
-
-template <class Key, class Read> std::vector<Key> keysOf(const Entries& group, Read read)
-{
-    std::vector<Key> keys;
-    keys.reserve(group.size());
-    for (const VKLFileEntryPtr& entry : group)
-        keys.push_back(read(*entry));
-    return keys;
 }
 
 template <class Text> VKLCollationKeyTable collationKeys(const Entries& group, Text text)
@@ -99,32 +33,6 @@ template <class Text> VKLCollationKeyTable collationKeys(const Entries& group, T
 VKLCollationKeyTable nameKeys(const Entries& group)
 {
     return collationKeys(group, [](const VKLFileEntry& entry) { return entry.localName(); });
-}
-
-void sortByCollation(Entries& group, const VKLCollationKeyTable& keys, bool ascend)
-{
-    sortByKeys<std::string_view>(
-        group, qsizetype(group.size()), [&](qsizetype i) { return keys[i]; }, ascend,
-        [](std::string_view a, std::string_view b) {
-            return platform::compareCollationKeys(a, b);
-        });
-}
-
-void sortByName(Entries& group, bool ascend)
-{
-    sortByCollation(group, nameKeys(group), ascend);
-}
-
-// By the kind's name as the Kind column shows it ("Plain Text Document"), then by name.
-void sortByKind(Entries& group, bool ascend)
-{
-    const VKLCollationKeyTable names = nameKeys(group);
-    const VKLCollationKeyTable kinds =
-        collationKeys(group, [](const VKLFileEntry& e) { return e.kindText(); });
-    sortByIndices(group, ascend, [&](size_t a, size_t b) {
-        const int byKind = kinds.compare(qsizetype(a), qsizetype(b));
-        return byKind != 0 ? byKind : names.compare(qsizetype(a), qsizetype(b));
-    });
 }
 
 qint64 millisecondsOf(std::initializer_list<std::optional<qint64>> dates, qint64 now)
@@ -150,54 +58,9 @@ qint64 dateKey(const VKLFileEntry& e, Column column, qint64 now)
     }
 }
 
-void sortByDate(Entries& group, Column column, bool ascend, qint64 now)
-{
-    const auto keys =
-        keysOf<qint64>(group, [&](const VKLFileEntry& e) { return dateKey(e, column, now); });
-    sortByKeys(group, keys, ascend);
-}
-
 QString tagsText(const VKLFileEntry& entry)
 {
     return entry.tags ? entry.tags->join(u',') : QString();
-}
-
-void sortByTags(Entries& group, bool ascend)
-{
-    sortByCollation(group, collationKeys(group, tagsText), ascend);
-}
-
-void sortGroup(Entries& group, Column column, bool ascend, bool isFirstGroup, qint64 now)
-{
-    switch (column) {
-    case Column::name:
-        return sortByName(group, ascend);
-    case Column::kind:
-        return isFirstGroup ? sortByName(group, ascend) : sortByKind(group, ascend);
-    case Column::size:
-        return sortByKeys(
-            group, keysOf<quint64>(group, [](const VKLFileEntry& e) { return e.size; }), ascend);
-    case Column::tags:
-        return sortByTags(group, ascend);
-    case Column::dimensions:
-        return sortByKeys(
-            group,
-            keysOf<double>(group, [](const VKLFileEntry& e) { return e.dimensions()->width(); }),
-            ascend);
-    case Column::duration:
-        return sortByKeys(
-            group, keysOf<double>(group, [](const VKLFileEntry& e) { return *e.duration(); }),
-            ascend);
-    case Column::modified:
-    case Column::added:
-    case Column::lastOpened:
-    case Column::created:
-        return sortByDate(group, column, ascend, now);
-    case Column::originalLocation:
-    case Column::dateDeleted:
-        // Facts of the Trash's records, which its own entry sorts by; a folder goes by name.
-        return sortByName(group, ascend);
-    }
 }
 
 bool belongsToFirstGroup(const VKLFileEntry& entry, const VKLSortOptions& options)
@@ -252,6 +115,114 @@ int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, 
     return 0;
 }
 
+// An entry's place in a sort: its group, its key and its first place, which settles ties.
+template <class Key> struct Keyed {
+    Key key;
+    quint32 index;
+    bool second; // of the second group
+};
+
+// Each entry's group and key (from `keyOf(entry, index, second)`), taken once per entry.
+template <class Key, class KeyOf>
+std::vector<Keyed<Key>> keyed(const Entries& entries, const VKLSortOptions& options, KeyOf keyOf)
+{
+    std::vector<Keyed<Key>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const VKLFileEntry& entry = *entries[i];
+        const bool second = !belongsToFirstGroup(entry, options);
+        order.push_back({Key(keyOf(entry, i, second)), quint32(i), second});
+    }
+    return order;
+}
+
+// Puts the entry at order[i].index in place i, in place: each cycle of the moves is followed
+// once, which a big folder's sort spares a second list of all its entries.
+template <class Key> void permute(Entries& entries, std::vector<Keyed<Key>>& order)
+{
+    constexpr quint32 placed = std::numeric_limits<quint32>::max();
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start].index == placed)
+            continue;
+        VKLFileEntryPtr held = std::move(entries[start]);
+        size_t place = start;
+        while (true) {
+            const size_t from = order[place].index;
+            order[place].index = placed;
+            if (from == start) {
+                entries[place] = std::move(held);
+                break;
+            }
+            entries[place] = std::move(entries[from]);
+            place = from;
+        }
+    }
+}
+
+// The first group before the second whatever the direction; within a group by `compare` (<0,
+// 0 or >0 for two keyed entries as for ascending order), ties in their first order.
+template <class Key, class Compare>
+void sortKeyed(Entries& entries, std::vector<Keyed<Key>> order, bool ascend, Compare compare)
+{
+    sortInParallel(
+        order,
+        [ascend, &compare](const Keyed<Key>& a, const Keyed<Key>& b) {
+            if (a.second != b.second)
+                return b.second;
+            if (const int result = compare(a, b); result != 0)
+                return ascend ? result < 0 : result > 0;
+            return a.index < b.index;
+        },
+        kSortSlice);
+    permute(entries, order);
+}
+
+template <class Key> int compareKeys(const Keyed<Key>& a, const Keyed<Key>& b)
+{
+    return compareNumbers(a.key, b.key);
+}
+
+// Entries without the fact of a media column (the second group) keep their order.
+template <class Key> int compareMediaKeys(const Keyed<Key>& a, const Keyed<Key>& b)
+{
+    return a.second ? 0 : compareNumbers(a.key, b.key);
+}
+
+template <class Number, class Read>
+void sortByNumbers(Entries& entries, const VKLSortOptions& options, Read read,
+                   int (*compare)(const Keyed<Number>&, const Keyed<Number>&) = compareKeys)
+{
+    sortKeyed(entries, keyed<Number>(entries, options, read), options.ascend, compare);
+}
+
+void sortByCollation(Entries& entries, const VKLSortOptions& options,
+                     const VKLCollationKeyTable& keys)
+{
+    sortKeyed(entries,
+              keyed<std::string_view>(
+                  entries, options,
+                  [&](const VKLFileEntry&, size_t i, bool) { return keys[qsizetype(i)]; }),
+              options.ascend, [](const auto& a, const auto& b) {
+                  return platform::compareCollationKeys(a.key, b.key);
+              });
+}
+
+// By the kind's name as the Kind column shows it ("Plain Text Document"), then by name; the
+// first group (browsable folders) by name alone.
+void sortByKind(Entries& entries, const VKLSortOptions& options)
+{
+    const VKLCollationKeyTable names = nameKeys(entries);
+    const VKLCollationKeyTable kinds = collationKeys(entries, [&](const VKLFileEntry& e) {
+        return belongsToFirstGroup(e, options) ? QString() : e.kindText();
+    });
+    const auto noKey = [](const VKLFileEntry&, size_t, bool) { return quint8(0); };
+    sortKeyed(entries, keyed<quint8>(entries, options, noKey), options.ascend,
+              [&](const auto& a, const auto& b) {
+                  const int byKind = a.second ? kinds.compare(a.index, b.index) : 0;
+                  return byKind != 0 ? byKind : names.compare(a.index, b.index);
+              });
+}
+
 } // namespace
 
 void VKLEntrySorter::merge(Entries& entries, Entries added, const VKLSortOptions& options)
@@ -297,19 +268,39 @@ void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
 {
     if (options.column == Column::tags)
         VKLPendingTags::read(entries);
-    Entries first;
-    Entries second;
-    first.reserve(entries.size());
-    for (VKLFileEntryPtr& entry : entries)
-        (belongsToFirstGroup(*entry, options) ? first : second).push_back(std::move(entry));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    sortGroup(first, options.column, options.ascend, true, now);
-    // Entries without dimensions or duration keep their earlier order.
-    const bool mediaColumn =
-        options.column == Column::dimensions || options.column == Column::duration;
-    if (!mediaColumn)
-        sortGroup(second, options.column, options.ascend, false, now);
-    entries = std::move(first);
-    entries.insert(entries.end(), std::make_move_iterator(second.begin()),
-                   std::make_move_iterator(second.end()));
+    const Column column = options.column;
+    switch (column) {
+    case Column::name:
+    // Facts of the Trash's records, which its own entry sorts by; a folder goes by name.
+    case Column::originalLocation:
+    case Column::dateDeleted:
+        return sortByCollation(entries, options, nameKeys(entries));
+    case Column::kind:
+        return sortByKind(entries, options);
+    case Column::size:
+        return sortByNumbers<quint64>(entries, options,
+                                      [](const VKLFileEntry& e, size_t, bool) { return e.size; });
+    case Column::tags:
+        return sortByCollation(entries, options, collationKeys(entries, tagsText));
+    case Column::dimensions:
+        return sortByNumbers<double>(
+            entries, options,
+            [](const VKLFileEntry& e, size_t, bool second) {
+                return second ? 0.0 : e.dimensions()->width();
+            },
+            compareMediaKeys);
+    case Column::duration:
+        return sortByNumbers<double>(
+            entries, options,
+            [](const VKLFileEntry& e, size_t, bool second) { return second ? 0.0 : *e.duration(); },
+            compareMediaKeys);
+    case Column::modified:
+    case Column::added:
+    case Column::lastOpened:
+    case Column::created:
+        return sortByNumbers<qint64>(entries, options, [&](const VKLFileEntry& e, size_t, bool) {
+            return dateKey(e, column, now);
+        });
+    }
 }

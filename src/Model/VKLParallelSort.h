@@ -6,17 +6,20 @@
 #include <cstddef>
 #include <vector>
 
-// A stable sort of indices that runs on several threads for a big list: slices sorted side by
-// side, then merged pairwise, each level's merges side by side too. Merging takes the left
-// slice's index first on ties, so the order stays stable. Below two slices of `sliceSize`, one
-// thread sorts all. `less` is called from several threads at once.
-template <class Index, class Less>
-void stableSortIndicesInParallel(std::vector<Index>& order, Less less, size_t sliceSize)
+// Sorts a list by `less`, which must be a strict total order (no two items tie: a sort that
+// keeps ties in their order compares their first places last), so that any sort gives the one
+// order. A big list is sorted on several threads: slices sorted side by side, then merged
+// pairwise, each level's merges side by side too. With fewer than two slices of `sliceSize`,
+// or one thread to run them, the list is sorted in place with no second buffer. `less` is
+// called from several threads at once.
+template <class Item, class Less>
+void sortInParallel(std::vector<Item>& items, Less less, size_t sliceSize)
 {
-    const size_t count = order.size();
-    const size_t slices = std::min<size_t>(8, count / std::max<size_t>(sliceSize, 1));
+    const size_t count = items.size();
+    const size_t slices = std::min({size_t(8), size_t(VKLParallelSlices::mostThreads()),
+                                    count / std::max<size_t>(sliceSize, 1)});
     if (slices < 2) {
-        std::stable_sort(order.begin(), order.end(), less);
+        std::sort(items.begin(), items.end(), less);
         return;
     }
     std::vector<size_t> bounds(slices + 1);
@@ -24,10 +27,10 @@ void stableSortIndicesInParallel(std::vector<Index>& order, Less less, size_t sl
         bounds[i] = count * i / slices;
     VKLParallelSlices::run(qsizetype(slices), 1, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            std::stable_sort(order.begin() + qsizetype(bounds[size_t(i)]),
-                             order.begin() + qsizetype(bounds[size_t(i) + 1]), less);
+            std::sort(items.begin() + qsizetype(bounds[size_t(i)]),
+                      items.begin() + qsizetype(bounds[size_t(i) + 1]), less);
     });
-    std::vector<Index> merged(count);
+    std::vector<Item> merged(count);
     for (size_t width = 1; width < slices; width *= 2) {
         const size_t pairs = (slices + 2 * width - 1) / (2 * width);
         VKLParallelSlices::run(qsizetype(pairs), 1, [&](qsizetype begin, qsizetype end) {
@@ -36,10 +39,10 @@ void stableSortIndicesInParallel(std::vector<Index>& order, Less less, size_t sl
                 const auto middle =
                     qsizetype(bounds[std::min(slices, size_t(pair) * 2 * width + width)]);
                 const auto last = qsizetype(bounds[std::min(slices, size_t(pair + 1) * 2 * width)]);
-                std::merge(order.begin() + first, order.begin() + middle, order.begin() + middle,
-                           order.begin() + last, merged.begin() + first, less);
+                std::merge(items.begin() + first, items.begin() + middle, items.begin() + middle,
+                           items.begin() + last, merged.begin() + first, less);
             }
         });
-        order.swap(merged);
+        items.swap(merged);
     }
 }

@@ -165,12 +165,14 @@ TEST(VKLEntrySorterTest, EqualKeysKeepTheOrderOfTheEarlierSort)
 }
 
 // A folder big enough to be sorted in slices, on one thread or several, keeps entries whose
-// size or date ties in their earlier order in both directions, as one stable sort would.
+// size or date ties in their earlier order in both directions, as one stable sort would, with
+// its folders before its files when they go on top.
 TEST(VKLEntrySorterTest, ABigFolderSortedInSlicesKeepsTiesInTheirOrder)
 {
     std::vector<Item> items;
     for (int i = 0; i < 20'000; ++i) {
         Item item{QStringLiteral("item %1").arg((i * 7919) % 20'000)};
+        item.folder = i % 11 == 0;
         item.size = quint64(i % 7);
         item.modified = 1'000'000'000 + (i * 31) % 5;
         items.push_back(item);
@@ -182,17 +184,23 @@ TEST(VKLEntrySorterTest, ABigFolderSortedInSlicesKeepsTiesInTheirOrder)
         VKLParallelSlices::setThreadLimit(threads);
         for (const Column column : {Column::size, Column::modified}) {
             for (const bool ascend : {true, false}) {
-                SCOPED_TRACE(testing::Message() << threads << " threads, column " << int(column)
-                                                << (ascend ? " ascending" : " descending"));
-                auto entries = entriesFor(items);
-                auto expected = entries;
-                std::stable_sort(expected.begin(), expected.end(),
-                                 [&](const VKLFileEntryPtr& a, const VKLFileEntryPtr& b) {
-                                     return ascend ? keyOf(*a, column) < keyOf(*b, column)
-                                                   : keyOf(*b, column) < keyOf(*a, column);
-                                 });
-                VKLEntrySorter::sort(entries, {column, ascend, false});
-                EXPECT_TRUE(entries == expected);
+                for (const bool foldersOnTop : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << threads << " threads, column " << int(column)
+                                                    << (ascend ? " ascending" : " descending")
+                                                    << (foldersOnTop ? ", folders on top" : ""));
+                    auto entries = entriesFor(items);
+                    auto expected = entries;
+                    const auto before = [&](const VKLFileEntryPtr& a, const VKLFileEntryPtr& b) {
+                        const bool firstA = !foldersOnTop || a->isBrowsableFolder();
+                        if (firstA != (!foldersOnTop || b->isBrowsableFolder()))
+                            return firstA;
+                        return ascend ? keyOf(*a, column) < keyOf(*b, column)
+                                      : keyOf(*b, column) < keyOf(*a, column);
+                    };
+                    std::stable_sort(expected.begin(), expected.end(), before);
+                    VKLEntrySorter::sort(entries, {column, ascend, foldersOnTop});
+                    EXPECT_TRUE(entries == expected);
+                }
             }
         }
     }
