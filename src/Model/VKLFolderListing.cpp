@@ -85,10 +85,12 @@ void VKLFolderListing::readInParts(qsizetype partSize, const PartReady& partRead
         if (platform::OwnTemporaries::isOwnTemporary(m_folder, name))
             continue;
         const char* kept = keep(name, length);
-        m_names.push_back(kept);
-        m_types.push_back(found->d_type);
-        if (!partReady)
+        ++m_count;
+        if (!partReady) {
+            m_names.push_back(kept);
+            m_types.push_back(found->d_type);
             continue;
+        }
         if (!part)
             part = std::make_unique<Part>();
         part->names.push_back(kept);

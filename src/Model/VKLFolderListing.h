@@ -37,10 +37,12 @@ public:
     // Reads the items, handing every `partSize` of them (and the last few) to `partReady` on
     // this thread as soon as they are read, so their work can start on other threads before a
     // big folder's last block is read. Throws platform::FileError when the folder cannot be
-    // read; the listing, and the parts handed out, stay valid until it is destroyed.
+    // read; the listing, and the parts handed out, stay valid until it is destroyed. The parts
+    // are the only list of the items then: the listing counts them, and its look-ups by index
+    // below serve a listing read whole.
     void readInParts(qsizetype partSize, const PartReady& partReady);
 
-    qsizetype size() const { return qsizetype(m_names.size()); }
+    qsizetype size() const { return m_count; }
     int folderFd() const { return ::dirfd(m_dir); }
     // The folder's path as the system spells it, ending in "/".
     const QByteArray& nativeFolder() const { return m_nativePrefix; }
@@ -78,6 +80,8 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockSize = 0;
     size_t m_blockUsed = 0;
+    qsizetype m_count = 0;
+    // Of a listing read whole only.
     std::vector<const char*> m_names;
     std::vector<unsigned char> m_types; // readdir's d_type of each item
     QSet<QByteArray> m_hiddenNames;
