@@ -177,20 +177,24 @@ void sortKeyed(Entries& entries, std::vector<Keyed<Key>> order, bool ascend, Com
     permute(entries, order);
 }
 
-template <class Key> int compareKeys(const Keyed<Key>& a, const Keyed<Key>& b)
-{
-    return compareNumbers(a.key, b.key);
-}
+// Types, not functions, so that every comparison of a big sort is compiled in.
+struct CompareKeys {
+    template <class Item> int operator()(const Item& a, const Item& b) const
+    {
+        return compareNumbers(a.key, b.key);
+    }
+};
 
 // Entries without the fact of a media column (the second group) keep their order.
-template <class Key> int compareMediaKeys(const Keyed<Key>& a, const Keyed<Key>& b)
-{
-    return a.second ? 0 : compareNumbers(a.key, b.key);
-}
+struct CompareMediaKeys {
+    template <class Item> int operator()(const Item& a, const Item& b) const
+    {
+        return a.second ? 0 : compareNumbers(a.key, b.key);
+    }
+};
 
-template <class Number, class Read>
-void sortByNumbers(Entries& entries, const VKLSortOptions& options, Read read,
-                   int (*compare)(const Keyed<Number>&, const Keyed<Number>&) = compareKeys)
+template <class Number, class Compare = CompareKeys, class Read>
+void sortByNumbers(Entries& entries, const VKLSortOptions& options, Read read, Compare compare = {})
 {
     sortKeyed(entries, keyed<Number>(entries, options, read), options.ascend, compare);
 }
@@ -289,12 +293,12 @@ void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
             [](const VKLFileEntry& e, size_t, bool second) {
                 return second ? 0.0 : e.dimensions()->width();
             },
-            compareMediaKeys);
+            CompareMediaKeys{});
     case Column::duration:
         return sortByNumbers<double>(
             entries, options,
             [](const VKLFileEntry& e, size_t, bool second) { return second ? 0.0 : *e.duration(); },
-            compareMediaKeys);
+            CompareMediaKeys{});
     case Column::modified:
     case Column::added:
     case Column::lastOpened:
