@@ -41,6 +41,7 @@ void VKLTerminalLookup::openTerminalWhenKnown(const QStringList& paths)
 void VKLTerminalLookup::answered()
 {
     m_asking = false;
+    Q_EMIT terminalKnown();
     if (!m_waiting)
         return;
     const QStringList paths = *std::exchange(m_waiting, std::nullopt);

@@ -8,8 +8,8 @@
 
 // Where the desktop's terminal is (VKLConf::systemTerminalPath) may take asking the desktop's
 // settings through a program of theirs, for up to seconds: it is looked up on a worker of its
-// own, and an Open in Terminal asked for before the answer waits for it, never the main thread.
-// Main thread.
+// own, only once a terminal is first asked for, and an Open in Terminal asked for before the
+// answer waits for it, never the main thread. Main thread.
 class VKLTerminalLookup : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,12 @@ public:
     // is known, else once the look-up answers. One open waits at most: asked for again meanwhile,
     // the newest paths take its place, so clicks made while it waits open one terminal.
     void openTerminalWhenKnown(const QStringList& paths);
+    // Whether the look-up is under way.
+    bool asking() const { return m_asking; }
+
+Q_SIGNALS:
+    // The look-up answered: the desktop's terminal (and so its image) is known from now on.
+    void terminalKnown();
 
 private:
     void answered();

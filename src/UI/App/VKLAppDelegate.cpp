@@ -14,7 +14,6 @@
 #include "App/VKLUpdateCheck.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
-#include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLLauncherChanges.h"
@@ -129,15 +128,12 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     restoreWindows();
     if (!launchPaths.isEmpty())
         m_requests->openFiles(launchPaths);
-    // Where the desktop's terminal is may take asking its settings through a program of their
-    // own: looked up off the main thread once the first window has painted, so no window waits
-    // for it; windows opened later show its image on Open in Terminal, and a click made before
-    // the answer waits for it. The application index, which no first frame shows (menus start
-    // its scan themselves and answer from the cache meanwhile), is read again then too.
-    m_afterFirstPaint = std::make_unique<VKLAfterFirstPaint>([] {
-        VKLTerminalLookup::shared().start();
-        VKLAppManager::shared().scanIfNeeded();
-    });
+    // The application index, which no first frame shows (menus start its scan themselves and
+    // answer from the cache meanwhile), is read again once the first window has painted. Where
+    // the desktop's terminal is is not looked up at all until a terminal is asked for: finding
+    // it may start the desktop's settings program, work the start has no use for.
+    m_afterFirstPaint =
+        std::make_unique<VKLAfterFirstPaint>([] { VKLAppManager::shared().scanIfNeeded(); });
 }
 
 // The services in the order they build on each other. The update check is installed first:

@@ -38,6 +38,18 @@ VKLButtonToolbarItem::VKLButtonToolbarItem(const QString& identifier, bool withM
     }
 }
 
+void VKLButtonToolbarItem::refreshImage()
+{
+    const auto action = VKLAction::fromIdentifier(identifier());
+    const auto image = action ? VKLAction::image(*action) : std::nullopt;
+    if (!image)
+        return;
+    m_button->setIcon(*image);
+    m_button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (QAction* form = menuForm())
+        form->setIcon(*image);
+}
+
 void VKLButtonToolbarItem::useToggleButton()
 {
     m_button->setText(QString());

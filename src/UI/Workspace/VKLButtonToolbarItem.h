@@ -15,6 +15,8 @@ public:
     bool withMenuItem() const { return m_withMenuItem; }
     // Makes the button a two-state one (checkable, bordered, image only).
     void useToggleButton();
+    // Takes the action's image again, for an image that follows a setting (the terminal's).
+    void refreshImage();
 
 Q_SIGNALS:
     // `anchor` is the button, or none when the overflow menu's entry was chosen.

@@ -5,6 +5,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSettingsChanges.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Desktop/AlertPresenter.h"
@@ -313,6 +314,9 @@ void VKLTarnixWindowController::observeSettings()
     const auto* settings = &VKLSettingsChanges::shared();
     m_observers.push_back(connect(settings, &VKLSettingsChanges::terminalAppChanged, this,
                                   [this] { m_toolbar->openInTerminalChanged(); }));
+    // The desktop's terminal is looked up only when first asked for: its image comes then.
+    m_observers.push_back(connect(&VKLTerminalLookup::shared(), &VKLTerminalLookup::terminalKnown,
+                                  this, [this] { m_toolbar->openInTerminalChanged(); }));
     m_observers.push_back(connect(settings, &VKLSettingsChanges::editorAppChanged, this,
                                   [this] { m_toolbar->openInEditorChanged(); }));
     m_observers.push_back(connect(settings, &VKLSettingsChanges::workspaceStatusbarEntryChanged,

@@ -3,6 +3,7 @@
 #include "Core/VKLConf.h"
 #include "UI/Launcher/VKLQuickLauncherToolbarItem.h"
 #include "VKLBackForwardToolbarItem.h"
+#include "VKLButtonToolbarItem.h"
 #include "VKLToolbarCustomizeDialog.h"
 #include "VKLToolbarItem.h"
 #include "VKLToolbarItemFactory.h"
@@ -174,6 +175,8 @@ void VKLToolbar::openInTerminalChanged()
 {
     programChanged(ids::openInTerminal(), VKLConf::terminalApp().hasProgram(),
                    VKLToolbarSync::terminalInsertionIndex(identifiers()));
+    if (auto* button = qobject_cast<VKLButtonToolbarItem*>(item(ids::openInTerminal())))
+        button->refreshImage();
 }
 
 void VKLToolbar::openInEditorChanged()

@@ -6,13 +6,16 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLSettingsChanges.h"
 #include "Core/VKLSysConf.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLAppManager.h"
 #include "Platform/Desktop/ActivationToken.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Services/VKLItemProperties.h"
+#include "Support/EventDrain.h"
 #include "Support/Eventually.h"
 #include "Support/InstallFake.h"
+#include "Support/RecordingProcessRunner.h"
 #include "Support/RecordingSystemDesktop.h"
 #include "Support/SessionBus.h"
 #include "Support/TarnixTest.h"
@@ -35,8 +38,11 @@
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
 #include "UI/Workspace/VKLTarnixsPopViewController.h"
+#include "UI/Workspace/VKLToolbar.h"
+#include "UI/Workspace/VKLToolbarItem.h"
 #include "UI/Workspace/VKLWorkspacesPopover.h"
 #include "Vocabulary/VKLActionType.h"
+#include "Workspace/VKLToolbarArrangement.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 #include "Workspace/VKLWorkspaceWindowRegistry.h"
 
@@ -48,6 +54,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -668,33 +675,71 @@ TEST_F(VKLAppShellTest, StartUpSendsNothingByDefault)
     EXPECT_NE(menuNamed(*Controller::opened("Default")->host()->menuBar(), "Go"), nullptr);
 }
 
-// Where the desktop's terminal is takes a settings program of the desktop's own: the start asks
-// it only once the first window has painted, and does ask, so windows opened later show the
-// terminal's image on Open in Terminal.
-TEST_F(VKLAppShellTest, TheStartAsksForTheDesktopsTerminalOnlyOnceTheFirstWindowHasPainted)
+// Where the desktop's terminal is takes a settings program of the desktop's own: the start never
+// asks it, not even once its window has painted; the first Open in Terminal does, opens the
+// terminal the desktop names, and the toolbar's button then shows that terminal's own image.
+TEST_F(VKLAppShellTest, TheDesktopsTerminalIsAskedForOnlyByTheFirstOpenInTerminal)
 {
+    auto& runner = tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
     const QString tools = path("tools");
     makeDir(tools);
     const QString asked = path("asked");
     writeFile(tools + "/gsettings",
-              ("#!/bin/sh\ntouch '" + asked + "'\necho \"'xterm'\"\n").toUtf8());
-    ASSERT_TRUE(QFile::setPermissions(tools + "/gsettings",
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+              ("#!/bin/sh\ntouch '" + asked + "'\necho \"'myterm'\"\n").toUtf8());
+    writeFile(tools + "/myterm", "#!/bin/sh\n");
+    for (const char* tool : {"/gsettings", "/myterm"})
+        ASSERT_TRUE(QFile::setPermissions(tools + tool,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path("myterm.png")));
+    writeFile(home() + "/.local/share/applications/myterm.desktop",
+              ("[Desktop Entry]\nType=Application\nName=My Term\nExec=myterm\nIcon=" +
+               path("myterm.png") + "\n")
+                  .toUtf8());
+    // Only the tools and the shell's own programs: no other terminal is found first.
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
-    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
-    // GNOME's settings hold the desktop's terminal only in a GNOME session.
+    const QByteArray oldTerminal = qgetenv("TERMINAL");
     const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", QFile::encodeName(tools) + ":/bin");
+    qunsetenv("TERMINAL");
+    // GNOME's settings hold the desktop's terminal only in a GNOME session.
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    const auto restoreDesktop = qScopeGuard([&] { qputenv("XDG_CURRENT_DESKTOP", oldDesktop); });
-    FirstPaintProbe firstPaint([asked] { return QFileInfo::exists(asked); });
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        qputenv("TERMINAL", oldTerminal);
+        qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
+    });
+    VKLToolbarArrangement::save({VKLToolbarIdentifiers::openInTerminal()});
+    FirstPaintProbe firstPaint([] { return false; });
 
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.startUp({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.begunBefore.has_value(); }, 5000));
-    EXPECT_FALSE(*firstPaint.begunBefore) << "the desktop was asked before the first paint";
-    EXPECT_TRUE(QTest::qWaitFor([] { return VKLConf::systemTerminalPathKnown(); }, 10000));
+    ASSERT_EVENTUALLY(firstPaint.begunBefore.has_value());
+    // What the start does once its window has painted is posted behind that paint.
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_FALSE(VKLTerminalLookup::shared().asking()) << "the start asked for the terminal";
+    EXPECT_FALSE(VKLConf::systemTerminalPathKnown());
+    EXPECT_FALSE(QFileInfo::exists(asked));
+
+    Controller* controller = Controller::opened("Default");
+    ASSERT_TRUE(controller);
+    VKLToolbarItem* item = controller->toolbar()->item(VKLToolbarIdentifiers::openInTerminal());
+    ASSERT_TRUE(item);
+    QToolButton* button = item->findChild<QToolButton*>();
+    ASSERT_TRUE(button);
+    // The colour amid the button's image; none while it has none.
+    const auto shown = [button] {
+        const QImage image = button->icon().pixmap(QSize(16, 16)).toImage();
+        return image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+    };
+    ASSERT_EVENTUALLY(button->isVisible() && button->isEnabled());
+    EXPECT_NE(shown(), QColor(Qt::red));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EVENTUALLY(!runner.detached.empty());
     EXPECT_TRUE(QFileInfo::exists(asked));
+    EXPECT_EQ(runner.detached.front().program, tools + "/myterm");
+    EXPECT_EVENTUALLY_EQ(shown(), QColor(Qt::red));
 }
 
 // The installed applications are read again only once the first window has painted, the
