@@ -51,8 +51,22 @@ bool VKLFileManagerService::update()
 
 void VKLFileManagerService::updateInBackground()
 {
+    answerOnWorker(m_isFolderViewer);
+}
+
+void VKLFileManagerService::updateKnowing(bool isFolderViewer)
+{
+    if (!isFolderViewer || m_bus) {
+        apply(isFolderViewer);
+        return;
+    }
+    answerOnWorker([] { return true; });
+}
+
+void VKLFileManagerService::answerOnWorker(std::function<bool()> isFolderViewer)
+{
     m_workers->run([service = QPointer<VKLFileManagerService>(this),
-                    isFolderViewer = m_isFolderViewer,
+                    isFolderViewer = std::move(isFolderViewer),
                     connect = m_bus ? std::function<QDBusConnection()>() : m_connect] {
         const bool viewer = isFolderViewer();
         std::optional<QDBusConnection> bus;

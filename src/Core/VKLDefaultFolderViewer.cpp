@@ -20,6 +20,10 @@ std::optional<QString> VKLDefaultFolderViewer::defaultFolderViewer()
 
 bool VKLDefaultFolderViewer::isDefaultFolderViewer()
 {
-    const auto viewer = defaultFolderViewer();
+    return isOwn(defaultFolderViewer());
+}
+
+bool VKLDefaultFolderViewer::isOwn(const std::optional<QString>& viewer)
+{
     return viewer && viewer->compare(ownDesktopEntryId(), Qt::CaseInsensitive) == 0;
 }

@@ -18,4 +18,6 @@ public:
     static std::optional<QString> defaultFolderViewer();
     // Whether that viewer is this program (ignoring case).
     static bool isDefaultFolderViewer();
+    // Whether a viewer of that id is this program (ignoring case).
+    static bool isOwn(const std::optional<QString>& viewer);
 };

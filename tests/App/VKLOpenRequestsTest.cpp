@@ -4,6 +4,7 @@
 #include "Core/VKLConf.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Support/EventDrain.h"
 #include "Support/LogCapture.h"
 #include "Support/TarnixTest.h"
 
@@ -197,6 +198,20 @@ protected:
         return !watcher.isError();
     }
 
+    // The connections asked for, and how many of them on the main thread.
+    struct Connects {
+        std::atomic<int> all{0};
+        std::atomic<int> onMainThread{0};
+    };
+    static std::function<QDBusConnection()> counted(QDBusConnection connection, Connects& count)
+    {
+        return [connection, &count] {
+            ++count.all;
+            count.onMainThread += platform::isMainThread() ? 1 : 0;
+            return connection;
+        };
+    }
+
     PrivateBus bus;
 };
 
@@ -273,26 +288,46 @@ TEST_F(VKLFileManagerServiceTest, AnAnswerFoundInTheBackgroundTakesTheNameOnTheM
 {
     QDBusConnection ours = bus.connect(QStringLiteral("ours"));
     std::atomic<bool> askedOnMainThread{true};
-    std::atomic<int> connectsOnMainThread{0};
-    std::atomic<int> connects{0};
-    VKLFileManagerService service(
-        [&] {
-            ++connects;
-            connectsOnMainThread += platform::isMainThread() ? 1 : 0;
-            return ours;
-        },
-        batch,
-        [&] {
-            askedOnMainThread = platform::isMainThread();
-            return true;
-        });
+    Connects connects;
+    VKLFileManagerService service(counted(ours, connects), batch, [&] {
+        askedOnMainThread = platform::isMainThread();
+        return true;
+    });
     service.updateInBackground();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.ownsName(); }, 5000));
     EXPECT_FALSE(askedOnMainThread);
     // The bus's round trip is the worker's too, and made once.
-    EXPECT_EQ(connects, 1);
-    EXPECT_EQ(connectsOnMainThread, 0);
+    EXPECT_EQ(connects.all, 1);
+    EXPECT_EQ(connects.onMainThread, 0);
     EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+}
+
+// An answer the application index already read is taken as it is: the service asks nothing
+// again; "no" touches no bus, "yes" takes the name with the bus's round trip on the worker.
+TEST_F(VKLFileManagerServiceTest, AnAnswerAlreadyKnownIsNotAskedAgain)
+{
+    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
+    std::atomic<int> asks{0};
+    Connects connects;
+    VKLFileManagerService service(counted(ours, connects), batch, [&] {
+        ++asks;
+        return true;
+    });
+    service.updateKnowing(false);
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_FALSE(service.ownsName());
+    EXPECT_EQ(connects.all, 0);
+
+    service.updateKnowing(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.ownsName(); }, 5000));
+    EXPECT_EQ(connects.all, 1);
+    EXPECT_EQ(connects.onMainThread, 0);
+    EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+
+    service.updateKnowing(false);
+    EXPECT_FALSE(service.ownsName());
+    EXPECT_FALSE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
+    EXPECT_EQ(asks, 0);
 }
 
 TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)

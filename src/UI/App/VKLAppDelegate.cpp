@@ -14,6 +14,7 @@
 #include "App/VKLUpdateCheck.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Core/VKLDefaultFolderViewer.h"
 #include "Launcher/VKLAppIndexCatalog.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLLauncherChanges.h"
@@ -114,11 +115,16 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_recentFilesWatch = std::make_unique<platform::RecentFilesWatch>();
     m_fileManagerService = std::make_unique<VKLFileManagerService>(
         [] { return QDBusConnection::sessionBus(); }, *m_requests);
-    // Whether we are the desktop's folder viewer is read from the installed applications: asked
-    // once the application index holds them, rather than reading every desktop entry again.
+    // Whether we are the desktop's folder viewer is read from the installed applications and
+    // the mimeapps.list files: answered from the application index's reading of both once it
+    // holds them, rather than reading them again on a worker of its own.
     connect(
         &VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated,
-        m_fileManagerService.get(), [this] { m_fileManagerService->updateInBackground(); },
+        m_fileManagerService.get(),
+        [this] {
+            m_fileManagerService->updateKnowing(VKLDefaultFolderViewer::isOwn(
+                VKLAppManager::shared().defaultApplication(QStringLiteral("inode/directory"))));
+        },
         Qt::SingleShotConnection);
     // On a worker: it removes what an earlier run left there, and the file system is no work for
     // the main thread while the first window is being built.
