@@ -24,7 +24,9 @@ VKLExternalAppSetting::VKLExternalAppSetting(Kind kind)
 
 QString VKLExternalAppSetting::value() const
 {
-    return m_kind == Kind::terminal ? VKLConf::terminalApp().value() : VKLConf::editorApp().value();
+    if (m_kind == Kind::editor)
+        return VKLConf::editorApp().value();
+    return VKLConf::terminalApp().knownValue().value_or(VKLConf::builtinTerminalPaths().at(1));
 }
 
 QStringList VKLExternalAppSetting::choices() const

@@ -13,6 +13,9 @@ public:
 
     explicit VKLExternalAppSetting(Kind kind);
 
+    // The stored program. The desktop's terminal reads as its usual place until it has been
+    // looked up (VKLTerminalLookup): asking for it here would hold the caller while the
+    // desktop's settings program answers.
     QString value() const;
     // The known programs that exist, in their order, then "" for none; a stored value that is
     // not among them comes first.

@@ -1,6 +1,8 @@
 #include "VKLQuickLauncherSettingsView.h"
 
 #include "Core/AppIcons.h"
+#include "Core/VKLConf.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLQuickLauncherSettingsModel.h"
 #include "VKLQuickLauncherRowDelegate.h"
 
@@ -137,6 +139,15 @@ void VKLQuickLauncherSettingsView::setup()
 
 void VKLQuickLauncherSettingsView::reload()
 {
+    // The desktop's terminal is shown once looked up, off the main thread.
+    if (!VKLConf::terminalApp().knownValue()) {
+        VKLTerminalLookup& lookup = VKLTerminalLookup::shared();
+        connect(
+            &lookup, &VKLTerminalLookup::terminalKnown, this,
+            [this] { fillAppPopUp(*openInTerminalButton, m_terminalApp); },
+            Qt::SingleShotConnection);
+        lookup.start();
+    }
     m_model->reload();
     fillAppPopUp(*openInTerminalButton, m_terminalApp);
     fillAppPopUp(*openInEditorButton, m_editorApp);

@@ -1,24 +1,31 @@
 #include "UI/Preferences/VKLQuickLauncherSettingsView.h"
 
 #include "Core/VKLConf.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Launcher/VKLAppManager.h"
 #include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Launcher/VKLQuickLauncherSettingsModel.h"
 #include "Platform/XdgFoldersTest.h"
 #include "PreferencesTestSupport.h"
+#include "Support/Eventually.h"
 #include "Support/InstallFake.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingOpenPanel.h"
+#include "Support/SlowDesktopTerminal.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/Preferences/VKLQuickLauncherRowDelegate.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 namespace {
 
@@ -85,7 +92,8 @@ TEST_F(VKLQuickLauncherSettingsViewTest, PopUpsOfferThePresentProgramsAndStoreTh
     EXPECT_EQ(m_page.openInEditorButton->currentIndex(), 0);
     EXPECT_EQ(m_page.openInEditorButton->itemText(editors.size() - 1),
               VKLQuickLauncherSettingsView::emptyLabel());
-    EXPECT_EQ(m_page.openInTerminalButton->currentData(), VKLConf::terminalApp().value());
+    EXPECT_EVENTUALLY_EQ(m_page.openInTerminalButton->currentData(),
+                         QVariant(VKLConf::terminalApp().value()));
 
     SettingsRecorder posts({&S::terminalAppChanged, &S::editorAppChanged});
     choose(*m_page.openInEditorButton, QString()); // "Close": none, not the label
@@ -107,6 +115,27 @@ TEST_F(VKLQuickLauncherSettingsViewTest, PopUpsOfferThePresentProgramsAndStoreTh
                   {&S::editorAppChanged, &S::terminalAppChanged, &S::editorAppChanged}));
     m_page.reload(); // listed once again
     EXPECT_EQ(itemData(*m_page.openInEditorButton).count(code), 1);
+}
+
+// The page never waits for the desktop to say where its terminal is: it shows the terminal's
+// usual place while the desktop's settings program is asked off the main thread, then the
+// terminal that program names. A settings tool that answers only when the case lets it stands
+// in for GNOME's.
+TEST_F(VKLQuickLauncherSettingsViewTest, TheTerminalPopUpShowsTheDesktopsTerminalOnceItIsKnown)
+{
+    const tarnix::test::SlowDesktopTerminal desktop(path("desktop"));
+    ASSERT_EQ(desktop.error(), QString());
+    ASSERT_FALSE(VKLConf::systemTerminalPathKnown());
+
+    m_page.reload();
+    ASSERT_EVENTUALLY(desktop.asked());
+    EXPECT_TRUE(VKLTerminalLookup::shared().asking());
+    EXPECT_EQ(m_page.openInTerminalButton->currentData(),
+              QVariant(VKLConf::builtinTerminalPaths().at(1)));
+
+    desktop.release();
+    EXPECT_EVENTUALLY_EQ(m_page.openInTerminalButton->currentData(), QVariant(desktop.terminal()));
+    EXPECT_EQ(itemData(*m_page.openInTerminalButton).count(desktop.terminal()), 1);
 }
 
 TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroughTheEditor)
@@ -151,7 +180,7 @@ TEST_F(VKLQuickLauncherSettingsViewTest, LaunchersAreAddedEditedAndRemovedThroug
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(m_page.model()->rowCount(), 0);
     EXPECT_EQ(posts.emitted.size(), 5); // three rows, one save
-    m_page.onItemClicked();           // no row: nothing to edit
+    m_page.onItemClicked();             // no row: nothing to edit
     EXPECT_FALSE(m_page.editor());
 }
 

@@ -13,6 +13,7 @@
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/RecordingShortcutMonitor.h"
+#include "Support/SlowDesktopTerminal.h"
 #include "Support/TarnixTest.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLWorkspaceCommands.h"
@@ -470,33 +471,8 @@ TEST_F(VKLTarnixWindowControllerTest, AWindowOpensWithoutAskingTheDesktopForItsT
 TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsWithoutBlocking)
 {
     auto& runner = tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
-    const QString tools = path("tools");
-    makeDir(tools);
-    const QString asked = path("asked");
-    const QString release = path("release");
-    const QString touch = QStandardPaths::findExecutable("touch");
-    const QString sleep = QStandardPaths::findExecutable("sleep");
-    ASSERT_FALSE(touch.isEmpty() || sleep.isEmpty());
-    writeFile(tools + "/gsettings",
-              ("#!/bin/sh\n" + touch + " '" + asked + "'\nwhile [ ! -e '" + release + "' ]; do " +
-               sleep + " 0.02; done\necho \"'myterm'\"\n")
-                  .toUtf8());
-    writeFile(tools + "/myterm", "#!/bin/sh\n");
-    for (const char* tool : {"/gsettings", "/myterm"})
-        ASSERT_TRUE(QFile::setPermissions(tools + tool,
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray oldPath = qgetenv("PATH");
-    const QByteArray oldTerminal = qgetenv("TERMINAL");
-    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("PATH", QFile::encodeName(tools));
-    qunsetenv("TERMINAL");
-    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    const auto restore = qScopeGuard([&] {
-        QFile(release).open(QIODevice::WriteOnly);
-        qputenv("PATH", oldPath);
-        qputenv("TERMINAL", oldTerminal);
-        qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
-    });
+    const tarnix::test::SlowDesktopTerminal desktop(path("desktop"));
+    ASSERT_EQ(desktop.error(), QString());
     VKLToolbarArrangement::save({VKLToolbarIdentifiers::openInTerminal()});
     ASSERT_FALSE(VKLConf::systemTerminalPathKnown());
 
@@ -507,7 +483,7 @@ TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsW
     ASSERT_TRUE(button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }));
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(asked); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked(); }));
     EXPECT_TRUE(runner.detached.empty()) << "the click waited for the desktop's settings";
 
     struct PaintCount : QObject {
@@ -524,11 +500,11 @@ TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsW
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(runner.detached.empty());
 
-    QFile(release).open(QIODevice::WriteOnly);
+    desktop.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.detached.empty(); }, 10000));
     ASSERT_TRUE(tarnix::test::drainPostedEvents());
     ASSERT_EQ(runner.detached.size(), 1u);
-    EXPECT_EQ(runner.detached.front().program, tools + "/myterm");
+    EXPECT_EQ(runner.detached.front().program, desktop.terminal());
     button->removeEventFilter(&painted);
 
     // Known now: a click opens at once.
