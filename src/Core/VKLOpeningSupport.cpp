@@ -36,7 +36,7 @@ std::optional<platform::DesktopEntry> applicationAt(const QString& path)
 
 platform::ApplicationLauncher applicationLauncher()
 {
-    return platform::ApplicationLauncher(terminalProgram());
+    return platform::ApplicationLauncher(std::function<QString()>(&terminalProgram));
 }
 
 QString terminalProgram()

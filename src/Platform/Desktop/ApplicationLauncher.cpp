@@ -6,6 +6,11 @@
 namespace platform {
 
 ApplicationLauncher::ApplicationLauncher(QString terminalProgram, ProcessRunner& runner)
+    : ApplicationLauncher([terminalProgram] { return terminalProgram; }, runner)
+{}
+
+ApplicationLauncher::ApplicationLauncher(std::function<QString()> terminalProgram,
+                                         ProcessRunner& runner)
     : m_terminal(std::move(terminalProgram))
     , m_runner(runner)
 {}
@@ -23,7 +28,8 @@ std::optional<std::vector<LaunchCommand>> ApplicationLauncher::commands(const De
         exec = action->exec;
     }
     const auto command = ExecCommand::parse(exec);
-    if (!command || (entry.terminal && m_terminal.isEmpty()))
+    const QString terminal = entry.terminal && command ? m_terminal() : QString();
+    if (!command || (entry.terminal && terminal.isEmpty()))
         return std::nullopt;
 
     const ExecContext context{entry.name, entry.icon, entry.filePath};
@@ -31,7 +37,7 @@ std::optional<std::vector<LaunchCommand>> ApplicationLauncher::commands(const De
     for (QStringList arguments : command->expand(paths, context, extras.urls)) {
         arguments.append(extras.arguments);
         if (entry.terminal) {
-            result.push_back(terminalCommandRunning(m_terminal, arguments, entry.workingDirectory));
+            result.push_back(terminalCommandRunning(terminal, arguments, entry.workingDirectory));
         } else {
             result.push_back({arguments.first(), arguments.mid(1), entry.workingDirectory});
         }

@@ -4,6 +4,7 @@
 #include "ProcessRunner.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace platform {
 class ApplicationLauncher {
 public:
     explicit ApplicationLauncher(QString terminalProgram,
+                                 ProcessRunner& runner = ProcessRunner::shared());
+    // The terminal asked for only when an entry runs in one: finding the desktop's may take
+    // asking its settings program, which opening a file in any other application never needs.
+    explicit ApplicationLauncher(std::function<QString()> terminalProgram,
                                  ProcessRunner& runner = ProcessRunner::shared());
 
     // What to hand over besides the files: URLs that are no local files (fully encoded; only
@@ -37,7 +42,7 @@ public:
                 const Extras& extras = {}) const;
 
 private:
-    QString m_terminal;
+    std::function<QString()> m_terminal;
     ProcessRunner& m_runner;
 };
 

@@ -1,7 +1,7 @@
 #include "Platform/Desktop/ApplicationLauncher.h"
 
-#include "Support/QStringPrinter.h"
 #include "Support/InstallFake.h"
+#include "Support/QStringPrinter.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/TarnixTest.h"
 
@@ -60,6 +60,23 @@ TEST_F(ApplicationLauncherTest, RunsTerminalApplicationsInsideTheTerminal)
     runner->detached.clear();
     EXPECT_FALSE(ApplicationLauncher("").launch(editor, {"/a"}));
     EXPECT_TRUE(runner->detached.empty());
+}
+
+// Finding the desktop's terminal may start its settings program: it is asked for only when an
+// entry runs in one, and then once for the launch.
+TEST_F(ApplicationLauncherTest, AsksForTheTerminalOnlyWhenAnEntryRunsInOne)
+{
+    int asked = 0;
+    const ApplicationLauncher launcher(std::function<QString()>([&asked] {
+        ++asked;
+        return QStringLiteral("/usr/bin/xterm");
+    }));
+    EXPECT_TRUE(launcher.launch(entry("Exec=viewer %f\n"), {"/a", "/b"}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(launcher.launch(entry("Exec=vim %f\nTerminal=true\n"), {"/a", "/b"}));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(runner->detached.size(), 4u);
+    EXPECT_EQ(runner->detached[3], (LaunchCommand{"/usr/bin/xterm", {"-e", "vim", "/b"}, ""}));
 }
 
 TEST_F(ApplicationLauncherTest, StartsAnActionWithItsOwnCommand)
