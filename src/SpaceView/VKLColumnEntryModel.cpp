@@ -162,10 +162,17 @@ void VKLColumnEntryModel::removeRowsAt(const std::vector<int>& rows)
         sync();
         return;
     }
-    for (int row : sorted) {
-        beginRemoveRows({}, row, row);
-        m_targets->forget(*m_rows[std::size_t(row)]);
-        m_rows.erase(m_rows.begin() + row);
+    // Neighbouring rows go as one run: thousands leaving a big folder one by one would move
+    // every row after them each time.
+    for (size_t end = 0; end < sorted.size();) {
+        const int last = sorted[end];
+        int first = last;
+        while (++end < sorted.size() && sorted[end] == first - 1)
+            first = sorted[end];
+        beginRemoveRows({}, first, last);
+        for (int row = first; row <= last; ++row)
+            m_targets->forget(*m_rows[std::size_t(row)]);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
     }
 }

@@ -1,7 +1,9 @@
 #include "VKLTrashEntry.h"
 
+#include "Core/VKLFileChanges.h"
 #include "Extension/PathString.h"
 #include "Extension/TrashLocationText.h"
+#include "Model/VKLFileEntryRemovals.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Runtime/Collation.h"
 #include "Platform/Runtime/MainThread.h"
@@ -61,6 +63,63 @@ void VKLTrashEntry::observeService()
                          if (const auto entry = weak.lock())
                              entry->reload();
                      });
+    QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::fileMoved, m_context.get(),
+                     [weak](const QString& source) {
+                         if (const auto entry =
+                                 std::static_pointer_cast<VKLTrashEntry>(weak.lock()))
+                             entry->itemLeft(source);
+                     });
+}
+
+void VKLTrashEntry::itemLeft(const QString& path)
+{
+    if (!m_byPath.contains(path))
+        return;
+    const bool queued = !m_left.isEmpty();
+    m_left.insert(path);
+    if (queued)
+        return;
+    const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
+    platform::runOnMainThread(m_context.get(), [weak] {
+        if (const auto entry = std::static_pointer_cast<VKLTrashEntry>(weak.lock()))
+            entry->removeLeftItems();
+    });
+}
+
+void VKLTrashEntry::removeLeftItems()
+{
+    const QSet<QString> left = std::exchange(m_left, {});
+    const VKLFileEntryPtr self = shared_from_this();
+    VKLFileEntryRemoval removal{self, {}};
+    std::vector<VKLFileEntryPtr> gone; // let go of after the lock
+    {
+        std::lock_guard lock(monitor());
+        // One pass over the rows, however many left: a search for each would cost a big
+        // Trash the square of its size.
+        for (size_t index = 0; index < m_children.size(); ++index) {
+            if (left.contains(m_children[index]->path()))
+                removal.indexes.insert(qsizetype(index));
+        }
+        if (removal.indexes.empty())
+            return;
+        gone.reserve(removal.indexes.size());
+        std::erase_if(m_children, [&](const VKLFileEntryPtr& child) {
+            if (!left.contains(child->path()))
+                return false;
+            m_childmap.remove(child->name);
+            gone.push_back(child);
+            return true;
+        });
+        m_preparedFolderChildren = false;
+        for (const QString& path : left) {
+            m_byPath.remove(path);
+            m_records.remove(path);
+        }
+    }
+    VKLFileEntryRemovals removals;
+    removals.entries.insert(path(), std::move(removal));
+    if (const auto owner = delegate())
+        owner->removedIfShowing(self, removals);
 }
 
 QString VKLTrashEntry::localName() const
@@ -98,6 +157,7 @@ void VKLTrashEntry::reload()
 void VKLTrashEntry::apply(VKLTrashRows rows)
 {
     const VKLFileEntryPtr self = shared_from_this();
+    const bool reread = m_scanned;
     std::vector<VKLFileEntryPtr> children;
     children.reserve(rows.paths.size());
     QHash<QString, VKLFileEntryPtr> byPath;
@@ -132,7 +192,10 @@ void VKLTrashEntry::apply(VKLTrashRows rows)
         sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
     }
     startFill();
-    if (const auto owner = delegate())
+    const auto owner = delegate();
+    if (owner && reread)
+        owner->rereadIfShowing(self);
+    else if (owner)
         owner->reloadIfShowing(self);
 }
 
@@ -186,7 +249,7 @@ void VKLTrashEntry::fillIn(VKLTrashAttributeFill::Batch batch, bool last)
         sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
     }
     if (owner)
-        owner->reloadIfShowing(shared_from_this());
+        owner->rereadIfShowing(shared_from_this());
 }
 
 bool VKLTrashEntry::sortsByAttributes() const

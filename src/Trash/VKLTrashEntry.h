@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -58,17 +59,22 @@ public:
 
 private:
     void observeService();
+    // The program's own moves out of the Trash (a put back, a drag out) take their rows out as
+    // they are told, those of one turn together, rather than when the trashes are read again.
+    void itemLeft(const QString& path);
+    void removeLeftItems();
     void apply(VKLTrashRows rows);
     void startFill();
     void fillIn(VKLTrashAttributeFill::Batch batch, bool last);
     bool sortsByAttributes() const;
     void sortByRecords(VKLSpaceViewColumnId column, bool ascend);
 
-    std::unique_ptr<QObject> m_context; // drops late answers once the entry is gone
+    std::unique_ptr<QObject> m_context;       // drops late answers once the entry is gone
     QHash<QString, VKLTrashRecord> m_records; // by item path
     QHash<QString, VKLFileEntryPtr> m_byPath;
     QStringList m_failures;
     std::unique_ptr<VKLTrashAttributeFill> m_fill; // while attributes are still coming
+    QSet<QString> m_left;                          // items moved out, their rows still here
     bool m_fillFoundLinks = false;
     bool m_scanned = false;
     bool m_scanning = false;

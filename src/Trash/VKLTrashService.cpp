@@ -107,14 +107,18 @@ void VKLTrashService::checked(const QStringList& wanted, bool full)
     const QString home = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
     m_aboveHome = wanted.value(0) == home ? QString() : wanted.value(0);
     // What changed in a folder before its watch began was not seen: one more look covers it.
-    if (watch(wanted))
+    const bool watchesAdded = watch(wanted);
+    if (watchesAdded)
         m_checkAgain = true;
     if (full != m_full) {
         m_full = full;
         Q_EMIT fullnessChanged(full);
     }
-    // Told only now that the watches are in place, so what a reading misses is seen later.
-    Q_EMIT changed();
+    // Told only now that the watches are in place, so what a reading misses is seen later; not
+    // before the look that covers the new watches, or a shown Trash would read every record
+    // twice at the start, the second time while its user may already be putting them back.
+    if (!watchesAdded)
+        Q_EMIT changed();
     if (m_checkAgain) {
         m_checkAgain = false;
         check();

@@ -66,18 +66,23 @@ protected:
 
     // The names the shown view draws for its folder (the first column of the column browser),
     // sorted.
-    QStringList shownNames() const
+    // The control that shows the root's rows: the list's outline, the icons' collection or
+    // the first column of the columns view.
+    QAbstractItemView* shownControl() const
     {
         VKLSpaceView* view = pane->contentView();
-        QAbstractItemView* control = nullptr;
         if (auto* columns = qobject_cast<VKLSpaceColumnsView*>(view)) {
-            if (!columns->columnViews().empty())
-                control = &columns->columnViews().front()->tableView();
-        } else if (auto* outline = view->findChild<VKLSpaceListOutlineView*>()) {
-            control = outline;
-        } else {
-            control = view->findChild<VKLSpaceIconsCollectionView*>();
+            return columns->columnViews().empty() ? nullptr
+                                                  : &columns->columnViews().front()->tableView();
         }
+        if (auto* outline = view->findChild<VKLSpaceListOutlineView*>())
+            return outline;
+        return view->findChild<VKLSpaceIconsCollectionView*>();
+    }
+
+    QStringList shownNames() const
+    {
+        QAbstractItemView* control = shownControl();
         QStringList names;
         if (!control || !control->model())
             return names;

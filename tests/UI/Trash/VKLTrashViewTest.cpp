@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -190,6 +191,17 @@ protected:
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                       QDir::Name);
+    }
+
+    // An item of the home folder as a trashing program leaves it in the home trash: the item
+    // in "files", its record in "info".
+    void trashDirectly(const QString& relative)
+    {
+        const QString name = QFileInfo(relative).fileName();
+        writeFile(homeTrash() + "/files/" + name, "x");
+        writeFile(homeTrash() + "/info/" + name + ".trashinfo",
+                  "[Trash Info]\nPath=" + QUrl::toPercentEncoding(home() + "/" + relative, "/") +
+                      "\nDeletionDate=2026-03-10T09:20:00\n");
     }
 
     tarnix::test::RecordingAlertPresenter* alerts = nullptr;
@@ -702,6 +714,51 @@ TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
     EXPECT_EQ(filesIn(homeTrash() + "/files"), QStringList{"a.txt"});
     EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"a.txt.trashinfo"});
     EXPECT_FALSE(QFile::exists(home() + "/docs/locked/a.txt"));
+    // Its row stays too: only an item that went back takes its row along.
+    EXPECT_TRUE(shows({"a.txt"})) << shownNames().join('|').toStdString();
+}
+
+// Put Back of every row of a shown Trash, in each view type: the rows leave as runs while the
+// items go back (the view is never reset), and the items and their records are back.
+TEST_F(VKLTrashViewTest, PutBackTakesOutTheRowsAsRunsInEveryViewType)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    for (const Qt::Key kind : {Qt::Key_2, Qt::Key_1, Qt::Key_3}) {
+        QStringList back;
+        for (int i = 0; i < 12; ++i) {
+            back << QStringLiteral("back %1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/" + back.back()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), kind, Qt::ControlModifier);
+        ASSERT_TRUE(shows(back)) << kind;
+        QAbstractItemModel* model = shownControl()->model();
+        int resets = 0;
+        int removed = 0;
+        QObject watch;
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &watch,
+                         [&] { ++resets; });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsAboutToBeRemoved, &watch,
+            [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane->contentView()->selectedItems().size() == size_t(back.size());
+        })) << kind;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_TRUE(shows({})) << kind << ": " << shownNames().join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+        EXPECT_EQ(resets, 0) << kind;
+        EXPECT_EQ(removed, back.size()) << kind;
+        EXPECT_EQ(filesIn(home() + "/docs"), back) << kind;
+        EXPECT_TRUE(filesIn(homeTrash() + "/files").isEmpty())
+            << kind << ": " << filesIn(homeTrash() + "/files").join('|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filesIn(homeTrash() + "/info").isEmpty(); }))
+            << kind;
+        for (const QString& name : std::as_const(back))
+            QFile::remove(home() + "/docs/" + name);
+    }
 }
 
 // A record that cannot be removed once its item is back (here another program put a folder in
