@@ -31,7 +31,9 @@ public:
         close();
         m_folder = folder;
         m_native = platform::posix::encodePath(folder);
-        m_fd = ::open(m_native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Opened by the name without the ending slash, which would have a link followed.
+        m_fd = ::open(m_native.chopped(m_native.endsWith('/') ? 1 : 0).constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         return m_fd;
     }
     const QByteArray& native() const { return m_native; }

@@ -63,6 +63,12 @@ void VKLTrashEntry::observeService()
                          if (const auto entry = weak.lock())
                              entry->reload();
                      });
+    QObject::connect(&VKLTrashService::shared(), &VKLTrashService::itemsChanged, m_context.get(),
+                     [weak](const QStringList& itemPaths) {
+                         if (const auto entry =
+                                 std::static_pointer_cast<VKLTrashEntry>(weak.lock()))
+                             entry->itemsChanged(itemPaths);
+                     });
     QObject::connect(&VKLFileChanges::shared(), &VKLFileChanges::fileMoved, m_context.get(),
                      [weak](const QString& source) {
                          if (const auto entry =
@@ -73,6 +79,9 @@ void VKLTrashEntry::observeService()
 
 void VKLTrashEntry::itemLeft(const QString& path)
 {
+    // A reading under way may have found the item still there.
+    if (m_reading)
+        m_departed.insert(path);
     if (!m_byPath.contains(path))
         return;
     const bool queued = !m_left.isEmpty();
@@ -88,7 +97,11 @@ void VKLTrashEntry::itemLeft(const QString& path)
 
 void VKLTrashEntry::removeLeftItems()
 {
-    const QSet<QString> left = std::exchange(m_left, {});
+    removeRows(std::exchange(m_left, {}));
+}
+
+void VKLTrashEntry::removeRows(const QSet<QString>& paths)
+{
     const VKLFileEntryPtr self = shared_from_this();
     VKLFileEntryRemoval removal{self, {}};
     std::vector<VKLFileEntryPtr> gone; // let go of after the lock
@@ -97,21 +110,21 @@ void VKLTrashEntry::removeLeftItems()
         // One pass over the rows, however many left: a search for each would cost a big
         // Trash the square of its size.
         for (size_t index = 0; index < m_children.size(); ++index) {
-            if (left.contains(m_children[index]->path()))
+            if (paths.contains(m_children[index]->path()))
                 removal.indexes.insert(qsizetype(index));
         }
         if (removal.indexes.empty())
             return;
         gone.reserve(removal.indexes.size());
         std::erase_if(m_children, [&](const VKLFileEntryPtr& child) {
-            if (!left.contains(child->path()))
+            if (!paths.contains(child->path()))
                 return false;
             m_childmap.remove(child->name);
             gone.push_back(child);
             return true;
         });
         m_preparedFolderChildren = false;
-        for (const QString& path : left) {
+        for (const QString& path : paths) {
             m_byPath.remove(path);
             m_records.remove(path);
         }
@@ -129,29 +142,73 @@ QString VKLTrashEntry::localName() const
 
 void VKLTrashEntry::reload()
 {
-    if (m_scanning) {
-        m_scanAgain = true;
+    m_readAll = true;
+    readNext();
+}
+
+void VKLTrashEntry::itemsChanged(const QStringList& itemPaths)
+{
+    // Nothing read yet and no reading under way: the first reading reads them all.
+    if (!m_scanned && !m_reading)
         return;
-    }
-    m_scanning = true;
+    for (const QString& path : itemPaths)
+        m_itemsToRead.insert(path);
+    readNext();
+}
+
+void VKLTrashEntry::readNext()
+{
+    if (m_reading || (!m_readAll && m_itemsToRead.isEmpty()))
+        return;
+    m_reading = true;
+    const bool all = std::exchange(m_readAll, false);
+    QStringList items;
+    if (all)
+        m_itemsToRead.clear();
+    else
+        items = QStringList(m_itemsToRead.begin(), m_itemsToRead.end());
+    m_itemsToRead.clear();
     const std::weak_ptr<VKLFileEntry> weak = weak_from_this();
     VKLTrashService::shared().run([weak, context = QPointer<const QObject>(m_context.get()),
                                    roots = VKLTrashService::volumeRoots(), known = m_byPath,
-                                   sort = sortOptions()]() mutable {
-        auto rows =
-            std::make_shared<VKLTrashRows>(VKLTrashRows::read(roots, std::move(known), sort));
-        platform::runOnMainThread([weak, context, rows] {
+                                   sort = sortOptions(), all, items]() mutable {
+        auto rows = std::make_shared<VKLTrashRows>(
+            all ? VKLTrashRows::read(roots, std::move(known), sort)
+                : VKLTrashRows::readItems(items, std::move(known), sort));
+        platform::runOnMainThread([weak, context, rows, all] {
             const auto entry = std::static_pointer_cast<VKLTrashEntry>(weak.lock());
             if (!context || !entry)
                 return;
-            entry->m_scanning = false;
-            entry->apply(std::move(*rows));
-            if (entry->m_scanAgain) {
-                entry->m_scanAgain = false;
-                entry->reload();
-            }
+            entry->m_reading = false;
+            entry->leaveOutDeparted(*rows);
+            if (all)
+                entry->apply(std::move(*rows));
+            else
+                entry->applyItems(std::move(*rows));
+            entry->readNext();
         });
     });
+}
+
+void VKLTrashEntry::leaveOutDeparted(VKLTrashRows& rows)
+{
+    // Each reading starts after the one before has been taken in: what left before it began is
+    // not among the rows it found.
+    const QSet<QString> departed = std::exchange(m_departed, {});
+    if (departed.isEmpty())
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.paths.size(); ++i) {
+        if (departed.contains(rows.paths[i]) && !m_byPath.contains(rows.paths[i])) {
+            rows.records.remove(rows.paths[i]);
+            continue;
+        }
+        rows.paths[kept] = std::move(rows.paths[i]);
+        rows.made[kept] = std::move(rows.made[i]);
+        ++kept;
+    }
+    rows.paths.resize(kept);
+    rows.made.resize(kept);
 }
 
 void VKLTrashEntry::apply(VKLTrashRows rows)
@@ -197,6 +254,56 @@ void VKLTrashEntry::apply(VKLTrashRows rows)
         owner->rereadIfShowing(self);
     else if (owner)
         owner->reloadIfShowing(self);
+}
+
+void VKLTrashEntry::applyItems(VKLTrashRows rows)
+{
+    QSet<QString> gone;
+    for (const QString& path : std::as_const(rows.gone)) {
+        if (m_byPath.contains(path))
+            gone.insert(path);
+    }
+    if (!gone.isEmpty())
+        removeRows(gone);
+    if (rows.paths.empty())
+        return;
+    const VKLFileEntryPtr self = shared_from_this();
+    std::vector<VKLFileEntryPtr> changed;
+    bool added = false;
+    bool moved = false;
+    {
+        std::lock_guard lock(monitor());
+        for (size_t i = 0; i < rows.paths.size(); ++i) {
+            const QString& path = rows.paths[i];
+            VKLTrashRecord& record = rows.records[path];
+            if (VKLFileEntryPtr child = m_byPath.value(path)) {
+                child->applyAttributes(record.attributes);
+                changed.push_back(std::move(child));
+            } else {
+                child = rows.made[i] ? std::move(rows.made[i])
+                                     : VKLFileEntry::makeRead(path, record.name, true,
+                                                              sortOptions(), record.attributes);
+                child->setParent(self);
+                m_byPath.insert(path, child);
+                m_childmap.insert(child->name, child);
+                m_children.push_back(std::move(child));
+                added = true;
+            }
+            m_records.insert(path, std::move(record));
+        }
+        m_preparedFolderChildren = false;
+        // A changed record can move its row as well (its date, its size).
+        const std::vector<VKLFileEntryPtr> before =
+            added ? std::vector<VKLFileEntryPtr>() : m_children;
+        sortChildren(sortColumn, sortAscend, sortFoldersOnTop);
+        moved = added || before != m_children;
+    }
+    const auto owner = delegate();
+    if (!owner)
+        return;
+    if (moved)
+        owner->rereadIfShowing(self);
+    owner->refreshIfShowing(self, changed);
 }
 
 void VKLTrashEntry::startFill()

@@ -17,9 +17,10 @@ class QObject;
 // trash the user owns, each the item itself in its trash's "files" folder (so it opens, previews
 // and drags as any item), with its record's facts beside it. A record without its item is a
 // child too, for it to be seen and removed. The trashes are read on the trash service's pool;
-// while the entry lives, each change the service sees reads them again. The rows come from the
-// records and the listing of "files" first; the items' attributes follow in batches, told to the
-// delegate as changed rows. Main thread.
+// while the entry lives, what the service sees change is read again: the items it names, their
+// rows coming, going or changing as runs, or every trash where it cannot tell. The rows come
+// from the records and the listing of "files" first; the items' attributes follow in batches,
+// told to the delegate as changed rows. Main thread.
 class VKLTrashEntry : public VKLGatheredEntry {
 public:
     // "trash:", the path the place has wherever a path is kept (history, workspaces).
@@ -63,7 +64,17 @@ private:
     // they are told, those of one turn together, rather than when the trashes are read again.
     void itemLeft(const QString& path);
     void removeLeftItems();
+    void removeRows(const QSet<QString>& paths);
+    // Other programs' changes of single items are read for those items alone; a reading of
+    // every trash is for what only it tells. One reading at a time.
+    void itemsChanged(const QStringList& itemPaths);
+    void readNext();
+    // Takes out of a reading the items the program moved out while it ran, which it may have
+    // found still there: their rows would come back for good.
+    void leaveOutDeparted(VKLTrashRows& rows);
     void apply(VKLTrashRows rows);
+    // The rows of items read alone: gone, come (sorted in) or changed.
+    void applyItems(VKLTrashRows rows);
     void startFill();
     void fillIn(VKLTrashAttributeFill::Batch batch, bool last);
     bool sortsByAttributes() const;
@@ -77,6 +88,8 @@ private:
     QSet<QString> m_left;                          // items moved out, their rows still here
     bool m_fillFoundLinks = false;
     bool m_scanned = false;
-    bool m_scanning = false;
-    bool m_scanAgain = false;
+    bool m_reading = false;
+    bool m_readAll = false;      // every trash to be read next
+    QSet<QString> m_itemsToRead; // else these items
+    QSet<QString> m_departed;    // moved out while a reading ran
 };

@@ -25,3 +25,27 @@ VKLTrashRows VKLTrashRows::read(const QStringList& volumeRoots,
     rows.known = std::move(known);
     return rows;
 }
+
+VKLTrashRows VKLTrashRows::readItems(const QStringList& itemPaths,
+                                     QHash<QString, VKLFileEntryPtr> known,
+                                     const VKLSortOptions& sort)
+{
+    std::vector<std::optional<VKLTrashRecord>> records = VKLTrashScan::readItems(itemPaths);
+    VKLTrashRows rows;
+    for (qsizetype i = 0; i < itemPaths.size(); ++i) {
+        std::optional<VKLTrashRecord>& record = records[size_t(i)];
+        const QString& path = itemPaths[i];
+        if (!record) {
+            rows.gone << path;
+            continue;
+        }
+        rows.made.push_back(
+            known.contains(path)
+                ? nullptr
+                : VKLFileEntry::makeRead(path, record->name, true, sort, record->attributes));
+        rows.records.insert(path, std::move(*record));
+        rows.paths.push_back(path);
+    }
+    rows.known = std::move(known);
+    return rows;
+}

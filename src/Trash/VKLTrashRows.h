@@ -17,6 +17,8 @@ struct VKLTrashRows {
     std::vector<VKLFileEntryPtr> made;
     QHash<QString, VKLTrashRecord> records; // by item path
     QStringList failures;
+    // Of a reading of named items: those whose item and record are both gone.
+    QStringList gone;
     // The children the entry had when the reading began; given back to the main thread, where
     // they are let go.
     QHash<QString, VKLFileEntryPtr> known;
@@ -24,4 +26,9 @@ struct VKLTrashRows {
     // Any thread.
     static VKLTrashRows read(const QStringList& volumeRoots, QHash<QString, VKLFileEntryPtr> known,
                              const VKLSortOptions& sort);
+    // The named items alone ("<trash folder>/files/<name>"), their attributes read: the rows
+    // of those still there, the others gone. Any thread.
+    static VKLTrashRows readItems(const QStringList& itemPaths,
+                                  QHash<QString, VKLFileEntryPtr> known,
+                                  const VKLSortOptions& sort);
 };

@@ -106,6 +106,88 @@ VKLFileAttributes listedAttributes(const VKLFolderListing& listing, qsizetype in
     return attributes;
 }
 
+// A record whose item one of our put backs has taken out: it leaves "info" soon after, and a
+// row for it in the meantime would stand for an item that is already back.
+bool isLeavingWithItsItem(const VKLTrashRecord& record)
+{
+    return !record.hasItem && platform::PutBackJournal::Batch::covers(record.itemPath());
+}
+
+// One trash's "files" and "info" folders, opened once for the items read through them, never
+// through a link.
+class TrashFolders {
+public:
+    ~TrashFolders() { close(); }
+
+    bool open(const QString& trashFolder)
+    {
+        if (trashFolder == m_folder)
+            return m_files >= 0 || m_info >= 0;
+        close();
+        m_folder = trashFolder;
+        // Opened by the name without the ending slash, which would have a link followed.
+        m_nativeFiles = platform::posix::encodePath(trashFolder + QStringLiteral("/files"));
+        m_files = openFolder(m_nativeFiles);
+        m_nativeFiles += '/';
+        m_info = openFolder(platform::posix::encodePath(trashFolder + QStringLiteral("/info")));
+        return m_files >= 0 || m_info >= 0;
+    }
+    int files() const { return m_files; }
+    int info() const { return m_info; }
+    const QByteArray& nativeFiles() const { return m_nativeFiles; }
+
+private:
+    static int openFolder(const QByteArray& path)
+    {
+        return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    void close()
+    {
+        for (const int fd : {m_files, m_info}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        m_files = m_info = -1;
+    }
+
+    QString m_folder;
+    QByteArray m_nativeFiles;
+    int m_files = -1;
+    int m_info = -1;
+};
+
+std::optional<VKLTrashRecord> readItem(TrashFolders& folders, const QString& trashFolder,
+                                       const QString& name,
+                                       const VKLFileAttributeReader::RunningItems& running)
+{
+    if (!folders.open(trashFolder))
+        return std::nullopt;
+    VKLTrashRecord record;
+    record.trashFolder = trashFolder;
+    record.name = name;
+    record.attributesRead = true;
+    const QByteArray native = platform::encodeFileName(name);
+    if (folders.files() >= 0) {
+        record.attributes = VKLFileAttributeReader::readListed(
+            folders.files(), folders.nativeFiles(), native, record.itemPath(), running);
+        record.hasItem = record.attributes.exists;
+    }
+    struct stat facts {};
+    const QByteArray infoName = native + kInfoSuffix;
+    if (folders.info() >= 0 &&
+        ::fstatat(folders.info(), infoName.constData(), &facts, AT_SYMLINK_NOFOLLOW) == 0) {
+        record.hasInfo = true;
+        const auto contents =
+            platform::readSmallRegularFile(infoName, kLargestInfo, folders.info());
+        record.info =
+            contents ? VKLTrashInfo::parse(*contents, VKLTrashScan::topDirectoryOf(trashFolder))
+                     : VKLTrashInfo{{}, {}, true, true};
+    }
+    if ((!record.hasItem && !record.hasInfo) || isLeavingWithItsItem(record))
+        return std::nullopt;
+    return record;
+}
+
 } // namespace
 
 QStringList VKLTrashScan::trashFolders(const QStringList& volumeRoots)
@@ -169,7 +251,8 @@ std::vector<VKLTrashRecord> VKLTrashScan::scanFolder(const QString& trashFolder,
         record.hasInfo = true;
         record.info = std::move(infos.infos[i]);
         record.attributesRead = true; // nothing to read: no item
-        records.push_back(std::move(record));
+        if (!isLeavingWithItsItem(record))
+            records.push_back(std::move(record));
     }
     return records;
 }
@@ -188,6 +271,20 @@ VKLTrashScan::Result VKLTrashScan::scan(const QStringList& volumeRoots, bool wit
         }
     }
     return result;
+}
+
+std::vector<std::optional<VKLTrashRecord>> VKLTrashScan::readItems(const QStringList& itemPaths)
+{
+    std::vector<std::optional<VKLTrashRecord>> records;
+    records.reserve(size_t(itemPaths.size()));
+    TrashFolders folders;
+    const VKLFileAttributeReader::RunningItems running;
+    for (const QString& path : itemPaths) {
+        const QString files = platform::parentFolder(path);
+        records.push_back(
+            readItem(folders, platform::parentFolder(files), platform::nameOfPath(path), running));
+    }
+    return records;
 }
 
 bool VKLTrashScan::holdsAnything(const QStringList& volumeRoots)

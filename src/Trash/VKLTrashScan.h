@@ -3,6 +3,7 @@
 #include "VKLTrashRecord.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // Reads the user's trashes: the home trash and each volume's own, as the freedesktop.org rules
@@ -29,6 +30,10 @@ public:
     // Both first finish the program's put backs that were cut short (platform::PutBackJournal),
     // so their records do not outlive their items.
     static Result scan(const QStringList& volumeRoots, bool withAttributes = true);
+    // The records of the named items alone ("<trash folder>/files/<name>"), read afresh with
+    // their items' attributes, in the order named: each as a scan gives it, or none where
+    // neither the item nor its record is there any more.
+    static std::vector<std::optional<VKLTrashRecord>> readItems(const QStringList& itemPaths);
     // Whether any trash holds anything (an item or a record), without reading the records.
     static bool holdsAnything(const QStringList& volumeRoots);
 };

@@ -18,6 +18,7 @@ namespace {
 
 // Changes come in bursts (a record, then its item): they are told once they settle.
 constexpr int kSettleMs = 150;
+const QString kInfoSuffix = QStringLiteral(".trashinfo");
 
 platform::SharedInstance<VKLTrashService>& instance()
 {
@@ -51,10 +52,9 @@ VKLTrashService::VKLTrashService()
                 folderChanged(from);
                 folderChanged(to);
             });
-    connect(m_watcher.get(), &platform::FolderWatcher::reloadNeeded, this,
-            [this] { m_settle.start(); });
+    connect(m_watcher.get(), &platform::FolderWatcher::reloadNeeded, this, [this] { rereadAll(); });
     connect(&VKLFileChanges::shared(), &VKLFileChanges::volumesChanged, this,
-            [this] { m_settle.start(); });
+            [this] { rereadAll(); });
     check();
 }
 
@@ -80,6 +80,13 @@ void VKLTrashService::run(std::function<void()> work)
 
 void VKLTrashService::refresh()
 {
+    rereadAll();
+}
+
+void VKLTrashService::rereadAll()
+{
+    m_rereadAll = true;
+    m_changedItems.clear();
     m_settle.start();
 }
 
@@ -108,8 +115,10 @@ void VKLTrashService::checked(const QStringList& wanted, bool full)
     m_aboveHome = wanted.value(0) == home ? QString() : wanted.value(0);
     // What changed in a folder before its watch began was not seen: one more look covers it.
     const bool watchesAdded = watch(wanted);
-    if (watchesAdded)
+    if (watchesAdded) {
         m_checkAgain = true;
+        m_rereadAll = true;
+    }
     if (full != m_full) {
         m_full = full;
         Q_EMIT fullnessChanged(full);
@@ -118,10 +127,21 @@ void VKLTrashService::checked(const QStringList& wanted, bool full)
     // before the look that covers the new watches, or a shown Trash would read every record
     // twice at the start, the second time while its user may already be putting them back.
     if (!watchesAdded)
-        Q_EMIT changed();
+        tellChanges();
     if (m_checkAgain) {
         m_checkAgain = false;
         check();
+    }
+}
+
+void VKLTrashService::tellChanges()
+{
+    if (std::exchange(m_rereadAll, false)) {
+        m_changedItems.clear();
+        Q_EMIT changed();
+    } else if (!m_changedItems.isEmpty()) {
+        const QSet<QString> items = std::exchange(m_changedItems, {});
+        Q_EMIT itemsChanged(QStringList(items.begin(), items.end()));
     }
 }
 
@@ -172,4 +192,32 @@ void VKLTrashService::folderChanged(const QString& path)
         !liesIn(platform::Trash(platform::FileSystem::shared()).homeTrashFolder(), path))
         return;
     m_settle.start();
+    if (m_rereadAll)
+        return;
+    const QString folder = platform::parentFolder(path);
+    const QString name = platform::nameOfPath(path);
+    if (isTrashPart(folder, QStringLiteral("files"))) {
+        m_changedItems.insert(path);
+    } else if (isTrashPart(folder, QStringLiteral("info"))) {
+        // Anything else in "info" is no record: a scan passes it by, and so does a change.
+        if (name.endsWith(kInfoSuffix) && name.size() > kInfoSuffix.size())
+            m_changedItems.insert(platform::parentFolder(folder) + QStringLiteral("/files/") +
+                                  name.chopped(kInfoSuffix.size()));
+    } else if (!isTrashFolder(folder) || name == QLatin1String("files") ||
+               name == QLatin1String("info")) {
+        // A trash, or its "files" or "info", came or went. A trash's other folders (a put
+        // back's holding folder, the sizes' cache) list no item.
+        m_rereadAll = true;
+    }
+}
+
+bool VKLTrashService::isTrashFolder(const QString& folder) const
+{
+    return m_watched.contains(folder + QStringLiteral("/files"));
+}
+
+bool VKLTrashService::isTrashPart(const QString& folder, const QString& part) const
+{
+    return platform::nameOfPath(folder) == part && m_watched.contains(folder) &&
+           isTrashFolder(platform::parentFolder(folder));
 }

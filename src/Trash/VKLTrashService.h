@@ -3,6 +3,7 @@
 #include "VKLTrashScan.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -36,8 +37,13 @@ public:
     static QStringList volumeRoots();
 
 Q_SIGNALS:
-    // Something in a trash changed; several changes close together are told once.
+    // Something in the trashes changed that only a reading of them all tells (a trash came or
+    // went, the watch fell behind); several changes close together are told once.
     void changed();
+    // Only these items' records changed ("<trash folder>/files/<name>": the item, its
+    // ".trashinfo", or both came, went or changed); the changes of a short while are told
+    // together, never before a changed() they came after.
+    void itemsChanged(const QStringList& itemPaths);
     void fullnessChanged(bool full);
 
 private:
@@ -46,6 +52,11 @@ private:
     // Whether a folder is watched now that was not before.
     bool watch(const QStringList& wanted);
     void folderChanged(const QString& path);
+    bool isTrashFolder(const QString& folder) const;
+    // Whether the folder is a watched trash's "files" or "info".
+    bool isTrashPart(const QString& folder, const QString& part) const;
+    void rereadAll();
+    void tellChanges();
     void check();
     void checked(const QStringList& wanted, bool full);
 
@@ -57,4 +68,7 @@ private:
     bool m_full = false;
     bool m_checking = false;
     bool m_checkAgain = false;
+    // What the next telling says: everything, or only these items.
+    bool m_rereadAll = true;
+    QSet<QString> m_changedItems;
 };

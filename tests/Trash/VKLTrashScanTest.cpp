@@ -47,6 +47,31 @@ const VKLTrashRecord* recordNamed(const std::vector<VKLTrashRecord>& records, co
     return found == records.end() ? nullptr : &*found;
 }
 
+// Each record read alone by its item's path is the one the scan of all gave.
+void expectReadAloneAsScanned(const std::vector<VKLTrashRecord>& scanned)
+{
+    QStringList paths;
+    for (const VKLTrashRecord& record : scanned)
+        paths << record.itemPath();
+    const auto alone = VKLTrashScan::readItems(paths);
+    ASSERT_EQ(alone.size(), scanned.size());
+    for (size_t i = 0; i < scanned.size(); ++i) {
+        const VKLTrashRecord& all = scanned[i];
+        ASSERT_TRUE(alone[i]) << all.name.toStdString();
+        const VKLTrashRecord& one = *alone[i];
+        EXPECT_EQ(one.name, all.name);
+        EXPECT_EQ(one.trashFolder, all.trashFolder);
+        EXPECT_EQ(one.hasItem, all.hasItem) << all.name.toStdString();
+        EXPECT_EQ(one.hasInfo, all.hasInfo) << all.name.toStdString();
+        EXPECT_EQ(one.info.originalPath, all.info.originalPath) << all.name.toStdString();
+        EXPECT_EQ(one.info.deletionDate, all.info.deletionDate) << all.name.toStdString();
+        EXPECT_EQ(one.info.badPath, all.info.badPath) << all.name.toStdString();
+        EXPECT_EQ(one.info.badDate, all.info.badDate) << all.name.toStdString();
+        EXPECT_EQ(one.attributes.exists, all.attributes.exists) << all.name.toStdString();
+        EXPECT_EQ(one.attributes.isFolder, all.attributes.isFolder) << all.name.toStdString();
+    }
+}
+
 class VKLTrashScanTest : public TarnixTest {
 protected:
     void writeRecord(const QString& trash, const QString& name, const QByteArray& contents)
@@ -86,6 +111,7 @@ TEST_F(VKLTrashScanTest, PeersTrashedItemsAreListedAsTrashListGivesThem)
     const VKLTrashRecord* folder = recordNamed(result.records, "sub");
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->attributes.isFolder);
+    expectReadAloneAsScanned(result.records);
 }
 
 // A name that is not UTF-8 keeps its bytes through gio's record and our reading.
@@ -94,8 +120,9 @@ TEST_F(VKLTrashScanTest, NamesThatAreNotUtf8KeepTheirBytes)
     const QByteArray name("n\xff\xfem.txt");
     // Made and trashed by the shell: Qt's file classes and process arguments would not keep the
     // bytes.
-    run("sh", {"-c", "cd \"$1\" && f=$(printf 'n\\377\\376m.txt') && printf x > \"$f\" && "
-                     "gio trash \"$f\"",
+    run("sh", {"-c",
+               "cd \"$1\" && f=$(printf 'n\\377\\376m.txt') && printf x > \"$f\" && "
+               "gio trash \"$f\"",
                "sh", home()});
     const auto result = VKLTrashScan::scan({});
     ASSERT_EQ(result.records.size(), 1u);
@@ -104,15 +131,18 @@ TEST_F(VKLTrashScanTest, NamesThatAreNotUtf8KeepTheirBytes)
     ASSERT_TRUE(record.info.originalPath);
     EXPECT_EQ(platform::encodeFileName(*record.info.originalPath),
               platform::encodeFileName(home()) + "/" + name);
+    expectReadAloneAsScanned(result.records);
 }
 
 // An item without its record, a record without its item and a damaged record are all listed,
-// each marked for what is missing; nothing else in the folder is lost or doubled.
+// each marked for what is missing, read alone as with the rest; nothing else in the folder is
+// lost or doubled, and an item with neither half left is read as gone.
 TEST_F(VKLTrashScanTest, HalvesOfAnInterruptedTrashingAreShown)
 {
     const QString trash = homeTrash();
     writeFile(trash + "/files/lonely.txt", "x");
-    writeRecord(trash, "gone.txt", "[Trash Info]\nPath=/tmp/gone.txt\nDeletionDate=2026-01-02T03:04:05\n");
+    writeRecord(trash, "gone.txt",
+                "[Trash Info]\nPath=/tmp/gone.txt\nDeletionDate=2026-01-02T03:04:05\n");
     writeFile(trash + "/files/damaged.txt", "x");
     writeRecord(trash, "damaged.txt", "[Trash Info]\nPath=relative\nDeletionDate=soon\n");
     writeFile(trash + "/info/stray-file-without-suffix", "junk");
@@ -133,6 +163,10 @@ TEST_F(VKLTrashScanTest, HalvesOfAnInterruptedTrashingAreShown)
     EXPECT_TRUE(damaged->info.badPath);
     EXPECT_TRUE(damaged->info.badDate);
     EXPECT_FALSE(damaged->canPutBack());
+    expectReadAloneAsScanned(result.records);
+    const auto neither = VKLTrashScan::readItems({trash + "/files/never.txt"});
+    ASSERT_EQ(neither.size(), 1u);
+    EXPECT_FALSE(neither.front());
 }
 
 // The state a kill leaves in the program's put back: a note nobody holds whose item already
@@ -180,7 +214,8 @@ TEST_F(VKLTrashScanTest, APutBackCutShortLosesItsRecordAtTheNextListing)
 }
 
 // A put back of many items notes them all at once. While it runs a listing leaves its records to
-// it and no put back it covers writes a note of its own; cut short by a kill, the next listing
+// it, showing no row for the record of an item already back, read alone or with the rest, and no
+// put back it covers writes a note of its own; cut short by a kill, the next listing
 // takes the records of the items that went back and keeps those of the items still trashed.
 TEST_F(VKLTrashScanTest, ABatchedPutBackCutShortLosesOnlyTheRecordsOfItemsBack)
 {
@@ -203,7 +238,13 @@ TEST_F(VKLTrashScanTest, ABatchedPutBackCutShortLosesOnlyTheRecordsOfItemsBack)
         EXPECT_EQ(notes(), held);
         EXPECT_FALSE(QFile::exists(putBacks[0].infoPath));
         ASSERT_TRUE(QFile::rename(putBacks[1].trashedPath, putBacks[1].destination));
-        EXPECT_TRUE(recordNamed(VKLTrashScan::scan({}).records, "back.txt"));
+        EXPECT_FALSE(recordNamed(VKLTrashScan::scan({}).records, "back.txt"));
+        const auto alone =
+            VKLTrashScan::readItems({putBacks[1].trashedPath, putBacks[2].trashedPath});
+        ASSERT_EQ(alone.size(), 2u);
+        EXPECT_FALSE(alone[0]);
+        ASSERT_TRUE(alone[1]);
+        EXPECT_TRUE(alone[1]->canPutBack());
         EXPECT_TRUE(QFile::exists(putBacks[1].infoPath));
     }
     EXPECT_TRUE(notes().isEmpty());
@@ -279,7 +320,7 @@ TEST_F(VKLTrashScanTest, VolumeTrashesFollowTheRules)
     EXPECT_EQ(shared->info.originalPath, path("vol-sticky") + "/dir/s.txt");
 }
 
-// A "files" folder replaced by a link leads nowhere: its target is not listed.
+// A "files" folder replaced by a link leads nowhere: its target is not listed, nor read alone.
 TEST_F(VKLTrashScanTest, LinkedFilesFolderIsNotFollowed)
 {
     const QString trash = homeTrash();
@@ -289,6 +330,9 @@ TEST_F(VKLTrashScanTest, LinkedFilesFolderIsNotFollowed)
     const auto result = VKLTrashScan::scan({});
     EXPECT_TRUE(result.records.empty());
     EXPECT_FALSE(VKLTrashScan::holdsAnything({}));
+    const auto alone = VKLTrashScan::readItems({trash + "/files/private.txt"});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_FALSE(alone.front());
 }
 
 } // namespace

@@ -40,10 +40,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -202,6 +204,16 @@ protected:
         writeFile(homeTrash() + "/info/" + name + ".trashinfo",
                   "[Trash Info]\nPath=" + QUrl::toPercentEncoding(home() + "/" + relative, "/") +
                       "\nDeletionDate=2026-03-10T09:20:00\n");
+    }
+
+    // The home trash emptied as another program empties it.
+    static void emptyTrashDirectly()
+    {
+        for (const char* part : {"/files", "/info"}) {
+            QDir folder(homeTrash() + part);
+            ASSERT_TRUE(folder.removeRecursively());
+            ASSERT_TRUE(folder.mkpath("."));
+        }
     }
 
     tarnix::test::RecordingAlertPresenter* alerts = nullptr;
@@ -634,6 +646,160 @@ TEST_F(VKLTrashViewTest, FollowsOtherProgramsWhileShown)
     run("trash-restore", {home() + "/docs"}, "0\n");
     EXPECT_TRUE(QFile::exists(home() + "/docs/late.txt"));
     EXPECT_TRUE(shows({}));
+}
+
+// Every change of a shown model's rows, as the names it shows after each: whether it was ever
+// reset, showed a name twice, or showed again a name that had gone.
+class RowWatch {
+public:
+    RowWatch(QAbstractItemModel* model, std::function<QStringList()> names)
+        : m_names(std::move(names))
+    {
+        m_shown = m_names();
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &m_watch,
+                         [this] { ++resets; });
+        for (const auto signal :
+             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+            QObject::connect(model, signal, &m_watch,
+                             [this](const QModelIndex&, int, int) { look(); });
+        }
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, &m_watch, [this] { look(); });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsInserted, &m_watch,
+            [this](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    }
+
+    int resets = 0;
+    int inserted = 0;
+    QStringList doubled;
+    QStringList returned;
+
+private:
+    void look()
+    {
+        const QStringList now = m_names();
+        const QSet<QString> unique(now.begin(), now.end());
+        if (unique.size() != now.size())
+            doubled << now.join('|');
+        for (const QString& name : m_shown) {
+            if (!unique.contains(name))
+                m_gone.insert(name);
+        }
+        for (const QString& name : now) {
+            if (m_gone.contains(name))
+                returned << name;
+        }
+        m_shown = now;
+    }
+
+    std::function<QStringList()> m_names;
+    QStringList m_shown;
+    QSet<QString> m_gone;
+    QObject m_watch;
+};
+
+// In each view type, while the Trash shows: gio trashes an item and trash-restore restores
+// another, each row coming or going on its own (never a reset, no row twice or lost), and the
+// item the user selected by typing its name stays selected.
+TEST_F(VKLTrashViewTest, OtherProgramsChangeOnlyTheirOwnRowsInEveryViewType)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    for (const Qt::Key kind : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        QStringList names{"chosen.txt"};
+        for (int i = 0; i < 20; ++i)
+            names << QStringLiteral("other %1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        for (const QString& name : std::as_const(names))
+            ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/" + name));
+        ASSERT_NO_FATAL_FAILURE(trashDirectly("restored/back.txt"));
+        QTest::keyClick(QApplication::focusWidget(), kind, Qt::ControlModifier);
+        ASSERT_TRUE(shows(names + QStringList{"back.txt"})) << kind;
+        QTest::keyClicks(QApplication::focusWidget(), "chosen");
+        const auto chosen = [&] {
+            const auto selected = pane->contentView()->selectedItems();
+            return selected.size() == 1 && selected.front()->name == "chosen.txt";
+        };
+        ASSERT_TRUE(QTest::qWaitFor(chosen)) << kind;
+        const RowWatch rows(shownControl()->model(), [this] { return shownNames(); });
+
+        ASSERT_NO_FATAL_FAILURE(trashWithGio("docs/new.txt"));
+        EXPECT_TRUE(shows(names + QStringList{"back.txt", "new.txt"}))
+            << kind << ": " << shownNames().join('|').toStdString();
+        run("trash-restore", {home() + "/restored"}, "0\n");
+        ASSERT_TRUE(QFile::exists(home() + "/restored/back.txt")) << kind;
+        EXPECT_TRUE(shows(names + QStringList{"new.txt"}))
+            << kind << ": " << shownNames().join('|').toStdString();
+        EXPECT_EQ(rows.resets, 0) << kind;
+        EXPECT_EQ(rows.inserted, 1) << kind;
+        EXPECT_TRUE(rows.doubled.isEmpty())
+            << kind << ": " << rows.doubled.join('\n').toStdString();
+        EXPECT_TRUE(chosen()) << kind;
+
+        ASSERT_NO_FATAL_FAILURE(emptyTrashDirectly());
+        ASSERT_TRUE(shows({})) << kind;
+        QFile::remove(home() + "/restored/back.txt");
+    }
+}
+
+// Another program trashes one item after another while the user puts back every row of a big
+// Trash: the rows of the items put back go, those of the other program's items come, each once;
+// the records a put back has not yet taken out after their items went never show as rows of
+// missing items.
+TEST_F(VKLTrashViewTest, AnotherProgramTrashesWhileAPutBackRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    const QString scratch = home() + "/scratch";
+    for (const Qt::Key kind : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        QStringList back;
+        for (int i = 0; i < 400; ++i) {
+            back << QStringLiteral("back %1.txt").arg(i, 3, 10, QLatin1Char('0'));
+            ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/" + back.back()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), kind, Qt::ControlModifier);
+        ASSERT_TRUE(shows(back)) << kind;
+        const RowWatch rows(shownControl()->model(), [this] { return shownNames(); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pane->contentView()->selectedItems().size() == size_t(back.size());
+        })) << kind;
+
+        // gio trashes a new file again and again, from before the put back until after it.
+        makeDir(scratch);
+        QProcess other;
+        other.start("sh", {"-c",
+                           "i=0; while [ ! -e \"$1/stop\" ]; do i=$((i+1)); "
+                           "echo x > \"$1/meanwhile $i.txt\"; "
+                           "gio trash \"$1/meanwhile $i.txt\" || exit 1; echo $i; done",
+                           "sh", scratch});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.canReadLine(); }, 10000)) << kind;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 20000));
+        writeFile(scratch + "/stop", "");
+        ASSERT_TRUE(other.waitForFinished(10000)) << kind;
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+        const int trashed =
+            QString(other.readAllStandardOutput()).trimmed().split('\n').last().toInt();
+        QStringList meanwhile;
+        for (int i = 1; i <= trashed; ++i)
+            meanwhile << QStringLiteral("meanwhile %1.txt").arg(i);
+        EXPECT_TRUE(shows(meanwhile)) << kind << ": " << shownNames().join('|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return filesIn(homeTrash() + "/info").size() == meanwhile.size();
+        })) << kind;
+        EXPECT_EQ(rows.resets, 0) << kind;
+        EXPECT_TRUE(rows.doubled.isEmpty())
+            << kind << ": " << rows.doubled.join('\n').toStdString();
+        EXPECT_TRUE(rows.returned.isEmpty())
+            << kind << ": " << rows.returned.join('|').toStdString();
+        EXPECT_EQ(filesIn(home() + "/docs"), back) << kind;
+        ASSERT_NO_FATAL_FAILURE(emptyTrashDirectly());
+        ASSERT_TRUE(shows({})) << kind;
+        ASSERT_TRUE(QDir(scratch).removeRecursively());
+        for (const QString& name : std::as_const(back))
+            QFile::remove(home() + "/docs/" + name);
+    }
 }
 
 // The key that trashes puts back in the Trash: the item returns to its folder, made again when
