@@ -3,7 +3,9 @@
 // plain read of the record files on the same data in the same run; the listing with every
 // item's attributes read too, as the rows are filled in after; then the whole way to a shown
 // place, the Trash's entry filled on the main thread, with the longest stall of the main thread
-// until every row's attributes are in. Prints our listing against the plain read last.
+// until every row's attributes are in; then another program trashing one item after another
+// into the shown Trash, each item's row in after how long (the median of nine) and the main
+// thread's longest stall meanwhile. Prints our listing against the plain read last.
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntryDelegate.h"
@@ -129,6 +131,38 @@ int main(int argc, char** argv)
         stall = run == 0 ? longest : std::min(stall, longest);
     }
 
+    // Trashed as gio does: the record first, then the item renamed in.
+    std::vector<double> arrivals;
+    double arrivalStall = 0;
+    {
+        auto entry = VKLTrashEntry::make(false);
+        auto shown = std::make_shared<Shown>();
+        entry->setDelegate(shown);
+        entry->reload();
+        bench::waitUntil([&] { return shown->reloads > 0 && entry->isFilled(); });
+        const QByteArray files = platform::encodeFileName(trash + "/files/");
+        const QByteArray info = platform::encodeFileName(trash + "/info/");
+        const QByteArray home = platform::encodeFileName(scratch.path() + "/home/");
+        for (int i = 0; i < 9; ++i) {
+            const QByteArray name = "late " + QByteArray::number(i) + ".txt";
+            bench::writeSmallFile(home + name, "late");
+            QElapsedTimer clock;
+            clock.start();
+            bench::writeSmallFile(info + name + ".trashinfo",
+                                  "[Trash Info]\nPath=" + (home + name).toPercentEncoding("/") +
+                                      "\nDeletionDate=2026-05-01T10:00:00\n");
+            if (::rename((home + name).constData(), (files + name).constData()) != 0)
+                return 7;
+            const double longest = bench::waitMeasuringStalls([&] {
+                const VKLFileEntryPtr child = entry->childNamed(QString::fromUtf8(name));
+                return child && child->isExists && child->modifiedMsecs();
+            });
+            arrivals.push_back(clock.nsecsElapsed() / 1e9);
+            arrivalStall = std::max(arrivalStall, longest);
+        }
+        std::sort(arrivals.begin(), arrivals.end());
+    }
+
     std::printf("%d trashed files\n", kItems);
     bench::printFigure("read every record file (reference)", reference);
     bench::printFigure("our listing (records and items paired: the rows)", listing);
@@ -136,6 +170,9 @@ int main(int argc, char** argv)
     bench::printFigure("shown: rows listed and applied", shownSeconds);
     bench::printFigure("shown: every row's attributes in", filledSeconds);
     bench::printFigure("longest main-thread stall meanwhile", stall);
+    bench::printFigure("an item another program trashed shown after (median of 9)",
+                       arrivals[arrivals.size() / 2]);
+    bench::printFigure("longest main-thread stall while they came", arrivalStall);
     bench::printRatio(listing, reference);
     return 0;
 }
