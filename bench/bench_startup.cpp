@@ -8,7 +8,9 @@
 // same run where it is installed (skipped, saying so, where it is not): the median of 21
 // starts of each, taken in turns; and the
 // libraries it has mapped once idle are counted, with the heavy ones its modules link (libzip,
-// libcrypto, libavformat, Qt Network), which must not be among them.
+// libcrypto, libavformat, Qt Network), which must not be among them. With TARNIX_OTHER_BUILD
+// naming another build of the program (a copy of an earlier release binary), that one is
+// started in the same turns too, so a change's gain is taken against the same load.
 
 #include "BenchSupport.h"
 #include "Core/VKLConf.h"
@@ -278,7 +280,8 @@ int main(int argc, char** argv)
     const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
     // Several starts of each, taken in turns so all meet the same load; each from an empty
     // home of its own. Only the first of ours says what it prints.
-    std::vector<double> idles, idleCpus, referenceIdles;
+    const QString otherBuild = qEnvironmentVariable("TARNIX_OTHER_BUILD");
+    std::vector<double> idles, idleCpus, referenceIdles, otherIdles, otherCpus;
     QSet<QString> libraries;
     for (int i = 0; i < kIdleStarts; ++i) {
         const QString run = QString::number(i);
@@ -292,6 +295,12 @@ int main(int argc, char** argv)
             referenceIdles.push_back(
                 startToIdle(pcmanfm, scratch.path() + "/pcmanfm-home-" + run, bus.address(), true)
                     .seconds);
+        if (!otherBuild.isEmpty()) {
+            const IdleStart other =
+                startToIdle(otherBuild, scratch.path() + "/other-home-" + run, bus.address(), true);
+            otherIdles.push_back(other.seconds);
+            otherCpus.push_back(other.cpuSeconds);
+        }
     }
     const double idle = medianOrFailure(idles);
     const double referenceIdle = pcmanfm.isEmpty() ? -1 : medianOrFailure(referenceIdles);
@@ -318,6 +327,17 @@ int main(int argc, char** argv)
     if (idleCpu >= 0)
         bench::printFigure(QStringLiteral("program start to idle, processor time") + median,
                            idleCpu);
+    if (!otherBuild.isEmpty()) {
+        const double otherIdle = medianOrFailure(otherIdles);
+        const double otherCpu = medianOrFailure(otherCpus);
+        if (otherIdle > 0 && idle >= 0) {
+            bench::printFigure(QStringLiteral("other build start to idle") + median, otherIdle);
+            bench::printFigure(QStringLiteral("other build processor time") + median, otherCpu);
+            std::printf("start to idle / other build: %.2f\n", idle / otherIdle);
+        } else {
+            std::printf("other build start to idle: did not start or settle\n");
+        }
+    }
     const QStringList heavy = heavyLibrariesIn(libraries);
     std::printf("libraries mapped once idle: %lld; heavy ones among them: %s\n",
                 static_cast<long long>(libraries.size()),
