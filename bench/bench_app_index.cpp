@@ -13,18 +13,20 @@
 #include "Launcher/VKLAppIndexDataCache.h"
 #include "Launcher/VKLAppIndexScan.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ctime>
 #include <limits>
 #include <unistd.h>
 
@@ -133,6 +135,14 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The scan's helpers, as the program gives them: up to seven beside the scan's own thread.
+platform::WorkerPool& readers()
+{
+    static platform::WorkerPool pool(QStringLiteral("bench.app-read"),
+                                     std::clamp(QThread::idealThreadCount(), 1, 8) - 1);
+    return pool;
+}
+
 // The median of five scans from nothing (a fresh memo each), after one that warms the caches;
 // `before` runs ahead of each. What a scan leaves is dropped after the clock stops: the
 // program keeps it.
@@ -147,7 +157,7 @@ ColdScan coldScans(const VKLAppIndexScan::Input& input, const QString& cachePath
         VKLDesktopEntryMemo memo;
         QElapsedTimer timer;
         timer.start();
-        VKLAppIndexScan::Output output = VKLAppIndexScan::run(input, memo);
+        VKLAppIndexScan::Output output = VKLAppIndexScan::run(input, memo, {}, &readers());
         const double handed = timer.nsecsElapsed() / 1e9;
         writeCache(cachePath, output.apps);
         if (i > 0) {
@@ -179,10 +189,10 @@ int main(int argc, char** argv)
     std::vector<VKLAppIndexDataPtr> apps;
     const ColdScan cold = coldScans(input, cachePath, apps);
     VKLDesktopEntryMemo memo;
-    input.previous = VKLAppIndexScan::run(input, memo).apps;
+    input.previous = VKLAppIndexScan::run(input, memo, {}, &readers()).apps;
     const double rescan = bench::medianSecondsOf([&] {
         // The manager writes the cache only when the scan changed the list.
-        if (VKLAppIndexScan::run(input, memo).changed)
+        if (VKLAppIndexScan::run(input, memo, {}, &readers()).changed)
             std::exit(4);
     });
     const double load = bench::medianSecondsOf([&] { loadCache(cachePath); });
@@ -202,7 +212,7 @@ int main(int argc, char** argv)
     double plainCpu = 0;
     for (int i = 0; i < 3; ++i) {
         VKLDesktopEntryMemo fresh;
-        scanCpu += cpuSecondsOf([&] { VKLAppIndexScan::run(input, fresh); }) / 3;
+        scanCpu += cpuSecondsOf([&] { VKLAppIndexScan::run(input, fresh, {}, &readers()); }) / 3;
         plainCpu += cpuSecondsOf([&] { readAll(folder); }) / 3;
     }
 

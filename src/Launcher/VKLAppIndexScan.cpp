@@ -5,6 +5,7 @@
 #include "Platform/Desktop/MimeAssociations.h"
 #include "Platform/Desktop/XdgKeyFile.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "VKLDesktopEntryReader.h"
 
 #include <QSet>
@@ -13,7 +14,6 @@
 #include <dirent.h>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 
 using platform::DesktopEntry;
 
@@ -188,12 +188,16 @@ void makeRecord(const Found& item, const VKLDesktopEntryReader& reader,
     }
 }
 
+// Entries each reading thread takes at least: fewer are read on the scan's own thread.
+constexpr size_t entriesPerThread = 64;
+
 // Reads the entries the memo does not answer and makes the records of the launchable ones, on
-// up to eight threads (each with a reader of its own: a reader serves one thread); the memo then
-// holds what this scan met. Parsing, not reading, takes most of a scan's time.
+// the scan's thread and up to seven of the readers' pool (each with a reader of its own: a
+// reader serves one thread); the memo then holds what this scan met. Parsing, not reading,
+// takes most of a scan's time.
 void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
                  const VKLAppIndexScan::Input& input,
-                 const platform::MimeAssociations& associations)
+                 const platform::MimeAssociations& associations, platform::WorkerPool* readers)
 {
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -207,15 +211,15 @@ void readEntries(std::vector<Found>& found, VKLDesktopEntryMemo& memo,
             item.launchable = std::make_unique<DesktopEntry>(*item.known->entry);
         }
     };
-    constexpr size_t perThread = 64;
-    const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()),
-                                             (found.size() + perThread - 1) / perThread});
-    std::vector<std::thread> helpers;
+    const size_t threads =
+        readers ? std::min<size_t>(size_t(readers->maxThreads()) + 1,
+                                   (found.size() + entriesPerThread - 1) / entriesPerThread)
+                : 1;
     for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+        readers->run(work);
     work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    if (threads > 1)
+        readers->join();
 
     QHash<QString, std::pair<VKLDesktopEntryMemo::Facts, VKLDesktopEntryMemo::KnownPtr>> met;
     met.reserve(qsizetype(found.size()));
@@ -288,7 +292,8 @@ void VKLDesktopEntryMemo::useDesktops(const QStringList& desktops)
 }
 
 VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntryMemo& memo,
-                                             const std::function<void()>& midway)
+                                             const std::function<void()>& midway,
+                                             platform::WorkerPool* readers)
 {
     Walk walk;
     for (int i = 0; i < input.folders.size(); ++i)
@@ -302,12 +307,17 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
         std::make_shared<const platform::DesktopEntryIndex>(
             input.folders, std::vector<std::pair<DesktopEntry, int>>()),
         platform::xdgConfigFolders(), input.desktops);
-    readEntries(walk.found, memo, input, associations);
+    readEntries(walk.found, memo, input, associations, readers);
 
     Output output;
-    // Made beside the new list (a few milliseconds each for thousands of entries): the one
-    // takes the entries' copies, the other only the records.
-    std::thread indexing([&] { output.entries = entryIndex(input.folders, walk.found); });
+    // Made beside the new list when there are many (a few milliseconds each for thousands of
+    // entries): the one takes the entries' copies, the other only the records.
+    const bool beside = readers && walk.found.size() >= entriesPerThread;
+    auto indexing = [&] { output.entries = entryIndex(input.folders, walk.found); };
+    if (beside)
+        readers->run(indexing);
+    else
+        indexing();
     std::vector<const Found*> records;
     records.reserve(walk.found.size());
     for (const Found& item : walk.found) {
@@ -316,7 +326,8 @@ VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntry
     }
     output.apps = merged(input.previous, records);
     output.changed = output.apps != input.previous;
-    indexing.join();
+    if (beside)
+        readers->join();
     output.associations = associations.overIndex(output.entries);
     return output;
 }

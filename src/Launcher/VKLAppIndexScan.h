@@ -16,6 +16,7 @@
 namespace platform {
 class DesktopEntryIndex;
 class MimeAssociations;
+class WorkerPool;
 } // namespace platform
 
 // What earlier scans of this run made of each file: a file whose modification time (to the
@@ -76,8 +77,10 @@ public:
         std::shared_ptr<const platform::MimeAssociations> associations;
     };
 
-    // `memo` belongs to the scan while it runs. `midway` runs after the walk (tests hold the
-    // scan there).
+    // `memo` belongs to the scan while it runs. Entries are read on the calling thread and, when
+    // there are many, beside it on `readers` (the scan's alone while it runs; none: all here).
+    // `midway` runs after the walk (tests hold the scan there).
     static Output run(const Input& input, VKLDesktopEntryMemo& memo,
-                      const std::function<void()>& midway = {});
+                      const std::function<void()>& midway = {},
+                      platform::WorkerPool* readers = nullptr);
 };

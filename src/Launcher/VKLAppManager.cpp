@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
+#include <algorithm>
 #include <mutex>
 
 // Shared with the lookups installed in the lower layers, which may outlive the manager.
@@ -37,12 +39,19 @@ QString withDesktopSuffix(const QString& identifier)
                                                           : identifier + QStringLiteral(".desktop");
 }
 
+// Beside the scan's own thread: eight in all at most, never more than the cores.
+int readerThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8) - 1;
+}
+
 } // namespace
 
 VKLAppManager::VKLAppManager()
     : m_cachePath(platform::dataFolder() + QStringLiteral("/appindexes.cache"))
     , m_folders(platform::xdgApplicationFolders())
     , m_snapshot(std::make_shared<Snapshot>())
+    , m_readers(QStringLiteral("tarnix.app-read"), readerThreads())
     , m_queue(QStringLiteral("tarnix.app-index"))
 {
     const QString locale = platform::messagesLocale();
@@ -130,7 +139,7 @@ void VKLAppManager::scanIfNeeded()
                                  platform::messagesLocale(), platform::xdgCurrentDesktops(),
                                  appIndexesCache()->apps};
     m_queue.async([this, input = std::move(input), hook = m_scanHook] {
-        auto output = VKLAppIndexScan::run(input, m_memo, hook);
+        auto output = VKLAppIndexScan::run(input, m_memo, hook, &m_readers);
         auto cache = std::make_shared<VKLAppIndexDataCache>();
         cache->updateTime = QDateTime::currentSecsSinceEpoch();
         cache->locale = m_locale;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Runtime/SerialQueue.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "VKLAppIndexData.h"
 #include "VKLAppIndexDataCache.h"
 #include "VKLAppIndexScan.h"
@@ -109,5 +110,7 @@ private:
     VKLDesktopEntryMemo m_memo;
     VKLAppIndexDataCache m_written; // what the cache file holds (version 0: none yet)
     QObject m_context;              // drops a late result once the manager is gone
-    platform::SerialQueue m_queue;  // last: joined before the rest goes
+    // The scan's helpers for many entries; joined before the scan's queue lets the manager go.
+    platform::WorkerPool m_readers;
+    platform::SerialQueue m_queue; // last: joined before the rest goes
 };

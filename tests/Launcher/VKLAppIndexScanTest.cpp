@@ -2,6 +2,7 @@
 
 #include "Launcher/VKLAppIndexDataCache.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
+#include "Platform/Runtime/WorkerPool.h"
 #include "Platform/Runtime/XdgDirectories.h"
 #include "Platform/XdgFoldersTest.h"
 
@@ -21,11 +22,12 @@ protected:
 
     VKLAppIndexScan::Output scan(const QStringList& remembered = {},
                                  const QString& locale = QStringLiteral("C"),
-                                 const QStringList& desktops = {})
+                                 const QStringList& desktops = {},
+                                 platform::WorkerPool* readers = nullptr)
     {
         VKLAppIndexScan::Input input{platform::xdgApplicationFolders(), remembered, locale,
                                      desktops, m_previous};
-        auto output = VKLAppIndexScan::run(input, m_memo);
+        auto output = VKLAppIndexScan::run(input, m_memo, {}, readers);
         m_previous = output.apps;
         return output;
     }
@@ -226,6 +228,37 @@ TEST_F(VKLAppIndexScanTest, ARescanKeepsUnchangedRecordsAndReadsChangedOnes)
     EXPECT_TRUE(associated.changed);
     EXPECT_EQ(associated.apps[1]->utis, QStringList({"text/plain"}));
     EXPECT_EQ(associated.apps[0], touched.apps[0]);
+}
+
+// Hundreds of entries are read on the readers' pool beside the scan's own thread: the records,
+// their order and the launchable entries are those one thread finds, and a rescan beside the
+// pool keeps every unchanged record.
+TEST_F(VKLAppIndexScanTest, ManyEntriesReadBesideTheScanGiveWhatOneThreadGives)
+{
+    size_t hidden = 0;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray extra = i % 7 == 0    ? "NoDisplay=true\n"
+                                 : i % 11 == 0 ? "Hidden=true\n"
+                                               : "";
+        hidden += extra.startsWith("Hidden") ? 1 : 0;
+        writeFile(vendorApps() + QStringLiteral("/app%1.desktop").arg(i, 3, 10, QLatin1Char('0')),
+                  application("App " + QByteArray::number(i), extra));
+    }
+    const auto alone = scan();
+    m_previous.clear();
+    m_memo = {};
+    platform::WorkerPool readers(QStringLiteral("test.app-read"), 3);
+    const auto beside = scan({}, QStringLiteral("C"), {}, &readers);
+    ASSERT_EQ(beside.apps.size(), alone.apps.size());
+    ASSERT_EQ(alone.apps.size(), 300u - hidden); // hidden ones are no records
+    for (size_t i = 0; i < alone.apps.size(); ++i) {
+        EXPECT_EQ(beside.apps[i]->identifier, alone.apps[i]->identifier);
+        EXPECT_TRUE(beside.apps[i]->sameContent(*alone.apps[i])) << i;
+    }
+    EXPECT_EQ(beside.entries->applications().size(), alone.entries->applications().size());
+    const auto again = scan({}, QStringLiteral("C"), {}, &readers);
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(again.apps, beside.apps);
 }
 
 TEST_F(VKLAppIndexScanTest, RecordsReadBackFromTheCacheEqualFreshOnes)

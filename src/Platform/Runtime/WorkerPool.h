@@ -22,6 +22,7 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     const QString& name() const { return m_name; }
+    int maxThreads() const { return m_pool.maxThreadCount(); }
     // Runs the work on one of the pool's threads, its hand-over marked (ThreadHandOff.h).
     void run(std::function<void()> work);
     // Waits until every work started so far has ended. Not from the pool's own threads.
