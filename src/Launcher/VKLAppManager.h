@@ -42,9 +42,6 @@ public:
     // Main thread, once at start: reads the cache, installs the index where the lower layers
     // look applications up (desktop openers, iCloud libraries) and starts a scan.
     void load();
-    // load() without its scan, for a start that scans once its first window has painted: the
-    // menus' own asking starts one earlier.
-    void loadCache();
     // Starts a scan unless one runs; returns at once.
     void scanIfNeeded();
     bool isScanning() const { return m_scanning; }
@@ -91,6 +88,8 @@ public:
 
 private:
     struct Snapshot;
+    // Reads the cache and installs the lookups for the lower layers.
+    void loadCache();
     void install(std::shared_ptr<const VKLAppIndexDataCache> cache,
                  std::shared_ptr<const platform::DesktopEntryIndex> entries,
                  std::shared_ptr<const platform::MimeAssociations> associations);

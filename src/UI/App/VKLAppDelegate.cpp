@@ -38,7 +38,6 @@
 #include "Services/VKLItemProperties.h"
 #include "Sidebar/VKLGtkBookmarkSync.h"
 #include "Trash/VKLTrashService.h"
-#include "UI/App/VKLAfterFirstPaint.h"
 #include "UI/App/VKLAppMenuBar.h"
 #include "UI/App/VKLAppStatusItem.h"
 #include "UI/App/VKLFeedbackWindowController.h"
@@ -134,12 +133,8 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     restoreWindows();
     if (!launchPaths.isEmpty())
         m_requests->openFiles(launchPaths);
-    // The application index, which no first frame shows (menus start its scan themselves and
-    // answer from the cache meanwhile), is read again once the first window has painted. Where
-    // the desktop's terminal is is not looked up at all until a terminal is asked for: finding
-    // it may start the desktop's settings program, work the start has no use for.
-    m_afterFirstPaint =
-        std::make_unique<VKLAfterFirstPaint>([] { VKLAppManager::shared().scanIfNeeded(); });
+    // Where the desktop's terminal is is not looked up at all until a terminal is asked for:
+    // finding it may start the desktop's settings program, work the start has no use for.
 }
 
 // The services in the order they build on each other. The update check is installed first:
@@ -166,7 +161,10 @@ void VKLAppDelegate::startServices()
         platform::TrashExpunge::shared().emptyLater(VKLTrashScan::trashFolders(roots));
     });
     VKLGoogleReporter::configureAnalytics();
-    VKLAppManager::shared().loadCache();
+    // The installed applications are read again on the index's worker while the first window
+    // is built and painted: read after that paint, the reading came last and the start reached
+    // idle only once it ended. Until it ends, menus answer from the last run's index.
+    VKLAppManager::shared().load();
     VKLApplicationCatalog::setShared(std::make_unique<VKLAppIndexCatalog>(VKLAppManager::shared()));
     VKLFileOperationUndoRedo::shared().setNewFileMaker(
         [](const QString& name, const QString& folder) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class VKLAfterFirstPaint;
 class VKLAppMenuBar;
 class VKLAppStatusItem;
 class VKLFileManagerService;
@@ -98,8 +97,6 @@ private:
     std::deque<std::function<void()>> m_openings;
     // The start's clean-ups of what earlier runs left (drops, half-made copies).
     std::unique_ptr<platform::WorkerPool> m_cleanUps;
-    // What the start does once the first window has painted.
-    std::unique_ptr<VKLAfterFirstPaint> m_afterFirstPaint;
     bool m_shellSetUp = false;
     bool m_quitting = false;
 };

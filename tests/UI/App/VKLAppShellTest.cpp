@@ -742,12 +742,13 @@ TEST_F(VKLAppShellTest, TheDesktopsTerminalIsAskedForOnlyByTheFirstOpenInTermina
     EXPECT_EVENTUALLY_EQ(shown(), QColor(Qt::red));
 }
 
-// The installed applications are read again only once the first window has painted, the
-// menus answering from the last run's index meanwhile, and they are read: an application
-// installed since then is known soon after. Whether we are the desktop's folder viewer is taken
-// from that reading, and the desktop's file-manager name is then ours on the session bus.
+// The installed applications are read again on the index's worker while the first window is
+// built, so the reading is not left for after its paint, where the start would reach idle only
+// once it ended: an application installed since the last run is known soon after. Whether we
+// are the desktop's folder viewer is taken from that reading, and the desktop's file-manager
+// name is then ours on the session bus.
 TEST_F(VKLAppShellTest,
-       TheStartReadsTheApplicationsOnceTheFirstWindowHasPaintedAndThenTakesTheFileManagerName)
+       TheStartReadsTheApplicationsBesideItsFirstWindowAndThenTakesTheFileManagerName)
 {
     SessionBus bus;
     ASSERT_EQ(bus.start(), QString());
@@ -772,7 +773,7 @@ TEST_F(VKLAppShellTest,
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.startUp({});
     ASSERT_EVENTUALLY(firstPaint.begunBefore.has_value());
-    EXPECT_FALSE(*firstPaint.begunBefore) << "the applications were read before the first paint";
+    EXPECT_TRUE(*firstPaint.begunBefore) << "the applications were read only after the first paint";
     EXPECT_EVENTUALLY_EQ(VKLAppManager::shared().application("tarnixtest-new") != nullptr, true);
     QDBusConnection probe = QDBusConnection::connectToBus(bus.address(), "probe");
     ASSERT_TRUE(probe.isConnected());
