@@ -206,11 +206,11 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
 void VKLSpaceContent::finishSetRoot(VKLSpaceStatus status)
 {
     m_spaceStatus = status;
-    if (status == VKLSpaceStatus::normal) {
+    // The root is watched as it is attached, and every folder loaded from now on as it comes
+    // in (watchingThen, folderLoaded): a drain cycle started here only woke the program a moment
+    // after every load to find nothing waiting.
+    if (status == VKLSpaceStatus::normal)
         attach();
-        // Folders loaded from now on are watched at the next pass of the cycle.
-        startDrainCycle();
-    }
     if (m_delegate)
         m_delegate->showPrepareError(status);
     setSelectedItems({});

@@ -77,8 +77,9 @@ TEST_F(VKLSpaceChangeObserverTest, ARenameInPlaceKeepsTheEntry)
     EXPECT_TRUE(view.callsOf("insert").isEmpty());
 }
 
-// The drain cycle runs only while something waits: an idle program does not wake for it. A
-// change on disk, a folder loaded meanwhile and a held-back reload each wake it.
+// The drain cycle runs only while something waits: an idle program does not wake for it, not
+// even once after a folder's load. A change on disk, a folder loaded meanwhile and a held-back
+// reload each wake it.
 TEST_F(VKLSpaceChangeObserverTest, TheDrainCycleRestsUntilSomethingWaits)
 {
     const auto rests = [&] { return QTest::qWaitFor([&] { return !view.drainCycleRunning(); }); };
@@ -102,6 +103,16 @@ TEST_F(VKLSpaceChangeObserverTest, TheDrainCycleRestsUntilSomethingWaits)
     view.reloadData();
     EXPECT_TRUE(view.drainCycleRunning());
     view.setEditingFilename(false);
+    EXPECT_TRUE(rests());
+    // A root loaded anew is followed from its load on, with no cycle woken by the load itself.
+    const VKLFileEntryPtr other = VKLFileEntry::make(path("outside"), nullptr, false, false, true);
+    other->sortChildren(VKLSpaceViewColumnId::name, true, false);
+    pane.statuses.clear();
+    view.setRoot(other, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.statuses.empty(); }, 5000));
+    EXPECT_FALSE(view.drainCycleRunning());
+    writeFile(path("outside/y"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->childNamed("y") != nullptr; }, 5000));
     EXPECT_TRUE(rests());
 }
 
