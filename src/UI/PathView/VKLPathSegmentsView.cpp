@@ -117,8 +117,7 @@ void VKLPathSegmentsView::reloadSegments()
 
 bool VKLPathSegmentsView::hasTrailingExpander() const
 {
-    return m_entry && !isGatheredPlacePath(m_entry->path()) &&
-           !m_entry->folderChildren().empty();
+    return m_entry && !isGatheredPlacePath(m_entry->path()) && !m_entry->folderChildren().empty();
 }
 
 void VKLPathSegmentsView::childrenArrived(const VKLFileEntryPtr& folder)
@@ -234,6 +233,11 @@ void VKLPathSegmentsView::segmentHovered(int tag, bool isExpander)
 
 void VKLPathSegmentsView::segmentsMouseExited()
 {
+    // A row is told it was left also when it is shown, moved or resized away from the pointer,
+    // as every pane's is at the start: without a pop-up there is nothing to hide, and a timer
+    // would only wake the program.
+    if (!m_popup || !m_popup->isVisible())
+        return;
     QTimer::singleShot(hidePopDelayMsecs, this, [this] { hidePopIfMouseOutside(); });
 }
 
