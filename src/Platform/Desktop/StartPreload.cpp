@@ -1,6 +1,8 @@
 #include "StartPreload.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <fontconfig/fontconfig.h>
@@ -56,6 +58,10 @@ void StartPreload::run(std::future<bool> started)
         return;
     loadSvgIconEngine();
     QFontDatabase::families();
+    // The window's first measured text asks fontconfig for the fallbacks of the application's
+    // font, sorting every installed font; Qt keeps that answer for all threads, so it is asked
+    // here first. The font engine this makes is this thread's own and goes with it.
+    QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Tarnix"));
 }
 
 } // namespace platform
