@@ -8,7 +8,6 @@
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
 #include "Model/VKLParallelSlices.h"
-
 #include "Platform/Files/FileName.h"
 
 #include <QCoreApplication>
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <thread>
@@ -129,27 +129,46 @@ Figures measure(const QString& folder, int count, const char* label)
     return figures;
 }
 
-// Both loads and both references, each run with the caches made cold first (median of five).
+// Both loads and both references, each run with the caches made cold first: one round runs
+// all four in turn, so a burst of other work on the machine falls on each of them alike rather
+// than on whichever ran its runs then (median of five rounds, after one that is not counted).
 void measureCold(const QString& folder, int count, bench::ColdCache& caches)
 {
-    const auto drop = [&] { caches.drop(); };
     const auto load = [&](int threads) {
         VKLParallelSlices::setThreadLimit(threads);
-        VKLFileEntryPtr root;
-        const double seconds = bench::medianSecondsOf(
-            [&] { root = VKLFileEntry::make(folder, nullptr, true, false, true); }, 5, [&] {
-                root.reset();
-                drop();
-            });
+        VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, true, false, true);
         if (root->children().size() != size_t(count))
             std::exit(4);
-        return seconds;
+        return root;
     };
-    const double reference = bench::medianSecondsOf([&] { bench::readdirAndStatx(folder); }, 5, drop);
-    const double threadedReference =
-        bench::medianSecondsOf([&] { readdirAndThreadedStatx(folder); }, 5, drop);
-    const double oneThread = load(1);
-    const double threaded = load(kThreads);
+    // A load's tree is dropped outside the timing, as the warm loads drop theirs.
+    VKLFileEntryPtr kept;
+    const std::vector<std::function<void()>> runs = {
+        [&] { bench::readdirAndStatx(folder); },
+        [&] { readdirAndThreadedStatx(folder); },
+        [&] { kept = load(1); },
+        [&] { kept = load(kThreads); },
+    };
+    constexpr int kRounds = 5;
+    std::vector<std::vector<double>> seconds(runs.size());
+    for (int round = 0; round <= kRounds; ++round) {
+        for (size_t run = 0; run < runs.size(); ++run) {
+            kept.reset();
+            caches.drop();
+            const double taken = bench::secondsOf(runs[run], 1);
+            if (round > 0)
+                seconds[run].push_back(taken);
+        }
+    }
+    const auto median = [&](size_t run) {
+        std::vector<double> sorted = seconds[run];
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    };
+    const double reference = median(0);
+    const double threadedReference = median(1);
+    const double oneThread = median(2);
+    const double threaded = median(3);
     caches.printMethod();
     bench::printFigure("cold cache: readdir + statx (reference)", reference);
     bench::printFigure("cold cache: readdir + statx on 8 threads", threadedReference);
