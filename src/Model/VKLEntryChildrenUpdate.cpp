@@ -180,8 +180,7 @@ void insertNew(VKLFileEntry& parent, Entries& children, const Entries& wanted,
 } // namespace
 
 void VKLEntryChildrenUpdate::replace(VKLFileEntry& parent, Entries children,
-                                     VKLEntryChangeListener* listener,
-                                     QHash<QString, VKLFileEntryPtr>* byName)
+                                     VKLEntryChangeListener* listener, VKLChildIndex* byName)
 {
     const auto index = [&] {
         if (byName && byName->size() == qsizetype(parent.m_children.size()))

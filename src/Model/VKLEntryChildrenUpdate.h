@@ -8,6 +8,7 @@
 
 class VKLFileEntry;
 class VKLEntryChangeListener;
+class VKLChildIndex;
 
 // Turns an entry's children into a new list step by step, telling a listener each step as a
 // row range: the children that are not in the new list go, the kept ones take their new order
@@ -23,8 +24,7 @@ public:
     static constexpr size_t maxMoves = 8;
 
     static void replace(VKLFileEntry& parent, std::vector<std::shared_ptr<VKLFileEntry>> children,
-                        VKLEntryChangeListener* listener,
-                        QHash<QString, std::shared_ptr<VKLFileEntry>>* byName = nullptr);
+                        VKLEntryChangeListener* listener, VKLChildIndex* byName = nullptr);
     // Reports the rows of the children among `changed` as contiguous ranges.
     static void reportChanged(const VKLFileEntry& parent,
                               const std::unordered_set<const VKLFileEntry*>& changed,

@@ -117,8 +117,9 @@ std::shared_ptr<const Node> VKLEntryReload::snapshot(const VKLFileEntry& entry)
     node->sort = entry.sortOptions();
     if (entry.expanded) {
         node->children.reserve(entry.m_childmap.size());
-        for (auto it = entry.m_childmap.begin(); it != entry.m_childmap.end(); ++it)
-            node->children.insert(it.key(), snapshot(**it));
+        entry.m_childmap.forEach([&](const VKLFileEntryPtr& child) {
+            node->children.insert(child->name, snapshot(*child));
+        });
     }
     return node;
 }

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "VKLBusyCheckSources.h"
+#include "VKLEntryArena.h"
 #include "VKLEntryChildrenUpdate.h"
 #include "VKLEntryMediaFacts.h"
 #include "VKLEntryReload.h"
@@ -87,10 +88,13 @@ VKLFileEntryPtr VKLFileEntry::makeRead(const QString& path, const QString& name,
 
 VKLFileEntryPtr VKLFileEntry::makeListed(const QString& folder, QString name, bool hiddenVisible,
                                          const VKLSortOptions& sort,
-                                         const VKLFileAttributes& attributes)
+                                         const VKLFileAttributes& attributes, VKLEntryArena* arena)
 {
-    auto entry = std::make_shared<VKLFileEntry>(Key(), InFolder{folder}, std::move(name),
-                                                hiddenVisible, sort);
+    auto entry = arena ? std::allocate_shared<VKLFileEntry>(arena->allocator<VKLFileEntry>(), Key(),
+                                                            InFolder{folder}, std::move(name),
+                                                            hiddenVisible, sort)
+                       : std::make_shared<VKLFileEntry>(Key(), InFolder{folder}, std::move(name),
+                                                        hiddenVisible, sort);
     entry->applyAttributes(attributes);
     return entry;
 }
@@ -262,14 +266,13 @@ void VKLFileEntry::rebuildChildMap()
     m_childmap.clear();
     m_childmap.reserve(qsizetype(m_children.size()));
     for (const VKLFileEntryPtr& child : m_children)
-        m_childmap.insert(child->name, child);
+        m_childmap.insert(child);
 }
 
 void VKLFileEntry::childRenamed(const QString& oldName, const VKLFileEntryPtr& child)
 {
-    if (m_childmap.value(oldName) == child)
-        m_childmap.remove(oldName);
-    m_childmap.insert(child->name, child);
+    m_childmap.remove(oldName, child.get());
+    m_childmap.insert(child);
 }
 
 void VKLFileEntry::setChildren(std::vector<VKLFileEntryPtr> children)
@@ -292,7 +295,7 @@ void VKLFileEntry::insertChildren(const std::vector<VKLFileEntryPtr>& entries)
     }
     m_preparedFolderChildren = false;
     for (const VKLFileEntryPtr& entry : entries)
-        m_childmap.insert(entry->name, entry);
+        m_childmap.insert(entry);
 }
 
 void VKLFileEntry::removeChildAt(qsizetype index)
@@ -301,7 +304,7 @@ void VKLFileEntry::removeChildAt(qsizetype index)
         return;
     const VKLFileEntryPtr child = m_children[size_t(index)];
     m_children.erase(m_children.begin() + index);
-    m_childmap.remove(child->name);
+    m_childmap.remove(child->name, child.get());
     if (m_preparedFolderChildren && child->isBrowsableFolder()) {
         auto& cache = folderChildrenCache();
         const auto found = std::find(cache.begin(), cache.end(), child);

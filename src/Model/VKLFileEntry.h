@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Files/FileError.h"
+#include "VKLChildIndex.h"
 #include "VKLEntryTags.h"
 #include "VKLFileAttributes.h"
 #include "VKLFileEntryDelegate.h"
@@ -28,6 +29,7 @@
 #include <vector>
 
 class VKLFileEntry;
+class VKLEntryArena;
 class VKLEntryChangeListener;
 using VKLFileEntryPtr = std::shared_ptr<VKLFileEntry>;
 
@@ -70,10 +72,12 @@ public:
                                     const VKLSortOptions& sort, const VKLFileAttributes& attributes,
                                     const QString* sharedFolder = nullptr);
     // The same for an item of a folder listing: `folder` is the listing's path ending in "/",
-    // which every entry of the folder shares, so no path is joined for each item.
+    // which every entry of the folder shares, so no path is joined for each item. With an
+    // arena the entry takes its room there, beside the others of the load.
     static VKLFileEntryPtr makeListed(const QString& folder, QString name, bool hiddenVisible,
                                       const VKLSortOptions& sort,
-                                      const VKLFileAttributes& attributes);
+                                      const VKLFileAttributes& attributes,
+                                      VKLEntryArena* arena = nullptr);
 
     VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
                  const VKLSortOptions& sort, const QString* sharedFolder = nullptr);
@@ -270,7 +274,7 @@ public:
     const std::vector<VKLFileEntryPtr>& children() const { return m_children; }
     // The child of that name (the later one when two share it), or null.
     VKLFileEntryPtr childNamed(const QString& name) const { return m_childmap.value(name); }
-    const QHash<QString, VKLFileEntryPtr>& childMap() const { return m_childmap; }
+    const VKLChildIndex& childMap() const { return m_childmap; }
     bool preparedFolderChildren() const { return m_preparedFolderChildren; }
     bool hiddenVisible() const { return m_hiddenVisible; }
     VKLSortOptions sortOptions() const { return {sortColumn, sortAscend, sortFoldersOnTop}; }
@@ -352,7 +356,7 @@ protected:
     QString m_pathPrefix;
     std::weak_ptr<VKLFileEntry> m_parent;
     std::vector<VKLFileEntryPtr> m_children;
-    QHash<QString, VKLFileEntryPtr> m_childmap;
+    VKLChildIndex m_childmap;
     qint64 m_modifiedMsecs = kNoDate;
     qint64 m_accessMsecs = kNoDate;
     qint64 m_creationMsecs = kNoDate;

@@ -148,9 +148,7 @@ qsizetype VKLFileEntry::removeDescendants(const QStringList& paths)
         if (gone.contains(child->path())) {
             ++count;
             // Only the name's current holder leaves the map: two children may share a name.
-            const auto mapped = m_childmap.constFind(child->name);
-            if (mapped != m_childmap.constEnd() && *mapped == child)
-                m_childmap.erase(mapped);
+            m_childmap.remove(child->name, child.get());
         } else {
             kept.push_back(child);
         }

@@ -1,6 +1,7 @@
 #include "VKLFolderReader.h"
 
 #include "Platform/Files/FileName.h"
+#include "VKLEntryArena.h"
 #include "VKLEntrySorter.h"
 #include "VKLFileAttributeReader.h"
 #include "VKLFileEntry.h"
@@ -21,6 +22,8 @@ constexpr qsizetype kItemsPerPart = 256;
 struct ReadPart {
     std::unique_ptr<VKLFolderListing::Part> listed;
     std::vector<std::shared_ptr<VKLFileEntry>> entries;
+    // The hash of each entry's name, taken while the name was at hand, for the index.
+    std::vector<size_t> hashes;
 };
 using ReadParts = std::vector<std::unique_ptr<ReadPart>>;
 
@@ -32,6 +35,8 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
     const auto running = VKLBusyCheckSources::shared().runningItems();
     const auto makeEntries = [&](ReadPart& part) {
         part.entries.reserve(part.listed->names.size());
+        part.hashes.reserve(part.listed->names.size());
+        VKLEntryArena arena(part.listed->names.size());
         for (const char* native : part.listed->names) {
             if (cancelled && cancelled->load(std::memory_order_relaxed))
                 return;
@@ -44,8 +49,9 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
                 listing.folderFd(), listing.nativeFolder(), nativeName, path, running,
                 VKLFileAttributeReader::Tags::later);
             attributes.listedHidden = listing.isListedHidden(native);
-            part.entries.push_back(VKLFileEntry::makeListed(listing.pathPrefix(), std::move(name),
-                                                            hiddenVisible, sort, attributes));
+            part.hashes.push_back(VKLChildIndex::hashOf(name));
+            part.entries.push_back(VKLFileEntry::makeListed(
+                listing.pathPrefix(), std::move(name), hiddenVisible, sort, attributes, &arena));
         }
     };
     // Most of the time goes to the system calls of each item, which run side by side well,
@@ -54,7 +60,7 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
     VKLPartQueue<ReadPart> queue(makeEntries, VKLParallelSlices::fileItemsPerThread);
     listing.readInParts(kItemsPerPart, [&](std::unique_ptr<VKLFolderListing::Part> listed) {
         const auto items = qsizetype(listed->names.size());
-        queue.add(std::make_unique<ReadPart>(ReadPart{std::move(listed), {}}), items);
+        queue.add(std::make_unique<ReadPart>(ReadPart{std::move(listed), {}, {}}), items);
     });
     return queue.finish();
 }
@@ -85,8 +91,8 @@ void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count
         try {
             indexing.thread.emplace([&] {
                 for (const std::unique_ptr<ReadPart>& part : parts) {
-                    for (const std::shared_ptr<VKLFileEntry>& entry : part->entries)
-                        contents.byName.insert(entry->name, entry);
+                    for (size_t i = 0; i < part->entries.size(); ++i)
+                        contents.byName.insert(part->hashes[i], part->entries[i]);
                 }
             });
         } catch (const std::system_error&) {
@@ -97,8 +103,9 @@ void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count
         // In the order the entries were made, which is mostly their order in memory: the
         // sorted order would visit them at random.
         for (const std::unique_ptr<ReadPart>& part : parts) {
-            for (std::shared_ptr<VKLFileEntry>& entry : part->entries) {
-                contents.byName.insert(entry->name, entry);
+            for (size_t i = 0; i < part->entries.size(); ++i) {
+                std::shared_ptr<VKLFileEntry>& entry = part->entries[i];
+                contents.byName.insert(part->hashes[i], entry);
                 if (!beside)
                     contents.entries.push_back(std::move(entry));
             }

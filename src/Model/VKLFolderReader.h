@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Files/FileError.h"
+#include "VKLChildIndex.h"
 #include "VKLSortOptions.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ struct VKLFolderContents {
     VKLSortOptions sortedBy;
     // The entries by name, made with them so that a big folder's index is not built on the
     // main thread.
-    QHash<QString, std::shared_ptr<VKLFileEntry>> byName;
+    VKLChildIndex byName;
 };
 
 // Lists a folder and reads every item's attributes into a new entry without a parent (as a

@@ -5,9 +5,11 @@
 #include "Platform/FileTestHelpers.h"
 #include "Support/TarnixTest.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +138,101 @@ TEST_F(VKLFolderReaderTest, ABigFolderReadOnManyThreadsMatchesOneThread)
     EXPECT_EQ(all.byName.value("to-folder")->link()->path(), canonical("big/item 5500"));
     EXPECT_TRUE(all.byName.value("to-folder")->isBrowsableFolder());
     EXPECT_FALSE(all.byName.value("dangling")->link());
+}
+
+// A big folder's entries, made in blocks of many by one load, each live on by itself: kept
+// entries stay whole after their folder and the rest of its entries went, and each may be let
+// go on any thread, in any order (a block freed early or never shows under the sanitizers).
+TEST_F(VKLFolderReaderTest, EntriesOfABigLoadOutliveTheirFolderOnAnyThread)
+{
+    makeBigFolder(3000);
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        VKLParallelSlices::setThreadLimit(threads);
+        VKLFileEntryPtr root = VKLFileEntry::make(path("big"), nullptr, true, false, true);
+        ASSERT_GT(root->children().size(), 2000u);
+        std::vector<VKLFileEntryPtr> kept;
+        QStringList keptFacts;
+        for (size_t i = 0; i < root->children().size(); i += 97) {
+            kept.push_back(root->children()[i]);
+            keptFacts << factsOf({kept.back()});
+        }
+        root.reset();
+        QStringList facts;
+        for (const VKLFileEntryPtr& entry : kept) {
+            EXPECT_FALSE(entry->parent());
+            facts << factsOf({entry});
+        }
+        EXPECT_EQ(facts, keptFacts);
+        std::vector<VKLFileEntryPtr> elsewhere(kept.begin() + qsizetype(kept.size() / 2),
+                                               kept.end());
+        kept.resize(kept.size() / 2);
+        std::thread other([entries = std::move(elsewhere)]() mutable { entries.clear(); });
+        while (!kept.empty())
+            kept.pop_back();
+        other.join();
+    }
+}
+
+// The index of a big folder's load finds every item by its name, a name that is not UTF-8
+// too, and follows the changes after the load: renames (on the disk, through the entry), items
+// taken out and put in, and a reload.
+TEST_F(VKLFolderReaderTest, TheIndexOfABigLoadFollowsRenamesRemovalsAndReloads)
+{
+    makeBigFolder(3000);
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        VKLParallelSlices::setThreadLimit(threads);
+        const VKLFileEntryPtr root = VKLFileEntry::make(path("big"), nullptr, true, false, true);
+        const auto expectEveryChildFound = [&] {
+            ASSERT_EQ(root->childMap().size(), qsizetype(root->children().size()));
+            for (const VKLFileEntryPtr& child : root->children())
+                ASSERT_EQ(root->childNamed(child->name), child) << child->name.toStdString();
+        };
+        ASSERT_NO_FATAL_FAILURE(expectEveryChildFound());
+
+        const QString rawName = platform::decodeFileName(
+            rawFile->nativePath().mid(rawFile->nativePath().lastIndexOf('/') + 1));
+        const VKLFileEntryPtr raw = root->childNamed(rawName);
+        ASSERT_TRUE(raw);
+        // Three plain files of the folder, by whatever names they have.
+        std::vector<VKLFileEntryPtr> files;
+        for (const VKLFileEntryPtr& child : root->children()) {
+            if (files.size() < 3 && child->name.startsWith("item ") && !child->isFolder())
+                files.push_back(child);
+        }
+        ASSERT_EQ(files.size(), 3u);
+        const VKLFileEntryPtr plain = files[0];
+        const QString plainName = plain->name;
+        ASSERT_TRUE(plain->rename(plainName + " renamed"));
+        EXPECT_EQ(root->childNamed(plainName + " renamed"), plain);
+        EXPECT_FALSE(root->childNamed(plainName));
+
+        const QString goneName = files[1]->name;
+        ASSERT_TRUE(QFile::remove(files[1]->path()));
+        EXPECT_EQ(root->removeDescendants({files[1]->path()}), 1);
+        EXPECT_FALSE(root->childNamed(goneName));
+        writeFile(path("big/item new"));
+        const VKLFileEntryPtr added = root->addChildForPath(path("big/item new"));
+        ASSERT_TRUE(added);
+        EXPECT_EQ(root->childNamed("item new"), added);
+        EXPECT_EQ(root->childNamed(rawName), raw);
+        ASSERT_NO_FATAL_FAILURE(expectEveryChildFound());
+
+        const QString movedName = files[2]->name;
+        ASSERT_TRUE(QFile::rename(path("big/" + movedName), path("big/" + movedName + " moved")));
+        root->reload();
+        EXPECT_FALSE(root->childNamed(movedName));
+        EXPECT_TRUE(root->childNamed(movedName + " moved"));
+        EXPECT_EQ(root->childNamed(plainName + " renamed"), plain);
+        EXPECT_EQ(root->childNamed(rawName), raw);
+        ASSERT_NO_FATAL_FAILURE(expectEveryChildFound());
+
+        // Back as it was for the next round.
+        ASSERT_TRUE(plain->rename(plainName));
+        ASSERT_TRUE(QFile::rename(path("big/" + movedName + " moved"), path("big/" + movedName)));
+        ASSERT_TRUE(QFile::rename(path("big/item new"), path("big/" + goneName)));
+    }
 }
 
 // A read given up (the pane went elsewhere) answers no entries and no error, however far the
