@@ -119,7 +119,7 @@ void VKLTrashEntry::removeRows(const QSet<QString>& paths)
         std::erase_if(m_children, [&](const VKLFileEntryPtr& child) {
             if (!paths.contains(child->path()))
                 return false;
-            m_childmap.remove(child->name);
+            m_childmap.remove(child->name, child.get());
             gone.push_back(child);
             return true;
         });
@@ -285,7 +285,7 @@ void VKLTrashEntry::applyItems(VKLTrashRows rows)
                                                               sortOptions(), record.attributes);
                 child->setParent(self);
                 m_byPath.insert(path, child);
-                m_childmap.insert(child->name, child);
+                m_childmap.insert(child);
                 m_children.push_back(std::move(child));
                 added = true;
             }
