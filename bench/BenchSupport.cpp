@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -174,8 +175,7 @@ double medianSecondsOfCommand(const QString& program, const QStringList& argumen
 
 ColdCache::ColdCache(QStringList folders)
     : m_folders(std::move(folders))
-{
-}
+{}
 
 namespace {
 
@@ -285,9 +285,25 @@ StallProbe::StallProbe()
     m_ticker.setInterval(1);
     QObject::connect(&m_ticker, &QTimer::timeout, [this] {
         const qint64 now = m_clock.nsecsElapsed();
+        noteStall(now - m_lastTick);
         m_longest = std::max(m_longest, now - m_lastTick);
         m_lastTick = now;
     });
+}
+
+// With TARNIX_BENCH_STALLS=<ms> every stall of that length or more is printed to stderr as its
+// span on CLOCK_MONOTONIC (the clock `perf record -k CLOCK_MONOTONIC` stamps samples with), so
+// a profile's samples can be matched to the turns that held the main thread.
+void StallProbe::noteStall(qint64 nanoseconds) const
+{
+    static const qint64 threshold =
+        qEnvironmentVariableIntValue("TARNIX_BENCH_STALLS") * qint64(1000000);
+    if (threshold <= 0 || nanoseconds < threshold)
+        return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    std::fprintf(stderr, "stall %.6f %.6f\n", end - double(nanoseconds) / 1e9, end);
 }
 
 void StallProbe::start()

@@ -87,6 +87,8 @@ public:
     double longestSeconds() const { return double(m_longest) / 1e9; }
 
 private:
+    void noteStall(qint64 nanoseconds) const;
+
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
