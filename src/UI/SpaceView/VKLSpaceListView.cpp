@@ -91,6 +91,8 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     // The bar counts visible rows: an opened folder's rows come in after it expanded.
     connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { refreshStatusBar(); });
     connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, [this] { refreshStatusBar(); });
+    connect(m_model.get(), &QAbstractItemModel::layoutChanged, this,
+            [this] { dropSelectedRowsGone(); });
     connect(m_outline, &QTreeView::expanded, this, [this] { refreshStatusBar(); });
     connect(m_outline, &QTreeView::collapsed, this, [this] { refreshStatusBar(); });
 
@@ -397,6 +399,19 @@ void VKLSpaceListView::selectionChanged()
     refreshStatusBar();
 }
 
+void VKLSpaceListView::dropSelectedRowsGone()
+{
+    std::vector<VKLFileEntryPtr>& selected = storedSelection();
+    const auto gone = std::remove_if(selected.begin(), selected.end(), [this](const auto& entry) {
+        return !entry || !m_model->indexOf(*entry).isValid();
+    });
+    if (gone == selected.end())
+        return;
+    selected.erase(gone, selected.end());
+    announceSelectionChange();
+    refreshStatusBar();
+}
+
 VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntryPtr>& selected)
 {
     if (selected.size() != 1 || !selected[0] || VKLSpaceListModel::isExpandableRow(*selected[0]))
@@ -408,8 +423,9 @@ VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntr
     const auto at = std::find(siblings.begin(), siblings.end(), selected[0]);
     if (at == siblings.end() || at + 1 == siblings.end())
         return nullptr;
-    const auto folder = std::find_if(at + 1, siblings.end(),
-                                     [](const VKLFileEntryPtr& e) { return VKLSpaceListModel::isExpandableRow(*e); });
+    const auto folder = std::find_if(at + 1, siblings.end(), [](const VKLFileEntryPtr& e) {
+        return VKLSpaceListModel::isExpandableRow(*e);
+    });
     return folder != siblings.end() ? *folder : siblings.back();
 }
 

@@ -120,6 +120,9 @@ protected:
 private:
     void folderRefused(const VKLFileEntry& folder, const QModelIndex& index);
     void selectionChanged();
+    // After a layout change: the selection model drops the rows that went without a word, so
+    // the selection kept here lets go of them too.
+    void dropSelectedRowsGone();
     void sortByHeader(int section);
     void applyLevel();
     void expandAlong(const QString& path);
