@@ -2,19 +2,13 @@
 
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryRemovals.h"
-#include "Platform/Runtime/MainThread.h"
 #include "SpaceView/VKLSpaceContent.h"
 
-#include <QHash>
-#include <QStringList>
 #include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
 namespace {
-
-// Selecting the ensured entries waits until the view has shown them.
-constexpr int selectEnsuredDelayMs = 300;
 
 void addOnce(QStringList& list, const QString& value)
 {
@@ -35,74 +29,88 @@ VKLNodeTreeApplier::VKLNodeTreeApplier(VKLSpaceContent& content)
     : m_content(content)
 {}
 
-VKLFileEntryPtr VKLNodeTreeApplier::lookup(const QString& path) const
+VKLNodeTreeApplier::Folder& VKLNodeTreeApplier::folderOf(const QString& path)
 {
+    const auto found = m_folders.find(path);
+    if (found != m_folders.end())
+        return *found;
+    Folder folder;
     const VKLFileEntryPtr& root = m_content.root();
-    return root ? root->findEntryForPath(path) : nullptr;
+    folder.inRoot = root && (root->matchesPath(path) || root->containsPath(path, true));
+    if (folder.inRoot)
+        folder.entry = root->findEntryForPath(path);
+    return *m_folders.insert(path, std::move(folder));
 }
 
-void VKLNodeTreeApplier::apply(const QSet<QString>& removals,
-                               const std::vector<VKLNodeReadItem>& ensures, bool selectEnsured)
+VKLFileEntryPtr VKLNodeTreeApplier::existing(const QString& path)
 {
-    QStringList touched;
-    for (const QString& path : removals)
-        addOnce(touched, VKLFileEntry::parentFolderOf(path));
-    const bool removed = removePaths(removals);
-    for (const VKLNodeReadItem& item : ensures)
-        addOnce(touched, VKLFileEntry::parentFolderOf(item.path));
+    const Folder& folder = folderOf(VKLFileEntry::parentFolderOf(path));
+    if (folder.entry)
+        return folder.entry->childNamed(lastPathComponent(path));
+    // The root itself, or a path outside it: the one walk the tree answers.
+    const VKLFileEntryPtr& root = m_content.root();
+    return root && !folder.inRoot ? root->findEntryForPath(path) : nullptr;
+}
 
-    std::vector<VKLFileEntryPtr> refreshed;
-    std::vector<VKLFileEntryPtr> reveal;
+void VKLNodeTreeApplier::remove(std::span<const QString> paths)
+{
+    m_folders.clear();
+    std::vector<VKLFileEntryPtr> found;
+    for (const QString& path : paths) {
+        addOnce(m_touched, VKLFileEntry::parentFolderOf(path));
+        if (VKLFileEntryPtr entry = existing(path))
+            found.push_back(std::move(entry));
+    }
+    removeEntries(found);
+    refreshTouched(!found.empty());
+}
+
+std::vector<VKLFileEntryPtr> VKLNodeTreeApplier::ensure(std::span<const VKLNodeReadItem> items)
+{
+    m_folders.clear();
+    std::vector<VKLFileEntryPtr> ensured;
     QStringList folders; // first-seen order
-    QHash<QString, std::vector<const VKLNodeReadItem*>> fresh;
-    const VKLFileEntryPtr root = m_content.root();
-    for (const VKLNodeReadItem& item : ensures) {
-        if (!root || !root->containsPath(item.path, true))
+    for (const VKLNodeReadItem& item : items) {
+        const QString folderPath = VKLFileEntry::parentFolderOf(item.path);
+        addOnce(m_touched, folderPath);
+        Folder& folder = folderOf(folderPath);
+        if (!folder.inRoot)
             continue;
         const bool ended = copyEndedSinceRead(item);
         if (ended && item.created)
             item.created->setSourcePath(std::nullopt);
-        if (VKLFileEntryPtr entry = lookup(item.path)) {
+        const VKLFileEntryPtr entry =
+            folder.entry ? folder.entry->childNamed(lastPathComponent(item.path)) : nullptr;
+        if (entry) {
             refresh(entry, item);
             if (ended)
                 entry->setSourcePath(std::nullopt);
-            refreshed.push_back(entry);
+            ensured.push_back(entry);
             continue;
         }
-        const QString folder = VKLFileEntry::parentFolderOf(item.path);
-        addOnce(folders, folder);
-        fresh[folder].push_back(&item);
+        if (folder.fresh.empty())
+            folders.append(folderPath);
+        folder.fresh.push_back(&item);
     }
-    if (selectEnsured)
-        reveal = refreshed;
-    for (const QString& folder : std::as_const(folders)) {
-        const std::vector<VKLFileEntryPtr> added = insert(lookup(folder), fresh.value(folder));
-        if (selectEnsured)
-            reveal.insert(reveal.end(), added.begin(), added.end());
+    if (!ensured.empty())
+        m_content.refreshEntries(ensured);
+    for (const QString& path : std::as_const(folders)) {
+        const Folder& folder = m_folders[path];
+        const std::vector<VKLFileEntryPtr> added = insert(folder.entry, folder.fresh);
+        ensured.insert(ensured.end(), added.begin(), added.end());
         showAdded(added);
     }
-    if (!refreshed.empty())
-        m_content.refreshEntries(refreshed);
-    if (removed || !ensures.empty())
-        m_content.refreshStatusBar();
-    for (const QString& folder : std::as_const(touched))
-        m_content.refreshFolderInfo(folder);
-    if (selectEnsured && !reveal.empty()) {
-        VKLSpaceContent* content = &m_content;
-        platform::runOnMainThreadAfter(selectEnsuredDelayMs, m_content.context(),
-                                       [content, reveal] { content->setSelectedItems(reveal); });
-    }
+    refreshTouched(!items.empty());
+    return ensured;
 }
 
-bool VKLNodeTreeApplier::removePaths(const QSet<QString>& paths)
+void VKLNodeTreeApplier::refreshTouched(bool changed)
 {
-    std::vector<VKLFileEntryPtr> found;
-    for (const QString& path : paths) {
-        if (VKLFileEntryPtr entry = lookup(path))
-            found.push_back(std::move(entry));
-    }
-    removeEntries(found);
-    return !found.empty();
+    if (changed)
+        m_content.refreshStatusBar();
+    for (const QString& folder : std::as_const(m_touched))
+        m_content.refreshFolderInfo(folder);
+    m_touched.clear();
 }
 
 void VKLNodeTreeApplier::removeEntries(const std::vector<VKLFileEntryPtr>& entries)

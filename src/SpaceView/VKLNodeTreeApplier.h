@@ -2,47 +2,54 @@
 
 #include "SpaceView/VKLNodeTreeReader.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <span>
 #include <vector>
 
 class VKLSpaceContent;
 
 // The main-thread half of the node operations: puts what the node queue read into the view's
-// tree and tells the view's slots each change right after making it, in this order: the
-// removals, the new entries of each folder, the refreshed entries, the status bar, then every
-// touched folder's own information. Main thread. While the view is busy, added and removed rows
-// wait for its next reload.
+// tree and tells the view's slots each change right after making it. A batch may come in
+// slices (VKLNodeBatchTurns): each call changes the tree and the rows together, and refreshes
+// the status bar and every touched folder's own information. Main thread. While the view is
+// busy, added and removed rows wait for its next reload.
 class VKLNodeTreeApplier {
 public:
     explicit VKLNodeTreeApplier(VKLSpaceContent& content);
 
-    // One batch: the entries of `removals` leave the tree, each read ensure is refreshed or
-    // added (when its folder is loaded). With `selectEnsured` the ensured entries become the
-    // selection 0.3 s later.
-    void apply(const QSet<QString>& removals, const std::vector<VKLNodeReadItem>& ensures,
-               bool selectEnsured);
+    // The entries found for the paths leave the tree.
+    void remove(std::span<const QString> paths);
+    // Each read item is refreshed, or added when its folder is loaded. Answers the entries
+    // ensured: the refreshed ones, then the added ones folder by folder in row order.
+    std::vector<VKLFileEntryPtr> ensure(std::span<const VKLNodeReadItem> items);
 
 private:
-    struct Added {
-        QString folder;
-        std::vector<VKLFileEntryPtr> entries;
+    // A folder of the batch's paths, looked up once however many items it holds: thousands of
+    // files copied into one folder cost one walk of the tree, not one a file.
+    struct Folder {
+        bool inRoot = false;
+        VKLFileEntryPtr entry;
+        std::vector<const VKLNodeReadItem*> fresh;
     };
 
-    // Removes the entries found for the paths; whether any was found.
-    bool removePaths(const QSet<QString>& paths);
+    Folder& folderOf(const QString& path);
+    VKLFileEntryPtr existing(const QString& path);
     void removeEntries(const std::vector<VKLFileEntryPtr>& entries);
     // The entry takes the path (a change of letter case comes through) and the facts.
     void refresh(const VKLFileEntryPtr& entry, const VKLNodeReadItem& item);
     // Puts new entries under their folder in sort order; the ones that may be shown.
     std::vector<VKLFileEntryPtr> insert(const VKLFileEntryPtr& folder,
                                         const std::vector<const VKLNodeReadItem*>& items);
-    VKLFileEntryPtr lookup(const QString& path) const;
     // While a name is edited or a drag runs, rows neither come nor go under the editor or the
     // pointer: the tree changes and the view shows it with the reload that ends the edit or the
     // drag (dirtyData).
     bool holdsRows() const;
     void showAdded(const std::vector<VKLFileEntryPtr>& added);
+    void refreshTouched(bool changed);
 
     VKLSpaceContent& m_content;
+    QHash<QString, Folder> m_folders;
+    QStringList m_touched; // first-seen order
 };

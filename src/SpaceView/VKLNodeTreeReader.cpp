@@ -2,12 +2,16 @@
 
 #include "Extension/PathString.h"
 #include "Model/VKLBusyCheckSources.h"
+#include "Model/VKLEntrySorter.h"
 #include "Model/VKLFileAttributeReader.h"
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/HiddenNamesMemo.h"
 #include "Platform/Files/OwnTemporaries.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -44,4 +48,25 @@ std::vector<VKLNodeReadItem> VKLNodeTreeReader::readPaths(const QStringList& pat
                 items[size_t(i)] = readPath(paths[i], hiddenVisible, sort, running, hidden);
         });
     return items;
+}
+
+void VKLNodeTreeReader::orderAsRows(std::vector<VKLNodeReadItem>& items, const VKLSortOptions& sort)
+{
+    const auto firstPresent = std::stable_partition(
+        items.begin(), items.end(), [](const VKLNodeReadItem& item) { return !item.created; });
+    std::sort(items.begin(), firstPresent,
+              [](const VKLNodeReadItem& a, const VKLNodeReadItem& b) { return a.path < b.path; });
+    std::vector<VKLFileEntryPtr> entries;
+    entries.reserve(size_t(items.end() - firstPresent));
+    std::unordered_map<const VKLFileEntry*, size_t> places;
+    for (auto item = firstPresent; item != items.end(); ++item) {
+        places.emplace(item->created.get(), size_t(item - items.begin()));
+        entries.push_back(item->created);
+    }
+    VKLEntrySorter::sort(entries, sort);
+    std::vector<VKLNodeReadItem> present;
+    present.reserve(entries.size());
+    for (const VKLFileEntryPtr& entry : entries)
+        present.push_back(std::move(items[places.at(entry.get())]));
+    std::move(present.begin(), present.end(), firstPresent);
 }

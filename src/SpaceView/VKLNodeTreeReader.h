@@ -26,4 +26,8 @@ public:
     // threads.
     static std::vector<VKLNodeReadItem> readPaths(const QStringList& paths, bool hiddenVisible,
                                                   const VKLSortOptions& sort);
+    // Puts the items in the order a view sorted by `sort` shows them, those not there first
+    // (by path): a big batch applied a slice at a time then changes few runs of rows a slice,
+    // where slices of an unordered batch each scattered rows over the whole folder.
+    static void orderAsRows(std::vector<VKLNodeReadItem>& items, const VKLSortOptions& sort);
 };

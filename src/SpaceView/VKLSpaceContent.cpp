@@ -14,6 +14,7 @@
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SerialQueue.h"
 #include "Services/VKLFileTagManager.h"
+#include "SpaceView/VKLNodeBatchTurns.h"
 #include "SpaceView/VKLNodeOperationQueue.h"
 #include "SpaceView/VKLNodeTreeApplier.h"
 #include "SpaceView/VKLNodeTreeReader.h"
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int drainIntervalMs = 200;
+// Selecting the ensured entries waits until the view has shown them.
+constexpr int selectEnsuredDelayMs = 300;
 
 QString localized(const char* text)
 {
@@ -679,6 +682,7 @@ void VKLSpaceContent::readPathsThen(const QStringList& paths, ReadItemsDone done
     nodeQueue().async([this, context, paths, hiddenVisible, sort, done = std::move(done)] {
         auto items = std::make_shared<std::vector<VKLNodeReadItem>>(
             VKLNodeTreeReader::readPaths(paths, hiddenVisible, sort));
+        VKLNodeTreeReader::orderAsRows(*items, sort);
         platform::runOnMainThread(context, [this, items, done] {
             --m_batchesInFlight;
             done(*items);
@@ -691,11 +695,43 @@ void VKLSpaceContent::startBatch(const QSet<QString>& removals, const QSet<QStri
 {
     readPathsThen(QStringList(ensures.begin(), ensures.end()),
                   [this, removals, selectEnsured,
-                   applied = std::move(applied)](std::vector<VKLNodeReadItem>& items) {
-                      VKLNodeTreeApplier(*this).apply(removals, items, selectEnsured);
-                      if (applied)
-                          applied();
+                   applied = std::move(applied)](std::vector<VKLNodeReadItem>& items) mutable {
+                      applyInTurns(QStringList(removals.begin(), removals.end()), std::move(items),
+                                   selectEnsured, std::move(applied));
                   });
+}
+
+void VKLSpaceContent::applyInTurns(QStringList removals, std::vector<VKLNodeReadItem> items,
+                                   bool selectEnsured, std::function<void()> applied)
+{
+    auto batch = std::make_shared<VKLNodeBatchTurns>(std::move(removals), std::move(items));
+    applyTurnOf(batch, m_rootLoad, selectEnsured, std::move(applied));
+}
+
+void VKLSpaceContent::applyTurnOf(const std::shared_ptr<VKLNodeBatchTurns>& batch, quint64 load,
+                                  bool selectEnsured, std::function<void()> applied)
+{
+    // The rest of a batch read for a root shown before is dropped: the new root's load reads
+    // the disk anyway. Whoever waits for the batch still hears that it is over.
+    const bool sameRoot = load == m_rootLoad;
+    VKLNodeTreeApplier applier(*this);
+    if (sameRoot && !batch->applyTurn(applier)) {
+        // Counted in flight, so the next batch waits for this one's last slice.
+        ++m_batchesInFlight;
+        platform::runOnMainThread(m_context.get(), [this, batch, load, selectEnsured,
+                                                    applied = std::move(applied)]() mutable {
+            --m_batchesInFlight;
+            applyTurnOf(batch, load, selectEnsured, std::move(applied));
+        });
+        return;
+    }
+    if (sameRoot && selectEnsured && !batch->ensured().empty()) {
+        platform::runOnMainThreadAfter(
+            selectEnsuredDelayMs, m_context.get(),
+            [this, reveal = batch->ensured()] { setSelectedItems(reveal); });
+    }
+    if (applied)
+        applied();
 }
 
 void VKLSpaceContent::ensurePath(const QString& path, std::function<void(VKLFileEntryPtr)> done)
@@ -722,15 +758,17 @@ void VKLSpaceContent::applyRead(const QStringList& ensures, const QSet<QString>&
                              std::vector<VKLNodeReadItem>& items) mutable {
         // The items that are there close up in place: a copy of a few thousand facts would
         // take fresh pages from the system on the main thread at every batch.
+        // The paths gone keep the order of the read, so a slice of them is few runs of rows.
+        QStringList gone(removals.begin(), removals.end());
         size_t present = 0;
         for (VKLNodeReadItem& item : items) {
             if (!item.attributes.exists && checks.contains(item.path))
-                removals.insert(item.path);
+                gone.append(item.path);
             else if (&item != &items[present++])
                 items[present - 1] = std::move(item);
         }
         items.erase(items.begin() + qsizetype(present), items.end());
-        VKLNodeTreeApplier(*this).apply(removals, items, false);
+        applyInTurns(std::move(gone), std::move(items), false, {});
     });
 }
 

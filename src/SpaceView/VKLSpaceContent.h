@@ -22,6 +22,7 @@ class QTimer;
 class VKLEntryLoader;
 class VKLFileOperationConflictPresenter;
 class VKLFileOperationDelegate;
+class VKLNodeBatchTurns;
 class VKLNodeOperationQueue;
 class VKLSpaceChangeObserver;
 class VKLSpaceViewDelegate;
@@ -263,6 +264,13 @@ private:
     void applyRead(const QStringList& ensures, const QSet<QString>& checks, QSet<QString> removals);
     void startBatch(const QSet<QString>& removals, const QSet<QString>& ensures, bool selectEnsured,
                     std::function<void()> applied = {});
+    // Puts a read batch into the tree a turn's budget at a time; `applied` once all of it is in
+    // (or the root changed meanwhile). With `selectEnsured` the ensured entries become the
+    // selection once the view has shown them.
+    void applyInTurns(QStringList removals, std::vector<VKLNodeReadItem> items, bool selectEnsured,
+                      std::function<void()> applied);
+    void applyTurnOf(const std::shared_ptr<VKLNodeBatchTurns>& batch, quint64 load,
+                     bool selectEnsured, std::function<void()> applied);
     platform::SerialQueue& nodeQueue();
     VKLEntryLoader& loader();
 

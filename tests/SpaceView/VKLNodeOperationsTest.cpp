@@ -1,5 +1,6 @@
 #include "Model/VKLFileAttributeReader.h"
 #include "SlotRecordingContent.h"
+#include "SpaceView/VKLNodeBatchTurns.h"
 #include "SpaceView/VKLNodeOperationQueue.h"
 #include "SpaceView/VKLNodeTreeApplier.h"
 #include "SpaceView/VKLNodeTreeReader.h"
@@ -170,8 +171,8 @@ TEST_F(VKLNodeOperationsTest, AReadTakenWhileACopyRanMarksNoRowOnceTheCopyHasEnd
     const auto endedFlag = std::make_shared<std::atomic<bool>>(true);
     const auto runningFlag = std::make_shared<std::atomic<bool>>(false);
     std::vector<VKLNodeReadItem> items;
-    for (const auto& [name, flag] : {std::pair{"a", endedFlag}, {"b", endedFlag},
-                                     {"c", runningFlag}}) {
+    for (const auto& [name, flag] :
+         {std::pair{"a", endedFlag}, {"b", endedFlag}, {"c", runningFlag}}) {
         VKLNodeReadItem item;
         item.path = path(QString("r/") + name);
         item.attributes = VKLFileAttributeReader::read(item.path, std::nullopt, {});
@@ -181,7 +182,7 @@ TEST_F(VKLNodeOperationsTest, AReadTakenWhileACopyRanMarksNoRowOnceTheCopyHasEnd
         items.push_back(item);
     }
     ASSERT_TRUE(items[1].created->sourcePath());
-    VKLNodeTreeApplier(view).apply({}, items, false);
+    VKLNodeTreeApplier(view).ensure(items);
     for (const char* name : {"a", "b", "c"})
         ASSERT_TRUE(root->childNamed(name)) << name;
     EXPECT_FALSE(root->childNamed("a")->sourcePath());
@@ -203,7 +204,10 @@ TEST_F(VKLNodeOperationsTest, ManyNewFilesInOneFolderComeInOneRead)
     view.appendNodeOperations(operations);
     view.refreshIfNeeded();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.inserted == 300; }, 10000));
-    EXPECT_EQ(view.callsOf("insert").size(), 1);
+    // Put into the tree a slice at a time, each slice's rows told at once.
+    const qsizetype slices =
+        (300 + VKLNodeBatchTurns::sliceSize - 1) / VKLNodeBatchTurns::sliceSize;
+    EXPECT_EQ(view.callsOf("insert").size(), slices);
     EXPECT_EQ(view.callsOf("remove"), QStringList{"remove r:0"});
     EXPECT_EQ(root->children().size(), 301u);
     EXPECT_EQ(view.pendingNodeOperationCount(), 0);

@@ -19,6 +19,7 @@
 #include "UI/SpaceView/VKLSpaceStatusBar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -456,6 +457,48 @@ TEST_F(VKLSpaceListShownTest, LostWatcherEventsBringTheFolderBackKeepingSelectio
     EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("b.txt")}));
     EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+// Another program removes hundreds of files from the shown folder and writes a thousand more,
+// more than the view puts into its tree in one turn: every file ends up a row once, in name
+// order, the rows change as ranges or a layout change, never a reset, and the rows the user
+// selected stay selected, a selected row that went leaving the selection.
+TEST_F(VKLSpaceListShownTest, HundredsOfChangesAtOnceKeepEveryRowItsOrderAndTheSelection)
+{
+    const auto named = [](const char* prefix, int number) {
+        return QString("root/%1-%2").arg(prefix).arg(number, 4, 10, QChar('0'));
+    };
+    for (int i = 0; i < 400; ++i)
+        writeFile(path(named("old", i)), "x");
+    VKLSpaceListModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 405; }, 10000));
+    clickRow("a.txt");
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"));
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("e.txt"));
+    ASSERT_EQ(view->selectedItems().size(), 3u);
+    int resets = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, view.get(), [&] { ++resets; });
+
+    ASSERT_TRUE(QFile::remove(path("root/c.txt")));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(QFile::remove(path(named("old", i))));
+    for (int i = 0; i < 1000; ++i)
+        writeFile(path(named("new", i)), "x");
+
+    QStringList onDisk = QDir(path("root")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    onDisk.sort();
+    ASSERT_EQ(onDisk.size(), 405 - 301 + 1000);
+    const auto rows = [&] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->entryAt(model->index(row, 0))->name);
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == onDisk; }, 20000))
+        << model->rowCount() << " rows of " << onDisk.size();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("e.txt")}));
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
 }
 
 // The bar counts the rows the user sees, an open folder's children included, and follows a

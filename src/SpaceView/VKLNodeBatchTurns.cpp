@@ -1,0 +1,42 @@
+#include "VKLNodeBatchTurns.h"
+
+#include "SpaceView/VKLNodeTreeApplier.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+VKLNodeBatchTurns::VKLNodeBatchTurns(QStringList removals, std::vector<VKLNodeReadItem> ensures)
+    : m_removals(std::move(removals))
+    , m_ensures(std::move(ensures))
+{}
+
+bool VKLNodeBatchTurns::isComplete() const
+{
+    return m_removed == m_removals.size() && m_applied == m_ensures.size();
+}
+
+bool VKLNodeBatchTurns::applyTurn(VKLNodeTreeApplier& applier)
+{
+    QElapsedTimer turn;
+    turn.start();
+    // An empty batch still goes through once: the status bar and folder information follow it.
+    do {
+        applySlice(applier);
+    } while (!isComplete() && !turn.hasExpired(turnBudgetMs));
+    return isComplete();
+}
+
+void VKLNodeBatchTurns::applySlice(VKLNodeTreeApplier& applier)
+{
+    if (m_removed < m_removals.size()) {
+        const qsizetype count = std::min(sliceSize, m_removals.size() - m_removed);
+        applier.remove(std::span<const QString>(m_removals.constData() + m_removed, size_t(count)));
+        m_removed += count;
+        return;
+    }
+    const size_t count = std::min(size_t(sliceSize), m_ensures.size() - m_applied);
+    const std::vector<VKLFileEntryPtr> ensured =
+        applier.ensure(std::span<const VKLNodeReadItem>(m_ensures.data() + m_applied, count));
+    m_ensured.insert(m_ensured.end(), ensured.begin(), ensured.end());
+    m_applied += count;
+}
