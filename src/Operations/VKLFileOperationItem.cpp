@@ -1,5 +1,7 @@
 #include "VKLFileOperationItem.h"
 
+#include <limits>
+
 namespace {
 
 std::atomic<quint64> itemChanges{0};
@@ -27,11 +29,13 @@ std::optional<QString> VKLFileOperationItem::target() const
 
 void VKLFileOperationItem::setTarget(std::optional<QString> target)
 {
+    m_targetStamp.store(std::numeric_limits<quint64>::max(), std::memory_order_release);
     {
         std::lock_guard lock(m_mutex);
         m_target = std::move(target);
     }
-    itemChanges.fetch_add(1, std::memory_order_acq_rel);
+    const quint64 stamp = itemChanges.fetch_add(1, std::memory_order_acq_rel) + 1;
+    m_targetStamp.store(stamp, std::memory_order_release);
 }
 
 std::shared_ptr<const VKLFileOperationItem::CopyItems> VKLFileOperationItem::copyItems() const

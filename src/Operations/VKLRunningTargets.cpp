@@ -14,7 +14,7 @@ std::shared_ptr<VKLFileOperationItem> VKLRunningTargets::writingTo(const QString
 {
     const auto tasks = VKLFileOperationManager::shared().tasks();
     if (isStale(tasks))
-        rebuild(tasks);
+        update(tasks);
     const auto found = m_byTarget.constFind(path);
     const auto item = found == m_byTarget.constEnd() ? nullptr : found->lock();
     return item && !item->finished ? item : nullptr;
@@ -28,18 +28,42 @@ bool VKLRunningTargets::isStale(const VKLFileOperationManager::TaskList& tasks) 
     return VKLFileOperationItem::changeCount() != m_itemChanges && m_age.elapsed() >= leastAgeMs;
 }
 
-void VKLRunningTargets::rebuild(const VKLFileOperationManager::TaskList& tasks)
+void VKLRunningTargets::update(const VKLFileOperationManager::TaskList& tasks)
 {
-    // Read first: a target set while the walk runs makes the next ask walk again.
+    const bool sameTasks = m_age.isValid() && tasks == m_tasks.lock();
+    const quint64 since = sameTasks ? m_itemChanges : 0;
+    // Read first: a target set while the walk runs is seen now or by the next update.
     m_itemChanges = VKLFileOperationItem::changeCount();
-    m_tasks = tasks;
-    m_byTarget.clear();
+    if (!sameTasks) {
+        m_tasks = tasks;
+        m_byTarget.clear();
+        m_indexed.clear();
+    }
     for (const auto& task : *tasks) {
         for (const auto& item : task->items) {
-            const auto target = item->finished ? std::nullopt : item->target();
-            if (target && !m_byTarget.contains(*target))
-                m_byTarget.insert(*target, item);
+            if (!sameTasks || item->targetStamp() > since)
+                index(item);
         }
     }
     m_age.start();
+}
+
+void VKLRunningTargets::index(const std::shared_ptr<VKLFileOperationItem>& item)
+{
+    if (const auto old = m_indexed.constFind(item.get()); old != m_indexed.constEnd()) {
+        const auto held = m_byTarget.constFind(*old);
+        if (held != m_byTarget.constEnd() && held->lock() == item)
+            m_byTarget.erase(held);
+        m_indexed.erase(old);
+    }
+    const auto target = item->finished ? std::nullopt : item->target();
+    if (!target)
+        return;
+    // The first unfinished item writing to a target keeps it.
+    std::weak_ptr<VKLFileOperationItem>& slot = m_byTarget[*target];
+    const auto holder = slot.lock();
+    if (holder && holder != item && !holder->finished)
+        return;
+    slot = item;
+    m_indexed.insert(item.get(), *target);
 }
