@@ -11,6 +11,7 @@
 #include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -75,6 +76,17 @@ void VKLSpaceListOutlineView::setModel(QAbstractItemModel* model)
                         m_typeSelect.rowsChanged();
                 }),
     };
+}
+
+void VKLSpaceListOutlineView::setSelectionModel(QItemSelectionModel* selection)
+{
+    QTreeView::setSelectionModel(selection);
+    if (m_headerSelection)
+        m_headerSelection->deleteLater();
+    if (selection && selection->model()) {
+        m_headerSelection = new QItemSelectionModel(selection->model(), header());
+        header()->setSelectionModel(m_headerSelection);
+    }
 }
 
 void VKLSpaceListOutlineView::keyboardSearch(const QString& search)

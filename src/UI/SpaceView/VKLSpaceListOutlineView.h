@@ -6,6 +6,7 @@
 #include "UI/SpaceView/VKLSpaceDragDrop.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTreeView>
 #include <functional>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     void forwardKey(const platform::KeyEvent& key, bool keyDown);
 
     void setModel(QAbstractItemModel* model) override;
+    // The header is handed a selection of its own, always empty: it asks its selection whether
+    // each column is wholly selected, and with the view's, that walks every selected row at
+    // every paint of the header (twenty thousand selected rows, some ten milliseconds). A list
+    // selects rows, never columns, so the header shows no difference.
+    void setSelectionModel(QItemSelectionModel* selection) override;
     // Selects the first row of the current row's level whose name does not sort before the
     // text typed so far (see VKLTypeSelect).
     void keyboardSearch(const QString& search) override;
@@ -115,6 +121,7 @@ private:
     bool m_pressAmongOthers = false;
     VKLTypeSelect m_typeSelect;
     std::vector<QMetaObject::Connection> m_typeSelectConnections;
+    QPointer<QItemSelectionModel> m_headerSelection;
     QPersistentModelIndex m_typeLevel;
     quint64 m_keyTimestamp = 0;
     QElapsedTimer m_keyClock;
