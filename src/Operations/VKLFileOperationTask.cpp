@@ -311,16 +311,14 @@ void VKLFileOperationTask::queueCopy(size_t index)
                            folderCopy = ledger.folderCopy]() mutable {
         // The report takes the task along, so the last owner never lets go on this queue.
         if (self->haltedBefore(index)) {
-            platform::runOnMainThread(
-                [self = std::move(self), index] { self->copySkipped(index); });
+            reportCopyEnd(std::move(self), VKLCopyEnds::skipped(index));
             return;
         }
         VKLFileOperationItem& item = *self->items[index];
         // Stopped while it waited: the main thread has taken what the task made for it.
         Claim queued = Claim::queued;
         if (!self->m_claims[index].compare_exchange_strong(queued, Claim::started)) {
-            platform::runOnMainThread(
-                [self = std::move(self), index] { self->copyEnded(index, std::nullopt, false); });
+            reportCopyEnd(std::move(self), VKLCopyEnds::withdrawn(index));
             return;
         }
         const std::weak_ptr<VKLFileOperationTask> weak = self;
@@ -364,12 +362,40 @@ void VKLFileOperationTask::queueCopy(size_t index)
         std::optional<VKLFileStamp> stamp;
         if (finalized && self->record && item.target())
             stamp = self->undoStampOf(*item.target());
-        platform::runOnMainThread([self = std::move(self), index, error = std::move(error),
-                                   finalized, stamp = std::move(stamp)]() mutable {
-            self->m_ledgers[index].undoStamp = std::move(stamp);
-            self->copyEnded(index, error, finalized);
-        });
+        reportCopyEnd(std::move(self),
+                      VKLCopyEnds::ended(index, std::move(error), finalized, std::move(stamp)));
     });
+}
+
+void VKLFileOperationTask::reportCopyEnd(std::shared_ptr<VKLFileOperationTask> self,
+                                         VKLCopyEnds::End end)
+{
+    // The report takes the task along, so the last owner never lets go on a queue: without an
+    // ask of its own, the ask on its way holds the task.
+    if (self->m_copyEnds.add(std::move(end)))
+        platform::runOnMainThread([self = std::move(self)] { self->takeCopyEnds(); });
+}
+
+void VKLFileOperationTask::takeCopyEnds()
+{
+    std::vector<VKLCopyEnds::End> ends = m_copyEnds.takeAll();
+    QElapsedTimer turn;
+    turn.start();
+    size_t taken = 0;
+    while (taken < ends.size() && (taken == 0 || !turn.hasExpired(kRunTurnMs))) {
+        VKLCopyEnds::End& end = ends[taken++];
+        if (end.skipped) {
+            copySkipped(end.index);
+            continue;
+        }
+        m_ledgers[end.index].undoStamp = std::move(end.stamp);
+        copyEnded(end.index, std::move(end.error), end.finalized);
+    }
+    // The rest in a later turn, after what waits there (painting among it).
+    std::vector<VKLCopyEnds::End> rest(std::make_move_iterator(ends.begin() + qsizetype(taken)),
+                                       std::make_move_iterator(ends.end()));
+    if (m_copyEnds.giveBack(std::move(rest)))
+        platform::runOnMainThread([self = shared_from_this()] { self->takeCopyEnds(); });
 }
 
 platform::SerialQueue& VKLFileOperationTask::queueFor(size_t index)

@@ -2,6 +2,7 @@
 
 #include "Core/VKLSoundEffect.h"
 #include "Platform/Files/FileError.h"
+#include "VKLCopyEnds.h"
 #include "VKLFileOperation.h"
 #include "VKLFileOperationConflictDelegate.h"
 #include "VKLFileOperationItemDelegate.h"
@@ -120,6 +121,10 @@ private:
     // The copy of the item at `index` failed: the copies behind it do not start.
     void haltAfter(size_t index);
     bool haltedBefore(size_t index) const { return m_halted || index > m_failedAt; }
+    // From the queue or a lane: the end goes to the main thread with those that came with it.
+    static void reportCopyEnd(std::shared_ptr<VKLFileOperationTask> self, VKLCopyEnds::End end);
+    // The ends that came, in their order, a turn's budget at a time.
+    void takeCopyEnds();
     void copyEnded(size_t index, std::optional<platform::FileError> error, bool finalized);
     // A queued copy that never started because the task had ended.
     void copySkipped(size_t index);
@@ -164,6 +169,7 @@ private:
     int m_index = 0;
     size_t m_dispatched = 0; // the first item neither started nor queued
     int m_copiesInFlight = 0;
+    VKLCopyEnds m_copyEnds;
     // Set by the task's end: queued copies do not start.
     std::atomic<bool> m_halted{false};
     // The first item whose copy failed (on a queue): copies of the items after it do not start,
