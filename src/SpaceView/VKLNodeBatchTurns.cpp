@@ -28,13 +28,18 @@ bool VKLNodeBatchTurns::applyTurn(VKLNodeTreeApplier& applier)
 
 void VKLNodeBatchTurns::applySlice(VKLNodeTreeApplier& applier)
 {
+    // Removals and ensures share a slice, so a batch that fits in one (a move: its source goes,
+    // its target comes) changes the view at once, never showing the item in neither place.
+    qsizetype room = sliceSize;
     if (m_removed < m_removals.size()) {
-        const qsizetype count = std::min(sliceSize, m_removals.size() - m_removed);
+        const qsizetype count = std::min(room, m_removals.size() - m_removed);
         applier.remove(std::span<const QString>(m_removals.constData() + m_removed, size_t(count)));
         m_removed += count;
-        return;
+        room -= count;
     }
-    const size_t count = std::min(size_t(sliceSize), m_ensures.size() - m_applied);
+    if (room == 0 || m_applied == m_ensures.size())
+        return;
+    const size_t count = std::min(size_t(room), m_ensures.size() - m_applied);
     const std::vector<VKLFileEntryPtr> ensured =
         applier.ensure(std::span<const VKLNodeReadItem>(m_ensures.data() + m_applied, count));
     m_ensured.insert(m_ensured.end(), ensured.begin(), ensured.end());
