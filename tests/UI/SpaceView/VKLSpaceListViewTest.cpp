@@ -501,6 +501,28 @@ TEST_F(VKLSpaceListShownTest, HundredsOfChangesAtOnceKeepEveryRowItsOrderAndTheS
     EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
 }
 
+// Another program removes every other file of the folder, a selected one among them: the rows
+// go in one layout change (too many runs for ranges), and the selection lets go of the file
+// that went while it keeps the one that stays.
+TEST_F(VKLSpaceListShownTest, ASelectedFileRemovedAmongManyLeavesTheSelection)
+{
+    for (int i = 0; i < 40; ++i)
+        writeFile(path(QString("root/f-%1").arg(i, 2, 10, QChar('0'))), "x");
+    VKLSpaceListModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 45; }, 10000));
+    int layouts = 0;
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, view.get(), [&] { ++layouts; });
+    clickRow("f-04");
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("f-05"));
+    ASSERT_EQ(view->selectedItems().size(), 2u);
+    for (int i = 1; i < 40; i += 2)
+        ASSERT_TRUE(QFile::remove(path(QString("root/f-%1").arg(i, 2, 10, QChar('0')))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 25; }, 10000));
+    EXPECT_GE(layouts, 1) << "the rows went as ranges: the layout change is not reached";
+    EXPECT_EQ(view->selectedItems(), std::vector{child("f-04")});
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 1);
+}
+
 // The bar counts the rows the user sees, an open folder's children included, and follows a
 // selection the program makes as well as the user's.
 TEST_F(VKLSpaceListShownTest, TheStatusBarCountsTheVisibleRowsAndEverySelection)
