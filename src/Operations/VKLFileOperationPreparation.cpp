@@ -161,6 +161,13 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
                                                                                Outcome& outcome)
 {
     VKLFileOperationItem& item = *m_items[index];
+    // A move within a volume is tried at once: the rename never replaces, so it tells a taken
+    // name (and another volume) itself, and the item is looked at no more than that. A name
+    // taken there goes through the question below, another volume through the copy.
+    if (item.action == VKLFileOperation::move && item.to && !m_ledgers[index].copyRoute &&
+        !VKLFileOperationPaths::liesInsideFolder(*item.to, item.from) &&
+        tryMoveInPlace(index, *item.to))
+        return Step::next;
     Step step = Step::next;
     std::optional<QString> destination = resolveConflict(index, outcome, step);
     if (step != Step::next || item.finished)
@@ -179,13 +186,9 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
                         quotedAction("“%1” can’t be copied or moved into itself.", item.from));
 
     item.setTarget(*destination);
-    if (item.action == VKLFileOperation::move) {
-        // The rename itself tells whether both lie on one volume (it fails with EXDEV when
-        // not): asking the volumes first would cost three more looks at the disk per item.
-        if (moveInPlace(index, *destination))
-            return Step::next;
-        m_ledgers[index].copyRoute = true;
-    }
+    if (item.action == VKLFileOperation::move && !m_ledgers[index].copyRoute &&
+        moveInPlace(index, *destination))
+        return Step::next;
     copyTopItem(index, *destination, facts);
     return Step::next;
 }
@@ -249,6 +252,17 @@ void VKLFileOperationPreparation::trashItem(size_t index)
     item.finished = true;
 }
 
+bool VKLFileOperationPreparation::tryMoveInPlace(size_t index, const QString& destination)
+{
+    try {
+        return moveInPlace(index, destination);
+    } catch (const FileError& error) {
+        if (error.code() != FileErrorCode::alreadyExists)
+            throw;
+        return false;
+    }
+}
+
 bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& destination)
 {
     VKLFileOperationItem& item = *m_items[index];
@@ -258,9 +272,12 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
         trash.setRecordRemovals(&m_recordRemovals);
         trash.moveItem(item.from, destination);
     } catch (const FileError& error) {
+        // The rename itself tells whether both lie on one volume (it fails with EXDEV when
+        // not): asking the volumes first would cost three more looks at the disk per item.
         // Across volumes the item takes the copy's way.
         if (error.code() != FileErrorCode::crossDevice)
             throw;
+        ledger.copyRoute = true;
         return false;
     }
     noteMoved(item.from, destination);

@@ -57,7 +57,10 @@ private:
     Step prepareTransfer(size_t index, Outcome& outcome);
     std::optional<QString> resolveConflict(size_t index, Outcome& outcome, Step& step);
     void trashItem(size_t index);
+    // Moves the item within its volume: false when it lies on another (its ledger then takes
+    // the copy's way). tryMoveInPlace: false too when the name is taken.
     bool moveInPlace(size_t index, const QString& destination);
+    bool tryMoveInPlace(size_t index, const QString& destination);
     // `facts`: the source's, as read once for the item.
     void copyTopItem(size_t index, const QString& destination,
                      const std::optional<platform::FileAttributes>& facts);

@@ -234,17 +234,19 @@ void FileSystem::moveItem(const QString& source, const QString& target)
 {
     const QString from = cleaned(source);
     const QString to = cleaned(target);
-    const QString action = quotedAction("Could not move “%1” to “%2”", from, to);
-    const auto facts = attributesOfItem(from);
+    // The rename itself refuses a folder moved into itself (EINVAL, also where a link leads
+    // there): the source is looked at only then, to name the fault, not before every move.
+    const int error =
+        posix::renameNoReplace(encodePath(from), encodePath(to), injectedFault(Step::move, from));
+    if (!error)
+        return;
+    const auto facts = error == EINVAL ? attributesOfItem(from) : std::nullopt;
     if (facts && facts->type == ItemType::directory &&
         (liesInside(to, from) ||
          posix::wouldLieInside(encodePath(to), dev_t(facts->device), ino_t(facts->inode))))
         throw FileError(FileErrorCode::other, EINVAL, from,
                         quotedAction("Could not move “%1” into itself.", from));
-    const int error =
-        posix::renameNoReplace(encodePath(from), encodePath(to), injectedFault(Step::move, from));
-    if (error)
-        throwErrno(error, from, action);
+    throwErrno(error, from, quotedAction("Could not move “%1” to “%2”", from, to));
 }
 
 void FileSystem::exchangeItems(const QString& first, const QString& second)
