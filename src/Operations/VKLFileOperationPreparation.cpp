@@ -71,7 +71,10 @@ VKLFileOperationPreparation::VKLFileOperationPreparation(
     , m_conflictApplyToAll(conflictApplyToAll)
     , m_preparedIndex(preparedIndex)
     , m_stampsForUndo(stampsForUndo)
-{}
+    , m_trash(fileSystem)
+{
+    m_trash.setRecordRemovals(&m_recordRemovals);
+}
 
 VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
 {
@@ -163,11 +166,17 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
     VKLFileOperationItem& item = *m_items[index];
     // A move within a volume is tried at once: the rename never replaces, so it tells a taken
     // name (and another volume) itself, and the item is looked at no more than that. A name
-    // taken there goes through the question below, another volume through the copy.
+    // taken there goes through the question below, another volume through the copy. Nor is the
+    // path resolved first to catch a folder moved into itself: the rename refuses that too, and
+    // resolving both paths cost more than the rename.
     if (item.action == VKLFileOperation::move && item.to && !m_ledgers[index].copyRoute &&
-        !VKLFileOperationPaths::liesInsideFolder(*item.to, item.from) &&
-        tryMoveInPlace(index, *item.to))
+        tryMoveInPlace(index, *item.to)) {
+        // An answer given for this item alone (its name was free again by the time it moved)
+        // must not carry over to the next one.
+        if (!m_conflictApplyToAll)
+            m_conflictAction = VKLFileOperationConflictAction::notselected;
         return Step::next;
+    }
     Step step = Step::next;
     std::optional<QString> destination = resolveConflict(index, outcome, step);
     if (step != Step::next || item.finished)
@@ -268,9 +277,7 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
     VKLFileOperationItem& item = *m_items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
     try {
-        platform::Trash trash(m_fileSystem);
-        trash.setRecordRemovals(&m_recordRemovals);
-        trash.moveItem(item.from, destination);
+        m_trash.moveItem(item.from, destination);
     } catch (const FileError& error) {
         // The rename itself tells whether both lie on one volume (it fails with EXDEV when
         // not): asking the volumes first would cost three more looks at the disk per item.

@@ -3,6 +3,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/FileError.h"
 #include "Platform/Files/RecordRemovals.h"
+#include "Platform/Files/Trash.h"
 #include "VKLFileOperation.h"
 #include "VKLFileOperationItemLedger.h"
 
@@ -83,4 +84,6 @@ private:
     QSet<QString> m_sweptFolders;
     std::vector<std::pair<QString, QString>> m_moved; // not told yet
     platform::RecordRemovals m_recordRemovals;        // of the items put back
+    // One for all the moves, so that what it reads once (the home trash's place) serves all.
+    platform::Trash m_trash;
 };

@@ -147,6 +147,40 @@ TEST_F(VKLFileOperationTaskTest, MovesInPlaceOnOneVolumeAndByCopyAcrossVolumes)
     }
 }
 
+// A move is tried as a rename before anything looks at its item: a folder moved into itself,
+// straight or through a link to it, on one volume or across two, is still refused, and the task
+// fails naming it with the folder whole where it was.
+TEST_F(VKLFileOperationTaskTest, AFolderMovedIntoItselfIsRefusedAndStaysWhole)
+{
+    const struct {
+        const char* name;
+        const char* destination; // below the case's folder
+        bool acrossVolumes;
+    } cases[] = {
+        {"straight", "folder/inner/folder", false},
+        {"through a link", "link/inner/folder", false},
+        {"across volumes", "folder/inner/folder", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = path(c.name);
+        writeFile(base + "/folder/inner/file", "kept");
+        ASSERT_EQ(::symlink("folder", QFile::encodeName(base + "/link").constData()), 0);
+        FileSystem::shared().setFaultHook([&c](FileSystem::Step step, const QString&) {
+            return c.acrossVolumes && step == FileSystem::Step::move ? EXDEV : 0;
+        });
+        sink->alerts.clear();
+
+        run({makeItem(VKLFileOperation::move, base + "/folder", base + "/" + c.destination)});
+
+        ASSERT_EQ(sink->alerts.size(), 1u);
+        EXPECT_TRUE(sink->alerts[0].message.contains("into itself"))
+            << qPrintable(sink->alerts[0].message);
+        EXPECT_EQ(namesIn(base + "/folder/inner"), QStringList{"file"});
+        EXPECT_EQ(contentsOf(base + "/folder/inner/file"), "kept");
+    }
+}
+
 TEST_F(VKLFileOperationTaskTest, AMoveAcrossVolumesKeepsWhatChangedInItsSourceMeanwhile)
 {
     writeFile(path("src/tree/a"), "a");

@@ -194,8 +194,11 @@ Trash::Trash(FileSystem& fileSystem, MountPointOf mountPointOf)
 
 QString Trash::homeTrashFolder() const
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Trash"));
+    if (m_homeTrashFolder.isEmpty())
+        m_homeTrashFolder =
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Trash"));
+    return m_homeTrashFolder;
 }
 
 Trash::Place Trash::trashFor(const QString& itemPath) const
@@ -375,13 +378,14 @@ bool Trash::isInTrash(const QString& item) const
 bool Trash::isInTrashByPath(const QString& item) const
 {
     struct stat home {};
-    const bool homeExists = ::stat(encodePath(homeTrashFolder()).constData(), &home) == 0;
+    const QString homeTrash = homeTrashFolder();
+    const bool homeExists = ::stat(encodePath(homeTrash).constData(), &home) == 0;
     const QString trashOfUser = QStringLiteral(".Trash-") + userId();
     for (QString folder = item; folder != QLatin1String("/"); folder = parentFolder(folder)) {
         const QString name = nameOfPath(folder);
         if (name == trashOfUser ||
             (name == userId() && nameOfPath(parentFolder(folder)) == QLatin1String(".Trash")) ||
-            folder == homeTrashFolder())
+            folder == homeTrash)
             return true;
         // The home Trash reached by another way (a bind mount, a link to it above the item)
         // is the same folder; the item itself, when a link, is not followed.

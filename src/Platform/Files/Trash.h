@@ -23,6 +23,7 @@ public:
 
     explicit Trash(FileSystem& fileSystem, MountPointOf mountPointOf = {});
 
+    // Read once per object: a put back asks for it for every item.
     QString homeTrashFolder() const;
 
     // Moves the item into the trash of its file system under a free name (shortened where the
@@ -77,6 +78,7 @@ private:
     FileSystem& m_fileSystem;
     MountPointOf m_mountPointOf;
     RecordRemovals* m_recordRemovals = nullptr;
+    mutable QString m_homeTrashFolder; // empty until first asked for
 };
 
 } // namespace platform
