@@ -7,7 +7,6 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/PosixCalls.h"
 #include "Platform/Files/PutBackJournal.h"
-#include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/WorkerPool.h"
@@ -37,15 +36,14 @@ platform::WorkerPool& putBackWorkers()
 
 // One note for all the put backs, so none of them writes its own.
 std::vector<platform::PutBackJournal::PutBack>
-journalOf(const std::vector<std::pair<QString, QString>>& moves)
+journalOf(const std::vector<VKLTrashPutBack::Move>& moves)
 {
-    const platform::Trash trash(platform::FileSystem::shared());
     std::vector<platform::PutBackJournal::PutBack> putBacks;
     putBacks.reserve(moves.size());
-    for (const auto& [from, to] : moves) {
-        if (const auto info = trash.infoPathFor(from))
-            putBacks.push_back({*info, from, to});
-    }
+    for (const VKLTrashPutBack::Move& move : moves)
+        putBacks.push_back({VKLTrashRecord::infoPathIn(move.trashFolder, move.name),
+                            VKLTrashRecord::itemPathIn(move.trashFolder, move.name),
+                            move.destination});
     return putBacks;
 }
 
@@ -76,7 +74,7 @@ VKLTrashPutBack::Plan VKLTrashPutBack::plan(const std::vector<VKLFileEntryPtr>& 
         if (!record)
             continue;
         if (record->canPutBack())
-            plan.moves.emplace_back(record->itemPath(), *record->info.originalPath);
+            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath});
         else
             plan.refused << entry->name;
     }
@@ -112,17 +110,18 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
         // A folder that cannot be made is left to the move, whose failure names it and leaves
         // the item where it is.
         QSet<QString> folders;
-        for (const auto& move : moves)
-            folders.insert(platform::parentFolder(move.second));
+        for (const Move& move : moves)
+            folders.insert(platform::parentFolder(move.destination));
         for (const QString& folder : std::as_const(folders))
             makeFolders(folder);
-        auto batch = std::make_shared<platform::PutBackJournal::Batch>(journalOf(moves));
+        const auto journal = journalOf(moves);
+        auto batch = std::make_shared<platform::PutBackJournal::Batch>(journal);
         // Made here, not on the main thread, which only hands them over.
         VKLFileOperationTask::Items items;
-        items.reserve(moves.size());
-        for (const auto& [from, to] : moves)
-            items.push_back(
-                std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, from, to));
+        items.reserve(journal.size());
+        for (const platform::PutBackJournal::PutBack& putBack : journal)
+            items.push_back(std::make_shared<VKLFileOperationItem>(
+                VKLFileOperation::move, putBack.trashedPath, putBack.destination));
         platform::runOnMainThread([items = std::move(items), controller, delegate,
                                    batch = std::move(batch)]() mutable {
             // The batch's notes are held until the task has ended, every item back or left.

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class VKLFileOperationConflictPresenter;
@@ -17,9 +16,15 @@ class VKLFileOperationDelegate;
 // takes it along). One undoable task: its undo trashes the items again.
 class VKLTrashPutBack {
 public:
+    // One item going back: its trash folder and its name in "files" (the parts of its path and
+    // its record's, joined off the main thread), and the path it goes back to.
+    struct Move {
+        QString trashFolder;
+        QString name;
+        QString destination;
+    };
     struct Plan {
-        // The item in its trash's "files", and the path it goes back to.
-        std::vector<std::pair<QString, QString>> moves;
+        std::vector<Move> moves;
         // The names of the items that have no place to go to (no record, a damaged one, or no
         // item left).
         QStringList refused;

@@ -13,14 +13,19 @@ struct VKLTrashRecord {
     QString name;        // in "files", and the record's name without ".trashinfo"
     bool hasItem = false;
     bool hasInfo = false;
-    VKLTrashInfo info;             // read when hasInfo
-    VKLFileAttributes attributes;  // the item's own (a link is not followed), when hasItem
+    VKLTrashInfo info;            // read when hasInfo
+    VKLFileAttributes attributes; // the item's own (a link is not followed), when hasItem
     // Whether `attributes` are all read; else they hold only what listing "files" told (that
     // the item is there, and whether it is a folder), the rest still to come.
     bool attributesRead = false;
 
-    QString itemPath() const { return trashFolder + QStringLiteral("/files/") + name; }
-    QString infoPath() const
+    QString itemPath() const { return itemPathIn(trashFolder, name); }
+    QString infoPath() const { return infoPathIn(trashFolder, name); }
+    static QString itemPathIn(const QString& trashFolder, const QString& name)
+    {
+        return trashFolder + QStringLiteral("/files/") + name;
+    }
+    static QString infoPathIn(const QString& trashFolder, const QString& name)
     {
         return trashFolder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
     }
