@@ -184,6 +184,7 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
         return finishSetRoot(VKLSpaceStatus::denied);
     // A big folder is never listed here: the status follows when the children are in.
     m_spaceStatus = VKLSpaceStatus::empty;
+    m_rootLoading = true;
     if (reload && entry->expanded && !entry->prepareError()) {
         // The folder read again keeps the entries of the names still listed (and what is
         // loaded below them), so a reload costs no new entries and nothing held goes stale.
@@ -195,25 +196,31 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
             if (loaded)
                 reloadData();
         });
-        return;
+    } else {
+        loader().loadChildren(entry, reload, [this, load, entry](bool loaded) {
+            if (load != m_rootLoad || m_root != entry)
+                return;
+            finishSetRoot(loaded ? VKLSpaceStatus::normal : VKLSpaceStatus::denied);
+            if (loaded)
+                reloadData();
+        });
     }
-    loader().loadChildren(entry, reload, [this, load, entry](bool loaded) {
-        if (load != m_rootLoad || m_root != entry)
-            return;
-        finishSetRoot(loaded ? VKLSpaceStatus::normal : VKLSpaceStatus::denied);
-        if (loaded)
-            reloadData();
-    });
+    // Watched while it is read: a change the listing came too early for would otherwise never
+    // be told. What is reported meanwhile waits, and is read from the disk once the folder is in.
+    attach();
 }
 
 void VKLSpaceContent::finishSetRoot(VKLSpaceStatus status)
 {
+    m_rootLoading = false;
     m_spaceStatus = status;
     // The root is watched as it is attached, and every folder loaded from now on as it comes
     // in (watchingThen, folderLoaded): a drain cycle started here only woke the program a moment
     // after every load to find nothing waiting.
     if (status == VKLSpaceStatus::normal)
         attach();
+    else
+        detach();
     if (m_delegate)
         m_delegate->showPrepareError(status);
     setSelectedItems({});
@@ -233,6 +240,7 @@ void VKLSpaceContent::release()
 {
     // Late answers of loads and reads asked for the folder find another generation.
     ++m_rootLoad;
+    m_rootLoading = false;
     dirtyData = false;
     m_editingFilename = false;
     m_dragging = false;
@@ -645,8 +653,9 @@ qsizetype VKLSpaceContent::pendingNodeOperationCount() const
 
 void VKLSpaceContent::scheduleNodeOperations()
 {
-    // One batch at a time: the next waits until the last one is in the tree.
-    if (m_batchesInFlight > 0 || m_pending->isEmpty())
+    // One batch at a time: the next waits until the last one is in the tree, the first until
+    // the shown folder is.
+    if (m_rootLoading || m_batchesInFlight > 0 || m_pending->isEmpty())
         return;
     VKLNodeOperationQueue::Take taken = m_pending->take();
     if (taken.folder) {

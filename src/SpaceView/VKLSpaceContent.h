@@ -287,7 +287,8 @@ private:
     bool m_editingFilename = false;
     bool m_dragging = false;
     bool m_bottomStatusVisible = false;
-    quint64 m_rootLoad = 0; // counts root changes, so a late load answer is dropped
+    quint64 m_rootLoad = 0;     // counts root changes, so a late load answer is dropped
+    bool m_rootLoading = false; // the shown folder is being read: changes wait for it
     // The root load whose tree is being read again after lost events, and whether more were
     // lost meanwhile.
     std::optional<quint64> m_treeReread;

@@ -2,6 +2,7 @@
 // real workspace window.
 
 #include "Core/VKLConf.h"
+#include "Operations/VKLFileOperationManager.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "SpaceView/VKLSpaceListModel.h"
@@ -26,6 +27,7 @@
 #include "UI/Workspace/VKLTarnixWindowController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -295,6 +297,84 @@ TEST_F(VKLDesktopKeysTest, TypeToSelectTakesASpaceWhileTheNameIsTyped)
     EXPECT_EQ(selectedNames(), QStringList{"copy of bank statement.pdf"});
     if (VKLQuickLookPanelWindow* shown = VKLQuickLookPanelWindow::existing())
         shown->close();
+}
+
+// A hidden item selected while hidden items show leaves the selection when Ctrl+H hides them
+// again, in each of the three views: Delete then trashes only what the user sees selected.
+TEST_F(VKLDesktopKeysTest, CtrlHTakesAHiddenItemOutOfTheSelection)
+{
+    const QString trash = platform::Trash(platform::FileSystem::shared()).homeTrashFolder();
+    for (const Qt::Key viewKey : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        press(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 9)) << viewKey;
+        QTest::keyClicks(QApplication::focusWidget(), ".hid");
+        ASSERT_TRUE(waitSelected({".hidden"})) << viewKey;
+        press(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        EXPECT_TRUE(waitSelected({})) << viewKey << ": " << selectedNames().join('|').toStdString();
+        press(Qt::Key_Delete);
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            return !VKLFileOperationManager::shared().tasks() ||
+                   VKLFileOperationManager::shared().tasks()->empty();
+        }));
+        EXPECT_TRUE(QFile::exists(path("a/.hidden"))) << viewKey;
+        EXPECT_FALSE(QFile::exists(trash + "/files/.hidden")) << viewKey;
+    }
+}
+
+// F5 reads the folder again and keeps the selection.
+TEST_F(VKLDesktopKeysTest, F5KeepsTheSelection)
+{
+    for (const Qt::Key viewKey : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        QTest::keyClicks(QApplication::focusWidget(), "invoice-2");
+        ASSERT_TRUE(waitSelected({"invoice-2.pdf"})) << viewKey;
+        writeFile(path("a/new.txt"), "n");
+        press(Qt::Key_F5);
+        ASSERT_TRUE(waitShows(path("a"), 9)) << viewKey;
+        EXPECT_TRUE(waitSelected({"invoice-2.pdf"}))
+            << viewKey << ": " << selectedNames().join('|').toStdString();
+        QFile::remove(path("a/new.txt"));
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+    }
+}
+
+// Back in a folder (Backspace), which is read again while its old rows show: what another
+// program adds and removes there right then shows, in each of the three views; forward
+// (Alt+Right) to the folder it removed says the folder is missing, and Alt+Left comes back.
+TEST_F(VKLDesktopKeysTest, BackFollowsWhatChangesWhileTheFolderIsReadAgain)
+{
+    for (const Qt::Key viewKey : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        makeDir(path("a/sub"));
+        writeFile(path("a/sub/inner.txt"), "i");
+        press(viewKey, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        QTest::keyClicks(QApplication::focusWidget(), "sub");
+        ASSERT_TRUE(waitSelected({"sub"})) << viewKey;
+        press(Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_TRUE(waitShows(path("a/sub"), 1)) << viewKey;
+        press(Qt::Key_Backspace);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey;
+        writeFile(path("a/new.txt"), "n");
+        EXPECT_TRUE(waitShows(path("a"), 9))
+            << viewKey << ": " << childNames().join('|').toStdString();
+        ASSERT_TRUE(QDir(path("a/sub")).removeRecursively());
+        EXPECT_TRUE(waitShows(path("a"), 8))
+            << viewKey << ": " << childNames().join('|').toStdString();
+        press(Qt::Key_Right, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return rootPath() == path("a/sub") &&
+                   content()->spaceStatus() == VKLSpaceStatus::notfound;
+        })) << viewKey
+            << ": " << rootPath().toStdString();
+        press(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(waitShows(path("a"), 8)) << viewKey << ": " << rootPath().toStdString();
+        ASSERT_TRUE(QFile::remove(path("a/new.txt")));
+        ASSERT_TRUE(waitShows(path("a"), 7)) << viewKey;
+    }
 }
 
 // "/" opens the filter; what it hides is neither selected by Ctrl+A nor counted nor cut, in the
