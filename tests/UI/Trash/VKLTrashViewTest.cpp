@@ -196,14 +196,17 @@ protected:
     }
 
     // An item of the home folder as a trashing program leaves it in the home trash: the item
-    // in "files", its record in "info".
+    // in "files", its record in "info", renamed in whole (a record read half written shows as
+    // damaged until its writer closes it, and a key pressed then would meet it so).
     void trashDirectly(const QString& relative)
     {
         const QString name = QFileInfo(relative).fileName();
         writeFile(homeTrash() + "/files/" + name, "x");
-        writeFile(homeTrash() + "/info/" + name + ".trashinfo",
+        const QString record = homeTrash() + "/info/" + name + ".trashinfo";
+        writeFile(record + ".part",
                   "[Trash Info]\nPath=" + QUrl::toPercentEncoding(home() + "/" + relative, "/") +
                       "\nDeletionDate=2026-03-10T09:20:00\n");
+        ASSERT_TRUE(QFile::rename(record + ".part", record));
     }
 
     // The home trash emptied as another program empties it.
