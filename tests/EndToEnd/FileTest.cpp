@@ -116,7 +116,8 @@ TEST_F(FileTest, MovesToTheTrashAndPutsBack)
     ASSERT_TRUE(runMenuItem(window, QStringLiteral("e")));
     EXPECT_TRUE(waitUntil([&] { return contentOf(file) == "junk\n"; }));
     EXPECT_FALSE(QFileInfo::exists(trashed));
-    EXPECT_FALSE(QFileInfo::exists(record));
+    // The record leaves only once its item is back, on a thread of its own.
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(record); }));
 }
 
 } // namespace
