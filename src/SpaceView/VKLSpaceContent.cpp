@@ -390,11 +390,19 @@ void VKLSpaceContent::folderLoaded()
 
 void VKLSpaceContent::refreshIfNeeded()
 {
-    startDrainCycle();
     m_observer->syncWatches();
     scheduleNodeOperations();
     if (dirtyData && !m_editingFilename && !m_dragging && m_root)
         platform::runOnMainThread(m_context.get(), [this] { reloadEntries(); });
+    // The cycle runs only while something waits: a view shown with nothing waiting (every pane
+    // at the start) would be woken a moment later to find nothing, as the start settles.
+    if (waitsForDrain())
+        startDrainCycle();
+}
+
+bool VKLSpaceContent::waitsForDrain() const
+{
+    return !m_pending->isEmpty() || m_batchesInFlight > 0 || dirtyData;
 }
 
 void VKLSpaceContent::settingsShowItemBriefInfoChanged() {}
@@ -631,7 +639,7 @@ void VKLSpaceContent::drainTick()
 {
     refreshIfNeeded();
     // A timer that fired for nothing would keep an idle program waking five times a second.
-    if (m_pending->isEmpty() && m_batchesInFlight == 0 && !dirtyData)
+    if (!waitsForDrain())
         m_drainTimer->stop();
 }
 

@@ -254,6 +254,8 @@ private:
     void reloadRootThen(std::function<void()> done);
     void startDrainCycle();
     void drainTick();
+    // Node operations wait, a batch is on its way or a held-back reload is due.
+    bool waitsForDrain() const;
     // `done` after a load, once what came in is watched.
     std::function<void(bool)> watchingThen(std::function<void(bool)> done);
     using ReadItemsDone = std::function<void(std::vector<VKLNodeReadItem>& items)>;

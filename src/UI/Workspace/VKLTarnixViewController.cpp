@@ -12,12 +12,7 @@
 #include "Workspace/VKLWindowKeySteps.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int minimumSizeDelayMs = 100;
-} // namespace
 
 VKLTarnixViewController::VKLTarnixViewController(QWidget* parent)
     : VKLViewController(parent)
@@ -160,7 +155,11 @@ void VKLTarnixViewController::buildLayoutViews()
                          this);
     for (std::size_t i = 0; i < m_squares.size(); ++i)
         m_squares[i]->setCanMoveDirs(VKLLayouts::moveDirections(id, int(i)));
-    QTimer::singleShot(minimumSizeDelayMs, m_mainSplitView, &VKLTarnixMainView::applyMinimumSize);
+    // Taken once the panes have their views, which a workspace's load gives them after the
+    // layout is built: in the next turn, before the window's first paint, rather than on a
+    // timer that woke the program again after the start had settled.
+    QMetaObject::invokeMethod(m_mainSplitView, &VKLTarnixMainView::applyMinimumSize,
+                              Qt::QueuedConnection);
 }
 
 void VKLTarnixViewController::handySplitViewDidMoveDivider(VKLHandySplitView& splitView)

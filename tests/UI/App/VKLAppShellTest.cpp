@@ -35,6 +35,7 @@
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/Workspace/VKLStatusWorkspacesPopover.h"
 #include "UI/Workspace/VKLTabHostWindow.h"
+#include "UI/Workspace/VKLTarnixMainView.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
 #include "UI/Workspace/VKLTarnixsPopViewController.h"
@@ -167,6 +168,64 @@ TEST_F(VKLAppShellTest, TheFirstWindowsPanesShowNoMessageWhileTheirFolderOpens)
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&paints);
     EXPECT_EQ(paints.count, 0);
+}
+
+// Takes the main view's least size when a workspace window is first painted.
+class FirstPaintOfWindow : public QObject {
+public:
+    std::optional<QSize> minimumAtPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (minimumAtPaint || event->type() != QEvent::Paint || !widget)
+            return false;
+        Controller* window = Controller::opened(QStringLiteral("Default"));
+        if (window && widget->window() == window->host())
+            minimumAtPaint = window->viewController()->mainSplitView()->minimumSize();
+        return false;
+    }
+};
+
+// The first window settles with nothing left to wake the program a moment later: its panes'
+// cycles of changes rest once their folders are in, as nothing waits for them, and the
+// window's least size, which the panes' views set, holds from its first paint on.
+TEST_F(VKLAppShellTest, TheFirstWindowSettlesWithNothingLeftToWakeIt)
+{
+    VKLConf::defaultLayout().set(3);
+    FirstPaintOfWindow paint;
+    qApp->installEventFilter(&paint);
+    const auto filterGone = qScopeGuard([&] { qApp->removeEventFilter(&paint); });
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.restoreWindows();
+    ASSERT_TRUE(QTest::qWaitFor([] { return opened("Default"); }, 5000));
+    Controller* window = Controller::opened("Default");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->host()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paint.minimumAtPaint.has_value(); }, 5000));
+    const auto& panes = window->viewController()->squares();
+    const auto shown = [&] {
+        std::vector<VKLSpaceSquareView*> list;
+        std::copy_if(panes.begin(), panes.end(), std::back_inserter(list),
+                     [](VKLSpaceSquareView* pane) { return pane->isVisible(); });
+        return list;
+    };
+    ASSERT_GT(shown().size(), 1U);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto list = shown();
+            return std::all_of(list.begin(), list.end(), [](VKLSpaceSquareView* pane) {
+                return pane->contentView() &&
+                       pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
+            });
+        },
+        5000));
+    for (VKLSpaceSquareView* pane : shown())
+        EXPECT_FALSE(pane->contentView()->drainCycleRunning());
+    VKLTarnixMainView* main = window->viewController()->mainSplitView();
+    EXPECT_EQ(*paint.minimumAtPaint, main->minimumSize());
+    // The panes' views make it more than the sidebar and a divider.
+    EXPECT_GT(main->minimumWidth(), int(VKLConf::sidebarMinWidth) + 1);
 }
 
 // The terminal chosen in the preferences' pop-up, by keys, is what the open window's tool bar
