@@ -119,11 +119,11 @@ void encodeService(QDataStream& out, TableWriter& tables, const VKLAppIndexServi
 
 void encodeApp(QDataStream& out, TableWriter& tables, const VKLAppIndexData& app)
 {
-    out << tables.string(app.filename) << tables.string(app.name)
-        << tables.optional(app.localName) << tables.string(app.identifier)
-        << tables.string(app.version) << tables.optional(app.versionShort)
-        << tables.optional(app.exec) << tables.optional(app.icon) << tables.list(app.exts)
-        << tables.list(app.utis) << quint32(app.services.size());
+    out << tables.string(app.filename) << tables.string(app.name) << tables.optional(app.localName)
+        << tables.string(app.identifier) << tables.string(app.version)
+        << tables.optional(app.versionShort) << tables.optional(app.exec)
+        << tables.optional(app.icon) << tables.list(app.exts) << tables.list(app.utis)
+        << quint32(app.services.size());
     for (const VKLAppIndexServiceItem& service : app.services)
         encodeService(out, tables, service);
     out << tables.list(app.ubiContainerIds) << tables.string(app.path)
@@ -136,8 +136,7 @@ class TableReader {
 public:
     explicit TableReader(QDataStream& in)
         : m_in(in)
-    {
-    }
+    {}
 
     bool read()
     {
@@ -270,9 +269,9 @@ VKLAppIndexDataPtr decodeApp(QDataStream& stream, TableReader& in)
     VKLAppIndexData app;
     quint32 services = 0;
     if (!in.string(app.filename) || !in.string(app.name) || !in.optional(app.localName) ||
-        !in.string(app.identifier) || !in.string(app.version) ||
-        !in.optional(app.versionShort) || !in.optional(app.exec) || !in.optional(app.icon) ||
-        !in.list(app.exts, true) || !in.list(app.utis, true) || !in.readCount(services, 36))
+        !in.string(app.identifier) || !in.string(app.version) || !in.optional(app.versionShort) ||
+        !in.optional(app.exec) || !in.optional(app.icon) || !in.list(app.exts, true) ||
+        !in.list(app.utis, true) || !in.readCount(services, 36))
         return nullptr;
     app.services.resize(services);
     for (VKLAppIndexServiceItem& service : app.services) {
@@ -384,11 +383,16 @@ std::optional<VKLAppIndexDataCache> VKLAppIndexDataCache::decode(const QByteArra
 
 bool VKLAppIndexDataCache::save(const QString& path) const
 {
+    return saveBytes(path, encode());
+}
+
+bool VKLAppIndexDataCache::saveBytes(const QString& path, const QByteArray& bytes)
+{
     try {
         platform::FileSystem& files = platform::FileSystem::shared();
         files.createDirectory(platform::parentFolder(path), true);
         const auto writer = files.createWriter(path);
-        writer->write(encode());
+        writer->write(bytes);
         writer->commit(std::nullopt, platform::AtomicFileWriter::Existing::replace);
         platform::DeferredSync::shared().syncLater(path);
         return true;

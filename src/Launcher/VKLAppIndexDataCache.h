@@ -37,4 +37,6 @@ struct VKLAppIndexDataCache {
     // program's end waits for. One a crash still cost reads as damaged and is written again.
     // False when it could not be written.
     bool save(const QString& path) const;
+    // Writes the bytes as save() does.
+    static bool saveBytes(const QString& path, const QByteArray& bytes);
 };

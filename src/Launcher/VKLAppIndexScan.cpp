@@ -291,6 +291,43 @@ void VKLDesktopEntryMemo::useDesktops(const QStringList& desktops)
         known->record.reset();
 }
 
+VKLDesktopEntryMemo::Reads VKLDesktopEntryMemo::reads() const
+{
+    Reads reads;
+    reads.reserve(m_known.size());
+    for (auto at = m_known.cbegin(); at != m_known.cend(); ++at) {
+        if (at->second && at->second->entry)
+            reads.insert(at.key(), {at->first, *at->second->entry});
+    }
+    return reads;
+}
+
+void VKLDesktopEntryMemo::seed(Reads reads)
+{
+    if (!m_known.isEmpty())
+        return;
+    m_known.reserve(reads.size());
+    for (auto at = reads.begin(); at != reads.end(); ++at) {
+        auto known = std::make_shared<Known>();
+        known->entry = std::move(at->entry);
+        m_known.insert(at.key(), {at->facts, std::move(known)});
+    }
+}
+
+bool VKLDesktopEntryMemo::readsSameFiles(const Reads& reads) const
+{
+    qsizetype withEntry = 0;
+    for (auto at = m_known.cbegin(); at != m_known.cend(); ++at) {
+        if (!at->second || !at->second->entry)
+            continue;
+        ++withEntry;
+        const auto other = reads.constFind(at.key());
+        if (other == reads.constEnd() || !sameFacts(other->facts, at->first))
+            return false;
+    }
+    return withEntry == reads.size();
+}
+
 VKLAppIndexScan::Output VKLAppIndexScan::run(const Input& input, VKLDesktopEntryMemo& memo,
                                              const std::function<void()>& midway,
                                              platform::WorkerPool* readers)

@@ -38,6 +38,13 @@ public:
     };
     using KnownPtr = std::shared_ptr<Known>;
 
+    // A file's facts and the entry read from it, as the memo file keeps them between runs.
+    struct Read {
+        Facts facts;
+        platform::DesktopEntry entry;
+    };
+    using Reads = QHash<QString, Read>;
+
     // What the file gave when its facts are unchanged; null otherwise.
     KnownPtr find(const QString& key, const Facts& facts) const;
     // Whether an earlier scan met the file (then its status decides whether to read it).
@@ -46,6 +53,13 @@ public:
     void replace(QHash<QString, std::pair<Facts, KnownPtr>> known) { m_known = std::move(known); }
     // Records made for other desktops are dropped: whether they are shown differs there.
     void useDesktops(const QStringList& desktops);
+    // The entries read (files that gave none are left out), by key.
+    Reads reads() const;
+    // Takes what an earlier run read, while this run has met no file yet; the records are made
+    // again from the entries.
+    void seed(Reads reads);
+    // Whether it holds the same files with the same facts as `reads`.
+    bool readsSameFiles(const Reads& reads) const;
 
 private:
     QHash<QString, std::pair<Facts, KnownPtr>> m_known;

@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
+#include "Launcher/VKLDesktopEntryMemoFile.h"
 #include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
@@ -49,6 +50,7 @@ int readerThreads()
 
 VKLAppManager::VKLAppManager()
     : m_cachePath(platform::dataFolder() + QStringLiteral("/appindexes.cache"))
+    , m_entriesPath(platform::dataFolder() + QStringLiteral("/appentries.cache"))
     , m_folders(platform::xdgApplicationFolders())
     , m_snapshot(std::make_shared<Snapshot>())
     , m_readers(QStringLiteral("tarnix.app-read"), readerThreads())
@@ -139,6 +141,7 @@ void VKLAppManager::scanIfNeeded()
                                  platform::messagesLocale(), platform::xdgCurrentDesktops(),
                                  appIndexesCache()->apps};
     m_queue.async([this, input = std::move(input), hook = m_scanHook] {
+        seedMemo();
         auto output = VKLAppIndexScan::run(input, m_memo, hook, &m_readers);
         auto cache = std::make_shared<VKLAppIndexDataCache>();
         cache->updateTime = QDateTime::currentSecsSinceEpoch();
@@ -153,7 +156,28 @@ void VKLAppManager::scanIfNeeded()
                                       });
         }
         writeCacheIfChanged(*cache);
+        writeEntriesIfChanged();
     });
+}
+
+void VKLAppManager::seedMemo()
+{
+    if (m_memoSeeded)
+        return;
+    m_memoSeeded = true;
+    if (auto reads = VKLDesktopEntryMemoFile::load(m_entriesPath)) {
+        m_writtenReads = *reads;
+        m_memo.seed(std::move(*reads));
+    }
+}
+
+void VKLAppManager::writeEntriesIfChanged()
+{
+    if (m_memo.readsSameFiles(m_writtenReads))
+        return;
+    auto reads = m_memo.reads();
+    if (VKLDesktopEntryMemoFile::save(m_entriesPath, reads))
+        m_writtenReads = std::move(reads);
 }
 
 void VKLAppManager::waitForCacheFile()

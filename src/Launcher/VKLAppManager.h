@@ -23,7 +23,9 @@ class MimeAssociations;
 
 // The index of the installed applications and their Services (desktop actions). It starts
 // from the file appindexes.cache in the data folder and scans again on a worker whenever a
-// menu asks while no scan runs; askers are answered at once from the index as it stands.
+// menu asks while no scan runs; askers are answered at once from the index as it stands. The
+// run's first scan starts from what the last run read of each desktop file (appentries.cache),
+// so only the files changed since are parsed.
 // Readers get an immutable snapshot, replaced whole on the main thread when a scan ends, so a
 // reader never sees a list half updated. Every failure passes silently: a cache that does not
 // decode is ignored and rewritten by the scan.
@@ -34,6 +36,8 @@ public:
     static VKLAppManager& shared();
 
     QString appIndexesCachePath() const { return m_cachePath; }
+    // What the scans read from each desktop file (VKLDesktopEntryMemoFile), beside the index.
+    QString appEntriesCachePath() const { return m_entriesPath; }
     // The applications folders, most important first (an earlier one wins an ID).
     const QStringList& appsFolders() const { return m_folders; }
     // The locale the names are read for; none in the C locale.
@@ -98,8 +102,13 @@ private:
                       VKLAppIndexScan::Output output);
     // Worker: writes the cache when what it holds changed.
     void writeCacheIfChanged(const VKLAppIndexDataCache& cache);
+    // Worker, before the run's first scan: what the last run read from each desktop file.
+    void seedMemo();
+    // Worker: writes what the scans read when a file was read again, came or went.
+    void writeEntriesIfChanged();
 
     QString m_cachePath;
+    QString m_entriesPath;
     QStringList m_folders;
     std::optional<QString> m_locale;
     bool m_scanning = false;
@@ -107,8 +116,10 @@ private:
     std::function<void()> m_scanHook;
     // Worker-only while a scan runs.
     VKLDesktopEntryMemo m_memo;
-    VKLAppIndexDataCache m_written; // what the cache file holds (version 0: none yet)
-    QObject m_context;              // drops a late result once the manager is gone
+    bool m_memoSeeded = false;
+    VKLDesktopEntryMemo::Reads m_writtenReads; // what the entries' file holds
+    VKLAppIndexDataCache m_written;            // what the cache file holds (version 0: none yet)
+    QObject m_context;                         // drops a late result once the manager is gone
     // The scan's helpers for many entries; joined before the scan's queue lets the manager go.
     platform::WorkerPool m_readers;
     platform::SerialQueue m_queue; // last: joined before the rest goes

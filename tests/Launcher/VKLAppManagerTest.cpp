@@ -1,6 +1,7 @@
 #include "Launcher/VKLAppManager.h"
 
 #include "Core/VKLConf.h"
+#include "Launcher/VKLDesktopEntryMemoFile.h"
 #include "Launcher/VKLLauncherChanges.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Desktop/MimeAssociations.h"
@@ -8,9 +9,12 @@
 #include "Platform/XdgFoldersTest.h"
 #include "Support/WorkerGate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 using tarnix::test::WorkerGate;
@@ -235,6 +239,100 @@ TEST_F(VKLAppManagerTest, TheCacheAnswersBeforeTheFirstScanEnds)
     ASSERT_TRUE(gate->waitUntilReached());
     EXPECT_EQ(names(), QStringList({"A"}));
     gate->open();
+}
+
+// Sets a file's modification time back, so that only its content tells it changed.
+void setModified(const QString& path, const timespec& modified)
+{
+    const timespec times[2] = {modified, modified};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+timespec modifiedOf(const QString& path)
+{
+    struct stat facts {};
+    ::stat(QFile::encodeName(path).constData(), &facts);
+    return facts.st_mtim;
+}
+
+// Two starts: the second parses only the desktop files whose modification time, size or inode
+// changed since the first, so a change the facts do not show (a name of the same length,
+// the time set back) stays unseen, while a changed, a new and a removed file are seen, in the
+// menus and by the openers alike. A memo file that cannot be used has every file read again.
+TEST_F(VKLAppManagerTest, TheNextStartParsesOnlyTheDesktopFilesChangedSince)
+{
+    using Damage = std::function<QByteArray(const QByteArray& written)>;
+    const struct Case {
+        const char* name;
+        Damage damage; // none: the file as the first run wrote it
+    } cases[] = {
+        {"as written", nullptr},
+        {"empty", [](const QByteArray&) { return QByteArray(); }},
+        {"cut short", [](const QByteArray& written) { return written.left(written.size() - 3); }},
+        {"another version",
+         [](const QByteArray& written) {
+             QByteArray other = written;
+             other[8] = char(VKLDesktopEntryMemoFile::formatVersion + 1);
+             return other;
+         }},
+        {"a count past the end",
+         [](const QByteArray& written) {
+             QByteArray other = written;
+             other[15] = char(0x7f);
+             return other;
+         }},
+    };
+    for (const Case& tested : cases) {
+        SCOPED_TRACE(tested.name);
+        platform::resetSharedInstances();
+        QFile::remove(manager().appIndexesCachePath());
+        QFile::remove(manager().appEntriesCachePath());
+        QDir(apps()).removeRecursively();
+        const QString same = apps() + "/same.desktop";
+        writeFile(same, application("Same", "MimeType=text/plain;\n"));
+        writeFile(apps() + "/changed.desktop", application("Changed"));
+        writeFile(apps() + "/gone.desktop", application("Gone"));
+        const int before = m_scans;
+        manager().load();
+        ASSERT_TRUE(waitForScans(before + 1));
+        if (tested.damage) {
+            QFile file(manager().appEntriesCachePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            file.close();
+            writeFile(manager().appEntriesCachePath(), tested.damage(written));
+        }
+
+        const timespec sameTime = modifiedOf(same);
+        writeFile(same, application("Emas", "MimeType=text/plain;\n"));
+        setModified(same, sameTime);
+        writeFile(apps() + "/changed.desktop", application("Changed Later"));
+        QFile::remove(apps() + "/gone.desktop");
+        writeFile(apps() + "/new.desktop", application("New"));
+
+        VKLAppManager next;
+        next.load();
+        ASSERT_TRUE(waitForScans(before + 2));
+        next.waitForCacheFile();
+        QStringList listed;
+        for (const auto& app : next.appIndexesCache()->apps)
+            listed.append(app->name);
+        listed.sort();
+        const QString sameName = tested.damage ? "Emas" : "Same";
+        QStringList expected{"Changed Later", "New", sameName};
+        expected.sort();
+        EXPECT_EQ(listed, expected);
+        const auto entries = next.desktopEntries();
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->application("changed.desktop")->name, "Changed Later");
+        EXPECT_EQ(entries->application("same.desktop")->name, sameName);
+        EXPECT_FALSE(entries->contains("gone.desktop"));
+        EXPECT_EQ(platform::DesktopEntryIndex::current(), entries);
+        // What the second start read is what the third one starts from.
+        const auto kept = VKLDesktopEntryMemoFile::load(next.appEntriesCachePath());
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->size(), 3);
+    }
 }
 
 TEST_F(VKLAppManagerTest, RemembersOnlyApplicationsOutsideTheFolders)
