@@ -108,6 +108,43 @@ TEST_F(LaunchTest, QuitAndRestartKeepsTheWindow)
         window, kDefault, [&](const QJsonObject& saved) { return paneRoot(saved, 1) == folder; }));
 }
 
+// A file double-clicked right after a start opens in the application its type is given to,
+// as its desktop file reads at that start: a desktop file changed between two starts is read
+// again at the second, though the first left what it read of every desktop file.
+TEST_F(LaunchTest, AFileOpensWithTheApplicationAsItsDesktopFileReadsAtThisStart)
+{
+    const QString marker = home() + QStringLiteral("/opened.txt");
+    const auto installRecorder = [&](const QString& word) {
+        const QString script =
+            makeFile(QStringLiteral("bin/") + word + QStringLiteral(".sh"),
+                     "#!/bin/sh\necho " + word.toUtf8() + " \"$@\" >> '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        makeFile(QStringLiteral(".local/share/applications/recorder.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/plain;\n"
+                 "Exec=" +
+                     script.toUtf8() + " %f\n");
+    };
+    makeFile(QStringLiteral(".config/mimeapps.list"),
+             "[Default Applications]\ntext/plain=recorder.desktop\n");
+    const QString note = makeFile(QStringLiteral("notes/note.txt"), "note\n");
+    const auto startAndOpen = [&](const QString& expected) {
+        const QString window = startOn({home() + QStringLiteral("/notes")});
+        ASSERT_FALSE(window.isEmpty());
+        const QRect row = selectAllAndFindRow(window, 1);
+        ASSERT_FALSE(row.isEmpty());
+        ASSERT_TRUE(xdo().doubleClick(window, row.left() + 40, row.center().y()));
+        EXPECT_TRUE(waitUntil([&] { return contentOf(marker).contains(expected.toUtf8()); }))
+            << contentOf(marker).constData();
+        ASSERT_TRUE(runMenuItem(window, QStringLiteral("f"), -1));
+        ASSERT_TRUE(waitForExit());
+    };
+
+    installRecorder(QStringLiteral("first"));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen(QStringLiteral("first ") + note));
+    installRecorder(QStringLiteral("second"));
+    ASSERT_NO_FATAL_FAILURE(startAndOpen(QStringLiteral("second ") + note));
+}
+
 // Command-W closes the window; with no status icon the program then ends.
 TEST_F(LaunchTest, ClosingTheLastWindowByItsKeyQuits)
 {

@@ -57,6 +57,15 @@ bool Xdo::click(const QString& window, int x, int y, int button) const
         .has_value();
 }
 
+bool Xdo::doubleClick(const QString& window, int x, int y) const
+{
+    return run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"),
+                QStringLiteral("1")})
+        .has_value();
+}
+
 QString Xdo::focusedWindow() const
 {
     const auto focused = run({QStringLiteral("getwindowfocus"), QStringLiteral("-f")});

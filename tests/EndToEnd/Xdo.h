@@ -24,6 +24,8 @@ public:
     bool type(const QString& text, int delayMs = 20) const;
     // A click (button 1 left, 3 right) at a point inside `window`.
     bool click(const QString& window, int x, int y, int button = 1) const;
+    // Two presses of the left button at the point, as close together as a hand's double-click.
+    bool doubleClick(const QString& window, int x, int y) const;
     // The window that has the keyboard; empty when it cannot be read.
     QString focusedWindow() const;
     std::optional<QString> windowName(const QString& window) const;
