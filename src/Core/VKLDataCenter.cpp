@@ -417,6 +417,11 @@ void VKLDataCenter::startVolumeTracking()
                                                                 m_volumeSource.mountTablePath);
 }
 
+bool VKLDataCenter::followsVolumes() const
+{
+    return m_volumeMonitor && m_volumeMonitor->isWatching();
+}
+
 void VKLDataCenter::notifyVolumesChanged()
 {
     reloadFileVolumes();

@@ -128,6 +128,8 @@ public:
     // Reads the volumes once, without announcing them, and from then on follows mounts,
     // unmounts and renames. Main thread, once at launch.
     void startVolumeTracking();
+    // Whether the mount table is watched, so that fileVolumes() is current without a reading.
+    bool followsVolumes() const;
     // Re-reads the volumes and announces VKLFileChanges::volumesChanged. Main thread.
     void notifyVolumesChanged();
     // Re-reads the volumes into the list without announcing them, and returns the new list.

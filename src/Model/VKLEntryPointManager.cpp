@@ -133,7 +133,11 @@ void VKLEntryPointManager::refreshVolumePoints()
         m_lastRefreshDate->msecsTo(now) >= 0)
         return;
     m_lastRefreshDate = now;
-    const VKLDataCenter::VolumeList volumes = VKLDataCenter::shared().reloadFileVolumes();
+    // The data centre that watches the mount table holds the list as it stands (it read it as
+    // it started): reading it again cost the start a second reading of every mount.
+    VKLDataCenter& center = VKLDataCenter::shared();
+    const VKLDataCenter::VolumeList volumes =
+        center.followsVolumes() ? center.fileVolumes() : center.reloadFileVolumes();
     std::vector<VKLEntryPoint> points;
     if (volumes) {
         for (const VKLVolume& volume : *volumes) {

@@ -4,6 +4,8 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VolumeFixtures.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/MountTable.h"
+#include "Platform/Files/MountTable.h"
 #include "Support/TarnixTest.h"
 
 #include <QFile>
@@ -117,6 +119,32 @@ TEST_F(VKLEntryPointManagerTest, VolumesAreListedAtMostOnceInFiveSeconds)
     manager().refreshVolumePoints();
     manager().refreshVolumePoints();
     EXPECT_EQ(listings, 4);
+}
+
+// Where the data centre watches the mount table, the start lists the volumes once, as the
+// centre starts: the points take its list, current until a mount changes, instead of a second
+// reading of every mount.
+TEST_F(VKLEntryPointManagerTest, AWatchedMountTableIsListedOnceAtTheStart)
+{
+    VKLDataCenter& center = VKLDataCenter::shared();
+    center.setVolumeSource({[this] {
+                                ++listings;
+                                return volumes;
+                            },
+                            platform::MountTable::defaultPath()});
+    center.startVolumeTracking();
+    ASSERT_TRUE(center.followsVolumes()) << "the mount table cannot be watched here";
+    manager().refreshHomePoints();
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(namesOf(manager().volumePoints()),
+              (QStringList{"Card", "@snap-3", "Data@weekly", "USB", "backup", "/"}));
+    // A mount seen by the watch reaches the points at their next refresh.
+    volumes.push_back(namedVolume("Stick", media + "/Stick"));
+    center.notifyVolumesChanged();
+    now = now.addSecs(6);
+    manager().refreshVolumePoints();
+    EXPECT_EQ(listings, 2);
+    EXPECT_TRUE(namesOf(manager().volumePoints()).contains("Stick"));
 }
 
 TEST_F(VKLEntryPointManagerTest, APathResolvesToTheFirstPointThatContainsIt)
