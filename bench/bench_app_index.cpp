@@ -1,6 +1,7 @@
 // The application index over 2,000 desktop entries shaped like installed ones (about 5 KB
 // each: some 40 translations of Name, Comment and GenericName, a MimeType list and two
-// actions): a cold scan, a rescan with nothing changed, and loading the cache, against a plain
+// actions): a cold scan, a rescan with nothing changed, a start's first scan from what the last
+// run read of each file (the memo file), and loading the cache, against a plain
 // readdir + read loop over the same files. The cold scan is timed as the user waits for it:
 // until its result is handed over, which the application index does before it writes the
 // cache file on the scan's thread; the scan with the file written is printed beside it.
@@ -12,6 +13,7 @@
 #include "BenchSupport.h"
 #include "Launcher/VKLAppIndexDataCache.h"
 #include "Launcher/VKLAppIndexScan.h"
+#include "Launcher/VKLDesktopEntryMemoFile.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/WorkerPool.h"
 
@@ -195,6 +197,18 @@ int main(int argc, char** argv)
         if (VKLAppIndexScan::run(input, memo, {}, &readers()).changed)
             std::exit(4);
     });
+    // A start's first scan: a memo of its own, seeded from what the last run read of each file.
+    const QString entriesPath = dir.path() + "/appentries.cache";
+    if (!VKLDesktopEntryMemoFile::save(entriesPath, memo.reads()))
+        std::exit(7);
+    const double startScan = bench::medianSecondsOf([&] {
+        VKLDesktopEntryMemo fresh;
+        auto reads = VKLDesktopEntryMemoFile::load(entriesPath);
+        if (!reads)
+            std::exit(8);
+        fresh.seed(std::move(*reads));
+        VKLAppIndexScan::run(input, fresh, {}, &readers());
+    });
     const double load = bench::medianSecondsOf([&] { loadCache(cachePath); });
     if (apps.size() != size_t(entryCount))
         std::exit(6);
@@ -221,6 +235,8 @@ int main(int argc, char** argv)
     bench::printFigure("cold scan, result handed over", cold.handedOver);
     bench::printFigure("cold scan, cache written", cold.written);
     bench::printFigure("rescan, nothing changed", rescan);
+    bench::printFigure("a start's scan from what the last run read", startScan);
+    std::printf("a start's scan / cold scan: %.2f\n", startScan / cold.handedOver);
     bench::printFigure("cache load", load);
     std::printf("cache load / reference: %.2f\n", load / plain);
     caches.printMethod();
