@@ -111,7 +111,6 @@ VKLFileOperationTask::VKLFileOperationTask(Items items, VKLSoundEffect sound, bo
     , sound(sound)
     , record(makeRecordGroup(this->items, undoable))
     , m_queue(std::make_shared<platform::SerialQueue>(QStringLiteral("tarnix.file-operation")))
-    , m_ledgers(this->items.size())
     , m_claims(std::make_unique<std::atomic<Claim>[]>(this->items.size()))
 {}
 
@@ -132,6 +131,11 @@ void VKLFileOperationTask::start()
     m_state = State::preparing;
     Q_EMIT VKLFileOperationSignals::shared().taskStarted();
     VKLFileOperationManager::shared().workers().run([self = shared_from_this()]() mutable {
+        // Made here rather than as the user pastes: thousands of items' ledgers are pages the
+        // system hands out and fills, which the main thread would wait for. The main thread
+        // reads them only after the hand-over.
+        if (self->m_ledgers.empty())
+            self->m_ledgers.resize(self->items.size());
         VKLFileOperationPreparation preparation(
             platform::FileSystem::shared(), self->items, self->m_ledgers, self->m_conflictAction,
             self->m_conflictApplyToAll, self->m_preparedIndex, self->record != nullptr);
@@ -533,8 +537,9 @@ void VKLFileOperationTask::finish()
     const auto self = shared_from_this();
     m_state = State::finished;
     m_halted = true;
-    // A queued copy cleans up after itself when its report comes in.
-    for (size_t index = 0; index < items.size(); ++index) {
+    // A queued copy cleans up after itself when its report comes in. A task that never got to
+    // its preparation has no ledgers: it made nothing.
+    for (size_t index = 0; index < m_ledgers.size(); ++index) {
         if (!m_ledgers[index].copyInFlight)
             cleanUpItem(index);
     }
@@ -561,9 +566,9 @@ void VKLFileOperationTask::stop(VKLFileOperationItem& item)
         return;
     item.failed = true;
     item.finished = true;
-    // While the preparation runs, its hand-over cleans up; a running copy first winds down. A
-    // copy still waiting on the queue never starts.
-    if (m_state == State::preparing || m_state == State::finished)
+    // Before and while the preparation runs, its hand-over cleans up; a running copy first
+    // winds down. A copy still waiting on the queue never starts.
+    if (m_state == State::added || m_state == State::preparing || m_state == State::finished)
         return;
     Claim queued = Claim::queued;
     if (m_ledgers[*index].copyInFlight &&

@@ -67,8 +67,12 @@ public:
     // the main thread has not taken the last report yet: the undo group is on its way, and an
     // Undo waits for it rather than reverting an older group. Main thread.
     bool undoGroupArriving() const;
-    // Whether the item at `index` ended well (for a move in place: was moved).
-    bool itemCompleted(size_t index) const { return m_ledgers.at(index).completed; }
+    // Whether the item at `index` ended well (for a move in place: was moved). The ledgers are
+    // made by the first preparation; before it no item has ended.
+    bool itemCompleted(size_t index) const
+    {
+        return index < m_ledgers.size() && m_ledgers[index].completed;
+    }
 
     // Announces taskStarted and prepares from the prepared index on a worker.
     void start();
@@ -163,6 +167,8 @@ private:
     std::shared_ptr<platform::SerialQueue> m_queue;
     std::vector<std::shared_ptr<platform::SerialQueue>> m_lanes;
     size_t m_nextLane = 0;
+    // One per item, made on the first preparation's worker; the main thread touches them only
+    // once that preparation has handed over.
     std::vector<VKLFileOperationItemLedger> m_ledgers;
     std::unique_ptr<std::atomic<Claim>[]> m_claims; // one per item
     State m_state = State::added;
