@@ -6,6 +6,7 @@
 #include "Services/Painting/VKLDateText.h"
 #include "Services/VKLEntryPresentation.h"
 #include "SpaceView/VKLEntryChangeRelay.h"
+#include "SpaceView/VKLRowIndex.h"
 #include "SpaceView/VKLRowSync.h"
 #include "SpaceView/VKLSpaceRowResources.h"
 #include "SpaceView/VKLSpaceRowRuns.h"
@@ -28,23 +29,16 @@ struct VKLSpaceListModel::Folder {
     VKLFileEntryPtr entry;
     Entries rows;
 
-    int rowOf(const VKLFileEntry* child) const
+    int rowOf(const VKLFileEntry* child) const { return positions.rowOf(rows, child); }
+    // The rows from `first` on came, went or moved.
+    void changedFrom(qsizetype first)
     {
-        if (!indexed) {
-            positions.clear();
-            positions.reserve(rows.size());
-            for (size_t i = 0; i < rows.size(); ++i)
-                positions.emplace(rows[i].get(), int(i));
-            indexed = true;
-        }
-        const auto found = positions.find(child);
-        return found == positions.end() ? -1 : found->second;
+        positions.changedFrom(size_t(std::max<qsizetype>(first, 0)));
     }
-    void changed() { indexed = false; }
+    void changed() { positions.changed(); }
 
 private:
-    mutable std::unordered_map<const VKLFileEntry*, int> positions;
-    mutable bool indexed = false;
+    mutable VKLRowIndex positions;
 };
 
 namespace {
@@ -70,11 +64,11 @@ std::optional<QDateTime> dateOf(const VKLFileEntry& entry, VKLSpaceViewColumnId 
 const std::vector<VKLSpaceViewColumnId>& VKLSpaceListModel::columnIds()
 {
     static const std::vector<VKLSpaceViewColumnId> columns{
-        VKLSpaceViewColumnId::name,    VKLSpaceViewColumnId::modified,
-        VKLSpaceViewColumnId::size,    VKLSpaceViewColumnId::kind,
-        VKLSpaceViewColumnId::added,   VKLSpaceViewColumnId::created,
-        VKLSpaceViewColumnId::tags,    VKLSpaceViewColumnId::dimensions,
-        VKLSpaceViewColumnId::duration, VKLSpaceViewColumnId::originalLocation,
+        VKLSpaceViewColumnId::name,       VKLSpaceViewColumnId::modified,
+        VKLSpaceViewColumnId::size,       VKLSpaceViewColumnId::kind,
+        VKLSpaceViewColumnId::added,      VKLSpaceViewColumnId::created,
+        VKLSpaceViewColumnId::tags,       VKLSpaceViewColumnId::dimensions,
+        VKLSpaceViewColumnId::duration,   VKLSpaceViewColumnId::originalLocation,
         VKLSpaceViewColumnId::dateDeleted};
     return columns;
 }
@@ -314,7 +308,7 @@ void VKLSpaceListModel::removeRun(Folder& folder, int first, int last)
     beginRemoveRows(folderIndex(folder), first, last);
     const Entries removed(folder.rows.begin() + first, folder.rows.begin() + last + 1);
     folder.rows.erase(folder.rows.begin() + first, folder.rows.begin() + last + 1);
-    folder.changed();
+    folder.changedFrom(first);
     endRemoveRows();
     dropFolders(removed);
 }
@@ -337,7 +331,7 @@ void VKLSpaceListModel::insertRun(Folder& folder, const Entries& wanted, int fir
     beginInsertRows(folderIndex(folder), first, last);
     folder.rows.insert(folder.rows.begin() + first, wanted.begin() + first,
                        wanted.begin() + last + 1);
-    folder.changed();
+    folder.changedFrom(first);
     endInsertRows();
 }
 
@@ -551,7 +545,7 @@ void VKLSpaceListModel::childrenAboutToBeRemoved(const VKLFileEntry& parent, qsi
     beginRemoveRows(folderIndex(*folder), int(first), int(last));
     const Entries removed(folder->rows.begin() + first, folder->rows.begin() + last + 1);
     folder->rows.erase(folder->rows.begin() + first, folder->rows.begin() + last + 1);
-    folder->changed();
+    folder->changedFrom(first);
     endRemoveRows();
     dropFolders(removed);
 }
@@ -586,7 +580,7 @@ void VKLSpaceListModel::childrenInserted(const VKLFileEntry& parent)
     beginInsertRows(folderIndex(*folder), int(pending.first), int(pending.last));
     folder->rows.insert(folder->rows.begin() + pending.first, children.begin() + pending.first,
                         children.begin() + pending.last + 1);
-    folder->changed();
+    folder->changedFrom(pending.first);
     endInsertRows();
 }
 
@@ -616,7 +610,7 @@ void VKLSpaceListModel::childrenMoved(const VKLFileEntry& parent)
         std::rotate(begin + move.first, begin + move.last + 1, begin + move.destination);
     else
         std::rotate(begin + move.destination, begin + move.first, begin + move.last + 1);
-    folder->changed();
+    folder->changedFrom(std::min(move.first, move.destination));
     endMoveRows();
 }
 

@@ -501,6 +501,54 @@ TEST_F(VKLSpaceListShownTest, HundredsOfChangesAtOnceKeepEveryRowItsOrderAndTheS
     EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
 }
 
+// Files come in waves, after the last row and between rows the user selected, and a file
+// changes: each click still lands on the row under the pointer, the selected files stay
+// selected whatever rows came before them, and the changed file's own row is the one redrawn.
+TEST_F(VKLSpaceListShownTest, RowsComingInWavesKeepClicksSelectionAndRedrawsOnTheirOwnRows)
+{
+    VKLSpaceListModel* model = view->model();
+    const auto selectedNames = [&] {
+        QStringList names;
+        for (const VKLFileEntryPtr& entry : view->selectedItems())
+            names.append(entry->name);
+        names.sort();
+        return names;
+    };
+    const QStringList chosen{"b-05", "b.txt", "c.txt"};
+    const auto wave = [&](const char* prefix, int count) {
+        const int before = model->rowCount();
+        for (int i = 0; i < count; ++i)
+            writeFile(path(QString("root/%1-%2").arg(prefix).arg(i, 2, 10, QChar('0'))), "x");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == before + count; }, 10000))
+            << prefix << ": " << model->rowCount() << " rows";
+    };
+    wave("f", 30);
+    clickRow("b.txt");
+    wave("b", 10);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("b-05"));
+    wave("a", 4);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"));
+    EXPECT_EQ(selectedNames(), chosen);
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 3);
+
+    std::vector<QString> redrawn;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, view.get(),
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         for (int row = first.row(); row <= last.row(); ++row)
+                             redrawn.push_back(model->entryAt(model->index(row, 0))->name);
+                     });
+    wave("ab", 3);
+    writeFile(path("root/b-05"), "longer than before");
+    const VKLFileEntryPtr changed = child("b-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed->size == 18; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::count(redrawn.begin(), redrawn.end(), "b-05") > 0;
+    })) << "rows redrawn: "
+        << QStringList(redrawn.begin(), redrawn.end()).join(' ').toStdString();
+    EXPECT_EQ(selectedNames(), chosen);
+    EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 3);
+}
+
 // Another program removes every other file of the folder, a selected one among them: the rows
 // go in one layout change (too many runs for ranges), and the selection lets go of the file
 // that went while it keeps the one that stays.
