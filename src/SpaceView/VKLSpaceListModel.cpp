@@ -741,8 +741,17 @@ Qt::ItemFlags VKLSpaceListModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (index.column() == 0)
         flags |= Qt::ItemIsEditable;
-    if (const VKLFileEntryPtr entry = entryAt(index); entry && entry->isEffectiveFolder())
+    if (index.model() != this)
+        return flags;
+    // The entry an index was made for, as parent() reads it: the tree view asks the flags of
+    // every row each time it lays out the rows, and looking the row up through its parent
+    // made that walk cost more than the rows' own change.
+    const auto* entry = static_cast<const VKLFileEntry*>(index.internalPointer());
+    if (entry->isEffectiveFolder())
         flags |= Qt::ItemIsDropEnabled;
+    // A row that never opens says so, and the view asks no more of it while it lays out.
+    if (!isExpandableRow(*entry))
+        flags |= Qt::ItemNeverHasChildren;
     return flags;
 }
 

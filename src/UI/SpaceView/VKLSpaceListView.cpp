@@ -557,6 +557,11 @@ bool VKLSpaceListView::renameFromEditor(const VKLFileEntryPtr& entry, const QStr
 
 void VKLSpaceListView::refreshEntries(const std::vector<VKLFileEntryPtr>& entries)
 {
+    // The model looks the rows up once for all the changes of a turn.
+    if (!editingFilename()) {
+        m_model->refreshEntries(entries);
+        return;
+    }
     for (const VKLFileEntryPtr& entry : entries) {
         const QModelIndex index = entry ? m_model->indexOf(*entry) : QModelIndex();
         if (!index.isValid())
