@@ -40,6 +40,7 @@
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/MainTurn.h"
 #include "Platform/Runtime/SerialQueue.h"
 #include "VKLFileOperationConflictPresenter.h"
 #include "VKLFileOperationDelegate.h"
@@ -54,7 +55,6 @@
 #include "VKLTaskListTexts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <thread>
 
@@ -100,9 +100,6 @@ int laneCount()
     const int cores = int(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, VKLSmallFileCopies::maximumThreads + 1);
 }
-
-// The longest the main thread runs items that end at once before it lets other work in.
-constexpr qint64 kRunTurnMs = 8;
 
 } // namespace
 
@@ -224,12 +221,11 @@ void VKLFileOperationTask::runItemsFrom(int index)
         return;
     }
     m_inRunLoop = true;
-    QElapsedTimer turn;
-    turn.start();
+    platform::MainTurn::open();
     do {
         m_runPending = false;
         runItem(size_t(m_index));
-    } while (m_runPending && m_state == State::running && !turn.hasExpired(kRunTurnMs));
+    } while (m_runPending && m_state == State::running && !platform::MainTurn::spent());
     m_inRunLoop = false;
     if (!m_runPending || m_state != State::running)
         return;
@@ -383,10 +379,9 @@ void VKLFileOperationTask::reportCopyEnd(std::shared_ptr<VKLFileOperationTask> s
 void VKLFileOperationTask::takeCopyEnds()
 {
     std::vector<VKLCopyEnds::End> ends = m_copyEnds.takeAll();
-    QElapsedTimer turn;
-    turn.start();
+    platform::MainTurn::open();
     size_t taken = 0;
-    while (taken < ends.size() && (taken == 0 || !turn.hasExpired(kRunTurnMs))) {
+    while (taken < ends.size() && (taken == 0 || !platform::MainTurn::spent())) {
         VKLCopyEnds::End& end = ends[taken++];
         if (end.skipped) {
             copySkipped(end.index);

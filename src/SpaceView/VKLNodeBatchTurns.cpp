@@ -1,8 +1,8 @@
 #include "VKLNodeBatchTurns.h"
 
+#include "Platform/Runtime/MainTurn.h"
 #include "SpaceView/VKLNodeTreeApplier.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 VKLNodeBatchTurns::VKLNodeBatchTurns(QStringList removals, std::vector<VKLNodeReadItem> ensures)
@@ -17,12 +17,11 @@ bool VKLNodeBatchTurns::isComplete() const
 
 bool VKLNodeBatchTurns::applyTurn(VKLNodeTreeApplier& applier)
 {
-    QElapsedTimer turn;
-    turn.start();
+    platform::MainTurn::open();
     // An empty batch still goes through once: the status bar and folder information follow it.
     do {
         applySlice(applier);
-    } while (!isComplete() && !turn.hasExpired(turnBudgetMs));
+    } while (!isComplete() && !platform::MainTurn::spent());
     return isComplete();
 }
 

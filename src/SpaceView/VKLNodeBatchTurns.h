@@ -9,14 +9,14 @@ class VKLNodeTreeApplier;
 
 // One read batch of node operations put into the tree a slice at a time, so that thousands of
 // changes (a copy into a shown folder) never hold the main thread for longer than a turn's
-// budget: the removals first, then the ensures, in the order they came. What was ensured is
-// gathered across the slices for a selection of them at the end. Main thread.
+// budget, shared with the other work done in slices (platform::MainTurn): the removals first,
+// then the ensures, in the order they came. What was ensured is gathered across the slices for
+// a selection of them at the end. Main thread.
 class VKLNodeBatchTurns {
 public:
     // A slice is checked against the budget when it is done, so a turn lasts about the budget
     // and one slice at most.
     static constexpr qsizetype sliceSize = 256;
-    static constexpr int turnBudgetMs = 8;
 
     VKLNodeBatchTurns(QStringList removals, std::vector<VKLNodeReadItem> ensures);
 

@@ -2,6 +2,8 @@
 
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/InotifyReader.h"
+#include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/MainTurn.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,8 +22,10 @@ namespace {
 constexpr quint32 watchMask = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-// Reports handled in one turn of the event loop: a copy into a shown folder brings tens of
-// thousands, and the rest waits for the next turn, after painting and input.
+// Reports are taken in slices while the main thread's turn lasts (MainTurn): a copy into a
+// shown folder brings tens of thousands, each a change a view follows, and the rest waits for
+// the next turn, after painting and input. Off the main thread a turn takes a fixed number.
+constexpr size_t reportsPerSlice = 64;
 constexpr size_t reportsPerTurn = 1024;
 
 QString joined(const QString& folder, const QString& name)
@@ -103,18 +107,27 @@ bool FolderWatcher::isWatching(const QString& folder) const
 
 void FolderWatcher::takeReports()
 {
-    WatchReportBacklog::Taken taken = m_backlog.take(reportsPerTurn);
-    if (taken.wasFull && m_reader)
-        m_reader->wake();
-    if (taken.more)
-        QMetaObject::invokeMethod(this, &FolderWatcher::takeReports, Qt::QueuedConnection);
     // A follower may give back the last hold on the watcher while it is told.
     const QPointer<FolderWatcher> alive(this);
-    for (const WatchReport& report : taken.reports) {
-        handle(report);
-        if (!alive)
-            return;
-    }
+    const bool inTurns = isMainThread();
+    if (inTurns)
+        MainTurn::open();
+    size_t handled = 0;
+    bool more = false;
+    do {
+        WatchReportBacklog::Taken taken = m_backlog.take(reportsPerSlice);
+        if (taken.wasFull && m_reader)
+            m_reader->wake();
+        more = taken.more;
+        for (const WatchReport& report : taken.reports) {
+            handle(report);
+            if (!alive)
+                return;
+        }
+        handled += taken.reports.size();
+    } while (more && (inTurns ? !MainTurn::spent() : handled < reportsPerTurn));
+    if (more)
+        QMetaObject::invokeMethod(this, &FolderWatcher::takeReports, Qt::QueuedConnection);
 }
 
 void FolderWatcher::handle(const WatchReport& report)
