@@ -258,7 +258,7 @@ void waitUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-double waitMeasuringStalls(const std::function<bool()>& done, double* seconds)
+double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, double* busiest)
 {
     StallProbe stalls;
     QElapsedTimer clock;
@@ -272,6 +272,8 @@ double waitMeasuringStalls(const std::function<bool()>& done, double* seconds)
     stalls.stop();
     if (seconds)
         *seconds = clock.nsecsElapsed() / 1e9;
+    if (busiest)
+        *busiest = stalls.busiestSeconds();
     return stalls.longestSeconds();
 }
 
@@ -283,12 +285,29 @@ void printRatio(double ours, double reference)
 StallProbe::StallProbe()
 {
     m_ticker.setInterval(1);
-    QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-        const qint64 now = m_clock.nsecsElapsed();
-        noteStall(now - m_lastTick);
-        m_longest = std::max(m_longest, now - m_lastTick);
-        m_lastTick = now;
-    });
+    QObject::connect(&m_ticker, &QTimer::timeout, [this] { noteTick(); });
+}
+
+namespace {
+
+qint64 threadBusyNanoseconds()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000000000 + used.tv_nsec;
+}
+
+} // namespace
+
+void StallProbe::noteTick()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 busy = threadBusyNanoseconds();
+    noteStall(now - m_lastTick);
+    m_longest = std::max(m_longest, now - m_lastTick);
+    m_busiest = std::max(m_busiest, busy - m_lastBusy);
+    m_lastTick = now;
+    m_lastBusy = busy;
 }
 
 // With TARNIX_BENCH_STALLS=<ms> every stall of that length or more is printed to stderr as its
@@ -309,8 +328,10 @@ void StallProbe::noteStall(qint64 nanoseconds) const
 void StallProbe::start()
 {
     m_longest = 0;
+    m_busiest = 0;
     m_clock.start();
     m_lastTick = 0;
+    m_lastBusy = threadBusyNanoseconds();
     m_ticker.start();
 }
 
@@ -318,6 +339,7 @@ void StallProbe::stop()
 {
     m_ticker.stop();
     m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_lastTick);
+    m_busiest = std::max(m_busiest, threadBusyNanoseconds() - m_lastBusy);
 }
 
 } // namespace bench

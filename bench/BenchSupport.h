@@ -78,27 +78,35 @@ size_t readdirAndStatx(const QString& folder);
 void printFigure(const QString& label, double seconds);
 
 // The longest gap between ticks of a 1 ms timer on the main thread while it runs: how long the
-// main thread was held up at most. Run the event loop between start() and stop().
+// main thread was held up at most. Run the event loop between start() and stop(). Beside it,
+// the most processor time the main thread itself used between two ticks: on a machine other
+// work loads, a gap also holds the time the thread waited for a core, which this leaves out.
 class StallProbe {
 public:
     StallProbe();
     void start();
     void stop();
     double longestSeconds() const { return double(m_longest) / 1e9; }
+    double busiestSeconds() const { return double(m_busiest) / 1e9; }
 
 private:
     void noteStall(qint64 nanoseconds) const;
+    void noteTick();
 
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
     qint64 m_longest = 0;
+    qint64 m_lastBusy = 0; // the thread's processor time at the last tick
+    qint64 m_busiest = 0;
 };
 // Runs the event loop until `done`.
 void waitUntil(const std::function<bool()>& done);
 // The same, answering the main thread's longest stall meanwhile; `seconds` takes the wait.
 // The loop sleeps between events here, as the program's does.
-double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr);
+// With `busiest`, the most processor time the main thread used within one stall.
+double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr,
+                           double* busiest = nullptr);
 
 void printRatio(double ours, double reference);
 

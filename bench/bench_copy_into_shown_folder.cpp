@@ -4,8 +4,10 @@
 // and the task list is opened from it once the task runs. The reference is `cp -a` of the same
 // files into the same (emptied) folder, the window open but idle. The two take turns, three
 // runs each. Prints the median of each, how much of ours the task took (the rest is the view
-// catching up), the longest main-thread stall of our runs (median and highest), how many
-// source rows were still selected at the end, and last ours / cp -a.
+// catching up), the longest main-thread stall of our runs (median and highest), the most
+// processor time the main thread itself used within one stall (median: a loaded machine
+// stretches a stall with the time the thread waits for a core), how many source rows were
+// still selected at the end, and last ours / cp -a.
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
@@ -86,6 +88,7 @@ bool taskListShown()
 struct Run {
     double seconds = 0;
     double stall = 0;
+    double busiest = 0;     // the main thread's own processor time in its busiest stall
     double taskSeconds = 0; // until the task ended, the rows perhaps still coming
 };
 
@@ -133,7 +136,7 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
             }
             return ended && rowsOf(window, 1) == count;
         },
-        &run.seconds);
+        &run.seconds, &run.busiest);
     // The task list closes for the next run, as a click elsewhere closes it.
     if (taskListShown())
         status->button()->click();
@@ -193,6 +196,7 @@ int main(int argc, char** argv)
 
     std::vector<double> ours;
     std::vector<double> stalls;
+    std::vector<double> busiest;
     std::vector<double> tasks;
     std::vector<double> cp;
     // The two take turns in changing order, so neither always follows the other.
@@ -203,6 +207,7 @@ int main(int argc, char** argv)
             const Run run = copyWithTask(*window, source, target, count);
             ours.push_back(run.seconds);
             stalls.push_back(run.stall);
+            busiest.push_back(run.busiest);
             tasks.push_back(run.taskSeconds);
         } else {
             cp.push_back(copyWithCp(source, target));
@@ -228,6 +233,7 @@ int main(int argc, char** argv)
     bench::printFigure("longest main-thread stall (median)", median(stalls));
     bench::printFigure("longest main-thread stall (highest)",
                        *std::max_element(stalls.begin(), stalls.end()));
+    bench::printFigure("main thread's own time in a stall", median(busiest));
     std::printf("%-40s %10d of %d\n", "source rows still selected", selectedAtEnd, count);
     bench::printRatio(median(ours), median(cp));
     return 0;
