@@ -1,7 +1,6 @@
 #include "EndToEnd/EndToEndFixture.h"
 
 #include <QDir>
-#include <QUrl>
 
 namespace {
 
@@ -11,14 +10,7 @@ protected:
     // pane keeps no selection in its saved workspace).
     QStringList copiedSelection(const QString& window)
     {
-        if (!press(window, {QStringLiteral("ctrl+c")}))
-            return {};
-        QStringList paths;
-        const QStringList lines =
-            clipboardText(QStringLiteral("text/uri-list")).split('\n', Qt::SkipEmptyParts);
-        for (const QString& line : lines)
-            paths.append(QUrl(line.trimmed()).toLocalFile());
-        return paths;
+        return press(window, {QStringLiteral("ctrl+c")}) ? clipboardPaths() : QStringList();
     }
 };
 
@@ -33,10 +25,7 @@ TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected
     const QString window = startOn({from, to});
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(clickPane(window, 1));
-    ASSERT_TRUE(waitForSteadyScreen());
-    const QImage before = grabScreen();
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+c")}));
+    ASSERT_EQ(selectAllRows(window, from, kCount).size(), kCount);
     ASSERT_TRUE(clickPane(window, 2));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+v")}));
 
@@ -54,14 +43,7 @@ TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected
     // replaces the source's names on the clipboard with the target's. On a loaded machine the
     // last rows can still be on their way when the last file lands, so Ctrl+A is pressed again
     // until they are in, as a user would.
-    QStringList selected;
-    EXPECT_TRUE(waitUntil([&] {
-        if (!press(window, {QStringLiteral("ctrl+a")}))
-            return false;
-        selected = copiedSelection(window);
-        return selected.size() == kCount && selected.front().startsWith(to + '/');
-    })) << selected.size()
-        << " rows in the target";
+    EXPECT_EQ(selectAllRows(window, to, kCount).size(), kCount) << "rows in the target";
     // The source's selection is read after a Ctrl+click on one of its rows, which makes the
     // pane active and leaves every other row as it was.
     const QRect source = paneFrame(window, 1);
@@ -69,6 +51,7 @@ TEST_F(BigFolderTest, ACopyIntoAShownFolderArrivesWholeAndTheSourceStaysSelected
     const bool clicked =
         xdo().click(window, source.center().x(), source.top() + source.height() / 2);
     ASSERT_TRUE(xdo().run({QStringLiteral("keyup"), QStringLiteral("ctrl")}) && clicked);
+    QStringList selected;
     EXPECT_TRUE(waitUntil([&] {
         selected = copiedSelection(window);
         return selected.size() == kCount - 1 && selected.front().startsWith(from + '/');

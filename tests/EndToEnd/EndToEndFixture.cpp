@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -218,6 +219,41 @@ QString EndToEndFixture::clipboardText(const QString& type) const
         return {};
     }
     return xclip.exitCode() == 0 ? QString::fromUtf8(xclip.readAllStandardOutput()) : QString();
+}
+
+QStringList EndToEndFixture::clipboardPaths() const
+{
+    QStringList paths;
+    const QStringList lines =
+        clipboardText(QStringLiteral("text/uri-list")).split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        paths.append(QUrl(line.trimmed()).toLocalFile());
+    return paths;
+}
+
+QStringList EndToEndFixture::selectAllRows(const QString& window, const QString& folder,
+                                           qsizetype count, int timeoutMs)
+{
+    // The rows on the screen tell nothing of those still to come: a screen at rest may be a
+    // folder whose listing waits for the processor. What the selection holds, it copies.
+    QStringList paths;
+    waitUntil(
+        [&] {
+            if (!press(window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+                return false;
+            // The clipboard is the program's to answer, after the keys: a moment for it.
+            return waitUntil(
+                [&] {
+                    paths = clipboardPaths();
+                    return paths.size() == count &&
+                           std::all_of(paths.cbegin(), paths.cend(), [&](const QString& path) {
+                               return path.startsWith(folder + QLatin1Char('/'));
+                           });
+                },
+                1000);
+        },
+        timeoutMs);
+    return paths;
 }
 
 QString EndToEndFixture::makeFile(const QString& relative, const QByteArray& content)

@@ -55,6 +55,13 @@ protected:
     std::optional<QVariant> storedSetting(const QString& key) const;
     // The text on the X clipboard (of `type`, or plain text); empty when there is none.
     QString clipboardText(const QString& type = {}) const;
+    // The paths of the files on the X clipboard, in its order.
+    QStringList clipboardPaths() const;
+    // Presses Ctrl+A and Ctrl+C in the active pane of `window` until the clipboard holds
+    // `count` paths in `folder`: every row of a folder still being listed is selected then. The
+    // paths, or what the clipboard held when the time was up.
+    QStringList selectAllRows(const QString& window, const QString& folder, qsizetype count,
+                              int timeoutMs = 60000);
     // Writes a file at `relative` under home() and answers its path.
     QString makeFile(const QString& relative, const QByteArray& content);
     static QByteArray contentOf(const QString& file);

@@ -58,13 +58,13 @@ protected:
                });
     }
 
-    // Selects everything in pane 1 once the Trash's rows are drawn.
-    bool selectAllInTrash(const QString& window)
+    // Selects every one of the `count` items of the Trash shown in pane 1, once they are all
+    // listed.
+    bool selectAllInTrash(const QString& window, qsizetype count)
     {
-        if (!clickPane(window, 1))
-            return false;
-        const QImage before = grabScreen();
-        return press(window, {QStringLiteral("ctrl+a")}) && waitForScreenChange(before);
+        return clickPane(window, 1) &&
+               selectAllRows(window, trashFolder() + QStringLiteral("/files"), count).size() ==
+                   count;
     }
 
     // What a pane shows on the screen, its frame's edge left out.
@@ -85,7 +85,7 @@ TEST_F(TrashTest, PutsBackWhatGioTrashedAndUndoes)
     const QString window = startOn({home() + QStringLiteral("/docs")});
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(showTrash(window));
-    ASSERT_TRUE(selectAllInTrash(window));
+    ASSERT_TRUE(selectAllInTrash(window, 1));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
     ASSERT_TRUE(waitUntil([&] { return contentOf(file) == "dear\n"; }));
     EXPECT_TRUE(waitUntil([&] { return records().isEmpty(); }))
@@ -111,7 +111,7 @@ TEST_F(TrashTest, PutsBackManyItemsAtOnceAndUndoesThemAll)
     const QString window = startOn({home() + QStringLiteral("/many")});
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(showTrash(window));
-    ASSERT_TRUE(selectAllInTrash(window));
+    ASSERT_TRUE(selectAllInTrash(window, kCount));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
     const auto allBack = [&] {
         for (int i = 0; i < kCount; ++i) {
@@ -207,11 +207,12 @@ TEST_F(TrashTest, APutBackKilledMidwayLeavesTheTrashConsistentAfterTheNextStart)
     const QString window = startOn({folder});
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(showTrash(window));
-    // Every row listed first: a selection made while they arrive would miss the later ones.
-    ASSERT_TRUE(waitForSteadyScreen(60000));
-    ASSERT_TRUE(selectAllInTrash(window));
+    ASSERT_TRUE(selectAllInTrash(window, kCount));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
-    ASSERT_TRUE(waitUntil([&] { return !names(holding).isEmpty(); }, 60000))
+    // The kill comes once records leave: one in the holding folder, or, on a machine so busy
+    // that the test looked only after the put back had ended, fewer in "info".
+    ASSERT_TRUE(
+        waitUntil([&] { return !names(holding).isEmpty() || names(info).size() < kCount; }, 60000))
         << "no record left the Trash";
     program().kill();
     ASSERT_TRUE(program().waitForFinished(10000));
