@@ -41,11 +41,25 @@ QList<QUrl> urlsOfLines(const QByteArray& bytes)
     return urls;
 }
 
-// The GTK format: the action, a newline, then the URIs.
-QByteArray gnomeAction(const QByteArray& bytes)
+// The header of the plain text GNOME's file manager offered a copy or cut as (3.30 to 3.38);
+// the rest is the GTK format.
+constexpr QByteArrayView kNautilusTextHeader = "x-special/nautilus-clipboard\n";
+
+// The lists in the GTK format, GTK's own first: the action, a newline, then the URIs.
+QList<QByteArray> gtkLists(const FileClipboardFormats::Reader& read)
 {
-    const qsizetype end = bytes.indexOf('\n');
-    return (end < 0 ? bytes : bytes.left(end)).trimmed();
+    QList<QByteArray> lists{read(FileClipboardFormats::gnomeCopiedFiles),
+                            read(FileClipboardFormats::mateCopiedFiles)};
+    const QByteArray text = read(FileClipboardFormats::plainText);
+    if (text.startsWith(kNautilusTextHeader))
+        lists.append(text.mid(kNautilusTextHeader.size()));
+    return lists;
+}
+
+QByteArray gtkAction(const QByteArray& list)
+{
+    const qsizetype end = list.indexOf('\n');
+    return (end < 0 ? list : list.left(end)).trimmed();
 }
 
 } // namespace
@@ -58,8 +72,10 @@ QMap<QString, QByteArray> FileClipboardFormats::encode(const QList<QUrl>& urls, 
         uriLines += line + "\r\n";
     QMap<QString, QByteArray> formats;
     formats.insert(uriList, uriLines);
-    formats.insert(gnomeCopiedFiles,
-                   QByteArray(cut ? "cut" : "copy") + '\n' + QByteArrayList(lines).join('\n'));
+    const QByteArray gtkList =
+        QByteArray(cut ? "cut" : "copy") + '\n' + QByteArrayList(lines).join('\n');
+    formats.insert(gnomeCopiedFiles, gtkList);
+    formats.insert(mateCopiedFiles, gtkList);
     formats.insert(kdeCutSelection, cut ? "1" : "0");
     if (cut)
         formats.insert(VKLPasteboardType::action, VKLPasteboardType::cutMarker.toUtf8());
@@ -80,8 +96,10 @@ void FileClipboardFormats::addTo(QMimeData& data, const QList<QUrl>& urls, bool 
 
 bool FileClipboardFormats::saysCut(const Reader& read)
 {
-    if (gnomeAction(read(gnomeCopiedFiles)) == "cut")
-        return true;
+    for (const QByteArray& list : gtkLists(read)) {
+        if (gtkAction(list) == "cut")
+            return true;
+    }
     if (read(kdeCutSelection).startsWith('1'))
         return true;
     return read(VKLPasteboardType::action) == VKLPasteboardType::cutMarker.toUtf8();
@@ -92,9 +110,12 @@ QList<QUrl> FileClipboardFormats::urls(const Reader& read)
     QList<QUrl> urls = urlsOfLines(read(uriList));
     if (!urls.isEmpty())
         return urls;
-    const QByteArray gnome = read(gnomeCopiedFiles);
-    const qsizetype end = gnome.indexOf('\n');
-    return end < 0 ? urls : urlsOfLines(gnome.mid(end + 1));
+    for (const QByteArray& list : gtkLists(read)) {
+        const qsizetype end = list.indexOf('\n');
+        if (end >= 0 && !(urls = urlsOfLines(list.mid(end + 1))).isEmpty())
+            break;
+    }
+    return urls;
 }
 
 FileClipboardFormats::Reader FileClipboardFormats::readerOf(const QMimeData& data)

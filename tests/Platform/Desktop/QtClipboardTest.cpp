@@ -77,6 +77,8 @@ TEST_F(QtClipboardTest, CopiedAndCutFilesAreWrittenInEveryPeersFormat)
         EXPECT_EQ(data->data("text/uri-list"), firstUri + "\r\n" + secondUri + "\r\n");
         EXPECT_EQ(data->data("x-special/gnome-copied-files"),
                   QByteArray(cut ? "cut" : "copy") + "\n" + firstUri + "\n" + secondUri);
+        EXPECT_EQ(data->data("x-special/mate-copied-files"),
+                  data->data("x-special/gnome-copied-files"));
         EXPECT_EQ(data->data("application/x-kde-cutselection"), cut ? "1" : "0");
         EXPECT_EQ(data->text(), first + "\n" + second);
         EXPECT_EQ(clipboard.holdsCutFiles(), cut);
@@ -121,6 +123,28 @@ TEST_F(QtClipboardTest, TheCutsAndCopiesOfOtherFileManagersAreReadAsTheyMeantThe
          both,
          true},
         {"Thunar cut", {{"x-special/gnome-copied-files", "cut\n" + a + "\r\n" + b}}, both, true},
+        {"Caja cut",
+         {{"x-special/mate-copied-files", "cut\n" + a + "\n" + b},
+          {"text/uri-list", a + "\r\n" + b + "\r\n"},
+          {"text/plain", (path("a") + "\n" + path("b c")).toUtf8()}},
+         both,
+         true},
+        {"Caja's list alone",
+         {{"x-special/mate-copied-files", "copy\n" + a}},
+         {both.front()},
+         false},
+        {"Nautilus 3.30 to 3.38 cut (plain text alone)",
+         {{"text/plain", "x-special/nautilus-clipboard\ncut\n" + a + "\n" + b + "\n"}},
+         both,
+         true},
+        {"Nautilus 3.30 to 3.38 copy",
+         {{"text/plain", "x-special/nautilus-clipboard\ncopy\n" + a + "\n"}},
+         {both.front()},
+         false},
+        {"a text editor's copy that mentions the header",
+         {{"text/plain", "see x-special/nautilus-clipboard\ncut\n" + a}},
+         {},
+         false},
         {"a cut one format does not mention",
          {{"text/uri-list", a + "\r\n"},
           {"application/x-kde-cutselection", "0"},

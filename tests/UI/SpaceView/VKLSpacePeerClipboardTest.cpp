@@ -4,6 +4,7 @@
 #include "App/VKLPasteboardWatch.h"
 #include "Core/VKLDataCenter.h"
 #include "Operations/VKLFileOperationManager.h"
+#include "Platform/Files/FileName.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/PaneWindowTest.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,7 @@ TEST_F(VKLSpacePeerClipboardTest,
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->data("x-special/gnome-copied-files"), "cut\n" + uri);
+    EXPECT_EQ(data->data("x-special/mate-copied-files"), "cut\n" + uri);
     EXPECT_EQ(data->data("application/x-kde-cutselection"), "1");
     EXPECT_EQ(data->data("text/uri-list"), uri + "\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return dimmed("a.txt"); }, 3000));
@@ -112,6 +116,8 @@ TEST_F(VKLSpacePeerClipboardTest, AnotherFileManagersCutPastedWithTheKeysMovesTh
     const Case cases[] = {
         {"Nautilus", "x-special/gnome-copied-files", "cut\n", "", {}},
         {"Dolphin", "text/uri-list", "", "\r\n", {{"application/x-kde-cutselection", "1"}}},
+        {"Caja", "x-special/mate-copied-files", "cut\n", "", {}},
+        {"Nautilus 3.30 to 3.38", "text/plain", "x-special/nautilus-clipboard\ncut\n", "\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.peer);
@@ -137,5 +143,65 @@ TEST_F(VKLSpacePeerClipboardTest, AnotherFileManagersCutPastedWithTheKeysMovesTh
         EXPECT_TRUE(!after || after->urls().isEmpty()) << "the moved file is still offered";
         QFile::remove(path("shown/b.txt"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !row("b.txt").isValid(); }, 5000));
+    }
+}
+
+// Names a URI must escape (a percent sign, a newline, a byte that is no UTF-8) cut with the keys
+// in one pane: the peers' lists name exactly those bytes, and Ctrl+V in a pane on another
+// folder moves each file under its own name.
+TEST_F(VKLSpacePeerClipboardTest, ACutOfNamesAURIMustEscapeReachesThePeersAndMovesByteForByte)
+{
+    const QList<QByteArray> names{"50% off.txt", "two\nlines.txt", "caf\xE9.txt"};
+    const QByteArray from = platform::encodeFileName(path("odd/"));
+    const QByteArray to = platform::encodeFileName(path("to/"));
+    makeDir(path("odd"));
+    for (const QByteArray& name : names) {
+        const int fd = ::open((from + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ASSERT_EQ(::write(fd, name.constData(), size_t(name.size())), name.size());
+        ::close(fd);
+    }
+    ASSERT_NO_FATAL_FAILURE(openPane(path("odd")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames().size() == names.size(); }));
+    press(Qt::Key_A);
+    press(Qt::Key_X);
+
+    // What a peer takes from each list once it has undone the escapes.
+    const auto pathsIn = [](const QByteArray& lines) {
+        QList<QByteArray> paths;
+        for (const QByteArray& line : lines.split('\n')) {
+            const QByteArray uri = line.trimmed();
+            if (uri.startsWith("file://"))
+                paths << QByteArray::fromPercentEncoding(uri.mid(7));
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    QList<QByteArray> expected;
+    for (const QByteArray& name : names)
+        expected << from + name;
+    std::sort(expected.begin(), expected.end());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    for (const char* format :
+         {"text/uri-list", "x-special/gnome-copied-files", "x-special/mate-copied-files"}) {
+        SCOPED_TRACE(format);
+        const QByteArray list = data->data(format);
+        EXPECT_EQ(pathsIn(list), expected) << list.toStdString();
+    }
+
+    makeDir(path("to"));
+    ASSERT_NO_FATAL_FAILURE(openPane(path("to")));
+    press(Qt::Key_V);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownNames().size() == names.size() && noTasks(); }, 10000))
+        << shownNames().join(u'|').toStdString();
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(::access((to + name).constData(), F_OK), 0);
+        EXPECT_NE(::access((from + name).constData(), F_OK), 0) << "copied, not moved";
+        // The test's folder goes by names Qt reads as text, which lose such a byte.
+        ::unlink((to + name).constData());
+        ::unlink((from + name).constData());
     }
 }
