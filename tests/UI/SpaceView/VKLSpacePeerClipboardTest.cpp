@@ -1,5 +1,6 @@
 // Cut and paste between a pane and the desktop's other file managers, through the real
-// clipboard: the keys pressed in the pane, the other program's bytes put on the clipboard.
+// clipboard: the keys pressed in the pane, the other program's bytes put on the clipboard; and
+// their drags of the same lists dropped on the pane.
 
 #include "App/VKLPasteboardWatch.h"
 #include "Core/VKLDataCenter.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
@@ -203,5 +205,61 @@ TEST_F(VKLSpacePeerClipboardTest, ACutOfNamesAURIMustEscapeReachesThePeersAndMov
         // The test's folder goes by names Qt reads as text, which lose such a byte.
         ::unlink((to + name).constData());
         ::unlink((from + name).constData());
+    }
+}
+
+// Another file manager's drag of files whose names a URI must escape, its URI list in the bytes
+// GLib writes, dropped with Shift on the pane's empty rows: each file moves under its own name,
+// byte for byte.
+TEST_F(VKLSpacePeerClipboardTest, ADropOfNamesAURIMustEscapeMovesByteForByte)
+{
+    struct Name {
+        QByteArray bytes;
+        QByteArray escaped;
+    };
+    const Name names[] = {{"50% off.txt", "50%25%20off.txt"},
+                          {"two\nlines.txt", "two%0Alines.txt"},
+                          {"caf\xE9.txt", "caf%E9.txt"}};
+    const QByteArray from = platform::encodeFileName(path("elsewhere/"));
+    const QByteArray to = platform::encodeFileName(path("shown/"));
+    QByteArray uriList;
+    for (const Name& name : names) {
+        const int fd =
+            ::open((from + name.bytes).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        uriList += "file://" + QUrl::toPercentEncoding(QString::fromUtf8(from), "/") +
+                   name.escaped + "\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(open(path("shown")));
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    const QPoint below = outline()->viewport()->rect().bottomRight() - QPoint(4, 4);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(below, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(outline()->viewport(), &enter);
+    QDragMoveEvent move(below, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(outline()->viewport(), &move);
+    ASSERT_TRUE(move.isAccepted());
+    ASSERT_EQ(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(below, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(move.dropAction());
+    QApplication::sendEvent(outline()->viewport(), &drop);
+
+    const auto allMoved = [&] {
+        for (const Name& name : names) {
+            if (::access((to + name.bytes).constData(), F_OK) != 0)
+                return false;
+        }
+        return noTasks();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allMoved, 10000));
+    for (const Name& name : names) {
+        SCOPED_TRACE(name.escaped.toStdString());
+        EXPECT_EQ(::access((to + name.bytes).constData(), F_OK), 0);
+        EXPECT_NE(::access((from + name.bytes).constData(), F_OK), 0) << "copied, not moved";
+        // The test's folder goes by names Qt reads as text, which lose such a byte.
+        ::unlink((to + name.bytes).constData());
+        ::unlink((from + name.bytes).constData());
     }
 }
