@@ -1,6 +1,7 @@
 // Ctrl+Z pressed the moment a file operation's end shows (its items on disk, its end announced
 // to the task list and the views) undoes that operation, never nothing and never the one before;
-// an undone trash whose record cannot leave the Trash says so.
+// an undone trash whose record cannot leave the Trash says so; pressed in the other pane after
+// another program changed the files, it refuses what would lose a file and says why.
 // The window is the real one with the application's menus, driven by keys and clicks.
 
 #include "Core/VKLDataCenter.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -215,6 +217,73 @@ TEST_F(VKLUndoRightAfterTest, UndoingATrashNamesTheRecordThatCannotLeave)
         << sink->alerts.front().message.toStdString();
     EXPECT_EQ(QFile(file).exists(), true);
     EXPECT_TRUE(QFile::exists(info + "/letter.txt.trashinfo"));
+}
+
+// A copy or a move between panes by the keys, then another program changes the files, then
+// Ctrl+Z in the pane the items came from: what would take or overwrite a file is refused with a
+// message, and every file stays as the other program left it.
+TEST_F(VKLUndoRightAfterTest, UndoAfterAnotherProgramChangedTheFilesLosesNothingAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        Qt::Key key; // Ctrl+C or Ctrl+X
+        // What the other program does to the source and the target once the task is over.
+        std::function<void(const QString& source, const QString& target)> change;
+        QByteArray sourceAfter; // empty: no file there
+        QByteArray targetAfter;
+    };
+    const Case cases[] = {
+        {"a copy written to since", Qt::Key_C,
+         [this](const QString&, const QString& target) { writeFile(target, "theirs"); }, "mine",
+         "theirs"},
+        {"a move whose old name was taken since", Qt::Key_X,
+         [this](const QString& source, const QString&) { writeFile(source, "theirs"); }, "theirs",
+         "mine"},
+        {"a move whose item was removed since",
+         Qt::Key_X,
+         [](const QString&, const QString& target) { QFile::remove(target); },
+         {},
+         {}},
+    };
+    makeDir(path("home/from"));
+    makeDir(path("home/to"));
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/from"), path("home/to")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = path("home/from/note.txt");
+        const QString target = path("home/to/note.txt");
+        writeFile(source, "mine");
+        ASSERT_NO_FATAL_FAILURE(clickInto(0));
+        ASSERT_EVENTUALLY(paneAt(0)->contentView()->root()->children().size() == 1);
+        press(Qt::Key_A);
+        ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 1);
+        press(c.key);
+        ASSERT_NO_FATAL_FAILURE(clickInto(1));
+        press(Qt::Key_V);
+        ASSERT_EVENTUALLY(QFile::exists(target) &&
+                          VKLFileOperationManager::shared().tasks()->empty());
+        c.change(source, target);
+        auto sink = std::make_shared<tarnix::test::RecordingMessageSink>();
+        VKLFileOperationManager::shared().setMessageSink(sink);
+        ASSERT_NO_FATAL_FAILURE(clickInto(0));
+        press(Qt::Key_Z);
+        EXPECT_EVENTUALLY_EQ(sink->alerts.size() + size_t(sink->toasts.size()), size_t(1));
+        ASSERT_EVENTUALLY(VKLFileOperationManager::shared().tasks()->empty());
+        const auto contents = [](const QString& file) {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        EXPECT_EQ(contents(source), c.sourceAfter);
+        EXPECT_EQ(contents(target), c.targetAfter);
+        EXPECT_EQ(QDir(path("home/from")).entryList(QDir::Files).size() +
+                      QDir(path("home/to")).entryList(QDir::Files).size(),
+                  size_t(!c.sourceAfter.isEmpty()) + size_t(!c.targetAfter.isEmpty()))
+            << "a file the undo should have left";
+        QFile::remove(source);
+        QFile::remove(target);
+        ASSERT_EVENTUALLY(paneAt(0)->contentView()->root()->children().empty() &&
+                          paneAt(1)->contentView()->root()->children().empty());
+    }
 }
 
 } // namespace
