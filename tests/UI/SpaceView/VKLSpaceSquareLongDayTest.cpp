@@ -1,7 +1,9 @@
 // A pane over a long day, driven by clicks, the wheel and keys: another program floods the shown
 // folder past what the watcher's queue holds while the user has rows selected, the view
-// scrolled or a rename open, in every view type.
+// scrolled or a rename open, in every view type; the view is switched while a click's rename
+// still waits.
 
+#include "SpaceView/VKLClickRename.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
@@ -13,6 +15,7 @@
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -244,6 +247,42 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheIcons)
     EXPECT_FALSE(QFile::exists(path("busy/c.txt")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return icons()->model()->rowCount() == rows; }, 10000))
         << icons()->model()->rowCount() << " rows of " << rows;
+}
+
+// A click on the selected name in the list, then Ctrl+1 before its rename opens: no rename opens
+// after the wait, neither in the icons nor in the list the keys bring back, the keyboard stays
+// with the view shown (a letter selects by name there), and the file keeps its name.
+TEST_F(VKLSpaceSquareLongDayTest, AViewSwitchWhileAClicksRenameWaitsOpensNoRename)
+{
+    ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    ASSERT_TRUE(list());
+    auto* outline = list()->findChild<VKLSpaceListOutlineView*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->model()->rowCount() == 63; }));
+    const QPoint onName = outline->visualRect(list()->model()->indexOf(*child("b.txt"))).center();
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, onName,
+                          QApplication::doubleClickInterval());
+    ASSERT_TRUE(outline->renameWaiting());
+    viewKey(Qt::Key_1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons() && icons()->model()->rowCount() == 63; }));
+    // The clock running past the rename's wait is the case itself.
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return waited.elapsed() > VKLClickRename::delayMs() + 300; }));
+    EXPECT_FALSE(icons()->renameEditor());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    EXPECT_TRUE(icons()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "c.");
+    EXPECT_EQ(selectedNames(), QStringList{"c.txt"});
+
+    viewKey(Qt::Key_2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list() && list()->model()->rowCount() == 63; }));
+    outline = list()->findChild<VKLSpaceListOutlineView*>();
+    EXPECT_FALSE(outline->renameWaiting());
+    EXPECT_FALSE(outline->editingRow().isValid());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    EXPECT_TRUE(QFile::exists(path("busy/b.txt")));
 }
 
 } // namespace
