@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace VKLArrowStart {
 
@@ -20,6 +21,19 @@ QModelIndex currentToSelect(const QAbstractItemView& view, const QKeyEvent& even
     if (!view.visualRect(current).isValid() || !(current.flags() & Qt::ItemIsSelectable))
         return {};
     return current;
+}
+
+bool selectCurrent(QAbstractItemView& view, const QKeyEvent& event, bool sideways,
+                   std::optional<QItemSelectionModel::SelectionFlags>& command,
+                   QItemSelectionModel::SelectionFlags select)
+{
+    const QModelIndex current = currentToSelect(view, event, sideways);
+    if (!current.isValid())
+        return false;
+    const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> held(command,
+                                                                                        select);
+    view.setCurrentIndex(current);
+    return true;
 }
 
 } // namespace VKLArrowStart

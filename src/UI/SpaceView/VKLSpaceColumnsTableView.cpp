@@ -64,13 +64,9 @@ void VKLSpaceColumnsTableView::keyPressEvent(QKeyEvent* event)
         return;
     if (key.keyCode == platform::KeyCode::Tab)
         return;
-    if (const QModelIndex row = VKLArrowStart::currentToSelect(*this, *event, false);
-        row.isValid()) {
-        const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
-            m_currentCommand, QItemSelectionModel::ClearAndSelect);
-        setCurrentIndex(row);
+    if (VKLArrowStart::selectCurrent(*this, *event, false, m_currentCommand,
+                                     QItemSelectionModel::ClearAndSelect))
         return;
-    }
     // Home, End and the page keys are Qt's own: they move the selection in the column (Shift
     // extends it from the anchor).
     QListView::keyPressEvent(event);

@@ -92,13 +92,9 @@ void VKLSpaceIconsCollectionView::keyPressEvent(QKeyEvent* event)
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
-    if (const QModelIndex item = VKLArrowStart::currentToSelect(*this, *event, true);
-        item.isValid()) {
-        const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
-            m_currentCommand, QItemSelectionModel::ClearAndSelect);
-        setCurrentIndex(item);
+    if (VKLArrowStart::selectCurrent(*this, *event, true, m_currentCommand,
+                                     QItemSelectionModel::ClearAndSelect))
         return;
-    }
     const QScopedValueRollback<bool> range(m_keyRange, true);
     QListView::keyPressEvent(event);
 }

@@ -161,11 +161,10 @@ void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
     }
     if (handleKey(VKLKeyEventAdapter::keyEvent(*event)))
         return;
-    if (const QModelIndex row = VKLArrowStart::currentToSelect(*this, *event, false);
-        row.isValid()) {
-        selectAlone(row);
+    if (VKLArrowStart::selectCurrent(*this, *event, false, m_currentCommand,
+                                     QItemSelectionModel::ClearAndSelect |
+                                         QItemSelectionModel::Rows))
         return;
-    }
     QTreeView::keyPressEvent(event);
 }
 
