@@ -13,6 +13,7 @@
 #include "Services/VKLFileTagManager.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "UI/Basic/Toast.h"
+#include "UI/Basic/VKLEscapeWatch.h"
 #include "VKLPathExpandButton.h"
 #include "VKLPathSegmentButton.h"
 #include "VKLPathSegmentPopTableView.h"
@@ -51,6 +52,7 @@ VKLPathSegmentsView::VKLPathSegmentsView(QWidget* parent)
     : VKLView(parent)
     , m_contentView(new VKLPathSegmentsContentView(this))
     , m_gapView(new QWidget(this))
+    , m_escape(new VKLEscapeWatch(*this, [this] { hidePop(); }))
 {
     m_contentView->setDelegate(this);
     m_gapView->setCursor(Qt::IBeamCursor);
@@ -273,6 +275,7 @@ void VKLPathSegmentsView::showFolderPop(int tag)
     if (tag < 1 || tag > int(m_segments.size()))
         return;
     m_pendingIndex = tag;
+    m_escape->arm();
     const quint64 request = m_popRequest;
     const VKLFileEntryPtr shown = m_entry;
     const bool hiddenVisible = m_entry && m_entry->hiddenVisible();
@@ -291,6 +294,7 @@ void VKLPathSegmentsView::folderListed(int tag, VKLSubfolderListing listing)
 {
     m_pendingIndex = -1;
     if (listing.error) {
+        m_escape->disarm();
         makeToast(*this, listing.error->description());
         return;
     }
@@ -332,6 +336,7 @@ void VKLPathSegmentsView::showPop(std::vector<VKLPathSegment> segments, int inde
     m_popup->setGeometry(popupFrame(index));
     m_popup->show();
     m_popup->raise();
+    m_escape->arm();
 }
 
 QRect VKLPathSegmentsView::popupFrame(int index) const
@@ -362,6 +367,7 @@ void VKLPathSegmentsView::hidePop()
 {
     ++m_popRequest;
     m_pendingIndex = -1;
+    m_escape->disarm();
     for (VKLPathExpandButton* button : m_contentView->expandButtons)
         button->setActivated(false);
     m_expandingIndex = -1;

@@ -18,6 +18,7 @@ class VKLPathSegmentButton;
 
 class VKLPathSegmentsContentView;
 struct VKLSubfolderListing;
+class VKLEscapeWatch;
 
 // The breadcrumb of a path bar: the shown folder as a row of segment buttons from its root
 // down, an expand button in front of each and one after the last when the folder has
@@ -98,6 +99,8 @@ private:
     VKLPathSegmentsContentView* m_contentView = nullptr;
     QWidget* m_gapView = nullptr;
     QPointer<VKLPathSegmentPopup> m_popup;
+    // Escape closes the pop-up, open or still waiting for its rows, as it takes no keys.
+    VKLEscapeWatch* m_escape = nullptr;
     int m_expandingIndex = -1;
     // The expand button whose list is being read, -1 when none is.
     int m_pendingIndex = -1;

@@ -23,6 +23,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPropertyAnimation>
 #include <QTest>
@@ -293,6 +294,51 @@ TEST_F(VKLSpaceSquarePathViewTest, HoverOverTheButtonsOpensByTheSetting)
     ASSERT_EQ(crumbs->expandingIndex(), 0);
     moveTo(content->segmentButtons[1], content->segmentButtons[1]->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return crumbs->expandingIndex() == 1; }));
+}
+
+// Escape typed in the window while a breadcrumb's pop-up is open (the roots list) or still
+// waiting for its rows (a folder's) closes it and goes no further: the focused view, as a menu
+// would have it, does not take it. With no pop-up, Escape reaches the view as before.
+TEST_F(VKLSpaceSquarePathViewTest, EscapeClosesAPopupOpenOrWaitingAndGoesNoFurther)
+{
+    struct EscapeCounter : QWidget {
+        using QWidget::QWidget;
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            escapes += event->key() == Qt::Key_Escape;
+            QWidget::keyPressEvent(event);
+        }
+        int escapes = 0;
+    };
+    auto* view = new EscapeCounter(&window);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setGeometry(0, 100, 300, 200);
+    showActive();
+    const auto work = folder("Work/Inner");
+    bar->update(work);
+    auto* crumbs = bar->segmentsView();
+    auto* content = crumbs->contentView();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+
+    QTest::mouseClick(content->expandButtons[0], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crumbs->popup() && crumbs->popup()->isVisible(); }));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(crumbs->expandingIndex(), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !crumbs->popup(); }));
+    EXPECT_EQ(view->escapes, 0);
+
+    // A folder's list is read on a worker: Escape comes before it is in.
+    const int last = int(content->expandButtons.size()) - 1;
+    QTest::mouseClick(content->expandButtons[last], Qt::LeftButton);
+    ASSERT_FALSE(crumbs->popup());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->escapes, 0);
+    // The answer to the listing that was asked for, once in, is dropped.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return crumbs->popup() != nullptr; }, 300));
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->escapes, 1);
 }
 
 // The bookmark star shows only while the pointer is over the bar.
