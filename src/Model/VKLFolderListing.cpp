@@ -58,9 +58,11 @@ VKLFolderListing::VKLFolderListing(const QString& folder, bool hiddenVisible, Re
     m_hiddenNames = platform::HiddenNames::readAt(::dirfd(m_dir));
 }
 
-void VKLFolderListing::readInParts(qsizetype partSize, const PartReady& partReady)
+bool VKLFolderListing::readInParts(qsizetype partSize, const PartReady& partReady,
+                                   std::optional<qsizetype> handOutAtMost)
 {
     std::unique_ptr<Part> part;
+    qsizetype handedOut = 0;
     const auto handOut = [&] {
         if (part && !part->names.empty())
             partReady(std::move(part));
@@ -94,13 +96,18 @@ void VKLFolderListing::readInParts(qsizetype partSize, const PartReady& partRead
         if (!part)
             part = std::make_unique<Part>();
         part->names.push_back(kept);
-        if (qsizetype(part->names.size()) >= partSize)
-            handOut();
+        if (qsizetype(part->names.size()) < partSize)
+            continue;
+        handedOut += partSize;
+        handOut();
+        if (handOutAtMost && handedOut >= *handOutAtMost)
+            return false;
     }
     if (errno != 0)
         throw listingError(errno, m_folder);
     if (partReady)
         handOut();
+    return true;
 }
 
 const char* VKLFolderListing::keep(const char* name, size_t length)

@@ -40,7 +40,11 @@ public:
     // read; the listing, and the parts handed out, stay valid until it is destroyed. The parts
     // are the only list of the items then: the listing counts them, and its look-ups by index
     // below serve a listing read whole.
-    void readInParts(qsizetype partSize, const PartReady& partReady);
+    // With `handOutAtMost`, stops once that many items were handed out (at the end of a part)
+    // and answers false: a later call, from any thread, reads on where this one stopped.
+    // Answers true once the folder was read to its end.
+    bool readInParts(qsizetype partSize, const PartReady& partReady,
+                     std::optional<qsizetype> handOutAtMost = std::nullopt);
 
     qsizetype size() const { return m_count; }
     int folderFd() const { return ::dirfd(m_dir); }

@@ -58,10 +58,19 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
     // and, on a cold disk, to reading the folder itself: the items read first are described
     // while the rest still comes in.
     VKLPartQueue<ReadPart> queue(makeEntries, VKLParallelSlices::fileItemsPerThread);
-    listing.readInParts(kItemsPerPart, [&](std::unique_ptr<VKLFolderListing::Part> listed) {
+    const auto add = [&](std::unique_ptr<VKLFolderListing::Part> listed) {
         const auto items = qsizetype(listed->names.size());
         queue.add(std::make_unique<ReadPart>(ReadPart{std::move(listed), {}, {}}), items);
-    });
+    };
+    if (VKLParallelSlices::mostThreads() > 1 || VKLParallelSlices::isThreadOfRun()) {
+        listing.readInParts(kItemsPerPart, add);
+        return queue.finish();
+    }
+    // One thread describes the items. On a cold disk the folder's reading waits for its
+    // blocks one at a time, and that thread would wait with it: past a short folder's worth,
+    // the rest is read on a thread of its own, which mostly waits, while this one describes.
+    if (!listing.readInParts(kItemsPerPart, add, VKLParallelSlices::fileItemsPerThread))
+        queue.makeRestBeside([&] { listing.readInParts(kItemsPerPart, add); });
     return queue.finish();
 }
 

@@ -30,6 +30,11 @@ qsizetype VKLParallelSlices::mostThreads()
     return qMin(cores, most);
 }
 
+bool VKLParallelSlices::isThreadOfRun()
+{
+    return insideSlice;
+}
+
 void VKLParallelSlices::runAsSlice(const std::function<void()>& work)
 {
     const bool outer = insideSlice;

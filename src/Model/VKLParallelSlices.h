@@ -26,6 +26,8 @@ public:
     // The most threads work started on this thread may use, the calling thread counted: the
     // limit, at most one per core, and 1 on a thread of a run.
     static qsizetype mostThreads();
+    // Whether this is a thread of a run, where work never starts threads of its own.
+    static bool isThreadOfRun();
     // Runs the work as a thread of a run, so that work it splits again stays on that thread.
     static void runAsSlice(const std::function<void()>& work);
 };

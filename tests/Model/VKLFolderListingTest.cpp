@@ -3,6 +3,8 @@
 #include "Platform/Files/OwnTemporaries.h"
 #include "Support/TarnixTest.h"
 
+#include <thread>
+
 namespace tarnix::test {
 namespace {
 
@@ -40,6 +42,59 @@ TEST_F(VKLFolderListingTest, LeavesOutOurOwnTemporaryFilesInFlight)
     OwnTemporaries::archiveEnded(path("f/Archive.zip"));
     EXPECT_EQ(namesIn(path("f"), false),
               QStringList({"Archive.zip", "Archive.zip.a1B2c3", "notes.zip.backup", "photo.jpg"}));
+}
+
+// A reading stopped after some parts goes on from another thread where it stopped: every item
+// comes once, in whole parts up to the stop, and nothing is handed out twice at the end; the
+// hidden ones stay out either way.
+TEST_F(VKLFolderListingTest, AReadingStoppedAfterSomePartsGoesOnFromAnotherThread)
+{
+    QStringList all;
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = (i % 10 == 0 ? "." : "") + QStringLiteral("item %1").arg(i);
+        writeFile(path("f/") + name);
+        if (!name.startsWith(u'.'))
+            all << name;
+    }
+    all.sort();
+    const struct {
+        const char* name;
+        qsizetype partSize;
+        qsizetype stopAfter;
+        qsizetype expectedFirst; // the items handed out before the stop
+    } cases[] = {
+        {"parts of 64, stop after 200", 64, 200, 256},
+        {"parts of 100, stop after 300", 100, 300, 300},
+        {"stop after more than there are", 64, 5000, 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VKLFolderListing listing(path("f"), false, VKLFolderListing::Reading::inParts);
+        std::vector<std::unique_ptr<VKLFolderListing::Part>> parts;
+        const auto keep = [&](std::unique_ptr<VKLFolderListing::Part> part) {
+            parts.push_back(std::move(part));
+        };
+        const bool ended = listing.readInParts(c.partSize, keep, c.stopAfter);
+        qsizetype first = 0;
+        for (const auto& part : parts) {
+            first += qsizetype(part->names.size());
+            EXPECT_LE(qsizetype(part->names.size()), c.partSize);
+        }
+        EXPECT_EQ(first, c.expectedFirst);
+        EXPECT_EQ(ended, c.expectedFirst == all.size());
+        bool endedThere = false;
+        std::thread([&] { endedThere = listing.readInParts(c.partSize, keep); }).join();
+        EXPECT_TRUE(endedThere);
+        QStringList names;
+        for (const auto& part : parts) {
+            EXPECT_FALSE(part->names.empty());
+            for (const char* name : part->names)
+                names << QString::fromUtf8(name);
+        }
+        names.sort();
+        EXPECT_EQ(names, all);
+        EXPECT_EQ(listing.size(), all.size());
+    }
 }
 
 } // namespace

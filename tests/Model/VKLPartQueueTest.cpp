@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <atomic>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -100,6 +101,48 @@ TEST_F(VKLPartQueueTest, AShortListOrOneThreadWorksOnTheCallingThread)
         }
         const auto parts = queue->finish();
         expectEachWorkedOnceInOrder(parts, c.parts);
+        for (const auto& part : parts)
+            EXPECT_EQ(part->worker, std::this_thread::get_id());
+    }
+}
+
+// Where one thread works, the rest of a long list may be made on a thread of its own: the
+// calling thread works on every part, each once, while later parts are still being made, and
+// the parts come back in the order added. A making that fails throws on the calling thread
+// once the parts made before the failure were worked on.
+TEST_F(VKLPartQueueTest, OneThreadWorksOnPartsMadeBesideItAsTheyCome)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the making fails" : "the making ends");
+        VKLParallelSlices::setThreadLimit(1);
+        worked = 0;
+        const auto queue = makeQueue();
+        add(*queue, 0, 3, 50);
+        ASSERT_EQ(worked.load(), 3);
+        std::atomic<bool> workedWhileMaking{false};
+        std::thread::id maker;
+        const auto makeRest = [&] {
+            maker = std::this_thread::get_id();
+            add(*queue, 3, 1, 50);
+            // The next part waits until the calling thread took the one before.
+            QDeadlineTimer deadline(10000);
+            while (worked.load() < 4 && !deadline.hasExpired())
+                std::this_thread::yield();
+            workedWhileMaking = worked.load() == 4;
+            add(*queue, 4, 40, 50);
+            if (fails)
+                throw std::runtime_error("the list could not be read on");
+        };
+        if (fails) {
+            EXPECT_THROW(queue->makeRestBeside(makeRest), std::runtime_error);
+            EXPECT_EQ(worked.load(), 44) << "parts made before the failure were left";
+            continue;
+        }
+        queue->makeRestBeside(makeRest);
+        EXPECT_TRUE(workedWhileMaking) << "a part waited until the list was made";
+        EXPECT_NE(maker, std::this_thread::get_id());
+        const auto parts = queue->finish();
+        expectEachWorkedOnceInOrder(parts, 44);
         for (const auto& part : parts)
             EXPECT_EQ(part->worker, std::this_thread::get_id());
     }

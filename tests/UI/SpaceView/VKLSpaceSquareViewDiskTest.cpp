@@ -3,6 +3,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Model/VKLParallelSlices.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -269,6 +271,85 @@ TEST_F(VKLSpaceSquareViewDiskTest, ABigFolderOpenedByDoubleClickShowsEveryItemBu
         20000))
         << pane->root()->path().toStdString() << " shows " << shownNames().size()
         << " names with \"" << statusText().toStdString() << "\", expected " << shown.size();
+}
+
+// Names a load could mix up: alike but for case, the same word in its composed and decomposed
+// accent forms, bytes that are not UTF-8 (a lone byte, a cut sequence, an overlong one, an
+// encoded surrogate) beside the character a valid sequence makes of like bytes. Among thousands
+// of others, so that one thread reads the folder partly itself and partly beside it and the
+// names fall in parts on either side, the folder opened by a double click shows each once.
+// Then another program renames and removes some: each change meets its own row, never its
+// look-alike's.
+TEST_F(VKLSpaceSquareViewDiskTest, NamesAlikeShowOnceAndFollowRenamesAndRemovalsByTheirOwnRows)
+{
+    const QList<QByteArray> alike = {"Report.txt",
+                                     "report.txt",
+                                     "REPORT.TXT",
+                                     "R\xc3\xa9sum\xc3\xa9.txt",
+                                     "Re\xcc\x81sume\xcc\x81.txt",
+                                     "raw\xff.txt",
+                                     "raw\xc3\xbf.txt",
+                                     "raw\xc3.txt",
+                                     "raw\xc0\xaf.txt",
+                                     "raw\xed\xa0\x80.txt"};
+    const auto shownOf = [](const QList<QByteArray>& names) {
+        QStringList shown;
+        for (const QByteArray& name : names)
+            shown << platform::decodeFileName(name);
+        shown.sort();
+        return shown;
+    };
+    const auto threadsBack = qScopeGuard([] { VKLParallelSlices::setThreadLimit(8); });
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        VKLParallelSlices::setThreadLimit(threads);
+        const QString top = path(QStringLiteral("top%1").arg(threads));
+        makeDir(top + "/alike");
+        const QByteArray folder = platform::encodeFileName(top + "/alike/");
+        QList<QByteArray> names = alike;
+        for (int i = 0; i < 5000; ++i)
+            names << "item " + QByteArray::number(i);
+        for (const QByteArray& name : names) {
+            const int fd =
+                ::open((folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ::close(fd);
+        }
+        ASSERT_NO_FATAL_FAILURE(openPane(top));
+        auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+        ASSERT_TRUE(outline);
+        const QModelIndex row = outline->model()->index(0, 0, outline->rootIndex());
+        ASSERT_EQ(row.data().toString(), "alike");
+        QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {},
+                           outline->visualRect(row).center());
+        QStringList shown = shownOf(names);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return pane->root()->path() == top + "/alike" && shownNames() == shown; }, 20000))
+            << shownNames().size() << " names shown for " << shown.size();
+
+        const auto change = [&](const QByteArray& from, const QByteArray& to) {
+            const QByteArray source = folder + from;
+            if (to.isEmpty())
+                ASSERT_EQ(::unlink(source.constData()), 0) << std::strerror(errno);
+            else
+                ASSERT_EQ(::rename(source.constData(), (folder + to).constData()), 0)
+                    << std::strerror(errno);
+            names.removeOne(from);
+            if (!to.isEmpty())
+                names << to;
+        };
+        ASSERT_NO_FATAL_FAILURE(change("report.txt", "report moved.txt"));
+        ASSERT_NO_FATAL_FAILURE(change("Re\xcc\x81sume\xcc\x81.txt", {}));
+        ASSERT_NO_FATAL_FAILURE(change("raw\xff.txt", "raw\xfe.txt"));
+        ASSERT_NO_FATAL_FAILURE(change("raw\xc3\xbf.txt", {}));
+        ASSERT_NO_FATAL_FAILURE(change("REPORT.TXT", "Report.TXT"));
+        shown = shownOf(names);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames() == shown; }, 20000));
+        QStringList missing = shown;
+        for (const QString& name : shownNames())
+            missing.removeOne(name);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join('|').toStdString();
+    }
 }
 
 // Switching back and forth many times leaves exactly one view following the folder and adds no
