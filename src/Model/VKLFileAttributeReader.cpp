@@ -124,18 +124,36 @@ std::optional<QStringList> readTagsAt(int folderFd, const QByteArray& prefix,
     return QString::fromUtf8(value).split(u',', Qt::SkipEmptyParts);
 }
 
-void fillFromStat(VKLFileAttributes& attributes, const struct statx& facts)
+VKLFileAttributeReader::Described describedBy(const struct statx& facts)
+{
+    VKLFileAttributeReader::Described described;
+    described.exists = true;
+    described.mode = facts.stx_mode;
+    described.immutable = (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
+                          (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
+    described.size = facts.stx_size;
+    described.accessTime = facts.stx_atime;
+    described.modificationTime = facts.stx_mtime;
+    described.statusChangeTime = facts.stx_ctime;
+    return described;
+}
+
+void fillFrom(VKLFileAttributes& attributes, const VKLFileAttributeReader::Described& described)
 {
     attributes.exists = true;
-    attributes.isFolder = S_ISDIR(facts.stx_mode);
-    attributes.isLink = S_ISLNK(facts.stx_mode);
-    attributes.isImmutable = (facts.stx_attributes_mask & STATX_ATTR_IMMUTABLE) &&
-                             (facts.stx_attributes & STATX_ATTR_IMMUTABLE);
-    attributes.size = facts.stx_size;
-    attributes.statusChangeMsecs = msecsOf(facts.stx_ctime);
-    attributes.accessMsecs = msecsOf(facts.stx_atime);
-    attributes.modificationMsecs = msecsOf(facts.stx_mtime);
-    attributes.modificationTime = timespecOf(facts.stx_mtime);
+    attributes.isFolder = S_ISDIR(described.mode);
+    attributes.isLink = S_ISLNK(described.mode);
+    attributes.isImmutable = described.immutable;
+    attributes.size = described.size;
+    attributes.statusChangeMsecs = msecsOf(described.statusChangeTime);
+    attributes.accessMsecs = msecsOf(described.accessTime);
+    attributes.modificationMsecs = msecsOf(described.modificationTime);
+    attributes.modificationTime = timespecOf(described.modificationTime);
+}
+
+void fillFromStat(VKLFileAttributes& attributes, const struct statx& facts)
+{
+    fillFrom(attributes, describedBy(facts));
 }
 
 // The folders whose names the desktop may show translated: those right inside the home folder
@@ -197,6 +215,25 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
                                                      const QString& path, const RunningItems& items,
                                                      Tags tags)
 {
+    return readListed(folderFd, nativeFolder, nativeName, path, items, tags,
+                      describeListed(folderFd, nativeName));
+}
+
+VKLFileAttributeReader::Described
+VKLFileAttributeReader::describeListed(int folderFd, const QByteArray& nativeName)
+{
+    // Filled in place: a listing describes every item of a folder of thousands.
+    struct statx facts;
+    if (!describeInto(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask, facts))
+        return {};
+    return describedBy(facts);
+}
+
+VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteArray& nativeFolder,
+                                                     const QByteArray& nativeName,
+                                                     const QString& path, const RunningItems& items,
+                                                     Tags tags, const Described& described)
+{
     if (!items.empty() && runningCopyAt(path, items))
         return read(path, std::nullopt, items);
     VKLFileAttributes attributes;
@@ -205,10 +242,8 @@ VKLFileAttributes VKLFileAttributeReader::readListed(int folderFd, const QByteAr
         attributes.tags = readTagsAt(folderFd, nativeFolder, nativeName);
     else
         attributes.tagsPending = true;
-    // Filled in place: a listing describes every item of a folder of thousands.
-    struct statx facts;
-    if (describeInto(folderFd, nativeName, AT_SYMLINK_NOFOLLOW, kStatMask, facts))
-        fillFromStat(attributes, facts);
+    if (described.exists)
+        fillFrom(attributes, described);
     if (attributes.isLink)
         addLinkFacts(attributes, nativeFolder + nativeName, items);
     return attributes;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 class VKLFolderListing;
@@ -24,6 +25,18 @@ public:
 
     VKLFileAttributeReader() = delete;
 
+    // What one system call told of an item, kept small: a listing makes the calls of a part
+    // of a folder first and the part's entries after, from these.
+    struct Described {
+        statx_timestamp accessTime{};
+        statx_timestamp modificationTime{};
+        statx_timestamp statusChangeTime{};
+        quint64 size = 0;
+        quint16 mode = 0;
+        bool immutable = false;
+        bool exists = false; // the call succeeded; nothing else is set otherwise
+    };
+
     // The facts of the item at `path`; while a copy produces it, those of the copy's source.
     // When `guard` is given and the item's modification time (links followed) equals it, only
     // the tags are read and `guardMatched` is set. A reader of many items passes a memo of
@@ -37,6 +50,13 @@ public:
     static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
                                         const QByteArray& nativeName, const QString& path,
                                         const RunningItems& items, Tags tags = Tags::now);
+    // The system call of readListed alone, for the item `nativeName` in the open folder.
+    static Described describeListed(int folderFd, const QByteArray& nativeName);
+    // readListed with the facts of its system call already at hand.
+    static VKLFileAttributes readListed(int folderFd, const QByteArray& nativeFolder,
+                                        const QByteArray& nativeName, const QString& path,
+                                        const RunningItems& items, Tags tags,
+                                        const Described& described);
 
     // The same for the listing's item at `index`, with the listing's own hidden names.
     static VKLFileAttributes readListed(const VKLFolderListing& listing, qsizetype index,

@@ -34,21 +34,33 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
     // One look at the running operations serves the whole folder.
     const auto running = VKLBusyCheckSources::shared().runningItems();
     const auto makeEntries = [&](ReadPart& part) {
-        part.entries.reserve(part.listed->names.size());
-        part.hashes.reserve(part.listed->names.size());
-        VKLEntryArena arena(part.listed->names.size());
-        for (const char* native : part.listed->names) {
+        const std::vector<const char*>& names = part.listed->names;
+        // The part's system calls first, then its entries: each loop then runs on its own
+        // code and data, where taking turns with the kernel's work for every item made each
+        // find its code and data gone from the processor's caches.
+        std::vector<QByteArray> nativeNames;
+        std::vector<VKLFileAttributeReader::Described> described;
+        nativeNames.reserve(names.size());
+        described.reserve(names.size());
+        for (const char* native : names) {
             if (cancelled && cancelled->load(std::memory_order_relaxed))
                 return;
-            const QByteArray nativeName =
-                QByteArray::fromRawData(native, qsizetype(std::strlen(native)));
+            nativeNames.push_back(QByteArray::fromRawData(native, qsizetype(std::strlen(native))));
+            described.push_back(
+                VKLFileAttributeReader::describeListed(listing.folderFd(), nativeNames.back()));
+        }
+        part.entries.reserve(names.size());
+        part.hashes.reserve(names.size());
+        VKLEntryArena arena(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const QByteArray& nativeName = nativeNames[i];
             QString name = platform::decodeFileName(nativeName);
             // The path serves only to match a running copy's items: none, most of the time.
             const QString path = running.empty() ? QString() : listing.pathOf(name);
             VKLFileAttributes attributes = VKLFileAttributeReader::readListed(
                 listing.folderFd(), listing.nativeFolder(), nativeName, path, running,
-                VKLFileAttributeReader::Tags::later);
-            attributes.listedHidden = listing.isListedHidden(native);
+                VKLFileAttributeReader::Tags::later, described[i]);
+            attributes.listedHidden = listing.isListedHidden(names[i]);
             part.hashes.push_back(VKLChildIndex::hashOf(name));
             part.entries.push_back(VKLFileEntry::makeListed(
                 listing.pathPrefix(), std::move(name), hiddenVisible, sort, attributes, &arena));
