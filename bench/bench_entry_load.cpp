@@ -2,8 +2,9 @@
 // by name and by date, against a plain readdir + statx loop over the same folder, and against
 // the same loop with the statx calls spread over as many threads as our load may use. Prints
 // our one-thread load against the one-thread loop, our threaded load against the threaded
-// loop, cold runs of both loads beside their references (see bench::ColdCache), and last our
-// best load and sort by name against the reference's best.
+// loop, cold runs of both loads beside their references (see bench::ColdCache) with the cold
+// one-thread load's processor time on its calling thread and on the thread that reads the
+// folder beside it, and last our best load and sort by name against the reference's best.
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -129,6 +131,14 @@ Figures measure(const QString& folder, int count, const char* label)
     return figures;
 }
 
+double processorSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Both loads and both references, each run with the caches made cold first: one round runs
 // all four in turn, so a burst of other work on the machine falls on each of them alike rather
 // than on whichever ran its runs then (median of five rounds, after one that is not counted).
@@ -143,10 +153,22 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
     };
     // A load's tree is dropped outside the timing, as the warm loads drop theirs.
     VKLFileEntryPtr kept;
+    // The one-thread load's processor time on the calling thread and on the others (the
+    // folder read beside it), to show where its work ran.
+    std::vector<double> callingSeconds;
+    std::vector<double> otherSeconds;
+    const auto loadOnOneThread = [&] {
+        const double calling = processorSeconds(RUSAGE_THREAD);
+        const double all = processorSeconds(RUSAGE_SELF);
+        kept = load(1);
+        const double onCalling = processorSeconds(RUSAGE_THREAD) - calling;
+        callingSeconds.push_back(onCalling);
+        otherSeconds.push_back(processorSeconds(RUSAGE_SELF) - all - onCalling);
+    };
     const std::vector<std::function<void()>> runs = {
         [&] { bench::readdirAndStatx(folder); },
         [&] { readdirAndThreadedStatx(folder); },
-        [&] { kept = load(1); },
+        loadOnOneThread,
         [&] { kept = load(kThreads); },
     };
     constexpr int kRounds = 5;
@@ -159,12 +181,16 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
             if (round > 0)
                 seconds[run].push_back(taken);
         }
+        if (round == 0) {
+            callingSeconds.clear();
+            otherSeconds.clear();
+        }
     }
-    const auto median = [&](size_t run) {
-        std::vector<double> sorted = seconds[run];
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
+    const auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
     };
+    const auto median = [&](size_t run) { return middle(seconds[run]); };
     const double reference = median(0);
     const double threadedReference = median(1);
     const double oneThread = median(2);
@@ -176,6 +202,10 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
     bench::printFigure("cold cache: load, up to 8 threads", threaded);
     std::printf("cold cache: load, one thread / reference, one thread: %.2f\n",
                 oneThread / reference);
+    bench::printFigure("cold cache: load, one thread, processor time on the calling thread",
+                       middle(callingSeconds));
+    bench::printFigure("cold cache: load, one thread, processor time on the folder's reader",
+                       middle(otherSeconds));
     std::printf("cold cache: load, 8 threads / reference, 8 threads: %.2f\n",
                 threaded / threadedReference);
 }
