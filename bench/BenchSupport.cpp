@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -258,12 +259,15 @@ void waitUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, double* busiest)
+double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, double* busiest,
+                           const std::function<void()>& press)
 {
     StallProbe stalls;
     QElapsedTimer clock;
     clock.start();
     stalls.start();
+    if (press)
+        QTimer::singleShot(0, press);
     // The loop sleeps until an event comes (the probe's 1 ms ticks among them), as the program's
     // own loop does: processEvents with a time limit never waits, and a main thread spinning on
     // it would take a core from our threads that the reference never has to share.
@@ -275,6 +279,33 @@ double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, d
     if (busiest)
         *busiest = stalls.busiestSeconds();
     return stalls.longestSeconds();
+}
+
+namespace {
+
+void tellProfiler(const char* command)
+{
+    const QByteArray fifo = qgetenv("TARNIX_BENCH_PERF_CTL");
+    if (fifo.isEmpty())
+        return;
+    const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const ssize_t written = ::write(fd, command, std::strlen(command));
+    ::close(fd);
+    (void)written;
+}
+
+} // namespace
+
+ProfiledSpan::ProfiledSpan()
+{
+    tellProfiler("enable\n");
+}
+
+ProfiledSpan::~ProfiledSpan()
+{
+    tellProfiler("disable\n");
 }
 
 void printRatio(double ours, double reference)

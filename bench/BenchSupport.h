@@ -103,10 +103,22 @@ private:
 // Runs the event loop until `done`.
 void waitUntil(const std::function<bool()>& done);
 // The same, answering the main thread's longest stall meanwhile; `seconds` takes the wait.
-// The loop sleeps between events here, as the program's does.
+// The loop sleeps between events here, as the program's does. `press`, when given, runs as the
+// loop's first event, as a key the user presses would: what it holds the main thread for counts.
 // With `busiest`, the most processor time the main thread used within one stall.
 double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr,
-                           double* busiest = nullptr);
+                           double* busiest = nullptr, const std::function<void()>& press = {});
+
+// While it lives, `perf record --control fifo:CTL` records: with TARNIX_BENCH_PERF_CTL naming
+// that fifo (perf started with -D -1), a profile holds only what a benchmark marks, not the
+// making of its fixtures.
+class ProfiledSpan {
+public:
+    ProfiledSpan();
+    ~ProfiledSpan();
+    ProfiledSpan(const ProfiledSpan&) = delete;
+    ProfiledSpan& operator=(const ProfiledSpan&) = delete;
+};
 
 void printRatio(double ours, double reference);
 

@@ -1,10 +1,10 @@
 // Putting back a big Trash: 20,000 trashed files, all from one folder, put back from the shown
 // Trash as the user does (every row chosen, Put Back), against moving the same items back with
 // `mv` on the same data in the same run, each best of three; with the main thread's longest
-// stall during ours, the highest of the three. Beside it the least a put back can take: `mv` of
-// the items, then `rm` of their records, which on a disk mounted to discard freed blocks waits
-// on the device for each record; ours removes them after its end, which is timed apart. Prints
-// ours against that floor before ours against `mv`, last.
+// stall during ours from the key press on, the highest of the three. Beside it the least a put
+// back can take: `mv` of the items, then `rm` of their records, which on a disk mounted to
+// discard freed blocks waits on the device for each record; ours removes them after its end,
+// which is timed apart. Prints ours against that floor before ours against `mv`, last.
 
 #include "BenchSupport.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -89,9 +89,14 @@ PutBackTimes putBackShown(const QString& trash, const QString& folder)
     const std::vector<VKLFileEntryPtr> all = entry->children();
     QElapsedTimer clock;
     clock.start();
-    VKLTrashPutBack::putBack(all, {});
-    const double stall = bench::waitMeasuringStalls([&] { return finished; });
-    seconds = clock.nsecsElapsed() / 1e9;
+    double stall = 0;
+    {
+        const bench::ProfiledSpan profiled;
+        // Pressed inside the probe: all that the key holds the main thread for is a stall.
+        stall = bench::waitMeasuringStalls([&] { return finished; }, nullptr, nullptr,
+                                           [&] { VKLTrashPutBack::putBack(all, {}); });
+        seconds = clock.nsecsElapsed() / 1e9;
+    }
     expectPutBack(trash, folder, true);
     const QString holding = trash + "/expunged";
     bench::waitUntil([&] { return countIn(holding) == 0; });
