@@ -107,17 +107,27 @@ void VKLTrashEntry::removeRows(const QSet<QString>& paths)
     std::vector<VKLFileEntryPtr> gone; // let go of after the lock
     {
         std::lock_guard lock(monitor());
-        // One pass over the rows, however many left: a search for each would cost a big
-        // Trash the square of its size.
-        for (size_t index = 0; index < m_children.size(); ++index) {
-            if (paths.contains(m_children[index]->path()))
+        // The rows are found by identity through the index by path, then taken out in one pass
+        // over the rows, however many left: a search for each would cost a big Trash the square
+        // of its size, and asking every row its path makes a string per row for each batch of a
+        // put back that the Trash follows.
+        QSet<const VKLFileEntry*> leaving;
+        leaving.reserve(paths.size());
+        for (const QString& path : paths) {
+            if (const auto found = m_byPath.constFind(path); found != m_byPath.cend())
+                leaving.insert(found->get());
+        }
+        for (size_t index = 0;
+             index < m_children.size() && removal.indexes.size() < size_t(leaving.size());
+             ++index) {
+            if (leaving.contains(m_children[index].get()))
                 removal.indexes.insert(qsizetype(index));
         }
         if (removal.indexes.empty())
             return;
         gone.reserve(removal.indexes.size());
         std::erase_if(m_children, [&](const VKLFileEntryPtr& child) {
-            if (!paths.contains(child->path()))
+            if (!leaving.contains(child.get()))
                 return false;
             m_childmap.remove(child->name, child.get());
             gone.push_back(child);
