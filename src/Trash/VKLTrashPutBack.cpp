@@ -114,16 +114,19 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
             folders.insert(platform::parentFolder(move.destination));
         for (const QString& folder : std::as_const(folders))
             makeFolders(folder);
-        const auto journal = journalOf(moves);
-        auto batch = std::make_shared<platform::PutBackJournal::Batch>(journal);
+        auto journal = journalOf(moves);
         // Made here, not on the main thread, which only hands them over.
         VKLFileOperationTask::Items items;
         items.reserve(journal.size());
         for (const platform::PutBackJournal::PutBack& putBack : journal)
             items.push_back(std::make_shared<VKLFileOperationItem>(
                 VKLFileOperation::move, putBack.trashedPath, putBack.destination));
+        // The notes are written below, while the task already moves the first items: each
+        // move waits for its own note only.
+        auto batch = std::make_shared<platform::PutBackJournal::Batch>(
+            std::move(journal), platform::PutBackJournal::Batch::Writing::later);
         platform::runOnMainThread([items = std::move(items), controller, delegate,
-                                   batch = std::move(batch)]() mutable {
+                                   batch]() mutable {
             // The batch's notes are held until the task has ended, every item back or left.
             // Giving them back removes a file per note: never on the main thread.
             VKLFileOperationManager::shared().addTask(
@@ -132,5 +135,6 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
                     putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
                 });
         });
+        batch->writeNotes();
     });
 }

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -263,6 +264,51 @@ TEST_F(VKLTrashScanTest, ABatchedPutBackCutShortLosesOnlyTheRecordsOfItemsBack)
     EXPECT_TRUE(stays->canPutBack());
     EXPECT_EQ(result.records.size(), 1u);
     EXPECT_TRUE(notes().isEmpty());
+}
+
+// A batch whose notes are written while its first put backs already run: a put back started
+// before the notes holds back until its own is written, then goes without a note of its own and
+// takes its record; with no folder for the notes (a file stands in its place) the notes cannot be
+// written, and the put backs go on unnoted instead of waiting for good.
+TEST_F(VKLTrashScanTest, PutBacksOfABatchWrittenLaterGoOnceTheirNotesAreWritten)
+{
+    for (const bool journalWritable : {true, false}) {
+        SCOPED_TRACE(journalWritable ? "notes written" : "no folder for the notes");
+        QDir(platform::PutBackJournal::folder()).removeRecursively();
+        QFile::remove(platform::PutBackJournal::folder());
+        if (!journalWritable)
+            writeFile(platform::PutBackJournal::folder(), "not a folder");
+        platform::Trash trash(platform::FileSystem::shared());
+        std::vector<platform::PutBackJournal::PutBack> putBacks;
+        for (int i = 0; i < 400; ++i) {
+            // Long names, so that the notes take several parts.
+            const QString name = QString("letter %1 ").arg(i) + QString(120, u'x') + ".txt";
+            const QString original = home() + "/later/" + name;
+            writeFile(original, name.toUtf8());
+            const QString trashed = trash.trashItem(original);
+            putBacks.push_back({*trash.infoPathFor(trashed), trashed, original});
+        }
+        platform::PutBackJournal::Batch batch(putBacks,
+                                              platform::PutBackJournal::Batch::Writing::later);
+        EXPECT_FALSE(platform::PutBackJournal::Batch::covers(putBacks.front().trashedPath));
+        std::thread mover([&putBacks] {
+            platform::Trash own(platform::FileSystem::shared());
+            for (const auto& putBack : putBacks)
+                own.moveItem(putBack.trashedPath, putBack.destination);
+        });
+        batch.writeNotes();
+        mover.join();
+        for (const auto& putBack : putBacks) {
+            EXPECT_TRUE(QFile::exists(putBack.destination)) << putBack.destination.toStdString();
+            EXPECT_FALSE(QFile::exists(putBack.trashedPath));
+            EXPECT_FALSE(QFile::exists(putBack.infoPath));
+        }
+        EXPECT_EQ(platform::PutBackJournal::Batch::covers(putBacks.back().trashedPath),
+                  journalWritable);
+        if (journalWritable)
+            EXPECT_GT(QDir(platform::PutBackJournal::folder()).entryList(QDir::Files).size(), 1);
+    }
+    QFile::remove(platform::PutBackJournal::folder());
 }
 
 // The trash folders of a volume: "$topdir/.Trash/$uid" only inside a real, sticky ".Trash",

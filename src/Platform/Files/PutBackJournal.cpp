@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHash>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -100,17 +101,37 @@ void dropHeldNote(const QByteArray& path, int fd)
     ::close(fd);
 }
 
+// How a put back stands with the living batches: how many have noted it, how many are still to
+// write its note.
+struct Cover {
+    int noted = 0;
+    int pending = 0;
+};
+
 std::mutex& coveredLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-// The items whose put backs a living batch notes, each as often as batches note it.
-QHash<QString, int>& covered()
+// Told whenever notes were written or a batch went, to the put backs waiting for their notes.
+std::condition_variable& coverChanged()
 {
-    static QHash<QString, int> paths;
+    static std::condition_variable changed;
+    return changed;
+}
+
+// The items whose put backs living batches note or are about to note.
+QHash<QString, Cover>& covered()
+{
+    static QHash<QString, Cover> paths;
     return paths;
+}
+
+void dropCoverIfUnused(QHash<QString, Cover>::iterator found)
+{
+    if (found->noted <= 0 && found->pending <= 0)
+        covered().erase(found);
 }
 
 } // namespace
@@ -118,7 +139,7 @@ QHash<QString, int>& covered()
 PutBackJournal::Note::Note(const QString& infoPath, const QString& trashedPath,
                            const QString& destination)
 {
-    if (Batch::covers(trashedPath))
+    if (Batch::coverage(trashedPath))
         return;
     if (auto held = writeHeldNote(contents(infoPath, trashedPath, destination))) {
         m_path = held->first;
@@ -132,55 +153,115 @@ PutBackJournal::Note::~Note()
         dropHeldNote(m_path, m_fd);
 }
 
-PutBackJournal::Batch::Batch(const std::vector<PutBack>& putBacks)
+PutBackJournal::Batch::Batch(std::vector<PutBack> putBacks, Writing writing)
+    : m_putBacks(std::move(putBacks))
+{
+    announce();
+    if (writing == Writing::now)
+        writeNotes();
+}
+
+void PutBackJournal::Batch::announce()
+{
+    const std::lock_guard guard(coveredLock());
+    covered().reserve(covered().size() + qsizetype(m_putBacks.size()));
+    for (const PutBack& putBack : m_putBacks)
+        ++covered()[putBack.trashedPath].pending;
+}
+
+void PutBackJournal::Batch::writeNotes()
 {
     // Notes stay small enough for the reader; a note that cannot be written leaves its put backs
-    // to note themselves.
+    // to note themselves. Each part goes as soon as it is written, so the first put backs wait
+    // for one part, not for all of them.
     constexpr qsizetype kNoteSize = kLargestNote / 2;
     QByteArray text;
-    std::vector<QString> paths;
-    const auto write = [&] {
+    size_t first = m_writtenUpTo;
+    const auto write = [&](size_t end) {
         if (text.isEmpty())
             return;
-        if (auto held = writeHeldNote(text)) {
+        const auto held = writeHeldNote(text);
+        if (held) {
             m_paths.push_back(held->first);
             m_fds.push_back(held->second);
-            m_covered.insert(m_covered.end(), paths.begin(), paths.end());
         }
+        written(first, end, held.has_value());
+        first = end;
         text.clear();
-        paths.clear();
     };
-    for (const PutBack& putBack : putBacks) {
+    for (size_t index = m_writtenUpTo; index < m_putBacks.size(); ++index) {
+        const PutBack& putBack = m_putBacks[index];
         const QByteArray one = contents(putBack.infoPath, putBack.trashedPath, putBack.destination);
         if (text.size() + one.size() > kNoteSize)
-            write();
+            write(index);
         text += one;
-        paths.push_back(putBack.trashedPath);
     }
-    write();
-    std::lock_guard guard(coveredLock());
-    for (const QString& path : m_covered)
-        ++covered()[path];
+    write(m_putBacks.size());
+}
+
+void PutBackJournal::Batch::written(size_t first, size_t end, bool noted)
+{
+    {
+        const std::lock_guard guard(coveredLock());
+        for (size_t index = first; index < end; ++index) {
+            const QString& path = m_putBacks[index].trashedPath;
+            const auto found = covered().find(path);
+            if (found == covered().end())
+                continue;
+            --found->pending;
+            if (noted) {
+                ++found->noted;
+                m_covered.push_back(path);
+            }
+            dropCoverIfUnused(found);
+        }
+        m_writtenUpTo = end;
+    }
+    coverChanged().notify_all();
 }
 
 PutBackJournal::Batch::~Batch()
 {
     {
-        std::lock_guard guard(coveredLock());
+        const std::lock_guard guard(coveredLock());
         for (const QString& path : m_covered) {
             const auto found = covered().find(path);
-            if (found != covered().end() && --*found == 0)
-                covered().erase(found);
+            if (found == covered().end())
+                continue;
+            --found->noted;
+            dropCoverIfUnused(found);
+        }
+        // Never written: nobody waits for them any more.
+        for (size_t index = m_writtenUpTo; index < m_putBacks.size(); ++index) {
+            const auto found = covered().find(m_putBacks[index].trashedPath);
+            if (found == covered().end())
+                continue;
+            --found->pending;
+            dropCoverIfUnused(found);
         }
     }
+    coverChanged().notify_all();
     for (size_t i = 0; i < m_fds.size(); ++i)
         dropHeldNote(m_paths[i], m_fds[i]);
 }
 
 bool PutBackJournal::Batch::covers(const QString& trashedPath)
 {
-    std::lock_guard guard(coveredLock());
-    return covered().contains(trashedPath);
+    const std::lock_guard guard(coveredLock());
+    const auto found = covered().constFind(trashedPath);
+    return found != covered().cend() && found->noted > 0;
+}
+
+bool PutBackJournal::Batch::coverage(const QString& trashedPath)
+{
+    std::unique_lock guard(coveredLock());
+    bool noted = false;
+    coverChanged().wait(guard, [&] {
+        const auto found = covered().constFind(trashedPath);
+        noted = found != covered().cend() && found->noted > 0;
+        return found == covered().cend() || found->pending <= 0;
+    });
+    return noted;
 }
 
 QString PutBackJournal::folder()

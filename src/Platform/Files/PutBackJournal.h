@@ -35,21 +35,40 @@ public:
         QString destination;
     };
 
-    // Notes for many put backs at once, all written before the first of them starts and held
-    // until the batch is given back: a put back it covers writes no note of its own, so each
-    // costs only its move and its record's removal. What a kill leaves is finished as for single
-    // notes: a covered put back whose item is still in its trash keeps its record.
+    // Notes for many put backs, held until the batch is given back: a put back it covers writes
+    // no note of its own, so each costs only its move and its record's removal. The notes are
+    // written in the put backs' order, either all before the constructor returns or, for a batch
+    // made to be written later, by writeNotes() on another thread while the first put backs
+    // already run: a put back the batch covers waits until its own note is written (coverage()),
+    // so no item leaves its trash unnoted. What a kill leaves is finished as for single notes: a
+    // covered put back whose item is still in its trash keeps its record.
     class Batch {
     public:
-        explicit Batch(const std::vector<PutBack>& putBacks);
+        enum class Writing { now, later };
+
+        explicit Batch(std::vector<PutBack> putBacks, Writing writing = Writing::now);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-        // Whether a batch that lives notes the put back of that item.
+        // Writes the notes of a batch made to be written later, in parts, each part's put backs
+        // free to go as soon as it is written. Once only; any thread.
+        void writeNotes();
+
+        // Whether a batch that lives has noted the put back of that item (never waits: one whose
+        // note is still to be written is not noted yet).
         static bool covers(const QString& trashedPath);
+        // The same, waiting first for the note of a put back a batch is still writing; false
+        // when that note could not be written.
+        static bool coverage(const QString& trashedPath);
 
     private:
+        // Registers the put backs' paths as covered once their notes are written.
+        void announce();
+        void written(size_t first, size_t end, bool noted);
+
+        std::vector<PutBack> m_putBacks; // until their notes are written
+        size_t m_writtenUpTo = 0;        // the put backs whose notes were written or failed
         std::vector<QString> m_covered;
         std::vector<QByteArray> m_paths;
         std::vector<int> m_fds;
