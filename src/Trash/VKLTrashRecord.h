@@ -4,6 +4,7 @@
 #include "VKLTrashInfo.h"
 
 #include <QString>
+#include <QStringBuilder>
 
 // One trashed item as the Trash shows it: the name it has in a trash folder's "files", and what
 // is there of it: the item, its ".trashinfo" record, or both. Either half can be missing when
@@ -21,13 +22,14 @@ struct VKLTrashRecord {
 
     QString itemPath() const { return itemPathIn(trashFolder, name); }
     QString infoPath() const { return infoPathIn(trashFolder, name); }
+    // Each joined in one allocation: a put back joins them for every item.
     static QString itemPathIn(const QString& trashFolder, const QString& name)
     {
-        return trashFolder + QStringLiteral("/files/") + name;
+        return trashFolder % u"/files/" % name;
     }
     static QString infoPathIn(const QString& trashFolder, const QString& name)
     {
-        return trashFolder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        return trashFolder % u"/info/" % name % u".trashinfo";
     }
     // Whether putting back has a place to go to.
     bool canPutBack() const { return hasItem && hasInfo && info.originalPath.has_value(); }
