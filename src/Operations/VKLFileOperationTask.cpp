@@ -668,10 +668,28 @@ void VKLFileOperationTask::stampPreparedItems()
         if (item.finished && !item.failed && target && !ledger.undoStamp)
             ledger.undoStamp = undoStampOf(*target);
     }
+    // Every item completed here (moves within a volume, a put back): the undo group is made
+    // here too, as thousands of records would hold the main thread where it is filed.
+    const bool allCompleted = std::all_of(m_ledgers.begin(), m_ledgers.end(),
+                                          [](const auto& ledger) { return ledger.completed; });
+    if (!allCompleted || items.empty())
+        return;
+    std::vector<std::optional<VKLFileStamp>> known;
+    known.reserve(m_ledgers.size());
+    for (VKLFileOperationItemLedger& ledger : m_ledgers)
+        known.push_back(std::move(ledger.undoStamp));
+    m_preparedRecords = recordsOf(std::move(known));
 }
 
 void VKLFileOperationTask::fileUndoGroup()
 {
+    if (m_preparedRecords) {
+        record->records = std::move(*m_preparedRecords);
+        m_preparedRecords.reset();
+        m_groupFiled = true;
+        VKLFileOperationRecorder::shared().record(record);
+        return;
+    }
     std::vector<std::optional<VKLFileStamp>> known;
     known.reserve(m_ledgers.size());
     for (VKLFileOperationItemLedger& ledger : m_ledgers)

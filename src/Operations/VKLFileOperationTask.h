@@ -149,7 +149,7 @@ private:
     static void removeLeftovers(const Leftovers& leftovers);
     void leave();
     // On the preparation's worker, once it has run: stamps the items it completed for the undo
-    // group.
+    // group, and makes the group's records when it completed every item.
     void stampPreparedItems();
     // After a last item that ended well, before its end is announced: fills the undo group from
     // the stamps taken where the items were made and files it.
@@ -187,6 +187,9 @@ private:
     int m_cleanupsPending = 0;
     bool m_left = false;
     bool m_groupFiled = false;
+    // The undo group's records, made on the preparation's worker when it completed every item;
+    // read on the main thread only after its hand-over.
+    std::optional<std::vector<VKLFileOperationRecord>> m_preparedRecords;
     std::atomic<VKLFileOperationConflictAction> m_conflictAction{
         VKLFileOperationConflictAction::notselected};
     std::atomic<bool> m_conflictApplyToAll{false};
