@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -288,6 +289,15 @@ TEST_F(VKLTrashScanTest, PutBacksOfABatchWrittenLaterGoOnceTheirNotesAreWritten)
             const QString trashed = trash.trashItem(original);
             putBacks.push_back({*trash.infoPathFor(trashed), trashed, original});
         }
+        // Every note made in the folder meanwhile, the batch's and any a put back writes itself.
+        QDir().mkpath(platform::PutBackJournal::folder());
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        if (journalWritable)
+            ASSERT_GE(::inotify_add_watch(
+                          watch, QFile::encodeName(platform::PutBackJournal::folder()).constData(),
+                          IN_CREATE),
+                      0);
         platform::PutBackJournal::Batch batch(putBacks,
                                               platform::PutBackJournal::Batch::Writing::later);
         EXPECT_FALSE(platform::PutBackJournal::Batch::covers(putBacks.front().trashedPath));
@@ -305,8 +315,23 @@ TEST_F(VKLTrashScanTest, PutBacksOfABatchWrittenLaterGoOnceTheirNotesAreWritten)
         }
         EXPECT_EQ(platform::PutBackJournal::Batch::covers(putBacks.back().trashedPath),
                   journalWritable);
-        if (journalWritable)
-            EXPECT_GT(QDir(platform::PutBackJournal::folder()).entryList(QDir::Files).size(), 1);
+        if (journalWritable) {
+            const qsizetype notes =
+                QDir(platform::PutBackJournal::folder()).entryList(QDir::Files).size();
+            EXPECT_GT(notes, 1);
+            // No put back wrote a note of its own: each waited for the batch's.
+            alignas(inotify_event) char buffer[64 * 1024];
+            qsizetype created = 0;
+            for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (char* at = buffer; at < buffer + size;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    created += (event->mask & IN_CREATE) != 0;
+                    at += sizeof(inotify_event) + event->len;
+                }
+            }
+            EXPECT_EQ(created, notes);
+        }
+        ::close(watch);
     }
     QFile::remove(platform::PutBackJournal::folder());
 }
