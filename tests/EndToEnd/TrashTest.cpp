@@ -1,8 +1,9 @@
 // The Trash as a place in the running program, checked against the desktop's own trash tools:
 // what gio trashed is put back by Tarnix and gone from trash-list; what Tarnix trashed is listed
 // by trash-list and, restored by trash-restore, leaves the Trash another pane shows; a put back
-// cut short by a kill leaves no record behind at the next start, and one killed midway leaves
-// every item either trashed with its record or back without it; the Trash stays shown across a
+// cut short by a kill leaves no record behind at the next start, and one killed or terminated
+// midway (as its first item is back, or as its records leave) leaves every item either trashed
+// with its record or back without it; the Trash stays shown across a
 // restart, and so does its selection after view switches while gio trashes.
 
 #include "EndToEnd/EndToEndFixture.h"
@@ -65,6 +66,75 @@ protected:
         return clickPane(window, 1) &&
                selectAllRows(window, trashFolder() + QStringLiteral("/files"), count).size() ==
                    count;
+    }
+
+    // When a big put back is cut short: as its first item is back (its notes still being
+    // written beside the moves), or as its first record reaches the holding folder.
+    enum class CutAt { firstItemBack, firstRecordHeld };
+
+    // Thousands of items put back from the shown Trash and the program ended by `signal` at
+    // `cutAt`: after the next start every item is either still trashed with its record or back
+    // in its folder without one, trash-list names exactly the items still trashed, and the
+    // holding folder the records went through is emptied.
+    void expectConsistentAfterPutBackCutShort(CutAt cutAt, bool kill)
+    {
+        constexpr int kCount = 4000;
+        const QString folder = home() + QStringLiteral("/letters");
+        const QString files = trashFolder() + QStringLiteral("/files/");
+        const QString info = trashFolder() + QStringLiteral("/info/");
+        const QString holding = trashFolder() + QStringLiteral("/expunged");
+        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(files) && QDir().mkpath(info));
+        // Written as trashing leaves them: gio would take minutes for so many.
+        for (int i = 0; i < kCount; ++i) {
+            const QString name = QStringLiteral("letter %1.txt").arg(i);
+            makeFile(QStringLiteral(".local/share/Trash/files/") + name, QByteArray::number(i));
+            makeFile(QStringLiteral(".local/share/Trash/info/") + name +
+                         QStringLiteral(".trashinfo"),
+                     "[Trash Info]\nPath=" + QUrl::toPercentEncoding(folder + u'/' + name, "/") +
+                         "\nDeletionDate=2026-03-10T09:20:00\n");
+        }
+        const auto names = [](const QString& in) {
+            return QDir(in).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        const QString window = startOn({folder});
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(showTrash(window));
+        ASSERT_TRUE(selectAllInTrash(window, kCount));
+        ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
+        if (cutAt == CutAt::firstItemBack)
+            ASSERT_TRUE(waitUntil([&] { return !names(folder).isEmpty(); }, 60000))
+                << "no item went back";
+        else
+            // Or, on a machine so busy that the test looked only after the put back had ended,
+            // fewer records in "info".
+            ASSERT_TRUE(waitUntil(
+                [&] { return !names(holding).isEmpty() || names(info).size() < kCount; }, 60000))
+                << "no record left the Trash";
+        if (kill)
+            program().kill();
+        else
+            program().terminate();
+        ASSERT_TRUE(program().waitForFinished(20000));
+        const qsizetype backAtEnd = names(folder).size();
+
+        launch();
+        ASSERT_FALSE(waitForWindow(kDefault).isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return names(holding).isEmpty(); }))
+            << names(holding).size() << " records still held";
+        const QStringList trashed = names(files);
+        const QStringList back = names(folder);
+        EXPECT_GE(back.size(), backAtEnd);
+        EXPECT_EQ(trashed.size() + back.size(), kCount);
+        EXPECT_TRUE(waitUntil([&] { return names(info).size() == trashed.size(); }))
+            << names(info).size() << " records for " << trashed.size() << " trashed items";
+        for (const QString& name : trashed)
+            EXPECT_TRUE(QFileInfo::exists(info + name + QStringLiteral(".trashinfo")))
+                << name.toStdString();
+        for (const QString& name : back)
+            EXPECT_FALSE(QFileInfo::exists(info + name + QStringLiteral(".trashinfo")))
+                << name.toStdString();
+        const QByteArray listed = tool(QStringLiteral("trash-list"), {});
+        EXPECT_EQ(listed.count('\n'), trashed.size()) << listed.left(400).toStdString();
     }
 
     // What a pane shows on the screen, its frame's edge left out.
@@ -181,61 +251,22 @@ TEST_F(TrashTest, APutBackCutShortByAKillLeavesNoRecordAtTheNextStart)
     EXPECT_EQ(contentOf(file), "memo\n");
 }
 
-// Thousands of items put back and the program killed (SIGKILL) while their records leave the
-// Trash: after the next start every item is either still trashed with its record or back in its
-// folder without one, trash-list names exactly the items still trashed, and the holding folder
-// the records went through is emptied.
+// Killed (SIGKILL) while the records leave the Trash.
 TEST_F(TrashTest, APutBackKilledMidwayLeavesTheTrashConsistentAfterTheNextStart)
 {
-    constexpr int kCount = 4000;
-    const QString folder = home() + QStringLiteral("/letters");
-    const QString files = trashFolder() + QStringLiteral("/files/");
-    const QString info = trashFolder() + QStringLiteral("/info/");
-    const QString holding = trashFolder() + QStringLiteral("/expunged");
-    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(files) && QDir().mkpath(info));
-    // Written as trashing leaves them: gio would take minutes for so many.
-    for (int i = 0; i < kCount; ++i) {
-        const QString name = QStringLiteral("letter %1.txt").arg(i);
-        makeFile(QStringLiteral(".local/share/Trash/files/") + name, QByteArray::number(i));
-        makeFile(QStringLiteral(".local/share/Trash/info/") + name + QStringLiteral(".trashinfo"),
-                 "[Trash Info]\nPath=" + QUrl::toPercentEncoding(folder + u'/' + name, "/") +
-                     "\nDeletionDate=2026-03-10T09:20:00\n");
-    }
-    const auto names = [](const QString& in) {
-        return QDir(in).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    };
-    const QString window = startOn({folder});
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(showTrash(window));
-    ASSERT_TRUE(selectAllInTrash(window, kCount));
-    ASSERT_TRUE(press(window, {QStringLiteral("ctrl+BackSpace")}));
-    // The kill comes once records leave: one in the holding folder, or, on a machine so busy
-    // that the test looked only after the put back had ended, fewer in "info".
-    ASSERT_TRUE(
-        waitUntil([&] { return !names(holding).isEmpty() || names(info).size() < kCount; }, 60000))
-        << "no record left the Trash";
-    program().kill();
-    ASSERT_TRUE(program().waitForFinished(10000));
-    const qsizetype backAtKill = names(folder).size();
+    expectConsistentAfterPutBackCutShort(CutAt::firstRecordHeld, true);
+}
 
-    launch();
-    ASSERT_FALSE(waitForWindow(kDefault).isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return names(holding).isEmpty(); }))
-        << names(holding).size() << " records still held";
-    const QStringList trashed = names(files);
-    const QStringList back = names(folder);
-    EXPECT_GE(back.size(), backAtKill);
-    EXPECT_EQ(trashed.size() + back.size(), kCount);
-    EXPECT_TRUE(waitUntil([&] { return names(info).size() == trashed.size(); }))
-        << names(info).size() << " records for " << trashed.size() << " trashed items";
-    for (const QString& name : trashed)
-        EXPECT_TRUE(QFileInfo::exists(info + name + QStringLiteral(".trashinfo")))
-            << name.toStdString();
-    for (const QString& name : back)
-        EXPECT_FALSE(QFileInfo::exists(info + name + QStringLiteral(".trashinfo")))
-            << name.toStdString();
-    const QByteArray listed = tool(QStringLiteral("trash-list"), {});
-    EXPECT_EQ(listed.count('\n'), trashed.size()) << listed.left(400).toStdString();
+// Killed as the first item is back, while the notes of the later ones are still being written.
+TEST_F(TrashTest, APutBackKilledAsItsFirstItemIsBackLeavesTheTrashConsistent)
+{
+    expectConsistentAfterPutBackCutShort(CutAt::firstItemBack, true);
+}
+
+// Asked to end (SIGTERM) as the first item is back.
+TEST_F(TrashTest, APutBackTerminatedAsItsFirstItemIsBackLeavesTheTrashConsistent)
+{
+    expectConsistentAfterPutBackCutShort(CutAt::firstItemBack, false);
 }
 
 // A pane showing the Trash shows it again after the program is started anew.
