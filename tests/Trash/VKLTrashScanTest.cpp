@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -301,11 +302,16 @@ TEST_F(VKLTrashScanTest, PutBacksOfABatchWrittenLaterGoOnceTheirNotesAreWritten)
         platform::PutBackJournal::Batch batch(putBacks,
                                               platform::PutBackJournal::Batch::Writing::later);
         EXPECT_FALSE(platform::PutBackJournal::Batch::covers(putBacks.front().trashedPath));
-        std::thread mover([&putBacks] {
+        std::atomic<bool> moving{false};
+        std::thread mover([&putBacks, &moving] {
             platform::Trash own(platform::FileSystem::shared());
+            moving = true;
             for (const auto& putBack : putBacks)
                 own.moveItem(putBack.trashedPath, putBack.destination);
         });
+        // The notes only once the put backs are under way, so that they meet unwritten ones.
+        while (!moving)
+            std::this_thread::yield();
         batch.writeNotes();
         mover.join();
         for (const auto& putBack : putBacks) {
