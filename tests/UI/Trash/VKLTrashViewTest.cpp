@@ -914,6 +914,16 @@ TEST_F(VKLTrashViewTest, PutBackTakesOutTheRowsAsRunsInEveryViewType)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return pane->contentView()->selectedItems().size() == size_t(back.size());
         })) << kind;
+        // Each item lands in "files" before its record in "info": a row shows at once with its
+        // original location unknown, and the key would be refused for it (as a user would be
+        // told) until the record is read too.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto selected = pane->contentView()->selectedItems();
+            return std::all_of(selected.begin(), selected.end(), [](const auto& entry) {
+                const VKLTrashRecord* record = VKLTrashEntry::recordOfEntry(*entry);
+                return record && record->canPutBack();
+            });
+        })) << kind;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::ControlModifier);
         EXPECT_TRUE(shows({})) << kind << ": " << shownNames().join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitFor(
