@@ -120,8 +120,11 @@ TEST_F(VKLTrashEmptierTest, CancelErasesNothingAndEmptyTrashErasesAllInOneTask)
     ASSERT_EQ(VKLFileOperationManager::shared().tasks()->size(), 1u);
     EXPECT_EQ(VKLFileOperationManager::shared().tasks()->front()->title(), "Emptying the Trash...");
     ASSERT_TRUE(waitForTasks());
-    EXPECT_TRUE(filesUnder(home).isEmpty());
-    EXPECT_TRUE(filesUnder(path("volA")).isEmpty());
+    // What earlier put backs set aside is emptied beside the task and may end after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesUnder(home).isEmpty(); }))
+        << filesUnder(home).join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesUnder(path("volA")).isEmpty(); }))
+        << filesUnder(path("volA")).join('|').toStdString();
 }
 
 // Quitting while the Trash is being listed names the run and stops it: nothing is asked and
