@@ -11,6 +11,7 @@
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/WorkerPool.h"
 #include "VKLTrashEntry.h"
+#include "VKLTrashScan.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -76,9 +77,26 @@ VKLTrashPutBack::Plan VKLTrashPutBack::plan(const std::vector<VKLFileEntryPtr>& 
         if (record->canPutBack())
             plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath});
         else
-            plan.refused << entry->name;
+            plan.unsure.push_back({record->itemPath(), entry->name});
     }
     return plan;
+}
+
+void VKLTrashPutBack::settle(Plan& plan)
+{
+    QStringList paths;
+    paths.reserve(qsizetype(plan.unsure.size()));
+    for (const Unsure& row : plan.unsure)
+        paths << row.itemPath;
+    const std::vector<std::optional<VKLTrashRecord>> records = VKLTrashScan::readItems(paths);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::optional<VKLTrashRecord>& record = records[i];
+        if (record && record->canPutBack())
+            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath});
+        else
+            plan.refused << plan.unsure[i].shownName;
+    }
+    plan.unsure.clear();
 }
 
 bool VKLTrashPutBack::canPutBack(const std::vector<VKLFileEntryPtr>& entries)
@@ -102,39 +120,52 @@ void VKLTrashPutBack::putBack(const std::vector<VKLFileEntryPtr>& entries,
                               std::weak_ptr<VKLFileOperationConflictPresenter> controller,
                               std::weak_ptr<VKLFileOperationDelegate> delegate)
 {
+    // The rows' records are taken here, on the main thread where the Trash changes them; the
+    // worker reads only the disk.
     Plan plan = VKLTrashPutBack::plan(entries);
-    tellRefused(plan.refused);
-    if (plan.moves.empty())
+    if (plan.moves.empty() && plan.unsure.empty())
         return;
-    putBackWorkers().run([moves = std::move(plan.moves), controller, delegate] {
-        // A folder that cannot be made is left to the move, whose failure names it and leaves
-        // the item where it is.
-        QSet<QString> folders;
-        for (const Move& move : moves)
-            folders.insert(platform::parentFolder(move.destination));
-        for (const QString& folder : std::as_const(folders))
-            makeFolders(folder);
-        auto journal = journalOf(moves);
-        // Made here, not on the main thread, which only hands them over.
-        VKLFileOperationTask::Items items;
-        items.reserve(journal.size());
-        for (const platform::PutBackJournal::PutBack& putBack : journal)
-            items.push_back(std::make_shared<VKLFileOperationItem>(
-                VKLFileOperation::move, putBack.trashedPath, putBack.destination));
-        // The notes are written below, while the task already moves the first items: each
-        // move waits for its own note only.
-        auto batch = std::make_shared<platform::PutBackJournal::Batch>(
-            std::move(journal), platform::PutBackJournal::Batch::Writing::later);
-        platform::runOnMainThread([items = std::move(items), controller, delegate,
-                                   batch]() mutable {
-            // The batch's notes are held until the task has ended, every item back or left.
-            // Giving them back removes a file per note: never on the main thread.
-            VKLFileOperationManager::shared().addTask(
-                std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
-                [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
-                    putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
-                });
-        });
-        batch->writeNotes();
+    putBackWorkers().run([plan = std::move(plan), controller, delegate]() mutable {
+        if (!plan.unsure.empty()) {
+            settle(plan);
+            platform::runOnMainThread(
+                [refused = std::move(plan.refused)] { tellRefused(refused); });
+        }
+        if (!plan.moves.empty())
+            start(std::move(plan.moves), controller, delegate);
     });
+}
+
+void VKLTrashPutBack::start(std::vector<Move> moves,
+                            std::weak_ptr<VKLFileOperationConflictPresenter> controller,
+                            std::weak_ptr<VKLFileOperationDelegate> delegate)
+{
+    // A folder that cannot be made is left to the move, whose failure names it and leaves the
+    // item where it is.
+    QSet<QString> folders;
+    for (const Move& move : moves)
+        folders.insert(platform::parentFolder(move.destination));
+    for (const QString& folder : std::as_const(folders))
+        makeFolders(folder);
+    auto journal = journalOf(moves);
+    // Made here, not on the main thread, which only hands them over.
+    VKLFileOperationTask::Items items;
+    items.reserve(journal.size());
+    for (const platform::PutBackJournal::PutBack& putBack : journal)
+        items.push_back(std::make_shared<VKLFileOperationItem>(
+            VKLFileOperation::move, putBack.trashedPath, putBack.destination));
+    // The notes are written below, while the task already moves the first items: each move
+    // waits for its own note only.
+    auto batch = std::make_shared<platform::PutBackJournal::Batch>(
+        std::move(journal), platform::PutBackJournal::Batch::Writing::later);
+    platform::runOnMainThread([items = std::move(items), controller, delegate, batch]() mutable {
+        // The batch's notes are held until the task has ended, every item back or left. Giving
+        // them back removes a file per note: never on the main thread.
+        VKLFileOperationManager::shared().addTask(
+            std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
+            [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
+                putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
+            });
+    });
+    batch->writeNotes();
 }

@@ -23,8 +23,16 @@ public:
         QString name;
         QString destination;
     };
+    // A row whose record, as the Trash read it, gives no place to go: an item lands in
+    // "files" before its record in "info", so the record may be there by now. Read again when
+    // the put back starts.
+    struct Unsure {
+        QString itemPath;
+        QString shownName;
+    };
     struct Plan {
         std::vector<Move> moves;
+        std::vector<Unsure> unsure;
         // The names of the items that have no place to go to (no record, a damaged one, or no
         // item left).
         QStringList refused;
@@ -32,16 +40,26 @@ public:
 
     VKLTrashPutBack() = delete;
 
-    // What putting back the entries of a Trash does; entries shown anywhere else are left out.
+    // What putting back the entries of a Trash does by the records it shows; entries shown
+    // anywhere else are left out. Main thread, as the records are the Trash's.
     static Plan plan(const std::vector<VKLFileEntryPtr>& entries);
+    // The unsure rows' records read again from the disk: each now with a place to go becomes a
+    // move, the others are refused. Any thread.
+    static void settle(Plan& plan);
     // Whether any of the entries can be put back (for menus).
     static bool canPutBack(const std::vector<VKLFileEntryPtr>& entries);
-    // Tells the refusals, makes the missing folders on a pool of its own and then starts the
-    // task on the main thread.
+    // Reads the unsure records again, tells the refusals, makes the missing folders on a pool of
+    // its own and then starts the task on the main thread.
     static void putBack(const std::vector<VKLFileEntryPtr>& entries,
                         std::weak_ptr<VKLFileOperationConflictPresenter> controller,
                         std::weak_ptr<VKLFileOperationDelegate> delegate = {});
     // Makes a folder and the ones above it that are missing, each with the usual mode; false
     // when one cannot be made. Names keep their bytes.
     static bool makeFolders(const QString& folder);
+
+private:
+    // On the put back's worker: makes the missing folders and hands the task to the main thread.
+    static void start(std::vector<Move> moves,
+                      std::weak_ptr<VKLFileOperationConflictPresenter> controller,
+                      std::weak_ptr<VKLFileOperationDelegate> delegate);
 };

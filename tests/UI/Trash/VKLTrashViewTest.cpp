@@ -914,16 +914,6 @@ TEST_F(VKLTrashViewTest, PutBackTakesOutTheRowsAsRunsInEveryViewType)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return pane->contentView()->selectedItems().size() == size_t(back.size());
         })) << kind;
-        // Each item lands in "files" before its record in "info": a row shows at once with its
-        // original location unknown, and the key would be refused for it (as a user would be
-        // told) until the record is read too.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto selected = pane->contentView()->selectedItems();
-            return std::all_of(selected.begin(), selected.end(), [](const auto& entry) {
-                const VKLTrashRecord* record = VKLTrashEntry::recordOfEntry(*entry);
-                return record && record->canPutBack();
-            });
-        })) << kind;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::ControlModifier);
         EXPECT_TRUE(shows({})) << kind << ": " << shownNames().join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -938,6 +928,47 @@ TEST_F(VKLTrashViewTest, PutBackTakesOutTheRowsAsRunsInEveryViewType)
         for (const QString& name : std::as_const(back))
             QFile::remove(home() + "/docs/" + name);
     }
+}
+
+// An item lands in "files" before its record in "info" (another program trashing, or the
+// program's own trash of many items): its row shows the original location unknown until the
+// Trash reads the record. A key pressed once the record is on disk, before the Trash has read it,
+// puts the item back all the same; only the rows whose record really is missing or damaged are
+// refused, and the alert counts those alone.
+TEST_F(VKLTrashViewTest, PutBackReadsAgainTheRecordsThatCameAfterTheirItems)
+{
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows({}));
+    for (const QString name : {"late.txt", "lost.txt", "torn.txt"})
+        writeFile(homeTrash() + "/files/" + name, "x");
+    writeFile(homeTrash() + "/info/torn.txt.trashinfo",
+              "[Trash Info]\nDeletionDate=2026-03-10T09:20:00\n");
+    ASSERT_TRUE(shows({"late.txt", "lost.txt", "torn.txt"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return cellText("torn.txt", VKLSpaceViewColumnId::originalLocation) ==
+               "Unknown (damaged record)";
+    }));
+    EXPECT_EQ(cellText("late.txt", VKLSpaceViewColumnId::originalLocation), "Unknown");
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 3; }));
+
+    // The record lands with no turn of the event loop before the key: the Trash still shows
+    // the row as it read it.
+    ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/late.txt"));
+    EXPECT_EQ(cellText("late.txt", VKLSpaceViewColumnId::originalLocation), "Unknown");
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home() + "/docs/late.txt"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->messages.empty(); }, 10000));
+    EXPECT_EQ(alerts->messages.front().text,
+              "2 items can’t be put back because their original locations are unknown.");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VKLFileOperationManager::shared().tasks()->empty(); }, 10000));
+    EXPECT_EQ(alerts->messages.size(), 1u);
+    EXPECT_TRUE(shows({"lost.txt", "torn.txt"})) << shownNames().join('|').toStdString();
+    EXPECT_EQ(filesIn(homeTrash() + "/files"), (QStringList{"lost.txt", "torn.txt"}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return filesIn(homeTrash() + "/info") == QStringList{"torn.txt.trashinfo"}; }));
 }
 
 // A record that cannot be removed once its item is back (here another program put a folder in
