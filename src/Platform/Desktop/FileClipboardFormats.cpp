@@ -17,11 +17,16 @@ QList<QByteArray> encodedUrls(const QList<QUrl>& urls)
     return encoded;
 }
 
+// A path is text only where its bytes are UTF-8; a name that is not would reach an editor or a
+// terminal with replacement characters. Such a path is written as its URL, its other bytes
+// escaped, as Dolphin (through Qt) writes every file: valid text that still names the file.
 QString plainPaths(const QList<QUrl>& urls)
 {
     QStringList lines;
-    for (const QUrl& url : urls)
-        lines.append(url.isLocalFile() ? pathFromFileUrl(url) : url.toString());
+    for (const QUrl& url : urls) {
+        const QString path = url.isLocalFile() ? pathFromFileUrl(url) : QString();
+        lines.append(path.isEmpty() || holdsRawBytes(path) ? url.toDisplayString() : path);
+    }
     return lines.join(u'\n');
 }
 

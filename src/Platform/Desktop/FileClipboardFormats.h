@@ -17,10 +17,10 @@ namespace platform {
 // GTK file managers split on it and some assert on an empty last line),
 // "application/x-kde-cutselection" ("1" for a cut, "0" otherwise), MATE's copy of GTK's list
 // ("x-special/mate-copied-files", which Caja reads and writes), our own action marker, and the
-// paths as plain text for editors and terminals. Read back, the formats that say "cut" win over
-// those that do not, so a cut from any peer stays a cut; GNOME's file manager of 3.30 to 3.38
-// offered its list as plain text under the line "x-special/nautilus-clipboard", which is read
-// too.
+// paths as plain text for editors and terminals (a path that is not UTF-8 as its URL). Read back,
+// the formats that say "cut" win over those that do not, so a cut from any peer stays a cut;
+// GNOME's file manager of 3.30 to 3.38 offered its list as plain text under the line
+// "x-special/nautilus-clipboard", which is read too.
 class FileClipboardFormats {
 public:
     static inline const QString uriList = QStringLiteral("text/uri-list");

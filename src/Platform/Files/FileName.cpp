@@ -68,6 +68,16 @@ QString decodeFileName(const char* bytes)
     return decodeFileName(QByteArray::fromRawData(bytes, qsizetype(std::strlen(bytes))));
 }
 
+bool holdsRawBytes(QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // A stand-in right after a high surrogate is the low half of a real character.
+        if (isEscape(name[i].unicode()) && !(i > 0 && name[i - 1].isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
 QByteArray encodeFileName(const QString& name)
 {
     bool escaped = false;

@@ -14,6 +14,8 @@ namespace platform {
 QString decodeFileName(const QByteArray& bytes);
 QString decodeFileName(const char* bytes);
 QByteArray encodeFileName(const QString& name);
+// Whether a decoded name holds bytes that are not UTF-8 (as their stand-ins).
+bool holdsRawBytes(QStringView name);
 
 // File URLs and paths converted byte for byte, so a name that is not UTF-8 keeps naming the
 // same file on its way through a URL (the clipboard, drags, other programs).

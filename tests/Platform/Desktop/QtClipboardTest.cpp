@@ -2,6 +2,8 @@
 
 #include "Platform/Desktop/Clipboard.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
+#include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Support/FakeClipboard.h"
 #include "Support/TarnixTest.h"
 
@@ -83,6 +85,32 @@ TEST_F(QtClipboardTest, CopiedAndCutFilesAreWrittenInEveryPeersFormat)
         EXPECT_EQ(data->text(), first + "\n" + second);
         EXPECT_EQ(clipboard.holdsCutFiles(), cut);
     }
+}
+
+// A name that is not UTF-8 keeps its bytes in the URI lists; as text it is its URL with those
+// bytes escaped (what Dolphin writes), valid UTF-8 without a replacement character that still
+// names the same file, while the other paths beside it stay plain paths.
+TEST_F(QtClipboardTest, ANameThatIsNotUtf8IsTextWithoutLosingItsBytes)
+{
+    QtClipboard clipboard;
+    const QString odd = path(platform::decodeFileName(QByteArray("caf\xE9 \xC3\xBC.txt")));
+    const QString plain = path("plain.txt");
+    const QUrl oddUrl = platform::fileUrlFromPath(odd);
+    ASSERT_TRUE(oddUrl.toEncoded().endsWith("/caf%E9%20%C3%BC.txt"))
+        << oddUrl.toEncoded().toStdString();
+    clipboard.writeFileUrls({oddUrl, QUrl::fromLocalFile(plain)}, false);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data("text/uri-list"),
+              oddUrl.toEncoded() + "\r\n" + QUrl::fromLocalFile(plain).toEncoded() + "\r\n");
+    const QString text = data->text();
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+    EXPECT_EQ(QString::fromUtf8(text.toUtf8()), text);
+    EXPECT_EQ(lines[0], "file://" + platform::parentFolder(odd) + "/caf%E9 ü.txt");
+    EXPECT_EQ(platform::pathFromFileUrl(QUrl(lines[0])), odd);
+    EXPECT_EQ(lines[1], plain);
 }
 
 // The clipboard as each peer leaves it after a copy or a cut (their own bytes); the formats
