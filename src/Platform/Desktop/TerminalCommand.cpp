@@ -1,6 +1,7 @@
 #include "TerminalCommand.h"
 
 #include "DesktopEntryIndex.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/XdgDirectories.h"
 
 #include <QFile>
@@ -87,9 +88,14 @@ bool inGnomeSession()
     return desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("unity"));
 }
 
-// GNOME's choice, in a GNOME session where its settings tool and schema are present.
+// GNOME's choice, in a GNOME session where its settings tool and schema are present. Off the main
+// thread (the look-up, whose answer is kept for the run) the tool is given seconds: on a busy
+// machine it can take longer than a moment to start, and a shorter wait would settle on a
+// fallback terminal for good, while only the Open in Terminal that asked waits for it. The main
+// thread, which holds the window meanwhile, waits no longer than a moment.
 QString gnomeTerminal()
 {
+    const int limit = platform::isMainThread() ? 2000 : 10000;
     if (!inGnomeSession() || QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
         return {};
     QProcess gsettings;
@@ -97,7 +103,7 @@ QString gnomeTerminal()
                     {QStringLiteral("get"),
                      QStringLiteral("org.gnome.desktop.default-applications.terminal"),
                      QStringLiteral("exec")});
-    if (!gsettings.waitForFinished(2000) || gsettings.exitStatus() != QProcess::NormalExit ||
+    if (!gsettings.waitForFinished(limit) || gsettings.exitStatus() != QProcess::NormalExit ||
         gsettings.exitCode() != 0) {
         gsettings.kill();
         gsettings.waitForFinished(500);
