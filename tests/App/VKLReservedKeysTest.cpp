@@ -38,10 +38,11 @@ TEST_F(VKLReservedKeysTest, NoDefaultHotkeyIsReserved)
 {
     const VKLHotkeyManager& manager = VKLHotkeyManager::shared();
     for (VKLActionType action : VKLAction::allActions()) {
-        if (const auto key = manager.defaultHotkey(action))
+        if (const auto key = manager.defaultHotkey(action)) {
             EXPECT_FALSE(VKLReservedKeys::isReserved(*key))
                 << VKLAction::identifier(action).toStdString() << " "
                 << VKLAppMenus::shortcutText(key).toStdString();
+        }
     }
     const struct {
         VKLActionType action;

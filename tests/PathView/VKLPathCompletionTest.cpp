@@ -175,8 +175,9 @@ TEST_F(VKLSubfolderListingTest, ABigFolderListsInTheOrderOfOneSort)
             continue;
         }
         EXPECT_EQ(shared.paths, alone.paths);
-        if (form == Form::pathsAndNames)
+        if (form == Form::pathsAndNames) {
             EXPECT_EQ(shared.names, alone.names);
+        }
     }
 }
 

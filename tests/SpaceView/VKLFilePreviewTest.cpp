@@ -58,10 +58,12 @@ TEST_F(VKLFilePreviewTest, DateAndDimensionRowsInTheirOrder)
             entry->setMediaFacts(QSizeF(1920, 1080), std::nullopt);
         const Facts facts = Facts::of(*entry, std::nullopt, now);
         EXPECT_EQ(keys(facts), c.keys);
-        if (c.created && !c.modified)
+        if (c.created && !c.modified) {
             EXPECT_EQ(facts.rows.at(1).second, VKLDateText::text(day, 0, now));
-        if (c.dimensions)
+        }
+        if (c.dimensions) {
             EXPECT_EQ(facts.rows.back().second, QStringLiteral("1920\u00d71080"));
+        }
     }
 }
 

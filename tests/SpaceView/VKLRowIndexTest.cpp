@@ -121,7 +121,8 @@ TEST(VKLRowIndexTest, ManyChangesInTurnLeaveNoEntryThatWentFoundAndFindANewOneIn
     index.changedFrom(5);
     EXPECT_EQ(index.rowOf(rows, rows[150].get()), 150);
     EXPECT_EQ(index.rowOf(rows, rows[5].get()), 5);
-    if (rows[150].get() != left)
+    if (rows[150].get() != left) {
         EXPECT_EQ(index.rowOf(rows, left), -1);
+    }
     expectStanding(index, rows, gone, "at the end");
 }

@@ -52,9 +52,10 @@ TEST_F(VKLSpaceListColumnsTest, TheNameColumnTakesTheStretchAndTheDataColumnsGiv
         ASSERT_EQ(fitted.data.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(fitted.data[i], c.data[i], 1.0) << c.view << " column " << i;
-        if (c.view >= 400)
+        if (c.view >= 400) {
             EXPECT_LE(fitted.name + fitted.data[0] + fitted.data[1] + fitted.data[2], c.view - 12)
                 << "no horizontal scrolling at " << c.view;
+        }
     }
 }
 

@@ -55,8 +55,9 @@ TEST(VKLTrashInfoTest, RecordsAsWrittenAndDamaged)
         SCOPED_TRACE(c.what);
         const VKLTrashInfo info = VKLTrashInfo::parse(c.contents, c.topDirectory);
         ASSERT_EQ(info.originalPath.has_value(), c.path.has_value());
-        if (c.path)
+        if (c.path) {
             EXPECT_EQ(platform::encodeFileName(*info.originalPath), *c.path);
+        }
         EXPECT_EQ(info.badPath, !c.path.has_value());
         EXPECT_EQ(info.deletionDate, c.date);
         EXPECT_EQ(info.badDate, !c.date.has_value());

@@ -294,11 +294,12 @@ TEST_F(VKLTrashScanTest, PutBacksOfABatchWrittenLaterGoOnceTheirNotesAreWritten)
         QDir().mkpath(platform::PutBackJournal::folder());
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watch, 0);
-        if (journalWritable)
+        if (journalWritable) {
             ASSERT_GE(::inotify_add_watch(
                           watch, QFile::encodeName(platform::PutBackJournal::folder()).constData(),
                           IN_CREATE),
                       0);
+        }
         platform::PutBackJournal::Batch batch(putBacks,
                                               platform::PutBackJournal::Batch::Writing::later);
         EXPECT_FALSE(platform::PutBackJournal::Batch::covers(putBacks.front().trashedPath));

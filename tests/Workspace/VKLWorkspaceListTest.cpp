@@ -141,8 +141,9 @@ TEST(VKLWorkspaceChooserRules, KeysTakeOnlyCommandIntoAccount)
         const auto command = Rules::keyCommand(key(code, Flag::Command));
         const int expected = rows[code - 18];
         EXPECT_EQ(command.kind, expected < 0 ? Kind::none : Kind::open) << code;
-        if (expected >= 0)
+        if (expected >= 0) {
             EXPECT_EQ(command.row, expected) << code;
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST_F(VKLTextFieldTest, FocusingSelectsTheBaseNameOrEverythingOrNothing)
         field.setReadOnly(c.readOnly);
         focus(field);
         EXPECT_EQ(field.selectedText(), c.selected) << c.text.toStdString();
-        if (!c.selected.isEmpty())
+        if (!c.selected.isEmpty()) {
             EXPECT_EQ(field.selectionStart(), 0);
+        }
     }
 }
 

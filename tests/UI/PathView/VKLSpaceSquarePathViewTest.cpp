@@ -486,9 +486,10 @@ TEST_F(VKLSpaceSquarePathViewTest, ReturnAndEscapeEndTheEditOnce)
         startEditing();
         bar->textField()->clear();
         QTest::keyClicks(bar->textField(), c.text);
-        if (c.waitForList)
+        if (c.waitForList) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->filteredPaths().isEmpty(); }))
                 << c.label;
+        }
         QTest::keyClick(bar->textField(), c.key);
         // Later ending events of the same edit change nothing.
         QTest::keyClick(bar->textField(), Qt::Key_Escape);

@@ -155,10 +155,11 @@ TEST_F(VKLSpacePathBarControllerTest, ANarrowPaneKeepsTheShownFoldersName)
                             drawn.contains(u'…'))
                     << drawn.toStdString();
             }
-            if (width == 165)
+            if (width == 165) {
                 narrowCollapsed = row->collapsedCount();
-            else if (width == 700 && folder != tooLong && narrowCollapsed > 0)
+            } else if (width == 700 && folder != tooLong && narrowCollapsed > 0) {
                 EXPECT_LT(row->collapsedCount(), narrowCollapsed) << "no ancestor came back";
+            }
             // The hidden ancestors stay one click away, nearest first.
             VKLPathExpandButton* first = row->expandButtons.value(0);
             if (row->collapsedCount() == 0 || !first || !first->isVisible())

@@ -253,8 +253,9 @@ TEST_F(VKLSpaceViewKindsTest, ADroppedLinkIsNamedFromItsTitleElseFromItsAddress)
         EXPECT_TRUE(QFile::exists(file))
             << c.what << ": " << QDir(path("root")).entryList().join(", ").toStdString();
         QFile link(file);
-        if (link.open(QIODevice::ReadOnly))
+        if (link.open(QIODevice::ReadOnly)) {
             EXPECT_TRUE(link.readAll().contains(page.toEncoded().replace("&", "&amp;"))) << c.what;
+        }
         QFile::remove(file);
     }
 }

@@ -102,8 +102,9 @@ TEST_F(VKLToolbarItemsTest, EveryAllowedIdentifierButTheSpacesHasAnItem)
         const auto item = make(identifier);
         const bool space = identifier == ids::space() || identifier == ids::flexibleSpace();
         EXPECT_EQ(item == nullptr, space) << identifier.toStdString();
-        if (item)
+        if (item) {
             EXPECT_EQ(item->identifier(), identifier);
+        }
     }
     EXPECT_EQ(make("com.tessalwick.tarnix.unknown"), nullptr);
 }
