@@ -2,6 +2,7 @@
 
 #include "Core/VKLSpaceFileName.h"
 #include "Platform/Runtime/SettingsStore.h"
+#include "Support/LoadScaled.h"
 #include "Support/WiringWarnings.h"
 
 #include <QDeadlineTimer>
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -35,14 +35,7 @@ QString currentTestName()
 
 int EndToEndFixture::scaledTimeout(int timeoutMs)
 {
-    // The load of the last minute per core: a machine busy with other builds and tests gets
-    // more time, up to four times as much; an idle one keeps the given deadline.
-    QFile loadFile(QStringLiteral("/proc/loadavg"));
-    double load = 0;
-    if (loadFile.open(QIODevice::ReadOnly))
-        load = loadFile.readLine().split(' ').value(0).toDouble();
-    const double perCore = load / std::max(1, QThread::idealThreadCount());
-    return int(timeoutMs * std::clamp(perCore, 1.0, 4.0));
+    return tarnix::test::loadScaled(timeoutMs);
 }
 
 void EndToEndFixture::SetUp()

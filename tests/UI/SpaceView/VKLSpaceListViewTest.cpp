@@ -10,6 +10,7 @@
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
+#include "Support/LoadScaled.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 #include "Support/Unprivileged.h"
@@ -450,8 +451,10 @@ TEST_F(VKLSpaceListShownTest, LostWatcherEventsBringTheFolderBackKeepingSelectio
         writeFile(path(QString("root/z-%1").arg(i, 6, 10, QChar('0'))), {});
     ASSERT_TRUE(QFile::remove(path("root/c.txt")));
 
+    // Reading thousands of files again takes the longer the busier the machine is.
     const int expected = 65 - 1 + flood;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == expected; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == expected; },
+                                tarnix::test::loadScaled(20000)))
         << model->rowCount() << " rows of " << expected;
     EXPECT_EQ(child("c.txt"), nullptr);
     EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("b.txt")}));

@@ -8,6 +8,7 @@
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
+#include "Support/LoadScaled.h"
 #include "Support/PaneWindowTest.h"
 #include "UI/Basic/VKLAutoTextBox.h"
 #include "UI/Basic/VKLAutoTextView.h"
@@ -54,10 +55,11 @@ protected:
     }
 
     // The tree holds what the folder holds: the reading after the lost events has been made.
+    // Reading thousands of files again takes the longer the busier the machine is.
     bool treeHolds(int count) const
     {
         return QTest::qWaitFor([&] { return int(pane->root()->children().size()) == count; },
-                               30000);
+                               tarnix::test::loadScaled(30000));
     }
 
     void wheelDown(QWidget* viewport, int notches)
