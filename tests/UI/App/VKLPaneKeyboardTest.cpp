@@ -27,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -457,6 +458,69 @@ TEST_F(VKLPaneKeyboardTest, UndoAfterARenameRefusedByAnAlert)
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/first.txt"); }));
     EXPECT_EQ(QFile::exists(folder + "/taken.txt"), true);
+}
+
+// A day's keys in the list and the icons, each reached from the columns: Ctrl+Shift+N makes a
+// folder with its name field open, the typed name and Return name it, and Ctrl+Z takes the steps
+// back one by one; F2 renames a file and Ctrl+Z gives its old name back.
+TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
+{
+    const QString folder = path("home/left");
+    writeFile(folder + "/file.txt", "1");
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    const auto names = [&] {
+        QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        found.sort();
+        return found;
+    };
+    const std::pair<ViewKey, ViewKey> visits[] = {{kColumns, kList}, {kColumns, kIcons}};
+    const auto where = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return std::string(" focus ") + (focus ? focus->metaObject()->className() : "none") + " " +
+               (focus ? focus->objectName().toStdString() : "") + " in view " +
+               std::to_string(focus && paneAt(0)->contentView()->isAncestorOf(focus)) + " active " +
+               std::to_string(activePane() == paneAt(0)) + " shown " + std::to_string(shown(0));
+    };
+    for (const auto& [away, view] : visits) {
+        const std::string label = view.name;
+        press(away.key, Qt::ControlModifier);
+        ASSERT_TRUE(firstPaneHoldsKeys(away)) << label;
+        press(view.key, Qt::ControlModifier);
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+
+        press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* field = renameField(QStringLiteral("untitled folder"));
+        ASSERT_TRUE(field) << label << ": " << names().join('|').toStdString();
+        QTest::keyClicks(field, QStringLiteral("made"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return names() == QStringList{"file.txt", "made"};
+        })) << label
+            << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return names() == QStringList{"file.txt", "untitled folder"};
+        })) << label
+            << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"file.txt"}; }))
+            << label << ": " << names().join('|').toStdString();
+
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        QWidget* rename = startRename(view, QStringLiteral("file.txt"));
+        ASSERT_TRUE(rename) << label;
+        QTest::keyClicks(rename, QStringLiteral("moved"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"moved.txt"}; }))
+            << label << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"file.txt"}; }))
+            << label << ": " << names().join('|').toStdString();
+    }
 }
 
 } // namespace
