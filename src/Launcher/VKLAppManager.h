@@ -67,7 +67,7 @@ public:
     std::vector<VKLAppIndexDataPtr> applicationsForTypes(const QStringList& mimeTypes);
     // The desktop-file ID of the desktop's default application of a MIME type, as the
     // mimeapps.list files and the index's entries give it; none when there is none. Answered
-    // from what the last scan read, so asking for many files costs no file access.
+    // from what the last scan read, so asking for many files costs no file access. Any thread.
     std::optional<QString> defaultApplication(const QString& mimeType) const;
     // The Services that apply to every type, sorted by title (stable).
     std::vector<VKLAppIndexServicePtr> servicesForTypes(const QStringList& mimeTypes);

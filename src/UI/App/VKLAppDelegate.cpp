@@ -112,18 +112,20 @@ void VKLAppDelegate::startUp(const QStringList& launchPaths)
     m_gtkBookmarks = std::make_unique<VKLGtkBookmarkSync>();
     platform::RecentFilesRecorder::shared().refreshFolder();
     m_recentFilesWatch = std::make_unique<platform::RecentFilesWatch>();
-    m_fileManagerService = std::make_unique<VKLFileManagerService>(
-        [] { return QDBusConnection::sessionBus(); }, *m_requests);
     // Whether we are the desktop's folder viewer is read from the installed applications and
     // the mimeapps.list files: answered from the application index's reading of both once it
-    // holds them, rather than reading them again on a worker of its own.
+    // holds them, rather than reading them again. Asked on the service's worker all the same:
+    // the question is the run's first of the MIME database, whose loading would otherwise hold
+    // the main thread while the first window is built.
+    m_fileManagerService = std::make_unique<VKLFileManagerService>(
+        [] { return QDBusConnection::sessionBus(); }, *m_requests,
+        [] {
+            return VKLDefaultFolderViewer::isOwn(
+                VKLAppManager::shared().defaultApplication(QStringLiteral("inode/directory")));
+        });
     connect(
         &VKLLauncherChanges::shared(), &VKLLauncherChanges::appIndexUpdated,
-        m_fileManagerService.get(),
-        [this] {
-            m_fileManagerService->updateKnowing(VKLDefaultFolderViewer::isOwn(
-                VKLAppManager::shared().defaultApplication(QStringLiteral("inode/directory"))));
-        },
+        m_fileManagerService.get(), [this] { m_fileManagerService->updateInBackground(); },
         Qt::SingleShotConnection);
     // On a worker: it removes what an earlier run left there, and the file system is no work for
     // the main thread while the first window is being built.

@@ -225,8 +225,6 @@ VKLAppMenuBar::VKLAppMenuBar(QObject* parent)
         });
     });
     addRow(HiddenFiles);
-    if (QAction* home = action(GoHome))
-        home->setIcon(systemIconNamed(QStringLiteral("SidebarHomeFolder.icns")));
     showUserFolders();
     applyMenuItemHotkeys();
     connect(&VKLSettingsChanges::shared(), &VKLSettingsChanges::customHotkeysChanged, this,
@@ -407,8 +405,20 @@ void VKLAppMenuBar::showUserFolders()
             continue;
         QString title = platform::nameOfPath(*folder);
         item->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        item->setIcon(systemIconNamed(QLatin1String(each.image)));
+        if (m_folderImagesShown)
+            item->setIcon(systemIconNamed(QLatin1String(each.image)));
     }
+}
+
+// The Go items' images come with the first menu opened, not with the menus: the first window
+// paints none of them, and each is a picture found, read and parsed on the main thread.
+void VKLAppMenuBar::showFolderImages()
+{
+    if (m_folderImagesShown)
+        return;
+    m_folderImagesShown = true;
+    if (QAction* home = action(GoHome))
+        home->setIcon(systemIconNamed(QStringLiteral("SidebarHomeFolder.icns")));
 }
 
 void VKLAppMenuBar::enableAll()
@@ -441,6 +451,7 @@ void VKLAppMenuBar::validate()
     }
     action(HiddenFiles)->setCheckable(true);
     action(HiddenFiles)->setChecked(pane && pane->hiddenVisible());
+    showFolderImages();
     showUserFolders();
     const auto& recorder = VKLFileOperationRecorder::shared();
     const int groups = int(recorder.records.size());

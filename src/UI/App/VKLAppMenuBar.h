@@ -33,7 +33,8 @@ public:
 
     // Sets every item's shortcut from its action's current hotkey (none clears it).
     void applyMenuItemHotkeys();
-    // Titles and enabled states as the active window stands.
+    // Titles and enabled states as the active window stands; the Go items' images from the
+    // first call on (a menu about to show).
     void validate();
     // Runs an action on the active window as its menu item does.
     void perform(VKLActionType action);
@@ -50,8 +51,10 @@ private:
     QAction* addCommand(const QString& title, std::function<void()> run);
     void watchMenu(QMenu& menu);
     void enableAll();
-    // The user folders' items: each folder's own name and image, shown while it exists.
+    // The user folders' items: each folder's own name (and image, once images are shown),
+    // shown while it exists.
     void showUserFolders();
+    void showFolderImages();
 
     std::map<VKLActionType, QAction*> m_actions;
     QAction* m_newFile = nullptr;
@@ -61,4 +64,5 @@ private:
     QAction* m_feedback = nullptr;
     QAction* m_quit = nullptr;
     std::unique_ptr<QMenu> m_newFileMenu;
+    bool m_folderImagesShown = false;
 };

@@ -53,6 +53,21 @@ using Type = VKLSpaceViewType;
 // its bound.
 constexpr int thumbTrimDelayMs = 1000;
 
+// One trim a moment after the last pane's folder change: at a start each pane's first folder
+// set a timer of its own, and each woke the settled program.
+void trimThumbCacheSoon()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(thumbTrimDelayMs);
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [] { VKLFileThumbLoader::shared().trimThumbCache(); });
+    }
+    timer->start();
+}
+
 } // namespace
 
 VKLSpaceSquareView::VKLSpaceSquareView(const std::optional<QString>& path, bool hiddenVisible,
@@ -106,14 +121,6 @@ void VKLSpaceSquareView::setupViews()
     m_contentView->setDelegate(this);
     m_contentView->hide();
     m_border = new VKLBorderOverlay(*this);
-    m_filterBar = new VKLPaneFilterBar(this);
-    connect(m_filterBar, &VKLPaneFilterBar::textChanged, this,
-            [this](const QString& text) { m_contentView->setNameFilter(text); });
-    connect(m_filterBar, &VKLPaneFilterBar::dismissed, this, [this] {
-        layoutContent();
-        focusContent();
-    });
-    connect(m_filterBar, &VKLPaneFilterBar::leftForRows, this, &VKLSpaceSquareView::focusContent);
     setPathSegmentsVisible(true);
     syncHistoryControls();
 }
@@ -150,6 +157,18 @@ void VKLSpaceSquareView::resizeEvent(QResizeEvent* event)
 
 void VKLSpaceSquareView::openFilter()
 {
+    // Made when first opened: every pane of a start would otherwise build a bar it never shows.
+    if (!m_filterBar) {
+        m_filterBar = new VKLPaneFilterBar(this);
+        connect(m_filterBar, &VKLPaneFilterBar::textChanged, this,
+                [this](const QString& text) { m_contentView->setNameFilter(text); });
+        connect(m_filterBar, &VKLPaneFilterBar::dismissed, this, [this] {
+            layoutContent();
+            focusContent();
+        });
+        connect(m_filterBar, &VKLPaneFilterBar::leftForRows, this,
+                &VKLSpaceSquareView::focusContent);
+    }
     m_filterBar->open();
     layoutContent();
 }
@@ -158,7 +177,7 @@ void VKLSpaceSquareView::layoutContent()
 {
     m_titleBar->setGeometry(0, 0, width(), titleBarHeight);
     int top = titleBarHeight;
-    if (!m_filterBar->isHidden()) {
+    if (m_filterBar && !m_filterBar->isHidden()) {
         m_filterBar->setGeometry(0, top, width(), m_filterBar->sizeHint().height());
         top += m_filterBar->height();
     }
@@ -367,8 +386,7 @@ void VKLSpaceSquareView::loadRoot()
         m_delegate->syncToolbar(this);
     VKLQuickLookPanelWindow::closeShared();
     // A moment later the new folder's thumbnails are in use and the bound drops the oldest.
-    QTimer::singleShot(thumbTrimDelayMs, qApp,
-                       [] { VKLFileThumbLoader::shared().trimThumbCache(); });
+    trimThumbCacheSoon();
 }
 
 void VKLSpaceSquareView::syncHistoryControls()
@@ -594,7 +612,7 @@ void VKLSpaceSquareView::switchViewType(VKLSpaceViewType type)
     m_contentView->setExpandedPaths(expanded);
     m_contentView->setVisibleColumns(columns);
     m_contentView->setColumnWidths(widths);
-    m_contentView->setNameFilter(m_filterBar->text());
+    m_contentView->setNameFilter(m_filterBar ? m_filterBar->text() : QString());
     m_contentView->setSelectedItems(selection);
     focusContent();
 }

@@ -64,6 +64,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringListModel>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -442,6 +443,61 @@ TEST_F(VKLAppShellTest, TheGoMenuNamesTheUsersOwnFolders)
     VKLSpaceSquareView* pane = controller->viewController()->activePane();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return pane->root() && pane->root()->path() == home() + "/Dokumente"; }));
+}
+
+// The Go items' folder images are made as a menu first opens, not with the first window, which
+// paints none of them: once the Go menu is open, Home and the user's Documents show theirs.
+TEST_F(VKLAppShellTest, TheGoMenusFolderImagesComeAsAMenuFirstOpens)
+{
+    writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    makeDir(home() + "/Documents");
+    save({"Work"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLWorkspaceCommands::openWorkspace("Work");
+    Controller* controller = Controller::opened("Work");
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    QAction* home = delegate.menus()->action(GoHome);
+    QAction* documents = delegate.menus()->action(GoDocuments);
+    QAction* back = delegate.menus()->action(GoBack);
+    EXPECT_TRUE(home->icon().isNull());
+    EXPECT_TRUE(documents->icon().isNull());
+
+    QMenuBar* bar = host->menuBar();
+    QMenu* go = menuNamed(*bar, "Go");
+    ASSERT_NE(go, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(go->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(go));
+    // Where an item's image goes: the start of its row, an image's width and a little more,
+    // inside the menu's frame.
+    const QImage shown = go->grab().toImage();
+    const int imageWidth = go->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, go);
+    const auto imageArea = [&](QAction* item) {
+        const QRect row = go->actionGeometry(item);
+        return QRect(row.left() + 2, row.top() + 2, imageWidth + 4, row.height() - 4);
+    };
+    const auto painted = [&](QAction* item) {
+        const QRect area = imageArea(item);
+        const QRgb background = shown.pixel(area.topLeft());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (shown.pixel(x, y) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (QAction* item : {home, documents}) {
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
+        EXPECT_TRUE(painted(item)) << item->text().toStdString();
+    }
+    // An item without an image leaves that square empty, so the check above sees images.
+    EXPECT_FALSE(painted(back));
+    QTest::keyClick(go, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !go->isVisible(); }));
 }
 
 // File › New File is offered where a file can be made: not in a tag folder, but again once
