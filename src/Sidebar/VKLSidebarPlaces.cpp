@@ -312,25 +312,26 @@ void VKLSidebarPlaces::rebuildGroups()
         highlightEntry(m_currentEntry->path());
 }
 
-std::vector<VKLSidebarPlaces::EntryPtr> VKLSidebarPlaces::matchOrder() const
-{
-    std::vector<EntryPtr> order;
-    for (const VKLTarnixSidebarGroup* group : m_groups)
-        order.insert(order.end(), group->entries.begin(), group->entries.end());
-    std::stable_sort(order.begin(), order.end(), [](const EntryPtr& a, const EntryPtr& b) {
-        return a->path().size() > b->path().size();
-    });
-    return order;
-}
-
 VKLSidebarPlaces::EntryPtr VKLSidebarPlaces::holderOf(const QString& path) const
 {
-    for (const EntryPtr& entry : matchOrder()) {
-        const QString entryPath = entry->path();
-        if (isSamePath(path, entryPath) || isInDirectory(path, entryPath, true))
-            return entry;
+    // The innermost place holds the folder: of the entries that hold it, the one of the longest
+    // path, the first of the visible groups in their order where paths are as long. Each
+    // entry's path is made once: made again for every comparison of a sort, its URL was parsed
+    // some three hundred times as each pane of a start showed its first folder.
+    EntryPtr holder;
+    qsizetype holderLength = -1;
+    for (const VKLTarnixSidebarGroup* group : m_groups) {
+        for (const EntryPtr& entry : group->entries) {
+            const QString entryPath = entry->path();
+            if (entryPath.size() <= holderLength)
+                continue;
+            if (isSamePath(path, entryPath) || isInDirectory(path, entryPath, true)) {
+                holder = entry;
+                holderLength = entryPath.size();
+            }
+        }
     }
-    return nullptr;
+    return holder;
 }
 
 void VKLSidebarPlaces::highlightEntry(const std::optional<QString>& path)

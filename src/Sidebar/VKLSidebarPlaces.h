@@ -65,10 +65,6 @@ public:
     // The stored list behind a group as last read; empty for start path and locations.
     const QStringList& storedList(Type type) const;
 
-    // The entries of the visible groups, longest path first, ties in group and entry order:
-    // the order in which they are tried as the holder of a folder.
-    std::vector<EntryPtr> matchOrder() const;
-
     // The image of a tag: its label's dot (label 0 when the tag has none); null for a label
     // the tag store draws no dot for.
     static QIcon tagDotIcon(const QString& tagName, QString* iconName = nullptr);

@@ -53,6 +53,10 @@ public:
     // A key handed on from elsewhere (the preview panel), taken as if typed here.
     void forwardKey(const platform::KeyEvent& key, bool keyDown);
 
+    // Lays the rows out again before they are next painted or asked for, not now: a view not
+    // yet shown (each pane's list at a start) would be laid out for nothing.
+    void relayoutSoon() { scheduleDelayedItemsLayout(); }
+
     void setModel(QAbstractItemModel* model) override;
     // The header is handed a selection of its own, always empty: it asks its selection whether
     // each column is wholly selected, and with the view's, that walks every selected row at

@@ -438,7 +438,7 @@ void VKLSpaceListView::applyLevel()
     m_itemDelegate->setFontSize(VKLConf::filenameFontsize().value());
     m_model->setIconSize(preset.iconSize);
     m_outline->setIconSize(QSize(int(preset.iconSize), int(preset.iconSize)));
-    m_outline->doItemsLayout();
+    m_outline->relayoutSoon();
 }
 
 void VKLSpaceListView::setLod(int lod)

@@ -25,6 +25,7 @@ VKLLayoutsToolbarItem::VKLLayoutsToolbarItem(QWidget* parent)
         connect(entry, &QAction::triggered, this, [this, tag] { Q_EMIT layoutChosen(tag); });
     }
     m_button->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &VKLLayoutsToolbarItem::drawMenuPictures);
     drawPictures();
     setLabel(VKLToolbarIdentifiers::label(identifier()));
     setToolTip(VKLToolbarIdentifiers::toolTip(identifier()));
@@ -53,8 +54,18 @@ void VKLLayoutsToolbarItem::changeEvent(QEvent* event)
 
 void VKLLayoutsToolbarItem::drawPictures()
 {
+    m_button->setIcon(layoutIcon(VKLTarnixLayoutId(std::max(m_selected, 0))));
+    m_menuPicturesDrawn = false;
+}
+
+// The menu's twelve pictures are drawn as it opens, not with every window's toolbar, whose
+// first paint shows only the button's.
+void VKLLayoutsToolbarItem::drawMenuPictures()
+{
+    if (m_menuPicturesDrawn)
+        return;
+    m_menuPicturesDrawn = true;
     const QList<QAction*> entries = menu()->actions();
     for (int tag = 0; tag < entries.size(); ++tag)
         entries[tag]->setIcon(layoutIcon(VKLTarnixLayoutId(tag)));
-    m_button->setIcon(layoutIcon(VKLTarnixLayoutId(std::max(m_selected, 0))));
 }

@@ -6,8 +6,8 @@
 class QMenu;
 class QToolButton;
 
-// The layout chooser: twelve menu entries, tags 0 to 11, each with its layout's picture; the
-// button shows the layout selected last.
+// The layout chooser: twelve menu entries, tags 0 to 11, each with its layout's picture (drawn
+// as the menu opens); the button shows the layout selected last.
 class VKLLayoutsToolbarItem : public VKLToolbarItem {
     Q_OBJECT
 public:
@@ -25,9 +25,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The pictures in the look's text colour, again after the look changed.
+    // The pictures in the look's text colour, again after the look changed: the button's at
+    // once, the menu's as it next opens.
     void drawPictures();
+    void drawMenuPictures();
 
     QToolButton* m_button;
     int m_selected = -1;
+    bool m_menuPicturesDrawn = false;
 };

@@ -91,6 +91,16 @@ protected:
             ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, name));
     }
     static bool opened(const QString& name) { return Controller::opened(name) != nullptr; }
+    // Opens a saved workspace's window; null unless it comes to be shown with an active pane.
+    static Controller* openShown(const QString& name)
+    {
+        VKLWorkspaceCommands::openWorkspace(name);
+        Controller* controller = Controller::opened(name);
+        if (!controller || !QTest::qWaitForWindowExposed(controller->host()) ||
+            !QTest::qWaitFor([&] { return controller->viewController()->activePane(); }))
+            return nullptr;
+        return controller;
+    }
     static QMenu* menuNamed(QMenuBar& bar, const QString& title)
     {
         for (QAction* action : bar.actions()) {
@@ -401,12 +411,9 @@ TEST_F(VKLAppShellTest, TheGoMenuNamesTheUsersOwnFolders)
     save({"Work"});
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.setUpShell([this] { return tray; });
-    VKLWorkspaceCommands::openWorkspace("Work");
-    Controller* controller = Controller::opened("Work");
-    VKLTabHostWindow* host = controller->host();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }));
-    QMenuBar* bar = host->menuBar();
+    Controller* controller = openShown("Work");
+    ASSERT_NE(controller, nullptr);
+    QMenuBar* bar = controller->host()->menuBar();
     QMenu* go = menuNamed(*bar, "Go");
     ASSERT_NE(go, nullptr);
     // Opens the menu with a click on its title: the items it then shows.
@@ -456,17 +463,15 @@ TEST_F(VKLAppShellTest, TheGoMenusFolderImagesComeAsAMenuFirstOpens)
     save({"Work"});
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.setUpShell([this] { return tray; });
-    VKLWorkspaceCommands::openWorkspace("Work");
-    Controller* controller = Controller::opened("Work");
-    VKLTabHostWindow* host = controller->host();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    Controller* controller = openShown("Work");
+    ASSERT_NE(controller, nullptr);
     QAction* home = delegate.menus()->action(GoHome);
     QAction* documents = delegate.menus()->action(GoDocuments);
     QAction* back = delegate.menus()->action(GoBack);
     EXPECT_TRUE(home->icon().isNull());
     EXPECT_TRUE(documents->icon().isNull());
 
-    QMenuBar* bar = host->menuBar();
+    QMenuBar* bar = controller->host()->menuBar();
     QMenu* go = menuNamed(*bar, "Go");
     ASSERT_NE(go, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(go->menuAction()).center());
@@ -509,13 +514,10 @@ TEST_F(VKLAppShellTest, NewFileIsOffOnlyWhereNoFileCanBeMade)
     save({"W"});
     VKLAppDelegate delegate([this] { ++quits; });
     delegate.setUpShell([this] { return tray; });
-    VKLWorkspaceCommands::openWorkspace("W");
-    Controller* controller = Controller::opened("W");
-    VKLTabHostWindow* host = controller->host();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewController()->activePane(); }));
+    Controller* controller = openShown("W");
+    ASSERT_NE(controller, nullptr);
     VKLSpaceSquareView* pane = controller->viewController()->activePane();
-    QMenuBar* bar = host->menuBar();
+    QMenuBar* bar = controller->host()->menuBar();
     QMenu* file = menuNamed(*bar, "File");
     ASSERT_NE(file, nullptr);
     QAction* newFile = delegate.menus()->newFileAction();

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -242,11 +243,24 @@ TEST_F(VKLToolbarItemsTest, LayoutPicturesAndTheNameArrowFollowAChangeOfLook)
             arrow = label;
     }
     ASSERT_TRUE(button && arrow);
+    // The menu's pictures are drawn as it opens: it is opened with a click on the button (whose
+    // menu holds the click in a loop of its own until it closes), read, and closed.
     const auto inks = [&] {
         QList<int> found{inkOf(button->icon().pixmap(24, 18).toImage()),
                          inkOf(arrow->pixmap().toImage())};
-        for (QAction* entry : layouts->menu()->actions())
-            found << inkOf(entry->icon().pixmap(24, 18).toImage());
+        QMenu* menu = layouts->menu();
+        QTimer reader;
+        reader.setSingleShot(true);
+        QObject::connect(&reader, &QTimer::timeout, menu, [&found, menu] {
+            EXPECT_TRUE(menu->isVisible());
+            for (QAction* entry : menu->actions())
+                found << inkOf(entry->icon().pixmap(24, 18).toImage());
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        reader.start(0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        reader.stop();
+        EXPECT_EQ(found.size(), 2 + menu->actions().size());
         return found;
     };
     for (const int ink : inks())
