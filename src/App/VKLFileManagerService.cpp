@@ -54,15 +54,6 @@ void VKLFileManagerService::updateInBackground()
     answerOnWorker(m_isFolderViewer);
 }
 
-void VKLFileManagerService::updateKnowing(bool isFolderViewer)
-{
-    if (!isFolderViewer || m_bus) {
-        apply(isFolderViewer);
-        return;
-    }
-    answerOnWorker([] { return true; });
-}
-
 void VKLFileManagerService::answerOnWorker(std::function<bool()> isFolderViewer)
 {
     m_workers->run([service = QPointer<VKLFileManagerService>(this),

@@ -40,10 +40,6 @@ public:
     // As update(), but the desktop is asked on a worker thread (it reads every application's
     // desktop entry); the name is taken or given up on the main thread once the answer is in.
     void updateInBackground();
-    // As update(), with the answer already known (from the application index's reading):
-    // nothing is read again, and a worker connects to the bus only when the name is to be
-    // taken and no connection is made yet.
-    void updateKnowing(bool isFolderViewer);
     bool ownsName() const { return m_owned; }
 
 public Q_SLOTS:

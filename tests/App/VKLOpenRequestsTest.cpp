@@ -302,34 +302,6 @@ TEST_F(VKLFileManagerServiceTest, AnAnswerFoundInTheBackgroundTakesTheNameOnTheM
     EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
 }
 
-// An answer the application index already read is taken as it is: the service asks nothing
-// again; "no" touches no bus, "yes" takes the name with the bus's round trip on the worker.
-TEST_F(VKLFileManagerServiceTest, AnAnswerAlreadyKnownIsNotAskedAgain)
-{
-    QDBusConnection ours = bus.connect(QStringLiteral("ours"));
-    std::atomic<int> asks{0};
-    Connects connects;
-    VKLFileManagerService service(counted(ours, connects), batch, [&] {
-        ++asks;
-        return true;
-    });
-    service.updateKnowing(false);
-    ASSERT_TRUE(tarnix::test::drainPostedEvents());
-    EXPECT_FALSE(service.ownsName());
-    EXPECT_EQ(connects.all, 0);
-
-    service.updateKnowing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.ownsName(); }, 5000));
-    EXPECT_EQ(connects.all, 1);
-    EXPECT_EQ(connects.onMainThread, 0);
-    EXPECT_TRUE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
-
-    service.updateKnowing(false);
-    EXPECT_FALSE(service.ownsName());
-    EXPECT_FALSE(ours.interface()->isServiceRegistered(VKLFileManagerService::serviceName()));
-    EXPECT_EQ(asks, 0);
-}
-
 TEST_F(VKLFileManagerServiceTest, TakenNameIsLeftAlone)
 {
     QDBusConnection other = bus.connect(QStringLiteral("other"));
