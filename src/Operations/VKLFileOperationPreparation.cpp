@@ -62,15 +62,13 @@ VKLFileOperationPreparation::VKLFileOperationPreparation(
     platform::FileSystem& fileSystem, const Items& items,
     std::vector<VKLFileOperationItemLedger>& ledgers,
     std::atomic<VKLFileOperationConflictAction>& conflictAction,
-    const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex,
-    bool stampsForUndo)
+    const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex)
     : m_fileSystem(fileSystem)
     , m_items(items)
     , m_ledgers(ledgers)
     , m_conflictAction(conflictAction)
     , m_conflictApplyToAll(conflictApplyToAll)
     , m_preparedIndex(preparedIndex)
-    , m_stampsForUndo(stampsForUndo)
     , m_trash(fileSystem)
 {
     m_trash.setRecordRemovals(&m_recordRemovals);
@@ -289,8 +287,8 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
     }
     noteMoved(item.from, destination);
     item.setTarget(destination);
-    if (m_stampsForUndo)
-        ledger.undoStamp = VKLFileStamp::of(destination);
+    // No undo stamp: undoing a move takes the item back whatever became of it since, so a
+    // stamp, one more look at the disk for every item, would never be read.
     item.finished = true;
     ledger.completed = true;
     if (ledger.displaced) {

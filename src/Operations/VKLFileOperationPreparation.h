@@ -43,7 +43,7 @@ public:
                                 std::vector<VKLFileOperationItemLedger>& ledgers,
                                 std::atomic<VKLFileOperationConflictAction>& conflictAction,
                                 const std::atomic<bool>& conflictApplyToAll,
-                                std::atomic<int>& preparedIndex, bool stampsForUndo = false);
+                                std::atomic<int>& preparedIndex);
 
     Outcome run();
 
@@ -78,9 +78,6 @@ private:
     std::atomic<VKLFileOperationConflictAction>& m_conflictAction;
     const std::atomic<bool>& m_conflictApplyToAll;
     std::atomic<int>& m_preparedIndex;
-    // Moves in place stamp their targets for the undo group as they go, while the records of
-    // items put back are still being removed, rather than all of them after the last.
-    const bool m_stampsForUndo;
     QSet<QString> m_sweptFolders;
     std::vector<std::pair<QString, QString>> m_moved; // not told yet
     platform::RecordRemovals m_recordRemovals;        // of the items put back

@@ -135,7 +135,7 @@ void VKLFileOperationTask::start()
             self->m_ledgers.resize(self->items.size());
         VKLFileOperationPreparation preparation(
             platform::FileSystem::shared(), self->items, self->m_ledgers, self->m_conflictAction,
-            self->m_conflictApplyToAll, self->m_preparedIndex, self->record != nullptr);
+            self->m_conflictApplyToAll, self->m_preparedIndex);
         const auto outcome = preparation.run();
         self->stampPreparedItems();
         platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
@@ -730,10 +730,19 @@ VKLFileOperationTask::recordsOf(std::vector<std::optional<VKLFileStamp>> known) 
 
 std::optional<VKLFileStamp> VKLFileOperationTask::undoStampOf(const QString& target) const
 {
-    // Undo of a copy spares a copied folder the user changed anywhere inside.
-    const bool copies =
-        record->action == VKLFileOperation::copy || record->action == VKLFileOperation::duplicate;
-    return copies ? VKLFileStamp::ofTree(target) : VKLFileStamp::of(target);
+    switch (record->action) {
+    case VKLFileOperation::copy:
+    case VKLFileOperation::duplicate:
+        // Undo of a copy spares a copied folder the user changed anywhere inside.
+        return VKLFileStamp::ofTree(target);
+    case VKLFileOperation::move:
+    case VKLFileOperation::trash:
+        // Undone, the item goes back whatever became of it: a stamp would never be read, and
+        // reading one for each of thousands of items put back held up their end.
+        return std::nullopt;
+    default:
+        return VKLFileStamp::of(target);
+    }
 }
 
 std::optional<size_t> VKLFileOperationTask::indexOf(const VKLFileOperationItem& item) const

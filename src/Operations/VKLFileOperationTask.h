@@ -158,7 +158,8 @@ private:
     // rest (items the preparation made whole: links, empty folders) read now. Any thread.
     std::vector<VKLFileOperationRecord>
     recordsOf(std::vector<std::optional<VKLFileStamp>> known) const;
-    // The target as the undo group keeps it (with its whole tree for a copy). Any thread.
+    // The target as the undo group keeps it (with its whole tree for a copy; none where undoing
+    // never looks, as for a move). Any thread.
     std::optional<VKLFileStamp> undoStampOf(const QString& target) const;
     std::optional<size_t> indexOf(const VKLFileOperationItem& item) const;
 

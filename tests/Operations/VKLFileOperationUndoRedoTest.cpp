@@ -219,6 +219,25 @@ TEST_F(VKLFileOperationUndoRedoTest, MovesGoBackAndForth)
     EXPECT_TRUE(recorder().records.empty());
 }
 
+// A move keeps no stamp of what it moved: undone, the item goes back as the user left it, and
+// the same again after a redo.
+TEST_F(VKLFileOperationUndoRedoTest, AMovedItemChangedSinceStillGoesBack)
+{
+    writeFile(path("src/a"), "a");
+    makeDir(path("dst"));
+    run({makeItem(VKLFileOperation::move, path("src/a"), path("dst/a"))});
+    EXPECT_FALSE(recorder().records.back()->records[0].stamp);
+
+    append(path("dst/a"), "+");
+    undo();
+    EXPECT_EQ(contentsOf(path("src/a")), "a+");
+    append(path("src/a"), "+");
+    redo();
+    EXPECT_EQ(contentsOf(path("dst/a")), "a++");
+    EXPECT_FALSE(QFile::exists(path("src/a")));
+    EXPECT_TRUE(sink->toasts.isEmpty());
+}
+
 TEST_F(VKLFileOperationUndoRedoTest, ALinkAtTheFormerPlaceTakesIt)
 {
     writeFile(path("src/a"), "a");
