@@ -22,6 +22,12 @@ namespace {
 // The two halves of a rename are queued one after the other, but a read may end between them;
 // a half still alone after this long had no partner in a watched folder.
 constexpr std::chrono::milliseconds pairingDelay(50);
+// How long events may gather after a read that brought some. Read as they came, a burst of
+// thousands of changes (our own put back of a big Trash, a copy) woke the reader every few
+// events, and each wake-up cost the thread making the changes a call into the scheduler of
+// another processor; gathered, a read takes hundreds at once. A reader that sleeps is woken
+// by the first event as before, and the kernel's queue holds far more than gathers meanwhile.
+constexpr int gatheringMs = 4;
 
 } // namespace
 
@@ -75,23 +81,30 @@ void InotifyReader::run()
             quint64 count = 0;
             [[maybe_unused]] const ssize_t read = ::read(m_wake, &count, sizeof count);
         }
-        if (fds[1].revents & POLLIN)
+        if (fds[1].revents & POLLIN) {
             readOnce();
+            letEventsGather();
+        }
         std::vector<WatchReport> alone;
         flushDueHalves(alone);
         deliver(std::move(alone));
     }
 }
 
+void InotifyReader::letEventsGather()
+{
+    // Only a stop ends the wait early; the wake-up it reads is seen again by the next poll.
+    pollfd wake{m_wake, POLLIN, 0};
+    [[maybe_unused]] const int ready = ::poll(&wake, 1, gatheringMs);
+}
+
 int InotifyReader::msUntilNextDue() const
 {
     if (m_halves.empty())
         return -1;
-    const auto next =
-        std::min_element(m_halves.begin(), m_halves.end(),
-                         [](const HalfMove& a, const HalfMove& b) { return a.due < b.due; })
-            ->due;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+    // Each half falls due the same while after it was read: the first is the next.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(m_halves.front().due - Clock::now());
     return int(std::max<qint64>(0, left.count()));
 }
 
@@ -130,14 +143,16 @@ void InotifyReader::readEvent(int descriptor, quint32 mask, quint32 cookie, cons
 void InotifyReader::moveEnded(quint32 cookie, int descriptor, const QString& name,
                               std::vector<WatchReport>& reports)
 {
-    const auto half =
-        std::find_if(m_halves.begin(), m_halves.end(),
+    // The other half was most often read just before.
+    const auto newestFirst =
+        std::find_if(m_halves.rbegin(), m_halves.rend(),
                      [cookie](const HalfMove& held) { return held.cookie == cookie; });
-    if (half == m_halves.end()) {
+    if (newestFirst == m_halves.rend()) {
         reports.push_back(
             {.kind = WatchReport::Kind::changed, .descriptor = descriptor, .name = name});
         return;
     }
+    const auto half = std::prev(newestFirst.base());
     reports.push_back(
         {WatchReport::Kind::moved, half->descriptor, std::move(half->name), descriptor, name});
     m_halves.erase(half);
@@ -146,14 +161,13 @@ void InotifyReader::moveEnded(quint32 cookie, int descriptor, const QString& nam
 void InotifyReader::flushDueHalves(std::vector<WatchReport>& reports)
 {
     const auto now = Clock::now();
-    std::erase_if(m_halves, [&](HalfMove& half) {
-        if (half.due > now)
-            return false;
+    while (!m_halves.empty() && m_halves.front().due <= now) {
+        HalfMove& half = m_halves.front();
         reports.push_back({.kind = WatchReport::Kind::changed,
                            .descriptor = half.descriptor,
                            .name = std::move(half.name)});
-        return true;
-    });
+        m_halves.pop_front();
+    }
 }
 
 void InotifyReader::deliver(std::vector<WatchReport> reports)

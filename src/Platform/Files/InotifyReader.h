@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -37,6 +38,8 @@ private:
     };
 
     void run();
+    // After a read that brought events, lets more gather before the next one.
+    void letEventsGather();
     int msUntilNextDue() const;
     void readOnce();
     void readEvent(int descriptor, quint32 mask, quint32 cookie, const QString& name,
@@ -51,7 +54,7 @@ private:
     std::function<void()> m_tell;
     int m_wake = -1;
     std::atomic<bool> m_stopping{false};
-    std::vector<HalfMove> m_halves;
+    std::deque<HalfMove> m_halves; // in the order they fall due
     std::thread m_thread;
 };
 

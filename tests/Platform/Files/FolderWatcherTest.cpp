@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <sys/stat.h>
 
 using platform::FolderWatcher;
@@ -95,6 +96,36 @@ TEST_F(FolderWatcherTest, HalvesOfMovesAcrossTheWatchedBorderAreChanges)
     EXPECT_TRUE(waitFor("changed a/out"));
     for (const QString& event : events)
         EXPECT_FALSE(event.startsWith("moved")) << event.toStdString();
+}
+
+// A burst of renames, most of them out of the watched folder, the rest within it, read in
+// reads that each take many of them: every rename within is still paired with its other half,
+// every move out told as a change once its partner is overdue.
+TEST_F(FolderWatcherTest, ABurstOfMovesIsPairedWhereTheOtherHalfCame)
+{
+    constexpr int count = 600;
+    for (int i = 0; i < count; ++i)
+        writeFile(path("a/f") + QString::number(i));
+    ASSERT_TRUE(watcher.watch(path("a")));
+    const auto staysInside = [](int i) { return i % 3 == 0; };
+    for (int i = 0; i < count; ++i) {
+        const QString name = "f" + QString::number(i);
+        ASSERT_TRUE(
+            rename("a/" + name, (staysInside(i) ? "a/g" + QString::number(i) : "outside/" + name)));
+    }
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected << (staysInside(i) ? QString("moved a/f%1 > a/g%1").arg(i)
+                                    : QString("changed a/f%1").arg(i));
+    const auto allTold = [&] {
+        return std::all_of(expected.cbegin(), expected.cend(),
+                           [&](const QString& event) { return events.contains(event); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allTold, 10000));
+    for (int i = 0; i < count; i += 3) {
+        EXPECT_FALSE(events.contains(QString("changed a/f%1").arg(i))) << i;
+        EXPECT_FALSE(events.contains(QString("changed a/g%1").arg(i))) << i;
+    }
 }
 
 TEST_F(FolderWatcherTest, WatchesAreCountedPerFolder)
