@@ -6,6 +6,14 @@ namespace {
 
 std::atomic<quint64> itemChanges{0};
 
+// Shared by every item with nothing to copy: a put back makes thousands of them at once, and each
+// empty list of its own was one more allocation, made twice for every item.
+const std::shared_ptr<const VKLFileOperationItem::CopyItems>& noCopyItems()
+{
+    static const auto none = std::make_shared<const VKLFileOperationItem::CopyItems>();
+    return none;
+}
+
 } // namespace
 
 quint64 VKLFileOperationItem::changeCount()
@@ -18,7 +26,7 @@ VKLFileOperationItem::VKLFileOperationItem(VKLFileOperation action, QString from
     : action(action)
     , from(std::move(from))
     , to(std::move(to))
-    , m_copyItems(std::make_shared<const CopyItems>())
+    , m_copyItems(noCopyItems())
 {}
 
 std::optional<QString> VKLFileOperationItem::target() const
@@ -49,7 +57,8 @@ void VKLFileOperationItem::setCopyItems(CopyItems items)
     quint64 size = 0;
     for (const VKLFileCopyItem& item : items)
         size += item.size;
-    auto snapshot = std::make_shared<const CopyItems>(std::move(items));
+    auto snapshot =
+        items.empty() ? noCopyItems() : std::make_shared<const CopyItems>(std::move(items));
     {
         std::lock_guard lock(m_mutex);
         m_copyItems.swap(snapshot);
