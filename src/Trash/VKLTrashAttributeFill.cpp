@@ -3,6 +3,7 @@
 #include "Model/VKLFileAttributeReader.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/PosixCalls.h"
+#include "Platform/Files/PutBackJournal.h"
 #include "Platform/Runtime/MainThread.h"
 #include "VKLTrashService.h"
 
@@ -93,6 +94,10 @@ VKLTrashAttributeFill::Batch VKLTrashAttributeFill::read(const std::vector<Item>
     for (size_t i = begin; i < end; ++i) {
         const Item& item = items[i];
         QString path = item.folder + item.name;
+        // Its row is about to go: reading it now would only hold up its move, whose "files"
+        // folder each look into locks. Should it stay after all, the put back has it read again.
+        if (platform::PutBackJournal::Batch::holds(path))
+            continue;
         const int fd = folder.open(item.folder);
         VKLFileAttributes attributes;
         if (fd >= 0)

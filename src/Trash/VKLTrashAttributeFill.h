@@ -34,7 +34,7 @@ public:
     VKLTrashAttributeFill& operator=(const VKLTrashAttributeFill&) = delete;
 
     // The items of one batch read on the calling thread: the item's own facts, a link not
-    // followed, none of a running copy's.
+    // followed, none of a running copy's. An item a put back holds is left out.
     static Batch read(const std::vector<Item>& items, size_t begin, size_t end);
 
 private:

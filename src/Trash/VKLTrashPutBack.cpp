@@ -12,6 +12,7 @@
 #include "Platform/Runtime/WorkerPool.h"
 #include "VKLTrashEntry.h"
 #include "VKLTrashScan.h"
+#include "VKLTrashService.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -35,17 +36,29 @@ platform::WorkerPool& putBackWorkers()
     });
 }
 
-// One note for all the put backs, so none of them writes its own.
+// One note for all the put backs, so none of them writes its own. Each record is the one its
+// item's place names, joined as the notes are written, after the task has started.
 std::vector<platform::PutBackJournal::PutBack>
 journalOf(const std::vector<VKLTrashPutBack::Move>& moves)
 {
     std::vector<platform::PutBackJournal::PutBack> putBacks;
     putBacks.reserve(moves.size());
     for (const VKLTrashPutBack::Move& move : moves)
-        putBacks.push_back({VKLTrashRecord::infoPathIn(move.trashFolder, move.name),
-                            VKLTrashRecord::itemPathIn(move.trashFolder, move.name),
-                            move.destination});
+        putBacks.push_back(
+            {{}, VKLTrashRecord::itemPathIn(move.trashFolder, move.name), move.destination});
     return putBacks;
+}
+
+// The items that stayed in the Trash (a failure, a name taken that was skipped, a stop): a
+// shown Trash left their facts unread while they were being put back.
+void rereadLeftBehind(const VKLFileOperationTask& task)
+{
+    QStringList left;
+    for (size_t index = 0; index < task.items.size(); ++index) {
+        if (!task.itemCompleted(index))
+            left << task.items[index]->from;
+    }
+    VKLTrashService::shared().rereadItems(left);
 }
 
 void tellRefused(const QStringList& names)
@@ -163,8 +176,9 @@ void VKLTrashPutBack::start(std::vector<Move> moves,
         // them back removes a file per note: never on the main thread.
         VKLFileOperationManager::shared().addTask(
             std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
-            [batch = std::move(batch)](const VKLFileOperationTask&) mutable {
+            [batch = std::move(batch)](const VKLFileOperationTask& task) mutable {
                 putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
+                rereadLeftBehind(task);
             });
     });
     batch->writeNotes();

@@ -83,6 +83,12 @@ void VKLTrashService::refresh()
     rereadAll();
 }
 
+void VKLTrashService::rereadItems(const QStringList& itemPaths)
+{
+    if (!itemPaths.isEmpty())
+        Q_EMIT itemsChanged(itemPaths);
+}
+
 void VKLTrashService::rereadAll()
 {
     m_rereadAll = true;

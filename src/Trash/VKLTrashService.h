@@ -33,6 +33,9 @@ public:
     bool isFull() const { return m_full; }
     // Looks again now (after the program's own changes).
     void refresh();
+    // Has these items read again where a Trash shows them, as when another program changed
+    // them ("<trash folder>/files/<name>").
+    void rereadItems(const QStringList& itemPaths);
     // The roots of the mounted volumes, as the data centre lists them.
     static QStringList volumeRoots();
 

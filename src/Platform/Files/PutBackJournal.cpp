@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QDir>
 #include <QHash>
+#include <QStringBuilder>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -34,6 +35,15 @@ bool isGone(const QByteArray& path)
 {
     struct stat facts {};
     return ::lstat(path.constData(), &facts) != 0 && errno == ENOENT;
+}
+
+// The record of an item lying in a trash's "files" folder, by the trash's layout.
+QString recordOfTrashed(const QString& trashedPath)
+{
+    const qsizetype slash = trashedPath.lastIndexOf(u'/');
+    const qsizetype files = trashedPath.lastIndexOf(u'/', slash - 1);
+    return trashedPath.left(files) % u"/info/" % QStringView(trashedPath).mid(slash + 1) %
+           u".trashinfo";
 }
 
 // Each triple of paths of a note; none when it is not a whole note.
@@ -191,7 +201,9 @@ void PutBackJournal::Batch::writeNotes()
     };
     for (size_t index = m_writtenUpTo; index < m_putBacks.size(); ++index) {
         const PutBack& putBack = m_putBacks[index];
-        const QByteArray one = contents(putBack.infoPath, putBack.trashedPath, putBack.destination);
+        const QString& infoPath =
+            putBack.infoPath.isEmpty() ? recordOfTrashed(putBack.trashedPath) : putBack.infoPath;
+        const QByteArray one = contents(infoPath, putBack.trashedPath, putBack.destination);
         if (text.size() + one.size() > kNoteSize)
             write(index);
         text += one;
@@ -250,6 +262,12 @@ bool PutBackJournal::Batch::covers(const QString& trashedPath)
     const std::lock_guard guard(coveredLock());
     const auto found = covered().constFind(trashedPath);
     return found != covered().cend() && found->noted > 0;
+}
+
+bool PutBackJournal::Batch::holds(const QString& trashedPath)
+{
+    const std::lock_guard guard(coveredLock());
+    return covered().contains(trashedPath);
 }
 
 bool PutBackJournal::Batch::coverage(const QString& trashedPath)

@@ -28,7 +28,10 @@ public:
         int m_fd = -1;
     };
 
-    // One put back: its record, its item in the trash, where the item goes.
+    // One put back: its record, its item in the trash, where the item goes. A batch's put back
+    // may leave the record out when it is the one its item's place in a trash names
+    // ("<trash>/files/NAME" has "<trash>/info/NAME.trashinfo"): it is then joined only as the
+    // note is written, beside the first moves rather than before them.
     struct PutBack {
         QString infoPath;
         QString trashedPath;
@@ -58,8 +61,11 @@ public:
         // Whether a batch that lives has noted the put back of that item (never waits: one whose
         // note is still to be written is not noted yet).
         static bool covers(const QString& trashedPath);
-        // The same, waiting first for the note of a put back a batch is still writing; false
-        // when that note could not be written.
+        // Whether a batch that lives holds the put back of that item, its note written or still
+        // to be (never waits): the item is about to leave its trash.
+        static bool holds(const QString& trashedPath);
+        // The same as covers(), waiting first for the note of a put back a batch is still
+        // writing; false when that note could not be written.
         static bool coverage(const QString& trashedPath);
 
     private:
