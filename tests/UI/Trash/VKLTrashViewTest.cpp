@@ -883,8 +883,12 @@ TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
     EXPECT_EQ(filesIn(homeTrash() + "/files"), QStringList{"a.txt"});
     EXPECT_EQ(filesIn(homeTrash() + "/info"), QStringList{"a.txt.trashinfo"});
     EXPECT_FALSE(QFile::exists(home() + "/docs/locked/a.txt"));
-    // Its row stays too: only an item that went back takes its row along.
+    // Its row stays too, with its facts: only an item that went back takes its row along, and
+    // one the put back held is read again at its end.
     EXPECT_TRUE(shows({"a.txt"})) << shownNames().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cellText("a.txt", VKLSpaceViewColumnId::size) == fileSizeText(1); }))
+        << cellText("a.txt", VKLSpaceViewColumnId::size).toStdString();
 }
 
 // Put Back of every row of a shown Trash, in each view type: the rows leave as runs while the
