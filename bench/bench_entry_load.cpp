@@ -2,9 +2,10 @@
 // by name and by date, against a plain readdir + statx loop over the same folder, and against
 // the same loop with the statx calls spread over as many threads as our load may use. Prints
 // our one-thread load against the one-thread loop, our threaded load against the threaded
-// loop, cold runs of both loads beside their references (see bench::ColdCache) with the cold
+// loop, cold runs of both loads each next to its reference (see bench::ColdCache) with the cold
 // one-thread load's processor time on its calling thread and on the thread that reads the
-// folder beside it, and last our best load and sort by name against the reference's best.
+// folder beside it and the reference's on its own, and last our best load and sort by name
+// against the reference's best.
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
@@ -23,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,9 +141,40 @@ double processorSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Both loads and both references, each run with the caches made cold first: one round runs
-// all four in turn, so a burst of other work on the machine falls on each of them alike rather
-// than on whichever ran its runs then (median of five rounds, after one that is not counted).
+// A load and its reference taken cold, round by round: each round runs the two next to each
+// other, which first in turns, so a burst of other work on the machine or anything one run
+// leaves to the next falls on each alike; the ratio is the median of the rounds' own ratios,
+// each of two runs seconds apart, rather than a ratio of two medians taken over minutes.
+struct ColdPair {
+    std::function<void()> reference;
+    std::function<void()> load;
+    std::vector<double> referenceSeconds;
+    std::vector<double> loadSeconds;
+    std::vector<double> ratios;
+};
+
+double middleOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The lower and upper quartiles: the spread of the middle half of the rounds.
+std::pair<double, double> quartilesOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 4], values[values.size() * 3 / 4]};
+}
+
+void printColdRatio(const char* label, const ColdPair& pair)
+{
+    const auto [lower, upper] = quartilesOf(pair.ratios);
+    std::printf("cold cache: %s: %.2f (rounds' middle half %.2f-%.2f)\n", label,
+                middleOf(pair.ratios), lower, upper);
+}
+
+// Both loads and both references, each run with the caches made cold first, in rounds of two
+// pairs (see ColdPair): median of eleven rounds, after one that is not counted.
 void measureCold(const QString& folder, int count, bench::ColdCache& caches)
 {
     const auto load = [&](int threads) {
@@ -154,9 +187,10 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
     // A load's tree is dropped outside the timing, as the warm loads drop theirs.
     VKLFileEntryPtr kept;
     // The one-thread load's processor time on the calling thread and on the others (the
-    // folder read beside it), to show where its work ran.
+    // folder read beside it), to show where its work ran; and the reference's, its own thread.
     std::vector<double> callingSeconds;
     std::vector<double> otherSeconds;
+    std::vector<double> referenceProcessorSeconds;
     const auto loadOnOneThread = [&] {
         const double calling = processorSeconds(RUSAGE_THREAD);
         const double all = processorSeconds(RUSAGE_SELF);
@@ -165,49 +199,68 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
         callingSeconds.push_back(onCalling);
         otherSeconds.push_back(processorSeconds(RUSAGE_SELF) - all - onCalling);
     };
-    const std::vector<std::function<void()>> runs = {
-        [&] { bench::readdirAndStatx(folder); },
-        [&] { readdirAndThreadedStatx(folder); },
-        loadOnOneThread,
-        [&] { kept = load(kThreads); },
+    const auto referenceOnOneThread = [&] {
+        const double before = processorSeconds(RUSAGE_THREAD);
+        if (bench::readdirAndStatx(folder) != size_t(count))
+            std::exit(3);
+        referenceProcessorSeconds.push_back(processorSeconds(RUSAGE_THREAD) - before);
     };
-    constexpr int kRounds = 5;
-    std::vector<std::vector<double>> seconds(runs.size());
+    ColdPair oneThread{referenceOnOneThread, loadOnOneThread, {}, {}, {}};
+    ColdPair threaded{[&] {
+                          if (readdirAndThreadedStatx(folder) != size_t(count))
+                              std::exit(3);
+                      },
+                      [&] { kept = load(kThreads); },
+                      {},
+                      {},
+                      {}};
+    const auto timedCold = [&](const std::function<void()>& run) {
+        kept.reset();
+        caches.drop();
+        return bench::secondsOf(run, 1);
+    };
+    constexpr int kRounds = 11;
     for (int round = 0; round <= kRounds; ++round) {
-        for (size_t run = 0; run < runs.size(); ++run) {
-            kept.reset();
-            caches.drop();
-            const double taken = bench::secondsOf(runs[run], 1);
-            if (round > 0)
-                seconds[run].push_back(taken);
+        for (ColdPair* pair : {&oneThread, &threaded}) {
+            double reference = 0;
+            double ours = 0;
+            if (round % 2 == 0) {
+                reference = timedCold(pair->reference);
+                ours = timedCold(pair->load);
+            } else {
+                ours = timedCold(pair->load);
+                reference = timedCold(pair->reference);
+            }
+            if (round == 0)
+                continue;
+            pair->referenceSeconds.push_back(reference);
+            pair->loadSeconds.push_back(ours);
+            pair->ratios.push_back(ours / reference);
         }
         if (round == 0) {
             callingSeconds.clear();
             otherSeconds.clear();
+            referenceProcessorSeconds.clear();
         }
     }
-    const auto middle = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const auto median = [&](size_t run) { return middle(seconds[run]); };
-    const double reference = median(0);
-    const double threadedReference = median(1);
-    const double oneThread = median(2);
-    const double threaded = median(3);
     caches.printMethod();
-    bench::printFigure("cold cache: readdir + statx (reference)", reference);
-    bench::printFigure("cold cache: readdir + statx on 8 threads", threadedReference);
-    bench::printFigure("cold cache: load, one thread", oneThread);
-    bench::printFigure("cold cache: load, up to 8 threads", threaded);
-    std::printf("cold cache: load, one thread / reference, one thread: %.2f\n",
-                oneThread / reference);
+    std::printf("cold cache: %d rounds, a load and its reference next to each other in each, "
+                "which first in turns\n",
+                kRounds);
+    bench::printFigure("cold cache: readdir + statx (reference)",
+                       middleOf(oneThread.referenceSeconds));
+    bench::printFigure("cold cache: readdir + statx on 8 threads",
+                       middleOf(threaded.referenceSeconds));
+    bench::printFigure("cold cache: load, one thread", middleOf(oneThread.loadSeconds));
+    bench::printFigure("cold cache: load, up to 8 threads", middleOf(threaded.loadSeconds));
+    printColdRatio("load, one thread / reference, one thread", oneThread);
+    bench::printFigure("cold cache: reference, processor time on its thread",
+                       middleOf(referenceProcessorSeconds));
     bench::printFigure("cold cache: load, one thread, processor time on the calling thread",
-                       middle(callingSeconds));
+                       middleOf(callingSeconds));
     bench::printFigure("cold cache: load, one thread, processor time on the folder's reader",
-                       middle(otherSeconds));
-    std::printf("cold cache: load, 8 threads / reference, 8 threads: %.2f\n",
-                threaded / threadedReference);
+                       middleOf(otherSeconds));
+    printColdRatio("load, 8 threads / reference, 8 threads", threaded);
 }
 
 // Heap bytes one loaded entry holds: the tree's heap use over its number of entries.
