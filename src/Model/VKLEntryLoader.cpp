@@ -62,18 +62,20 @@ void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bo
     const bool hiddenVisible = entry->hiddenVisible();
     const VKLSortOptions sort = entry->sortOptions();
     const std::weak_ptr<VKLFileEntry> weak = entry;
-    submit([this, folder, hiddenVisible,
-            sort] { return VKLFolderReader::read(folder, hiddenVisible, sort, &m_cancelled); },
-           [this, weak, answer, listener](VKLFolderContents contents) {
-               const size_t count = contents.entries.size();
-               if (const auto target = weak.lock())
-                   answer(target->attachChildren(std::move(contents), listener.lock().get()));
-               // A big folder's load leaves the threads' temporaries (statx buffers, sort
-               // keys) as holes between its entries in every thread's heap; the views have
-               // taken their rows by now.
-               if (count >= kBigFolder)
-                   m_queue.async(platform::returnFreedMemory);
-           });
+    submit(
+        [this, folder, hiddenVisible, sort, weak] {
+            return VKLFolderReader::read(folder, hiddenVisible, sort, &m_cancelled, weak);
+        },
+        [this, weak, answer, listener](VKLFolderContents contents) {
+            const size_t count = contents.entries.size();
+            if (const auto target = weak.lock())
+                answer(target->attachChildren(std::move(contents), listener.lock().get()));
+            // A big folder's load leaves the threads' temporaries (statx buffers, sort
+            // keys) as holes between its entries in every thread's heap; the views have
+            // taken their rows by now.
+            if (count >= kBigFolder)
+                m_queue.async(platform::returnFreedMemory);
+        });
 }
 
 void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done,

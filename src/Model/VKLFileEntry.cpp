@@ -88,13 +88,14 @@ VKLFileEntryPtr VKLFileEntry::makeRead(const QString& path, const QString& name,
 
 VKLFileEntryPtr VKLFileEntry::makeListed(const QString& folder, QString name, bool hiddenVisible,
                                          const VKLSortOptions& sort,
-                                         const VKLFileAttributes& attributes, VKLEntryArena* arena)
+                                         const VKLFileAttributes& attributes, VKLEntryArena* arena,
+                                         const std::weak_ptr<VKLFileEntry>& parent)
 {
-    auto entry = arena ? std::allocate_shared<VKLFileEntry>(arena->allocator<VKLFileEntry>(), Key(),
-                                                            InFolder{folder}, std::move(name),
-                                                            hiddenVisible, sort)
-                       : std::make_shared<VKLFileEntry>(Key(), InFolder{folder}, std::move(name),
-                                                        hiddenVisible, sort);
+    const InFolder in{folder, parent};
+    auto entry =
+        arena ? std::allocate_shared<VKLFileEntry>(arena->allocator<VKLFileEntry>(), Key(), in,
+                                                   std::move(name), hiddenVisible, sort)
+              : std::make_shared<VKLFileEntry>(Key(), in, std::move(name), hiddenVisible, sort);
     entry->applyAttributes(attributes);
     return entry;
 }
@@ -106,6 +107,7 @@ VKLFileEntry::VKLFileEntry(Key, InFolder in, QString name, bool hiddenVisible,
     , sortAscend(sort.ascend)
     , sortFoldersOnTop(sort.foldersOnTop)
     , m_pathPrefix(in.folder)
+    , m_parent(in.parent)
     , m_hiddenVisible(hiddenVisible)
 {}
 
@@ -351,7 +353,8 @@ bool VKLFileEntry::loadChildren(bool force)
     if (!canLoadChildren())
         return false;
     expanded = true;
-    return attachChildren(VKLFolderReader::read(listingFolder(), m_hiddenVisible, sortOptions()));
+    return attachChildren(VKLFolderReader::read(listingFolder(), m_hiddenVisible, sortOptions(),
+                                                nullptr, weak_from_this()));
 }
 
 bool VKLFileEntry::attachChildren(VKLFolderContents contents, VKLEntryChangeListener* listener)
@@ -362,11 +365,17 @@ bool VKLFileEntry::attachChildren(VKLFolderContents contents, VKLEntryChangeList
     }
     const VKLFileEntryPtr self = shared_from_this();
     const VKLSortOptions sort = sortOptions();
-    for (const VKLFileEntryPtr& child : contents.entries) {
-        child->m_parent = self;
-        child->sortColumn = sort.column;
-        child->sortAscend = sort.ascend;
-        child->sortFoldersOnTop = sort.foldersOnTop;
+    // Children made for this entry with its options as they still are need nothing more: a
+    // pass over a hundred thousand of them would find each out of the processor's caches.
+    const bool madeForThis = !contents.parent.owner_before(self) &&
+                             !self.owner_before(contents.parent) && contents.sortedBy == sort;
+    if (!madeForThis) {
+        for (const VKLFileEntryPtr& child : contents.entries) {
+            child->m_parent = self;
+            child->sortColumn = sort.column;
+            child->sortAscend = sort.ascend;
+            child->sortFoldersOnTop = sort.foldersOnTop;
+        }
     }
     // The reader sorted them by the options the entry had when the load began.
     if (contents.sortedBy != sort)

@@ -73,16 +73,20 @@ public:
                                     const QString* sharedFolder = nullptr);
     // The same for an item of a folder listing: `folder` is the listing's path ending in "/",
     // which every entry of the folder shares, so no path is joined for each item. With an
-    // arena the entry takes its room there, beside the others of the load.
+    // arena the entry takes its room there, beside the others of the load. `parent` is the
+    // folder's entry the new one will be a child of, set while the entry is still in the
+    // processor's caches rather than in a pass over every child later.
     static VKLFileEntryPtr makeListed(const QString& folder, QString name, bool hiddenVisible,
                                       const VKLSortOptions& sort,
                                       const VKLFileAttributes& attributes,
-                                      VKLEntryArena* arena = nullptr);
+                                      VKLEntryArena* arena = nullptr,
+                                      const std::weak_ptr<VKLFileEntry>& parent = {});
 
     VKLFileEntry(Key, const QString& path, const QString& name, bool hiddenVisible,
                  const VKLSortOptions& sort, const QString* sharedFolder = nullptr);
     struct InFolder {
         const QString& folder; // ending in "/"
+        const std::weak_ptr<VKLFileEntry>& parent;
     };
     VKLFileEntry(Key, InFolder in, QString name, bool hiddenVisible, const VKLSortOptions& sort);
     virtual ~VKLFileEntry();

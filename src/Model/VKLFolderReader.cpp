@@ -29,7 +29,7 @@ using ReadParts = std::vector<std::unique_ptr<ReadPart>>;
 
 // Makes the entries of the listing's items, read in parts. Throws platform::FileError.
 ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSortOptions& sort,
-                    const std::atomic<bool>* cancelled)
+                    const std::atomic<bool>* cancelled, const std::weak_ptr<VKLFileEntry>& parent)
 {
     // One look at the running operations serves the whole folder.
     const auto running = VKLBusyCheckSources::shared().runningItems();
@@ -62,8 +62,9 @@ ReadParts readParts(VKLFolderListing& listing, bool hiddenVisible, const VKLSort
                 VKLFileAttributeReader::Tags::later, described[i]);
             attributes.listedHidden = listing.isListedHidden(names[i]);
             part.hashes.push_back(VKLChildIndex::hashOf(name));
-            part.entries.push_back(VKLFileEntry::makeListed(
-                listing.pathPrefix(), std::move(name), hiddenVisible, sort, attributes, &arena));
+            part.entries.push_back(VKLFileEntry::makeListed(listing.pathPrefix(), std::move(name),
+                                                            hiddenVisible, sort, attributes, &arena,
+                                                            parent));
         }
     };
     // Most of the time goes to the system calls of each item, which run side by side well,
@@ -139,15 +140,17 @@ void sortAndIndex(VKLFolderContents& contents, ReadParts& parts, qsizetype count
 
 VKLFolderContents VKLFolderReader::read(const QString& folder, bool hiddenVisible,
                                         const VKLSortOptions& sort,
-                                        const std::atomic<bool>* cancelled)
+                                        const std::atomic<bool>* cancelled,
+                                        const std::weak_ptr<VKLFileEntry>& parent)
 {
     VKLFolderContents contents;
     contents.sortedBy = sort;
+    contents.parent = parent;
     std::optional<VKLFolderListing> listing;
     ReadParts parts;
     try {
         listing.emplace(folder, hiddenVisible, VKLFolderListing::Reading::inParts);
-        parts = readParts(*listing, hiddenVisible, sort, cancelled);
+        parts = readParts(*listing, hiddenVisible, sort, cancelled, parent);
     } catch (const platform::FileError& error) {
         contents.error = std::make_shared<const platform::FileError>(error);
         return contents;

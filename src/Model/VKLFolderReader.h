@@ -19,6 +19,8 @@ struct VKLFolderContents {
     std::shared_ptr<const platform::FileError> error;
     // The order the entries are in.
     VKLSortOptions sortedBy;
+    // The entry the entries were made as children of, when the reader was told it.
+    std::weak_ptr<VKLFileEntry> parent;
     // The entries by name, made with them so that a big folder's index is not built on the
     // main thread.
     VKLChildIndex byName;
@@ -31,8 +33,10 @@ class VKLFolderReader {
 public:
     VKLFolderReader() = delete;
 
-    // `cancelled`, when set during the read, ends it early with no entries.
+    // `cancelled`, when set during the read, ends it early with no entries. `parent`, the
+    // folder's entry the entries are for, becomes each one's parent as it is made.
     static VKLFolderContents read(const QString& folder, bool hiddenVisible,
                                   const VKLSortOptions& sort,
-                                  const std::atomic<bool>* cancelled = nullptr);
+                                  const std::atomic<bool>* cancelled = nullptr,
+                                  const std::weak_ptr<VKLFileEntry>& parent = {});
 };

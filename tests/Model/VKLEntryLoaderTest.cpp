@@ -2,6 +2,7 @@
 
 #include "Model/EntryTestSupport.h"
 #include "Model/VKLFileEntry.h"
+#include "Model/VKLParallelSlices.h"
 #include "Platform/FileTestHelpers.h"
 #include "Platform/Runtime/Collation.h"
 #include "Support/TarnixTest.h"
@@ -209,6 +210,62 @@ TEST_F(VKLEntryLoaderTest, ABigFolderReadsTheSameOnEveryPath)
     EXPECT_EQ(entry->childNamed("item 4321.txt"), kept);
     expected->reload();
     EXPECT_EQ(factsOf(entry->children()), factsOf(expected->children()));
+}
+
+// The children of a big folder are made knowing their folder, on one thread or on several, and
+// take the folder's order when it changed while they were read: each is found by its name,
+// under its folder, in that order, whichever way the folder was loaded.
+TEST_F(VKLEntryLoaderTest, EveryChildOfABigFolderKnowsItsFolderAndItsOrder)
+{
+    // Past the share of a folder one thread reads alone before the rest is read beside it.
+    const int count = 3000;
+    makeDir(path("big"));
+    const QByteArray folder = platform::encodeFileName(path("big/"));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = folder + "item " + QByteArray::number(i);
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    struct Case {
+        int threads;
+        bool inBackground;
+        bool orderChangedMeanwhile;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{8, false, false}, Case{1, true, false},
+                          Case{8, true, false}, Case{1, true, true}, Case{8, true, true}}) {
+        SCOPED_TRACE(QStringLiteral("threads %1, background %2, order changed %3")
+                         .arg(c.threads)
+                         .arg(c.inBackground)
+                         .arg(c.orderChangedMeanwhile)
+                         .toStdString());
+        VKLParallelSlices::setThreadLimit(c.threads);
+        const auto entry = unloaded("big");
+        if (c.inBackground) {
+            std::optional<bool> answer;
+            loader->loadChildren(entry, false, [&](bool loaded) { answer = loaded; });
+            if (c.orderChangedMeanwhile)
+                entry->sortAscend = false;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+            ASSERT_EQ(answer, true);
+        } else {
+            ASSERT_TRUE(entry->loadChildren(false));
+        }
+        ASSERT_EQ(entry->children().size(), size_t(count));
+        EXPECT_EQ(entry->childMap().size(), count);
+        for (const VKLFileEntryPtr& child : entry->children()) {
+            ASSERT_EQ(child->parent(), entry) << child->name.toStdString();
+            ASSERT_EQ(child->sortOptions(), entry->sortOptions()) << child->name.toStdString();
+            ASSERT_EQ(entry->childNamed(child->name), child);
+        }
+        const auto& children = entry->children();
+        for (size_t i = 1; i < children.size(); ++i) {
+            const int order =
+                platform::localizedStandardCompare(children[i - 1]->name, children[i]->name);
+            ASSERT_TRUE(c.orderChangedMeanwhile ? order > 0 : order < 0);
+        }
+    }
+    VKLParallelSlices::setThreadLimit(8);
 }
 
 // A folder just opened must know its links at once, not only after a reload: whether a link
