@@ -156,7 +156,8 @@ struct ColdPair {
 double middleOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 // The lower and upper quartiles: the spread of the middle half of the rounds.
@@ -174,7 +175,7 @@ void printColdRatio(const char* label, const ColdPair& pair)
 }
 
 // Both loads and both references, each run with the caches made cold first, in rounds of two
-// pairs (see ColdPair): median of eleven rounds, after one that is not counted.
+// pairs (see ColdPair): median of twelve rounds, after one that is not counted.
 void measureCold(const QString& folder, int count, bench::ColdCache& caches)
 {
     const auto load = [&](int threads) {
@@ -219,12 +220,20 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
         caches.drop();
         return bench::secondsOf(run, 1);
     };
-    constexpr int kRounds = 11;
+    // The one-thread pair's order turns every round, the threaded pair's every second round:
+    // over four rounds each run of a pair goes first twice and comes after each run of the
+    // other pair once, so what a run leaves to the next (memory given back, kernel caches
+    // emptied by eight threads rather than one) weighs on a load and its reference alike.
+    constexpr int kRounds = 12;
     for (int round = 0; round <= kRounds; ++round) {
+        // The uncounted round takes the last turn of a cycle, so the counted ones make whole
+        // cycles.
+        const int turn = round + 3;
         for (ColdPair* pair : {&oneThread, &threaded}) {
+            const bool referenceFirst = (pair == &oneThread ? turn : turn / 2) % 2 == 0;
             double reference = 0;
             double ours = 0;
-            if (round % 2 == 0) {
+            if (referenceFirst) {
                 reference = timedCold(pair->reference);
                 ours = timedCold(pair->load);
             } else {
