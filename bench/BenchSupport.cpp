@@ -334,26 +334,29 @@ void StallProbe::noteTick()
 {
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 busy = threadBusyNanoseconds();
-    noteStall(now - m_lastTick);
+    noteStall(now - m_lastTick, busy - m_lastBusy);
     m_longest = std::max(m_longest, now - m_lastTick);
     m_busiest = std::max(m_busiest, busy - m_lastBusy);
     m_lastTick = now;
     m_lastBusy = busy;
 }
 
-// With TARNIX_BENCH_STALLS=<ms> every stall of that length or more is printed to stderr as its
-// span on CLOCK_MONOTONIC (the clock `perf record -k CLOCK_MONOTONIC` stamps samples with), so
-// a profile's samples can be matched to the turns that held the main thread.
-void StallProbe::noteStall(qint64 nanoseconds) const
+// With TARNIX_BENCH_STALLS=<ms> every stall that lasted or used that much of the main thread's
+// own processor time is printed to stderr as its span on CLOCK_MONOTONIC (the clock `perf
+// record -k CLOCK_MONOTONIC` stamps samples with) and that time, so a profile's samples can be
+// matched to the turns that held the main thread; on a loaded machine the own time tells the
+// stalls of our work from those of waiting for a core.
+void StallProbe::noteStall(qint64 nanoseconds, qint64 busyNanoseconds) const
 {
     static const qint64 threshold =
         qEnvironmentVariableIntValue("TARNIX_BENCH_STALLS") * qint64(1000000);
-    if (threshold <= 0 || nanoseconds < threshold)
+    if (threshold <= 0 || std::max(nanoseconds, busyNanoseconds) < threshold)
         return;
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    std::fprintf(stderr, "stall %.6f %.6f\n", end - double(nanoseconds) / 1e9, end);
+    std::fprintf(stderr, "stall %.6f %.6f own %.1f ms\n", end - double(nanoseconds) / 1e9, end,
+                 double(busyNanoseconds) / 1e6);
 }
 
 void StallProbe::start()

@@ -90,7 +90,7 @@ public:
     double busiestSeconds() const { return double(m_busiest) / 1e9; }
 
 private:
-    void noteStall(qint64 nanoseconds) const;
+    void noteStall(qint64 nanoseconds, qint64 busyNanoseconds) const;
     void noteTick();
 
     QTimer m_ticker;

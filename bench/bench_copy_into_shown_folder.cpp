@@ -120,6 +120,7 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
         std::exit(3);
     }
     bool listOpened = false;
+    const bench::ProfiledSpan profiled;
     run.stall = bench::waitMeasuringStalls(
         [&] {
             if (!items.empty()) {
