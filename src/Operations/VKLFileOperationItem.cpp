@@ -1,10 +1,6 @@
 #include "VKLFileOperationItem.h"
 
-#include <limits>
-
 namespace {
-
-std::atomic<quint64> itemChanges{0};
 
 // Shared by every item with nothing to copy: a put back makes thousands of them at once, and each
 // empty list of its own was one more allocation, made twice for every item.
@@ -15,11 +11,6 @@ const std::shared_ptr<const VKLFileOperationItem::CopyItems>& noCopyItems()
 }
 
 } // namespace
-
-quint64 VKLFileOperationItem::changeCount()
-{
-    return itemChanges.load(std::memory_order_acquire);
-}
 
 VKLFileOperationItem::VKLFileOperationItem(VKLFileOperation action, QString from,
                                            std::optional<QString> to)
@@ -37,13 +28,8 @@ std::optional<QString> VKLFileOperationItem::target() const
 
 void VKLFileOperationItem::setTarget(std::optional<QString> target)
 {
-    m_targetStamp.store(std::numeric_limits<quint64>::max(), std::memory_order_release);
-    {
-        std::lock_guard lock(m_mutex);
-        m_target = std::move(target);
-    }
-    const quint64 stamp = itemChanges.fetch_add(1, std::memory_order_acq_rel) + 1;
-    m_targetStamp.store(stamp, std::memory_order_release);
+    std::lock_guard lock(m_mutex);
+    m_target = std::move(target);
 }
 
 std::shared_ptr<const VKLFileOperationItem::CopyItems> VKLFileOperationItem::copyItems() const
@@ -64,7 +50,6 @@ void VKLFileOperationItem::setCopyItems(CopyItems items)
         m_copyItems.swap(snapshot);
         m_copySize = size;
     }
-    itemChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 VKLRunningItem VKLFileOperationItem::runningItem() const

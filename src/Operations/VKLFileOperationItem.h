@@ -42,14 +42,6 @@ public:
     // What the busy check and the running-copy lookup see of the item.
     VKLRunningItem runningItem() const;
 
-    // Grows with every target or copy list set on any item: an index of the running items
-    // stays good while it stands still (an item's end is read from the item itself).
-    static quint64 changeCount();
-    // The change count its target was last set at; while it is being set, more than any count.
-    // An index that read changeCount() before it looked at the item sees a target set since
-    // either here or in the next change count, never in neither.
-    quint64 targetStamp() const { return m_targetStamp.load(std::memory_order_acquire); }
-
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};
     std::weak_ptr<VKLFileOperationItemDelegate> delegate;
@@ -60,7 +52,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::optional<QString> m_target;
-    std::atomic<quint64> m_targetStamp{0};
     std::shared_ptr<const CopyItems> m_copyItems;
     quint64 m_copySize = 0;
 };

@@ -25,11 +25,11 @@ struct VKLFileOperationItemLedger {
     std::optional<VKLFileIdentity> created;     // what it made there, as it was made
     std::optional<VKLFileIdentity> placeholder; // the empty file made under the target's name
     std::optional<QString> displaced; // a replaced destination, kept aside until the item ends
-    std::vector<VKLFileCopyItem> copyItems;                  // handed to the item on the main
-    QHash<QString, platform::FileAttributes> folderAttrsMap; // thread, where it is read
+    std::vector<VKLFileCopyItem> copyItems;                  // handed to the item before
+    QHash<QString, platform::FileAttributes> folderAttrsMap; // the hand-over
+    bool published = false; // copyItems and folderAttrsMap were handed to the item
 
     // Main thread.
-    bool published = false;    // copyItems and folderAttrsMap were handed to the item
     bool copyInFlight = false; // the item's copy runs on the task's queue
     bool reported = false;     // the item's end has reached the task
     // The failure of a copy that ended before the item's turn (copies run side by side), told

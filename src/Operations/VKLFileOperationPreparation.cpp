@@ -9,6 +9,7 @@
 #include "VKLFileOperationItem.h"
 #include "VKLFileOperationPaths.h"
 #include "VKLLeftoverJournal.h"
+#include "VKLTaskTargets.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,12 +61,13 @@ constexpr size_t kMovesPerNotice = 256;
 
 VKLFileOperationPreparation::VKLFileOperationPreparation(
     platform::FileSystem& fileSystem, const Items& items,
-    std::vector<VKLFileOperationItemLedger>& ledgers,
+    std::vector<VKLFileOperationItemLedger>& ledgers, VKLTaskTargets& targets,
     std::atomic<VKLFileOperationConflictAction>& conflictAction,
     const std::atomic<bool>& conflictApplyToAll, std::atomic<int>& preparedIndex)
     : m_fileSystem(fileSystem)
     , m_items(items)
     , m_ledgers(ledgers)
+    , m_targets(targets)
     , m_conflictAction(conflictAction)
     , m_conflictApplyToAll(conflictApplyToAll)
     , m_preparedIndex(preparedIndex)
@@ -192,7 +194,7 @@ VKLFileOperationPreparation::Step VKLFileOperationPreparation::prepareTransfer(s
         throw FileError(FileErrorCode::other, EINVAL, item.from,
                         quotedAction("“%1” can’t be copied or moved into itself.", item.from));
 
-    item.setTarget(*destination);
+    settleTarget(index, *destination);
     if (item.action == VKLFileOperation::move && !m_ledgers[index].copyRoute &&
         moveInPlace(index, *destination))
         return Step::next;
@@ -244,17 +246,23 @@ std::optional<QString> VKLFileOperationPreparation::resolveConflict(size_t index
     return std::nullopt;
 }
 
+void VKLFileOperationPreparation::settleTarget(size_t index, const QString& target)
+{
+    m_items[index]->setTarget(target);
+    m_targets.note(index, target);
+}
+
 void VKLFileOperationPreparation::trashItem(size_t index)
 {
     VKLFileOperationItem& item = *m_items[index];
     const QString trashed = trashItemAndNotify(m_fileSystem, item.from);
-    item.setTarget(trashed);
+    settleTarget(index, trashed);
     const QString trashedName = lastPathComponent(trashed);
     if (isPlaceholderName(lastPathComponent(item.from)) && !isPlaceholderName(trashedName)) {
         const QString placeholder = appendingPathComponent(platform::parentFolder(trashed),
                                                            iCloudPlaceholderName(trashedName));
         if (m_fileSystem.fileExists(placeholder))
-            item.setTarget(placeholder);
+            settleTarget(index, placeholder);
     }
     item.finished = true;
 }
@@ -286,7 +294,7 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
         return false;
     }
     noteMoved(item.from, destination);
-    item.setTarget(destination);
+    settleTarget(index, destination);
     // No undo stamp: undoing a move takes the item back whatever became of it since, so a
     // stamp, one more look at the disk for every item, would never be read.
     item.finished = true;

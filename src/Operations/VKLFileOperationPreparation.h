@@ -19,6 +19,7 @@ namespace platform {
 class FileSystem;
 }
 class VKLFileOperationItem;
+class VKLTaskTargets;
 
 // The preparation of a task's items, on a worker: it settles every destination (asking the user
 // when one exists), does the cheap work at once (moves within one file system, removals,
@@ -41,6 +42,7 @@ public:
 
     VKLFileOperationPreparation(platform::FileSystem& fileSystem, const Items& items,
                                 std::vector<VKLFileOperationItemLedger>& ledgers,
+                                VKLTaskTargets& targets,
                                 std::atomic<VKLFileOperationConflictAction>& conflictAction,
                                 const std::atomic<bool>& conflictApplyToAll,
                                 std::atomic<int>& preparedIndex);
@@ -57,6 +59,8 @@ private:
     void prepareItem(size_t index, Outcome& outcome, Step& step);
     Step prepareTransfer(size_t index, Outcome& outcome);
     std::optional<QString> resolveConflict(size_t index, Outcome& outcome, Step& step);
+    // The item's destination, noted for the paint of its row too.
+    void settleTarget(size_t index, const QString& target);
     void trashItem(size_t index);
     // Moves the item within its volume: false when it lies on another (its ledger then takes
     // the copy's way). tryMoveInPlace: false too when the name is taken.
@@ -75,6 +79,7 @@ private:
     platform::FileSystem& m_fileSystem;
     const Items& m_items;
     std::vector<VKLFileOperationItemLedger>& m_ledgers;
+    VKLTaskTargets& m_targets;
     std::atomic<VKLFileOperationConflictAction>& m_conflictAction;
     const std::atomic<bool>& m_conflictApplyToAll;
     std::atomic<int>& m_preparedIndex;

@@ -133,12 +133,16 @@ void VKLFileOperationTask::start()
         // reads them only after the hand-over.
         if (self->m_ledgers.empty())
             self->m_ledgers.resize(self->items.size());
-        VKLFileOperationPreparation preparation(
-            platform::FileSystem::shared(), self->items, self->m_ledgers, self->m_conflictAction,
-            self->m_conflictApplyToAll, self->m_preparedIndex);
+        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
+                                                self->m_ledgers, self->m_targets,
+                                                self->m_conflictAction, self->m_conflictApplyToAll,
+                                                self->m_preparedIndex);
         const auto outcome = preparation.run();
         self->stampPreparedItems();
-        platform::runOnMainThread([self = std::move(self), outcome] { self->prepared(outcome); });
+        auto failed = self->publishPreparedItems();
+        platform::runOnMainThread([self = std::move(self), outcome, failed = std::move(failed)] {
+            self->prepared(outcome, failed);
+        });
     });
 }
 
@@ -158,11 +162,12 @@ QString VKLFileOperationTask::title() const
     return QCoreApplication::translate("VKLTaskList", "Making new items...");
 }
 
-void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome)
+void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& outcome,
+                                    const std::vector<size_t>& failed)
 {
     if (m_state != State::preparing)
         return;
-    publishPreparedItems();
+    cleanUpStopped(failed);
     switch (outcome.kind) {
     case VKLFileOperationPreparation::Outcome::Kind::prepared:
         executeNextItem();
@@ -179,8 +184,9 @@ void VKLFileOperationTask::prepared(const VKLFileOperationPreparation::Outcome& 
     }
 }
 
-void VKLFileOperationTask::publishPreparedItems()
+std::vector<size_t> VKLFileOperationTask::publishPreparedItems()
 {
+    std::vector<size_t> failed;
     for (size_t index = 0; index < items.size(); ++index) {
         VKLFileOperationItemLedger& ledger = m_ledgers[index];
         if (!ledger.prepared || ledger.published)
@@ -188,10 +194,24 @@ void VKLFileOperationTask::publishPreparedItems()
         ledger.published = true;
         items[index]->setCopyItems(std::move(ledger.copyItems));
         items[index]->folderAttrsMap = std::move(ledger.folderAttrsMap);
-        // Stopped while the preparation ran: what it made for the item goes now.
         if (items[index]->failed)
-            cleanUpItem(index);
+            failed.push_back(index);
     }
+    return failed;
+}
+
+void VKLFileOperationTask::cleanUpStopped(const std::vector<size_t>& failed)
+{
+    for (const size_t index : failed)
+        cleanUpItem(index);
+    // Stopped while the preparation ran, perhaps after it handed the item its copy list: what
+    // the preparation made for it goes now; one it has not reached yet goes when it has.
+    std::erase_if(m_stoppedWhilePreparing, [this](size_t index) {
+        if (!m_ledgers[index].prepared)
+            return false;
+        cleanUpItem(index);
+        return true;
+    });
 }
 
 void VKLFileOperationTask::executeNextItem()
@@ -563,7 +583,11 @@ void VKLFileOperationTask::stop(VKLFileOperationItem& item)
     item.finished = true;
     // Before and while the preparation runs, its hand-over cleans up; a running copy first
     // winds down. A copy still waiting on the queue never starts.
-    if (m_state == State::added || m_state == State::preparing || m_state == State::finished)
+    if (m_state == State::added || m_state == State::preparing) {
+        m_stoppedWhilePreparing.push_back(*index);
+        return;
+    }
+    if (m_state == State::finished)
         return;
     Claim queued = Claim::queued;
     if (m_ledgers[*index].copyInFlight &&

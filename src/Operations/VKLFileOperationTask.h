@@ -9,6 +9,7 @@
 #include "VKLFileOperationItemLedger.h"
 #include "VKLFileOperationPreparation.h"
 #include "VKLFileOperationRecord.h"
+#include "VKLTaskTargets.h"
 
 #include <QString>
 #include <atomic>
@@ -74,6 +75,13 @@ public:
         return index < m_ledgers.size() && m_ledgers[index].completed;
     }
 
+    // The first unfinished item writing to `path` (its target as the preparation settled it).
+    // Any thread.
+    std::shared_ptr<VKLFileOperationItem> itemWritingTo(const QString& path) const
+    {
+        return m_targets.writingTo(path, items);
+    }
+
     // Announces taskStarted and prepares from the prepared index on a worker.
     void start();
     // After a complete preparation: runs the first item (or ends the task after stop).
@@ -111,8 +119,15 @@ private:
     // first (then the copy never starts and the stop cleans up at once).
     enum class Claim : quint8 { queued, started, withdrawn };
 
-    void prepared(const VKLFileOperationPreparation::Outcome& outcome);
-    void publishPreparedItems();
+    // `failed`: the items the preparation's hand-over found stopped or skipped.
+    void prepared(const VKLFileOperationPreparation::Outcome& outcome,
+                  const std::vector<size_t>& failed);
+    // On the preparation's worker, before its hand-over: gives the items it dealt with their
+    // copy lists (20,000 of them took the main thread milliseconds) and answers those among
+    // them that were stopped or skipped.
+    std::vector<size_t> publishPreparedItems();
+    // At the hand-over: removes what the preparation made for the items that were stopped.
+    void cleanUpStopped(const std::vector<size_t>& failed);
     void runItemsFrom(int index);
     void runItem(size_t index);
     // Starts the item whose turn it is: false when it ended at once.
@@ -171,7 +186,10 @@ private:
     // One per item, made on the first preparation's worker; the main thread touches them only
     // once that preparation has handed over.
     std::vector<VKLFileOperationItemLedger> m_ledgers;
+    VKLTaskTargets m_targets;
     std::unique_ptr<std::atomic<Claim>[]> m_claims; // one per item
+    // Items stopped before or while a preparation ran whose leftovers its hand-over removes.
+    std::vector<size_t> m_stoppedWhilePreparing;
     State m_state = State::added;
     int m_index = 0;
     size_t m_dispatched = 0; // the first item neither started nor queued

@@ -62,6 +62,25 @@ TEST_F(VKLFileOperationStopTest, AnItemStoppedDuringItsPreparationLeavesNothing)
     EXPECT_TRUE(sink->alerts.empty());
 }
 
+// The preparation made the first item's folder and went on to the next: a stop given then
+// takes out what was made for it once the preparation hands over, and the others are copied.
+TEST_F(VKLFileOperationStopTest,
+       AnItemStoppedAfterItsPreparationWhileOthersArePreparedLeavesNothing)
+{
+    gate.hold(FileSystem::Step::list, "/src/two");
+    const auto task = start(items);
+    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_TRUE(QFileInfo(path("dst/one")).isDir());
+    task->stop(*items[0]);
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_EQ(namesIn(path("dst")), QStringList({"three", "two"}));
+    EXPECT_EQ(contentsOf(path("dst/two/file")), "two");
+    EXPECT_EQ(contentsOf(path("dst/three")), "three");
+    EXPECT_EQ(contentsOf(path("src/one/file")), "one");
+    EXPECT_TRUE(sink->alerts.empty());
+}
+
 TEST_F(VKLFileOperationStopTest, AWaitingItemLosesItsPreparedTargetAtOnce)
 {
     // The first copy is held at its first chunk; the third item's empty file already stands.

@@ -124,3 +124,27 @@ TEST_F(VKLStatusBadgeCopyTest, ARowBeingCopiedIntoShowsTheCopyUntilItsItemEnds)
     EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("a")).isShown());
     EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("b")).isShown());
 }
+
+// A question answered with "keep both" sends the copy to a free name: the row of that name
+// shows the copy, the row of the name it kept off shows none.
+TEST_F(VKLStatusBadgeCopyTest, TheRowOfTheNameTheCopyWritesToShowsIt)
+{
+    using tarnix::test::makeItem;
+    writeFile(path("src/a"), QByteArray(100, 'x'));
+    writeFile(path("dst/a"), "old");
+    const auto entry = [&](const char* name) {
+        return VKLFileEntry::make(path(QString("dst/") + name), nullptr, false, false, true);
+    };
+    gate.hold(platform::FileSystem::Step::write, "/dst/a 2", 2);
+    start({makeItem(VKLFileOperation::copy, path("src/a"), path("dst/a"))});
+    ASSERT_TRUE(waitForQuestion());
+    ASSERT_TRUE(presenter->answerLast(VKLFileOperationConflictAction::keepBoth));
+    ASSERT_TRUE(gate.waitUntilReached());
+    const Badge badge = VKLStatusBadgePainter::badgeFor(*entry("a 2"));
+    EXPECT_EQ(badge.kind, Kind::copying);
+    EXPECT_EQ(badge.total, 100u);
+    EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("a")).isShown());
+    gate.open();
+    ASSERT_TRUE(waitForTasks());
+    EXPECT_FALSE(VKLStatusBadgePainter::badgeFor(*entry("a 2")).isShown());
+}
