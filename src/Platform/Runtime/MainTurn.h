@@ -14,14 +14,24 @@ namespace platform {
 // posted meanwhile (work that goes on in a later turn is posted among them, so it meets a
 // fresh turn). A slicer always does one slice a call, so none starves while others spend the
 // turn. Main thread; off it, or without an event loop, no turn is ever spent.
+//
+// The rest of a pass (the painting of the rows the slices changed, the views' layout of every
+// row, what is not sliced) holds the window as long as the slices do, and grows with the
+// window and the folder, not with the work: a turn that follows right on a pass leaves that
+// pass's rest room within `passMs`, down to `leastMs`.
 class MainTurn {
 public:
-    // The main thread's time in a turn for all the work done in slices.
+    // The main thread's time in a turn for all the work done in slices, at most.
     static constexpr qint64 budgetMs = 12;
+    // What a pass of the loop, slices and the rest, should take.
+    static constexpr qint64 passMs = 20;
+    // The least a turn has, whatever the rest of the last pass took.
+    static constexpr qint64 leastMs = 4;
 
     // Opens a turn if none is open: the time of the slice about to run counts.
     static void open();
-    // Whether the open turn has spent the budget; opens one if none is open.
+    // Whether the open turn has spent its budget; opens one if none is open. A slicer asks after
+    // each slice: the time since it opened the turn or last asked counts as its slices'.
     static bool spent();
 };
 

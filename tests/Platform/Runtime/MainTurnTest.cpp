@@ -48,6 +48,28 @@ TEST(MainTurnTest, OneTurnIsSharedUntilTheLoopTakesWhatWasPostedMeanwhile)
     EXPECT_FALSE(MainTurn::spent()) << "the loop's next pass opens a turn of its own";
 }
 
+// The rest of a pass (the painting, the views' layout, work that is not sliced) holds the
+// window as the slices do: a turn that follows right on a pass whose rest took all of it has
+// only the least left.
+TEST(MainTurnTest, ATurnAfterAPassWhoseRestTookItAllHasTheLeast)
+{
+    takePostedEvents();
+    MainTurn::open();
+    EXPECT_FALSE(MainTurn::spent());
+    QElapsedTimer rest;
+    rest.start();
+    while (!rest.hasExpired(MainTurn::passMs)) {
+    }
+    takePostedEvents();
+    MainTurn::open();
+    QElapsedTimer turn;
+    turn.start();
+    while (!turn.hasExpired(MainTurn::leastMs + 1)) {
+    }
+    EXPECT_TRUE(MainTurn::spent());
+    takePostedEvents();
+}
+
 // Work done off the main thread (a watcher or a view made on a worker) is never cut short by
 // the main thread's turn.
 TEST(MainTurnTest, OffTheMainThreadNoTurnIsEverSpent)
