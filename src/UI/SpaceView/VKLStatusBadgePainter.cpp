@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <algorithm>
 
 double VKLStatusBadgePainter::Badge::fraction() const
 {
@@ -44,16 +47,47 @@ std::optional<VKLStatusBadgePainter::Badge> runningCopyBadge(const QString& path
     return badge;
 }
 
+void drawRing(QPainter& painter, const QRectF& box, int degrees, const QColor& accent,
+              const QColor& track)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(track, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box);
+    painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawArc(box, 90 * 16, -degrees * 16);
+}
+
+// A ring is stroked with antialiasing, which cost a paint of a pane full of rows being copied
+// into about a third of its rows' time; the rings differ only in a whole degree of progress and
+// their colours, so each is drawn once and then copied.
 void paintRing(QPainter& painter, const QRectF& box, double fraction, const QPalette& palette)
 {
     const QColor accent = palette.color(QPalette::Highlight);
     QColor track = palette.color(QPalette::Text);
     track.setAlphaF(0.2);
-    painter.setPen(QPen(track, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(box);
-    painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::FlatCap));
-    painter.drawArc(box, 90 * 16, -int(fraction * 360 * 16));
+    const int degrees = std::clamp(int(fraction * 360), 0, 360);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // The ring's pen reaches a pixel outside its box.
+    const QRectF drawn = box.adjusted(-1, -1, 1, 1);
+    const QString key = QStringLiteral("tarnix-ring:%1:%2:%3:%4x%5@%6")
+                            .arg(degrees)
+                            .arg(accent.rgba())
+                            .arg(track.rgba())
+                            .arg(drawn.width())
+                            .arg(drawn.height())
+                            .arg(ratio);
+    QPixmap ring;
+    if (!QPixmapCache::find(key, &ring)) {
+        ring = QPixmap((drawn.size() * ratio).toSize());
+        ring.setDevicePixelRatio(ratio);
+        ring.fill(Qt::transparent);
+        QPainter onRing(&ring);
+        drawRing(onRing, QRectF(QPointF(1, 1), box.size()), degrees, accent, track);
+        onRing.end();
+        QPixmapCache::insert(key, ring);
+    }
+    painter.drawPixmap(drawn.topLeft(), ring);
 }
 
 void paintCloudArrow(QPainter& painter, const QRectF& box, bool up, const QPalette& palette)
