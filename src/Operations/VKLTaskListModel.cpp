@@ -200,8 +200,8 @@ void VKLTaskListModel::removeRowsNotIn(const std::vector<Listed>& listed)
     // Both lists rise by key; runs of rows missing from the new list go, last run first.
     std::vector<std::pair<int, int>> runs;
     size_t next = 0;
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        const quint64 key = m_rows[row]->key;
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        const quint64 key = m_keys[row];
         while (next < listed.size() && listed[next].key < key)
             ++next;
         if (next < listed.size() && listed[next].key == key)
@@ -216,6 +216,7 @@ void VKLTaskListModel::removeRowsNotIn(const std::vector<Listed>& listed)
         for (int row = run->first; row <= run->second; ++row)
             forgetTarget(*m_rows[size_t(row)]);
         m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+        m_keys.erase(m_keys.begin() + run->first, m_keys.begin() + run->second + 1);
         endRemoveRows();
     }
 }
@@ -226,13 +227,13 @@ void VKLTaskListModel::insertRowsFrom(const std::vector<Listed>& listed)
     size_t row = 0;
     size_t next = 0;
     while (next < listed.size()) {
-        if (row < m_rows.size() && m_rows[row]->key == listed[next].key) {
+        if (row < m_keys.size() && m_keys[row] == listed[next].key) {
             ++row;
             ++next;
             continue;
         }
         size_t end = next;
-        while (end < listed.size() && (row >= m_rows.size() || listed[end].key != m_rows[row]->key))
+        while (end < listed.size() && (row >= m_keys.size() || listed[end].key != m_keys[row]))
             ++end;
         beginInsertRows({}, int(row), int(row + (end - next)) - 1);
         std::vector<std::unique_ptr<Row>> made;
@@ -247,6 +248,11 @@ void VKLTaskListModel::insertRowsFrom(const std::vector<Listed>& listed)
         }
         m_rows.insert(m_rows.begin() + ptrdiff_t(row), std::make_move_iterator(made.begin()),
                       std::make_move_iterator(made.end()));
+        std::vector<quint64> keys;
+        keys.reserve(end - next);
+        for (size_t at = next; at < end; ++at)
+            keys.push_back(listed[at].key);
+        m_keys.insert(m_keys.begin() + ptrdiff_t(row), keys.begin(), keys.end());
         endInsertRows();
         row += end - next;
         next = end;
@@ -275,12 +281,10 @@ void VKLTaskListModel::forgetTarget(const Row& row)
 
 std::optional<int> VKLTaskListModel::rowOfKey(quint64 key) const
 {
-    const auto found =
-        std::lower_bound(m_rows.begin(), m_rows.end(), key,
-                         [](const auto& row, quint64 wanted) { return row->key < wanted; });
-    if (found == m_rows.end() || (*found)->key != key)
+    const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    if (found == m_keys.end() || *found != key)
         return std::nullopt;
-    return int(found - m_rows.begin());
+    return int(found - m_keys.begin());
 }
 
 std::optional<int> VKLTaskListModel::rowOfTarget(const QString& path)

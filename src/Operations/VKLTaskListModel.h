@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -71,7 +72,12 @@ private:
     void refreshRow(Row& row) const;
     void imageChanged(quint64 key);
 
-    std::vector<std::unique_ptr<Row>> m_rows;
+    // Rows leave from the front as items end in order: a vector moved every row left at each
+    // refresh of a big copy's list.
+    std::deque<std::unique_ptr<Row>> m_rows;
+    // Each row's key, in the rows' order: a reload walks them all, and the keys of 20,000 rows
+    // read through the rows cost a miss of the processor's cache each.
+    std::deque<quint64> m_keys;
     // The path each listed item writes to, to find the row of a progress report.
     QHash<QString, quint64> m_keyByTarget;
     int m_rowsWithoutTarget = 0;
