@@ -26,7 +26,7 @@ public:
     // What a pass of the loop, slices and the rest, should take.
     static constexpr qint64 passMs = 20;
     // The least a turn has, whatever the rest of the last pass took.
-    static constexpr qint64 leastMs = 4;
+    static constexpr qint64 leastMs = 8;
 
     // Opens a turn if none is open: the time of the slice about to run counts.
     static void open();
