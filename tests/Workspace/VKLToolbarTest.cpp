@@ -71,8 +71,9 @@ TEST_F(VKLToolbarTest, LabelsAndToolTips)
     }
     for (const QString& identifier : ids::allowed()) {
         if (identifier != ids::quickLauncher() && identifier != ids::taskStatus() &&
-            identifier != ids::space() && identifier != ids::flexibleSpace())
+            identifier != ids::space() && identifier != ids::flexibleSpace()) {
             EXPECT_FALSE(ids::label(identifier).isEmpty()) << identifier.toStdString();
+        }
     }
 }
 
