@@ -474,6 +474,9 @@ TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
         found.sort();
         return found;
     };
+    const auto namesBecome = [&](const QStringList& wanted) {
+        return QTest::qWaitFor([&] { return names() == wanted; });
+    };
     const std::pair<ViewKey, ViewKey> visits[] = {{kColumns, kList}, {kColumns, kIcons}};
     const auto where = [&] {
         QWidget* focus = QApplication::focusWidget();
@@ -494,32 +497,25 @@ TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
         ASSERT_TRUE(field) << label << ": " << names().join('|').toStdString();
         QTest::keyClicks(field, QStringLiteral("made"));
         press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return names() == QStringList{"file.txt", "made"};
-        })) << label
-            << ": " << names().join('|').toStdString();
-        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
-        press(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return names() == QStringList{"file.txt", "untitled folder"};
-        })) << label
-            << ": " << names().join('|').toStdString();
-        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
-        press(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"file.txt"}; }))
+        ASSERT_TRUE(namesBecome({"file.txt", "made"}))
             << label << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(namesBecome({"file.txt", "untitled folder"}))
+            << label << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(namesBecome({"file.txt"})) << label << ": " << names().join('|').toStdString();
 
         ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
         QWidget* rename = startRename(view, QStringLiteral("file.txt"));
         ASSERT_TRUE(rename) << label;
         QTest::keyClicks(rename, QStringLiteral("moved"));
         press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"moved.txt"}; }))
-            << label << ": " << names().join('|').toStdString();
+        ASSERT_TRUE(namesBecome({"moved.txt"})) << label << ": " << names().join('|').toStdString();
         ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
         press(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"file.txt"}; }))
-            << label << ": " << names().join('|').toStdString();
+        EXPECT_TRUE(namesBecome({"file.txt"})) << label << ": " << names().join('|').toStdString();
     }
 }
 
