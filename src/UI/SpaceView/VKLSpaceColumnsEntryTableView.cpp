@@ -137,8 +137,14 @@ void VKLSpaceColumnsEntryTableView::retire()
     deleteLater();
 }
 
+// An open name field would go with the rows, without its typed name: the rows wait for the
+// rename's end, which shows the browser's held rows anew.
 void VKLSpaceColumnsEntryTableView::reloadKeepingSelection()
 {
+    if (m_table->editingRow().isValid()) {
+        m_browser.dirtyData = true;
+        return;
+    }
     const std::vector<VKLFileEntryPtr> selected = selectedEntries();
     {
         const QScopedValueRollback<bool> marking(m_markingSelection, true);

@@ -787,12 +787,11 @@ void VKLSpaceColumnsView::columnSelectionChanging(VKLSpaceColumnsEntryTableView&
 // --- Rename ----------------------------------------------------------------------------------
 
 // The field still stands here: the rename waits until it has gone, so the rows may be
-// re-sorted freely.
+// re-sorted freely. So do the rows held back while it was open (renameClosed): shown anew
+// now, they would take the field with them, and its keyboard would go to the next widget of
+// the window, another pane's view.
 void VKLSpaceColumnsView::renameEnded(const VKLFileEntryPtr& entry, const QString& name)
 {
-    setEditingFilename(false);
-    if (!dragging() && dirtyData)
-        reloadEntries();
     m_endedRenames.emplace_back(entry, name);
     QTimer::singleShot(0, this, &VKLSpaceColumnsView::applyEndedRenames);
 }

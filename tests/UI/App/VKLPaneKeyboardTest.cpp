@@ -8,6 +8,7 @@
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
 #include "Platform/Files/FileSystem.h"
+#include "SpaceView/VKLColumnEntryModel.h"
 #include "Support/EventDrain.h"
 #include "Support/Eventually.h"
 #include "Support/WorkerGate.h"
@@ -18,6 +19,9 @@
 #include "UI/Basic/VKLAppearanceApplier.h"
 #include "UI/PathView/VKLPathCompletionList.h"
 #include "UI/PathView/VKLPathTextField.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
+#include "UI/SpaceView/VKLSpaceColumnsView.h"
 #include "UI/SpaceView/VKLSpaceSquarePathView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -30,11 +34,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -460,10 +468,11 @@ TEST_F(VKLPaneKeyboardTest, UndoAfterARenameRefusedByAnAlert)
     EXPECT_EQ(QFile::exists(folder + "/taken.txt"), true);
 }
 
-// A day's keys in the list and the icons, each reached from the columns: Ctrl+Shift+N makes a
-// folder with its name field open, the typed name and Return name it, and Ctrl+Z takes the steps
-// back one by one; F2 renames a file and Ctrl+Z gives its old name back.
-TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
+// A day's keys in the list and the icons, each reached from the columns, and in the columns
+// reached from the list: Ctrl+Shift+N makes a folder with its name field open, the typed name
+// and Return name it, and Ctrl+Z takes the steps back one by one; F2 renames a file and Ctrl+Z
+// gives its old name back.
+TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInEveryView)
 {
     const QString folder = path("home/left");
     writeFile(folder + "/file.txt", "1");
@@ -477,7 +486,8 @@ TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
     const auto namesBecome = [&](const QStringList& wanted) {
         return QTest::qWaitFor([&] { return names() == wanted; });
     };
-    const std::pair<ViewKey, ViewKey> visits[] = {{kColumns, kList}, {kColumns, kIcons}};
+    const std::pair<ViewKey, ViewKey> visits[] = {
+        {kColumns, kList}, {kColumns, kIcons}, {kList, kColumns}};
     const auto where = [&] {
         QWidget* focus = QApplication::focusWidget();
         return std::string(" focus ") + (focus ? focus->metaObject()->className() : "none") + " " +
@@ -516,6 +526,116 @@ TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInTheListAndIcons)
         ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(namesBecome({"file.txt"})) << label << ": " << names().join('|').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// F2, a typed name and Return in the columns, in the root's column and in a folder's column
+// right of it, while another program adds a file to that folder (the rows wait for the rename's
+// end): once the file has its new name the keyboard is in the column that lists it, on the
+// renamed file, the other program's file is listed, and the next arrow key moves the selection
+// there. The rows shown anew with the field still open took the field, and the keyboard went
+// to the other pane.
+TEST_F(VKLPaneKeyboardTest, ReturnAfterARenameInTheColumnsKeepsTheKeysInItsColumn)
+{
+    const QString folder = path("home/left");
+    writeFile(folder + "/file.txt", "1");
+    writeFile(folder + "/sub/a.txt", "2");
+    writeFile(folder + "/sub/b.txt", "3");
+    // Newest first, as the columns sort by default, one order whatever the clock's grain:
+    // sub above file.txt, b.txt above a.txt.
+    const std::pair<const char*, int> ages[] = {
+        {"/file.txt", 3}, {"/sub", 1}, {"/sub/a.txt", 3}, {"/sub/b.txt", 1}};
+    for (const auto& [name, days] : ages) {
+        const timespec modified{std::time(nullptr) - days * 86400, 0};
+        const timespec times[] = {modified, modified};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + name).constData(), times, 0), 0)
+            << name;
+    }
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home"), kColumns));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    ASSERT_TRUE(firstPaneHoldsKeys(kColumns));
+    auto* browser = qobject_cast<VKLSpaceColumnsView*>(paneAt(0)->contentView());
+    ASSERT_TRUE(browser);
+    const auto columnOf = [&](const QString& name) -> VKLSpaceColumnsEntryTableView* {
+        for (VKLSpaceColumnsEntryTableView* column : browser->columnViews()) {
+            if (column->entry() && column->model().rowCount() > 0 &&
+                !column->model()
+                     .match(column->model().index(0), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+                     .isEmpty())
+                return column;
+        }
+        return nullptr;
+    };
+    // The folder of the column whose list holds the keyboard; empty when none does.
+    const auto keyColumn = [&] {
+        for (VKLSpaceColumnsEntryTableView* column : browser->columnViews()) {
+            if (QApplication::focusWidget() == &column->tableView() && column->entry())
+                return column->entry()->path();
+        }
+        return QString();
+    };
+    const auto clickRow = [&](const QString& name) {
+        VKLSpaceColumnsEntryTableView* column = columnOf(name);
+        if (!column)
+            return false;
+        QListView& list = column->tableView();
+        const QModelIndex row =
+            list.model()
+                ->match(list.model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+                .front();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(row).center(),
+                          QApplication::doubleClickInterval());
+        return true;
+    };
+    const struct {
+        const char* label;
+        QString column;
+        QStringList clicks;
+        QString renamed;
+        QString arrived;
+        Qt::Key next;
+        QString then;
+    } cases[] = {
+        {"root's column", folder, {"file.txt"}, "renamed.txt", "top.log", Qt::Key_Up, "sub"},
+        {"folder's column",
+         folder + "/sub",
+         {"sub", "a.txt"},
+         "c.txt",
+         "inner.log",
+         Qt::Key_Up,
+         "b.txt"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : c.clicks) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return clickRow(name); }))
+                << c.label << " " << name.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }))
+                << c.label << " " << selectedNames().join(',').toStdString();
+        }
+        press(Qt::Key_F2);
+        QWidget* field = renameField(c.clicks.back());
+        ASSERT_TRUE(field) << c.label;
+        QTest::keyClicks(field, c.renamed.section(u'.', 0, 0));
+        writeFile(c.column + "/" + c.arrived, "4");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(browser->dirtyData); })) << c.label;
+        ASSERT_EQ(QApplication::focusWidget(), field) << c.label;
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(c.column + "/" + c.renamed); }))
+            << c.label;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return keyColumn() == c.column && selectedNames() == QStringList{c.renamed} &&
+                   columnOf(c.arrived) == columnOf(c.renamed);
+        })) << c.label
+            << ": keys in '" << keyColumn().toStdString() << "', selected "
+            << selectedNames().join(',').toStdString();
+        EXPECT_EQ(activePane(), paneAt(0)) << c.label;
+        press(c.next);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames() == QStringList{c.then}; }))
+            << c.label << ": " << selectedNames().join(',').toStdString();
     }
 }
 
