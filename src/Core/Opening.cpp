@@ -164,21 +164,26 @@ void openItems(const QStringList& paths)
         else
             same->second.append(path);
     }
-    const auto launcher = applicationLauncher();
     for (const auto& [application, files] : byApplication) {
-        if (launcher.launch(application, files))
+        whenTerminalReady(application, [application, files] {
+            if (!applicationLauncher().launch(application, files))
+                return false;
             recordRecentUse(files, application.exec);
+            return true;
+        });
     }
 }
 
 bool openWithApplication(const QStringList& paths, const DesktopEntry& application)
 {
-    if (applicationLauncher().launch(application, paths)) {
-        recordRecentUse(paths, application.exec);
-        return true;
-    }
-    showCouldNotStart(application.name);
-    return false;
+    return whenTerminalReady(application, [paths, application] {
+        if (applicationLauncher().launch(application, paths)) {
+            recordRecentUse(paths, application.exec);
+            return true;
+        }
+        showCouldNotStart(application.name);
+        return false;
+    });
 }
 
 void openInEditor(const QStringList& paths)
@@ -240,8 +245,11 @@ bool performService(const QString& name, const QStringList& paths)
         if (!matchesName(applicationName, application.id, application.name))
             continue;
         for (const platform::DesktopAction& action : application.actions) {
-            if (action.id == actionName || action.name == actionName)
-                return applicationLauncher().launch(application, paths, action.id);
+            if (action.id == actionName || action.name == actionName) {
+                return whenTerminalReady(application, [application, paths, id = action.id] {
+                    return applicationLauncher().launch(application, paths, id);
+                });
+            }
         }
     }
     return false;

@@ -29,7 +29,8 @@ void revealItems(const QStringList& paths);
 // Each file with the application the user's file associations give its type; files that go to
 // the same application reach it together. A file without one goes to the desktop.
 void openItems(const QStringList& paths);
-// The files with a chosen application; false (after an alert) when it cannot be started.
+// The files with a chosen application; false (after an alert) when it cannot be started. One
+// that runs in a terminal may wait for the terminal to be known (whenTerminalReady).
 bool openWithApplication(const QStringList& paths, const platform::DesktopEntry& application);
 // The files with the program of "settings_editor_app"; nothing when it names none.
 void openInEditor(const QStringList& paths);

@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLOpenFileError.h"
+#include "Core/VKLTerminalLookup.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Desktop/DesktopEntryIndex.h"
@@ -39,10 +40,20 @@ platform::ApplicationLauncher applicationLauncher()
     return platform::ApplicationLauncher(std::function<QString()>(&terminalProgram));
 }
 
+bool whenTerminalReady(const platform::DesktopEntry& application, std::function<bool()> launch)
+{
+    if (!application.terminal || VKLTerminalLookup::known())
+        return launch();
+    VKLTerminalLookup::shared().whenKnown([launch = std::move(launch)] { launch(); });
+    return true;
+}
+
+// None chosen still runs a terminal application in the desktop's terminal, the one looked up
+// once for the run.
 QString terminalProgram()
 {
     const QString chosen = VKLConf::terminalApp().value();
-    return chosen.isEmpty() ? platform::defaultTerminalProgram()
+    return chosen.isEmpty() ? VKLConf::systemTerminalPath()
                             : platform::chosenTerminalProgram(chosen);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <exception>
+#include <functional>
 #include <optional>
 
 // Small pieces the opening, icon and tag helpers share (Opening.h, AppIcons.h, TagWriting.h).
@@ -20,6 +21,11 @@ bool isRegularFile(const QString& path);
 std::optional<platform::DesktopEntry> applicationAt(const QString& path);
 // Starts applications; entries that need a terminal run in the chosen terminal.
 platform::ApplicationLauncher applicationLauncher();
+// Runs `launch` for an application at once and answers what it answers, or, for one that runs
+// in a terminal while the terminal is not yet known, runs it once it is (VKLTerminalLookup)
+// and answers true: the main thread never waits meanwhile for the desktop's settings tool.
+// Main thread.
+bool whenTerminalReady(const platform::DesktopEntry& application, std::function<bool()> launch);
 // The program of "settings_terminal_app", or the desktop's terminal when it names none.
 QString terminalProgram();
 

@@ -28,9 +28,16 @@ void VKLTerminalLookup::start()
     });
 }
 
+bool VKLTerminalLookup::known()
+{
+    // None chosen reads as the desktop's terminal wherever a terminal is still needed.
+    const std::optional<QString> chosen = VKLConf::terminalApp().knownValue();
+    return chosen && (!chosen->isEmpty() || VKLConf::systemTerminalPathKnown());
+}
+
 void VKLTerminalLookup::openTerminalWhenKnown(const QStringList& paths)
 {
-    if (VKLConf::terminalApp().knownValue()) {
+    if (known()) {
         openTerminal(paths);
         return;
     }
@@ -38,10 +45,22 @@ void VKLTerminalLookup::openTerminalWhenKnown(const QStringList& paths)
     start();
 }
 
+void VKLTerminalLookup::whenKnown(std::function<void()> then)
+{
+    if (known()) {
+        then();
+        return;
+    }
+    m_waitingLaunches.push_back(std::move(then));
+    start();
+}
+
 void VKLTerminalLookup::answered()
 {
     m_asking = false;
     Q_EMIT terminalKnown();
+    for (const std::function<void()>& then : std::exchange(m_waitingLaunches, {}))
+        then();
     if (!m_waiting)
         return;
     const QStringList paths = *std::exchange(m_waiting, std::nullopt);

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // Where the desktop's terminal is (VKLConf::systemTerminalPath) may take asking the desktop's
 // settings through a program of theirs, for up to seconds: it is looked up on a worker of its
@@ -18,12 +20,19 @@ public:
     VKLTerminalLookup();
     ~VKLTerminalLookup() override;
 
+    // Whether the terminal a launch would use is known without the look-up: the one the setting
+    // names, or the desktop's once looked up.
+    static bool known();
+
     // Starts the look-up unless the terminal is known or the look-up is under way.
     void start();
     // A terminal in the folders of the paths (openTerminal): at once when the setting's terminal
     // is known, else once the look-up answers. One open waits at most: asked for again meanwhile,
     // the newest paths take its place, so clicks made while it waits open one terminal.
     void openTerminalWhenKnown(const QStringList& paths);
+    // Runs `then` at once when the terminal is known, else once the look-up answers: an
+    // application that runs in a terminal waits so, each launch asked for in its turn.
+    void whenKnown(std::function<void()> then);
     // Whether the look-up is under way.
     bool asking() const { return m_asking; }
 
@@ -35,6 +44,7 @@ private:
     void answered();
 
     std::optional<QStringList> m_waiting;
+    std::vector<std::function<void()>> m_waitingLaunches;
     bool m_asking = false;
     // Last, so it is joined before the rest goes.
     platform::WorkerPool m_pool;

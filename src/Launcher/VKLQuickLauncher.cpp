@@ -57,25 +57,41 @@ std::optional<DesktopEntry> entryOf(const VKLAppIndexDataPtr& app)
     return DesktopEntry::load(app->path, app->identifier);
 }
 
+void launchEntry(const DesktopEntry& entry, const QStringList& paths, const QString& action,
+                 const ApplicationLauncher::Extras& extras)
+{
+    VKLOpeningSupport::whenTerminalReady(entry, [entry, paths, action, extras] {
+        return VKLOpeningSupport::applicationLauncher().launch(entry, paths, action, extras);
+    });
+}
+
 // An application given by path: a desktop entry runs its Exec, any other file is the program.
 // Items that cannot be handed over fall back to the application alone; only a start without
 // items that fails is reported.
 void launchByPath(const QString& cmd, const Items& items, const QStringList& arguments)
 {
-    const ApplicationLauncher launcher = VKLOpeningSupport::applicationLauncher();
     const auto entry = cmd.endsWith(QLatin1String(".desktop"))
                            ? DesktopEntry::load(cmd, lastPathComponent(cmd))
                            : std::nullopt;
-    auto start = [&](const QStringList& paths, const QStringList& urls) {
-        if (entry && entry->isApplication())
-            return launcher.launch(*entry, paths, {}, {urls, arguments});
-        return platform::ProcessRunner::shared().startDetached(
-            {cmd, arguments + paths + urls, QString()});
+    const bool application = entry && entry->isApplication();
+    const auto run = [cmd, items, arguments, entry, application] {
+        const ApplicationLauncher launcher = VKLOpeningSupport::applicationLauncher();
+        auto start = [&](const QStringList& paths, const QStringList& urls) {
+            if (application)
+                return launcher.launch(*entry, paths, {}, {urls, arguments});
+            return platform::ProcessRunner::shared().startDetached(
+                {cmd, arguments + paths + urls, QString()});
+        };
+        if (!items.isEmpty() && start(items.paths, items.urls))
+            return true;
+        if (!start({}, {}) && items.isEmpty())
+            showOpenFailed(entry ? entry->name : lastPathComponent(cmd));
+        return true;
     };
-    if (!items.isEmpty() && start(items.paths, items.urls))
-        return;
-    if (!start({}, {}) && items.isEmpty())
-        showOpenFailed(entry ? entry->name : lastPathComponent(cmd));
+    if (application)
+        VKLOpeningSupport::whenTerminalReady(*entry, run);
+    else
+        run();
 }
 
 } // namespace
@@ -86,14 +102,12 @@ void VKLQuickLauncher::launch(const std::optional<QString>& workspaceRoot,
     const Items items(VKLQuickLauncherExpansion::files(*this, workspaceRoot, selections));
     const QStringList arguments =
         VKLQuickLauncherExpansion::arguments(*this, workspaceRoot, selections);
-    const ApplicationLauncher launcher = VKLOpeningSupport::applicationLauncher();
-
     if (type == VKLAppType::service) {
         const auto service = VKLAppManager::shared().service(cmd);
         const auto app = service ? service->app.lock() : nullptr;
         if (const auto entry = entryOf(app)) {
             const QString action = cmd.mid(app->identifier.size() + 1);
-            launcher.launch(*entry, items.paths, action, {items.urls, arguments});
+            launchEntry(*entry, items.paths, action, {items.urls, arguments});
         }
         return;
     }
@@ -103,7 +117,7 @@ void VKLQuickLauncher::launch(const std::optional<QString>& workspaceRoot,
     }
     // By desktop-file ID: the arguments are not passed on this road.
     if (const auto entry = entryOf(VKLAppManager::shared().application(cmd)))
-        launcher.launch(*entry, items.paths, {}, {items.urls, {}});
+        launchEntry(*entry, items.paths, {}, {items.urls, {}});
 }
 
 QIcon VKLQuickLauncher::iconImage() const

@@ -11,6 +11,7 @@
 #include "Support/InstallFake.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/WorkspaceWindowTest.h"
+#include "UI/SpaceView/ListPaneWindow.h"
 #include "UI/SpaceView/VKLApplicationChooserPresenter.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
@@ -59,21 +60,7 @@ protected:
         VKLApplicationChooser::setShared(std::make_unique<VKLApplicationChooserPresenter>());
         m_runner = &tarnix::test::installFake<tarnix::test::RecordingProcessRunner>();
 
-        VKLConf::defaultLayout().set(0);
-        m_controller = VKLTarnixWindowController::openWorkspaceWindow("Chooser");
-        m_controller->showWindow();
-        const auto holdsKeys = [&] {
-            VKLSpaceSquareView* pane = m_controller->viewController()->activePane();
-            QWidget* focus = QApplication::focusWidget();
-            return pane && pane->contentView()->root() && focus &&
-                   pane->contentView()->isAncestorOf(focus);
-        };
-        ASSERT_TRUE(QTest::qWaitFor(holdsKeys));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return list() && list()->root() && list()->root()->childNamed("notes.txt") &&
-                   list()->isVisible() && holdsKeys();
-        }));
+        ASSERT_TRUE(m_window.open("Chooser", "notes.txt"));
     }
     void TearDown() override
     {
@@ -83,16 +70,8 @@ protected:
         WorkspaceWindowTest::TearDown();
     }
 
-    VKLSpaceListView* list() const
-    {
-        VKLSpaceSquareView* pane = m_controller->viewController()->activePane();
-        return pane ? qobject_cast<VKLSpaceListView*>(pane->contentView()) : nullptr;
-    }
-    QPoint notesRow() const
-    {
-        const QModelIndex row = list()->model()->indexOf(*list()->root()->childNamed("notes.txt"));
-        return list()->outlineView()->visualRect(row).center();
-    }
+    VKLSpaceListView* list() const { return m_window.list(); }
+    QPoint notesRow() const { return m_window.row("notes.txt"); }
     // The titles of Open With for notes.txt, from a secondary click on its row; with `other`,
     // "Other..." is chosen.
     QStringList openWith(bool other = false)
@@ -134,7 +113,7 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    std::shared_ptr<VKLTarnixWindowController> m_controller;
+    tarnix::test::ListPaneWindow m_window;
     tarnix::test::RecordingProcessRunner* m_runner = nullptr;
 };
 

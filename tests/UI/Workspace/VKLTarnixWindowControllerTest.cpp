@@ -10,6 +10,7 @@
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/EventDrain.h"
 #include "Support/InstallFake.h"
+#include "Support/PaintCount.h"
 #include "Support/RecordingAlertPresenter.h"
 #include "Support/RecordingProcessRunner.h"
 #include "Support/RecordingShortcutMonitor.h"
@@ -486,26 +487,19 @@ TEST_F(VKLTarnixWindowControllerTest, OpenInTerminalClickedBeforeTheLookUpWaitsW
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked(); }));
     EXPECT_TRUE(runner.detached.empty()) << "the click waited for the desktop's settings";
 
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } painted;
-    button->installEventFilter(&painted);
-    button->update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }));
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(runner.detached.empty());
+    {
+        const tarnix::test::PaintCount painted(*button);
+        button->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints() > 0; }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(runner.detached.empty());
+    }
 
     desktop.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.detached.empty(); }, 10000));
     ASSERT_TRUE(tarnix::test::drainPostedEvents());
     ASSERT_EQ(runner.detached.size(), 1u);
     EXPECT_EQ(runner.detached.front().program, desktop.terminal());
-    button->removeEventFilter(&painted);
 
     // Known now: a click opens at once.
     QTest::mouseClick(button, Qt::LeftButton);
