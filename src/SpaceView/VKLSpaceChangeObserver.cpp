@@ -131,7 +131,7 @@ void VKLSpaceChangeObserver::connectWatcher()
     m_connections.push_back(QObject::connect(watcher, &platform::FolderWatcher::changed, context,
                                              [this](const QString& path) {
                                                  if (shownFolderIsGone(path))
-                                                     queueRootVanished();
+                                                     queueRootGone(false);
                                                  else
                                                      collectWatchedChange(treePath(path));
                                              }));
@@ -439,22 +439,29 @@ void VKLSpaceChangeObserver::notifyVolumesChanged()
             return v.root == *m_volumeRoot;
         });
     if (!mounted) {
-        queueRootVanished();
+        queueRootGone(true);
         return;
     }
     // A volume mounted just before the folder was shown may have been listed only now.
     m_volumeRoot = rootVolume();
 }
 
-void VKLSpaceChangeObserver::queueRootVanished()
+// An unmounted volume's folder shows as missing, so Reload finds it again once the volume is
+// back; a removed one leaves its pane for the nearest folder still there, as other file
+// managers do.
+void VKLSpaceChangeObserver::queueRootGone(bool unmounted)
 {
     // Not inside the notification's delivery: going missing ends this observation, and with it
     // perhaps the notifier. A folder shown meanwhile is not the one that went.
     QMetaObject::invokeMethod(
         m_content.context(),
-        [this, shown = m_content.root().get()] {
-            if (m_content.root().get() == shown)
+        [this, unmounted, shown = m_content.root().get()] {
+            if (m_content.root().get() != shown)
+                return;
+            if (unmounted)
                 m_content.rootVanished();
+            else
+                m_content.rootRemoved();
         },
         Qt::QueuedConnection);
 }

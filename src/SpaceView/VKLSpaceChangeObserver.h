@@ -78,7 +78,7 @@ private:
     // operations together: a copy of thousands of files reports each of them several times.
     void collectWatchedChange(const QString& path);
     bool shownFolderIsGone(const QString& watchedPath) const;
-    void queueRootVanished();
+    void queueRootGone(bool unmounted);
     void collectWatchedMove(const QString& from, const QString& to);
     void queueFlush();
     void flushWatchedChanges();

@@ -268,6 +268,14 @@ void VKLSpaceContent::rootVanished()
     finishSetRoot(VKLSpaceStatus::notfound);
 }
 
+void VKLSpaceContent::rootRemoved()
+{
+    if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
+        return;
+    if (!m_delegate || !m_delegate->shownFolderRemoved(m_root->path()))
+        rootVanished();
+}
+
 bool VKLSpaceContent::followsChanges() const
 {
     return m_observer->isAttached() || drainCycleRunning();

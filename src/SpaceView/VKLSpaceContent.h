@@ -97,6 +97,9 @@ public:
     // The shown folder is gone (its volume was unmounted): the pane shows it missing, as a
     // folder that no longer exists, and nothing of it is followed any more.
     void rootVanished();
+    // The shown folder was removed or moved away while shown: the pane goes elsewhere, or the
+    // folder shows as missing (rootVanished).
+    void rootRemoved();
     virtual void beginRename(const VKLFileEntryPtr& entry);
     virtual void makeTableFirstResponder();
     virtual void reloadUnlessBusy();

@@ -6,6 +6,8 @@
 #include "Model/VKLGatheredEntry.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
 
@@ -99,6 +101,19 @@ void VKLSpaceNavigator::keepShown(Entries& entries) const
 VKLFileEntryPtr VKLSpaceNavigator::entryAt(const QString& path) const
 {
     return SR::navigationEntry(path, m_hiddenVisible, false);
+}
+
+VKLFileEntryPtr VKLSpaceNavigator::nearestExisting(const QString& path) const
+{
+    if (!path.startsWith(u'/'))
+        return nullptr;
+    for (QString folder = path;; folder = platform::parentFolder(folder)) {
+        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(folder);
+        if (facts && facts->type == platform::ItemType::directory)
+            return entryAt(folder);
+        if (folder == u"/")
+            return nullptr;
+    }
 }
 
 VKLFileEntryPtr VKLSpaceNavigator::back()

@@ -52,6 +52,9 @@ public:
 
     // The entry a pane shows for a path, with the pane's hidden switch.
     VKLFileEntryPtr entryAt(const QString& path) const;
+    // The entry of the nearest folder at or above the path that is still there (a folder
+    // removed while shown leaves its pane there); none when not even "/" is.
+    VKLFileEntryPtr nearestExisting(const QString& path) const;
     // One step in the history; none at its end (the root then stays).
     VKLFileEntryPtr back();
     VKLFileEntryPtr forward();

@@ -10,6 +10,7 @@
 #include "Extension/PathString.h"
 #include "Model/VKLFileEntryDelegate.h"
 #include "Model/VKLGatheredEntry.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "Services/VKLFileThumbLoader.h"
 #include "SpaceView/VKLSpaceCommands.h"
@@ -18,6 +19,7 @@
 #include "SpaceView/VKLSpaceLoadMessage.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
 #include "Trash/VKLTrashEntry.h"
+#include "UI/Basic/Toast.h"
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/Basic/VKLView.h"
@@ -793,6 +795,18 @@ void VKLSpaceSquareView::showPathEntry(const VKLFileEntryPtr& entry)
 void VKLSpaceSquareView::folderLoaded(const VKLFileEntryPtr& folder)
 {
     m_pathBar->folderLoaded(folder);
+}
+
+// As Dolphin and Nautilus do: the pane shows the nearest folder still there, and says why.
+bool VKLSpaceSquareView::shownFolderRemoved(const QString& path)
+{
+    const VKLFileEntryPtr nearest = m_navigator.nearestExisting(platform::parentFolder(path));
+    if (!nearest)
+        return false;
+    navigate(nearest);
+    makeToast(*this, tr("“%1” is no longer there: showing “%2”.")
+                         .arg(platform::nameOfPath(path), nearest->name));
+    return true;
 }
 
 void VKLSpaceSquareView::goToTypedPath(const QString& typed)

@@ -8,11 +8,13 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"
 #include "Support/PaneWindowTest.h"
+#include "UI/Basic/ToastView.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
@@ -480,19 +482,50 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderOnAnUnmountedVolumeShowsItIsMissingAtO
     }
 }
 
-// Another program removes or moves the shown folder: the pane says it is gone instead of
-// listing nothing as if it were empty, in every view type.
-TEST_F(VKLSpaceSquareViewDiskTest, AFolderRemovedOrMovedByAnotherProgramShowsItIsMissing)
+// Another program removes or moves the shown folder: the pane goes to the nearest folder
+// still there and says why, in every view type, instead of a folder no longer there; a pane
+// beside it on that folder keeps the item selected there. Gone with its folder, the pane goes
+// one further up.
+TEST_F(VKLSpaceSquareViewDiskTest, AFolderRemovedOrMovedByAnotherProgramLeavesForTheNearestOneLeft)
 {
     struct Case {
         Type type;
         bool moved;
+        bool parentToo;
     };
-    for (const Case& c : {Case{Type::list, false}, Case{Type::icons, false},
-                          Case{Type::columns, false}, Case{Type::list, true}}) {
-        SCOPED_TRACE(std::string(nameOf(c.type)) + (c.moved ? ", moved" : ", removed"));
-        const QString folder = path(QStringLiteral("gone %1/inner").arg(int(c.type)));
+    for (const Case& c : {Case{Type::list, false, false}, Case{Type::icons, false, false},
+                          Case{Type::columns, false, false}, Case{Type::list, true, false},
+                          Case{Type::columns, false, true}}) {
+        SCOPED_TRACE(std::string(nameOf(c.type)) + (c.moved ? ", moved" : ", removed") +
+                     (c.parentToo ? " with its folder" : ""));
+        const QString parent = path(QStringLiteral("gone %1 %2").arg(int(c.type)).arg(c.moved));
+        const QString folder = parent + QStringLiteral("/inner");
         writeFile(folder + QStringLiteral("/kept.txt"), "x");
+        writeFile(parent + QStringLiteral("/beside.txt"), "x");
+        VKLSpaceSquareView other(parent, false);
+        other.setSquareDelegate(&window);
+        other.switchViewType(Type::list);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return other.contentView()->isVisible() &&
+                   other.contentView()->spaceStatus() == VKLSpaceStatus::normal &&
+                   other.root()->childNamed("beside.txt");
+        }));
+        auto* otherList = other.contentView()->findChild<VKLSpaceListOutlineView*>();
+        ASSERT_TRUE(otherList);
+        const QModelIndexList beside = otherList->model()->match(
+            otherList->model()->index(0, 0), Qt::DisplayRole, "beside.txt", 1, Qt::MatchExactly);
+        ASSERT_EQ(beside.size(), 1);
+        QTest::mouseClick(otherList->viewport(), Qt::LeftButton, {},
+                          otherList->visualRect(beside.front()).center());
+        const auto otherSelection = [&] {
+            QStringList names;
+            for (const VKLFileEntryPtr& entry : other.contentView()->selectedItems())
+                names << entry->name;
+            return names;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherSelection() == QStringList{"beside.txt"}; }));
+
         ASSERT_NO_FATAL_FAILURE(openPane(folder));
         if (c.type != Type::list) {
             ASSERT_NO_FATAL_FAILURE(press(c.type));
@@ -500,17 +533,30 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderRemovedOrMovedByAnotherProgramShowsItI
         ASSERT_TRUE(showsTheDisk(folder));
 
         if (c.moved)
-            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" elsewhere")));
+            ASSERT_TRUE(QDir().rename(folder, parent + QStringLiteral("/elsewhere")));
         else
-            ASSERT_TRUE(QDir(folder).removeRecursively());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return pane->messageView()->isVisible() && !pane->contentView()->isVisible() &&
-                       pane->messageView()->messageLabel()->text() == "Directory not found.";
-            },
-            3000))
-            << "still listed: " << shownNames().join(',').toStdString();
-        EXPECT_FALSE(pane->contentView()->followsChanges());
+            ASSERT_TRUE(QDir(c.parentToo ? parent : folder).removeRecursively());
+        const QString left = c.parentToo ? root() : parent;
+        const QString said = QStringLiteral("“inner” is no longer there: showing “%1”.")
+                                 .arg(platform::nameOfPath(left));
+        const auto toldWhy = [&] {
+            for (const ToastView* toast : pane->findChildren<ToastView*>())
+                if (toast->message() == said)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return pane->root()->path() == left && toldWhy() && pane->contentView()->isVisible() &&
+                   !pane->messageView()->isVisible() &&
+                   pane->contentView()->spaceStatus() == VKLSpaceStatus::normal;
+        })) << "shows "
+            << pane->root()->path().toStdString() << ", " << shownNames().join(',').toStdString();
+        if (!c.parentToo) {
+            EXPECT_TRUE(showsTheDisk(parent)) << shownNames().join(',').toStdString();
+            EXPECT_EQ(pane->viewType(), c.type);
+            EXPECT_EQ(otherSelection(), QStringList{"beside.txt"});
+        }
+        EXPECT_TRUE(pane->contentView()->followsChanges());
         pane.reset();
     }
 }
