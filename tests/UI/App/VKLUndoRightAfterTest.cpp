@@ -1,13 +1,15 @@
 // Ctrl+Z pressed the moment a file operation's end shows (its items on disk, its end announced
 // to the task list and the views) undoes that operation, never nothing and never the one before;
 // an undone trash whose record cannot leave the Trash says so; pressed in the other pane after
-// another program changed the files, it refuses what would lose a file and says why.
+// another program changed the files, it refuses what would lose a file and says why; a copy
+// another file manager put on the clipboard, pasted by the keys, is taken back by it.
 // The window is the real one with the application's menus, driven by keys and clicks.
 
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Support/Eventually.h"
@@ -27,14 +29,18 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +110,8 @@ protected:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, key,
                         modifiers);
     }
+
+    static bool noTasks() { return VKLFileOperationManager::shared().tasks()->empty(); }
 
     static bool allExist(const QStringList& paths, bool exist)
     {
@@ -283,6 +291,79 @@ TEST_F(VKLUndoRightAfterTest, UndoAfterAnotherProgramChangedTheFilesLosesNothing
         QFile::remove(target);
         ASSERT_EVENTUALLY(paneAt(0)->contentView()->root()->children().empty() &&
                           paneAt(1)->contentView()->root()->children().empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+C in a pane offers the file to the other file managers as a copy, in each one's format;
+// another file manager's copy, each in its own bytes (a name that is no UTF-8 among them), pasted
+// by Ctrl+V copies the file under its own name, leaves its original and stays offered, as a copy
+// does; Ctrl+Z then takes the pasted copy to the Trash, the original kept.
+TEST_F(VKLUndoRightAfterTest, CopiesBetweenFileManagersPasteOnceEachAndCtrlZTakesThemBack)
+{
+    writeFile(path("home/from/ours.txt"), "ours");
+    makeDir(path("home/to"));
+    ASSERT_NO_FATAL_FAILURE(openWindow(path("home/from"), path("home/to")));
+    ASSERT_NO_FATAL_FAILURE(clickInto(0));
+    press(Qt::Key_A);
+    ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 1);
+    press(Qt::Key_C);
+    const QByteArray ours = QUrl::fromLocalFile(path("home/from/ours.txt")).toEncoded();
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->data("x-special/gnome-copied-files"), "copy\n" + ours);
+    EXPECT_EQ(offered->data("x-special/mate-copied-files"), "copy\n" + ours);
+    EXPECT_NE(offered->data("application/x-kde-cutselection"), "1");
+    EXPECT_EQ(offered->data("text/uri-list"), ours + "\r\n");
+
+    struct Case {
+        const char* peer;
+        QByteArray name;
+        const char* format;
+        const char* prefix;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"Nautilus", "n.txt", "x-special/gnome-copied-files", "copy\n", ""},
+        {"Dolphin", "d.txt", "text/uri-list", "", "\r\n"},
+        {"Caja", "c.txt", "x-special/mate-copied-files", "copy\n", ""},
+        {"a GLib list of a name that is no UTF-8", "caf\xE9.txt", "text/uri-list", "", "\r\n"},
+    };
+    const QByteArray from = platform::encodeFileName(path("home/elsewhere/"));
+    const QByteArray to = platform::encodeFileName(path("home/to/"));
+    const QByteArray trashed = platform::encodeFileName(
+        platform::Trash(platform::FileSystem::shared()).homeTrashFolder() + "/files/");
+    makeDir(path("home/elsewhere"));
+    const auto exists = [](const QByteArray& file) {
+        return ::access(file.constData(), F_OK) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peer);
+        const int fd = ::open((from + c.name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "theirs", 6), 6);
+        ::close(fd);
+        const QByteArray uri = "file://" + from.toPercentEncoding("/") + c.name.toPercentEncoding();
+        auto data = std::make_unique<QMimeData>();
+        data->setData(c.format, c.prefix + uri + c.suffix);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+
+        ASSERT_NO_FATAL_FAILURE(clickInto(1));
+        press(Qt::Key_V);
+        EXPECT_EVENTUALLY_EQ(exists(to + c.name) && noTasks(), true);
+        EXPECT_TRUE(exists(from + c.name)) << "moved, not copied";
+        const QMimeData* after = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(after && !after->data(c.format).isEmpty()) << "the copy is no longer offered";
+
+        press(Qt::Key_Z);
+        EXPECT_EVENTUALLY_EQ(!exists(to + c.name) && noTasks(), true);
+        EXPECT_TRUE(exists(trashed + c.name)) << "the pasted copy did not go to the Trash";
+        EXPECT_TRUE(exists(from + c.name));
+        // The test's folders go by names Qt reads as text, which lose such a byte.
+        ::unlink((from + c.name).constData());
     }
 }
 
