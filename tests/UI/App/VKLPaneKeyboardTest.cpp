@@ -640,3 +640,48 @@ TEST_F(VKLPaneKeyboardTest, ReturnAfterARenameInTheColumnsKeepsTheKeysInItsColum
 }
 
 } // namespace
+
+namespace {
+
+// F2, a typed name and Return in the list and the icons while another program adds a file to
+// the folder (the rows wait for the rename's end): the file has its new name and stays
+// selected, the other program's file is listed, and the keyboard stays in the pane's view.
+TEST_F(VKLPaneKeyboardTest, ReturnAfterARenameWhileAFileArrivesKeepsTheKeysInTheListAndIcons)
+{
+    const QString folder = path("home/left");
+    writeFile(folder + "/file.txt", "1");
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    QString current = QStringLiteral("file.txt");
+    for (const ViewKey& view : {kList, kIcons}) {
+        const QString renamed = QStringLiteral("in %1.txt").arg(view.name);
+        const QString arrived = QStringLiteral("arrived in %1.log").arg(view.name);
+        QWidget* field = startRename(view, current);
+        ASSERT_TRUE(field) << view.name;
+        QTest::keyClicks(field, renamed.section(u'.', 0, 0));
+        writeFile(folder + "/" + arrived, "2");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(paneAt(0)->contentView()->dirtyData); }))
+            << view.name;
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/" + renamed); }))
+            << view.name;
+        // The view's own rows, from the item view that holds the keyboard.
+        const auto lists = [&](const QString& name) {
+            auto* items = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+            return items && items->model() && items->model()->rowCount(items->rootIndex()) > 0 &&
+                   !items->model()
+                        ->match(items->model()->index(0, 0, items->rootIndex()), Qt::DisplayRole,
+                                name, 1, Qt::MatchExactly)
+                        .isEmpty();
+        };
+        EXPECT_TRUE(firstPaneHoldsKeys(view)) << view.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return lists(arrived) && lists(renamed) && selectedNames() == QStringList{renamed};
+        })) << view.name
+            << ": " << selectedNames().join(',').toStdString();
+        EXPECT_TRUE(firstPaneHoldsKeys(view)) << view.name;
+        current = renamed;
+    }
+}
+
+} // namespace
