@@ -49,6 +49,13 @@ QString asFolder(const QString& path)
     return endsWithCharacter(path, u'/') ? path : path + u'/';
 }
 
+// The path as asFolder makes it, without its last "/": two paths are the same folder's when
+// these are equal.
+QStringView withoutFolderSlash(const QString& path)
+{
+    return endsWithCharacter(path, u'/') ? QStringView(path).chopped(1) : QStringView(path);
+}
+
 // Special files are named by their kind, never opened: reading a FIFO would block.
 std::optional<QString> mimeTypeOfFile(const QString& path)
 {
@@ -146,9 +153,22 @@ std::optional<QString> typeIdentifier(const QString& path)
 
 bool isSamePath(const QString& path, const QString& other)
 {
-    const QString a = asFolder(path);
-    const QString b = asFolder(other);
-    return ignoresCase(a) ? isCaseInsensitivelyEqual(a, b) : isCanonicallyEqual(a, b);
+    // A folder watch's reports and a view's lookups compare paths by the thousand in a big
+    // copy, most of them plainly equal or of plain ASCII: such paths are their own canonical
+    // forms and ASCII case folding keeps their lengths, so neither is normalised, no string is
+    // made and the volume's case rule is asked only for two ASCII paths of one length.
+    const QStringView a = withoutFolderSlash(path);
+    const QStringView b = withoutFolderSlash(other);
+    if (a == b)
+        return true;
+    if (QtPrivate::isAscii(a) && QtPrivate::isAscii(b)) {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0 &&
+               ignoresCase(asFolder(path));
+    }
+    const QString folder = asFolder(path);
+    const QString otherFolder = asFolder(other);
+    return ignoresCase(folder) ? isCaseInsensitivelyEqual(folder, otherFolder)
+                               : isCanonicallyEqual(folder, otherFolder);
 }
 
 bool isInDirectory(const QString& path, const QString& directory, bool deep)

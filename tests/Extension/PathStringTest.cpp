@@ -160,6 +160,17 @@ TEST_F(PathStringTest, IsSamePathFollowsTheVolumesCaseRule)
         {"/x/" + precomposedE, "/x/" + decomposedE, std::nullopt, true},
         {"/Volumes/CS/" + precomposedE.toUpper(), "/Volumes/CS/" + decomposedE, false, true},
         {"/Volumes/CS/" + precomposedE.toUpper(), "/Volumes/CS/" + decomposedE, true, false},
+        // Plain ASCII paths: a slash more, a length of their own, a case apart.
+        {"/Volumes/CS/A/", "/Volumes/CS/a", false, true},
+        {"/Volumes/CS/A/", "/Volumes/CS/a", true, false},
+        {"/Volumes/CS/Ab", "/Volumes/CS/a", false, false},
+        {"/Volumes/CS/ab", "/Volumes/CS/a/b", false, false},
+        {"/", "", true, true},
+        {"//", "/", std::nullopt, false},
+        // One side ASCII, the other not: told apart by their canonical forms alone.
+        {"/x/" + precomposedE + "/", "/x/" + decomposedE, std::nullopt, true},
+        {"/x/e", "/x/" + decomposedE, std::nullopt, false},
+        {"/Volumes/CS/E", "/Volumes/CS/" + precomposedE, false, false},
     };
     for (const auto& c : cases) {
         if (c.csIsCaseSensitive)
