@@ -236,8 +236,9 @@ bool VKLSpaceChangeObserver::observesPath(const QString& path) const
 
 std::optional<VKLNodeOperation> VKLSpaceChangeObserver::operationFor(const QString& path) const
 {
-    // Our own temporaries never get an entry: a copy's part file is not even read.
-    if (!observesPath(path) || isOwnTemporaryPath(path))
+    // Our own temporaries never get an entry: a copy's part file is not even read, nor its
+    // folder looked up in the tree (half the reports of a copy name one).
+    if (isOwnTemporaryPath(path) || !observesPath(path))
         return std::nullopt;
     // Whether the item is there is read on the node queue: thousands of reports in a copy would
     // otherwise each look at the disk on the main thread. The kernel names an item as its

@@ -720,3 +720,57 @@ TEST_F(VKLSpaceSquareViewDiskTest, TheIconsViewShowsACopysPlaceholderAndItsProgr
 }
 
 } // namespace
+
+namespace {
+
+// Hundreds of files pasted with Ctrl+V into the folder a list pane shows, the folder's and the
+// files' names in precomposed and decomposed accents and plain ASCII: the watcher's reports of
+// the copy name each file as the disk spells it, and every copy comes in as a row of its own,
+// in the order the folder's entries keep, while the row the user clicked stays selected.
+TEST_F(VKLSpaceSquareViewDiskTest, APasteIntoAShownFolderOfAccentedNamesBringsEveryRowInOrder)
+{
+    const QString shown = path(QStringLiteral("Dossier re\u0301sume\u0301"));
+    writeFile(shown + QStringLiteral("/kept.txt"), "x");
+    QList<QUrl> copied;
+    for (int index = 0; index < 300; ++index) {
+        const QString name = index % 3 == 0   ? QStringLiteral("r\u00e9sum\u00e9 %1.txt")
+                             : index % 3 == 1 ? QStringLiteral("re\u0301sume\u0301 %1.txt")
+                                              : QStringLiteral("plain %1.txt");
+        const QString source = path(QStringLiteral("from/") + name.arg(index));
+        writeFile(source, QByteArray::number(index));
+        copied << QUrl::fromLocalFile(source);
+    }
+    auto clipboard = std::make_unique<tarnix::test::FakeClipboard>();
+    clipboard->setContent(copied);
+    platform::Clipboard::setGeneral(std::move(clipboard));
+
+    ASSERT_NO_FATAL_FAILURE(openPane(shown));
+    auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+    ASSERT_TRUE(outline);
+    const QModelIndex kept = outline->model()->index(0, 0, outline->rootIndex());
+    ASSERT_EQ(kept.data().toString(), "kept.txt");
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(kept).center());
+    ASSERT_TRUE(outline->selectionModel()->isSelected(kept));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return VKLFileOperationManager::shared().tasks()->empty() &&
+                   shownNames() == diskNames(shown);
+        },
+        30000))
+        << shownNames().size() << " rows for " << diskNames(shown).size() << " files";
+    EXPECT_EQ(shownNames().size(), 301);
+    QStringList rows;
+    for (int row = 0; row < outline->model()->rowCount(outline->rootIndex()); ++row)
+        rows << outline->model()->index(row, 0, outline->rootIndex()).data().toString();
+    QStringList entries;
+    for (const VKLFileEntryPtr& entry : pane->root()->children())
+        entries << entry->name;
+    EXPECT_EQ(rows, entries) << "the rows left the order of the folder's entries";
+    const QModelIndexList selected = outline->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), "kept.txt");
+}
+
+} // namespace
