@@ -746,10 +746,13 @@ Qt::ItemFlags VKLSpaceListModel::flags(const QModelIndex& index) const
     // The entry an index was made for, as parent() reads it: the tree view asks the flags of
     // every row each time it lays out the rows, and looking the row up through its parent
     // made that walk cost more than the rows' own change.
+    // A row that never opens says so, and the view asks no more of it while it lays out. Only
+    // a folder opens: the rest of the entry (the expandable test is a virtual call, another
+    // line of the processor's cache for each row) is read for folders alone.
     const auto* entry = static_cast<const VKLFileEntry*>(index.internalPointer());
-    if (entry->isEffectiveFolder())
-        flags |= Qt::ItemIsDropEnabled;
-    // A row that never opens says so, and the view asks no more of it while it lays out.
+    if (!entry->isEffectiveFolder())
+        return flags | Qt::ItemNeverHasChildren;
+    flags |= Qt::ItemIsDropEnabled;
     if (!isExpandableRow(*entry))
         flags |= Qt::ItemNeverHasChildren;
     return flags;
