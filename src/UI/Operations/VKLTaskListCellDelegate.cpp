@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
@@ -28,6 +30,17 @@ QFont smallFont(const QFont& base)
     QFont font = base;
     font.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.85));
     return font;
+}
+
+// The progress of a bar `width` pixels wide, to its nearest whole pixel of fill: bars that
+// differ by less look the same and share one drawing.
+int filledProgress(int progress, int width)
+{
+    if (width <= 0)
+        return progress;
+    const int range = VKLTaskListTexts::barRange;
+    const qint64 pixels = (qint64(progress) * width + range / 2) / range;
+    return int(pixels * range / width);
 }
 
 QIcon stopIcon()
@@ -120,16 +133,37 @@ void VKLTaskListCellDelegate::paintBar(QPainter* painter, const QStyleOptionView
     const quint64 maximum = index.data(VKLTaskListModel::ProgressMaximumRole).toULongLong();
     const quint64 value = index.data(VKLTaskListModel::ProgressValueRole).toULongLong();
     QStyleOptionProgressBar bar;
-    bar.rect = rect;
+    bar.rect = QRect(QPoint(0, 0), rect.size());
     bar.palette = option.palette;
     bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
     bar.minimum = 0;
     bar.maximum = VKLTaskListTexts::barRange;
-    bar.progress = VKLTaskListTexts::barValue(value, maximum);
+    bar.progress = filledProgress(VKLTaskListTexts::barValue(value, maximum), rect.width());
     bar.textVisible = false;
     const QWidget* widget = option.widget;
-    (widget ? widget->style() : QApplication::style())
-        ->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    // The style's bar is drawn once for each size, filled width and palette, then copied: the
+    // list of a big copy paints its rows again after every few items' ends, and the style's
+    // gradients and rounded frames were the most of the main thread's work in that paint.
+    const QString key = QStringLiteral("tarnix-task-bar:%1:%2x%3:%4:%5:%6")
+                            .arg(quintptr(style))
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(bar.progress)
+                            .arg(option.palette.cacheKey())
+                            .arg(ratio);
+    QPixmap image;
+    if (!QPixmapCache::find(key, &image)) {
+        image = QPixmap(rect.size() * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter drawing(&image);
+        style->drawControl(QStyle::CE_ProgressBar, &bar, &drawing, widget);
+        drawing.end();
+        QPixmapCache::insert(key, image);
+    }
+    painter->drawPixmap(rect.topLeft(), image);
 }
 
 bool VKLTaskListCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

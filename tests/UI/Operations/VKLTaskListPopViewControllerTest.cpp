@@ -1,6 +1,7 @@
 #include "UI/Operations/VKLTaskListPopViewController.h"
 
 #include "Operations/OperationTestSupport.h"
+#include "Operations/VKLFileOperationSignals.h"
 #include "Operations/VKLTaskListModel.h"
 #include "UI/Basic/Screenshot.h"
 #include "UI/Basic/VKLPopover.h"
@@ -109,6 +110,55 @@ TEST_F(VKLTaskListPopViewControllerTest, EveryRowButTheLastHasASeparator)
     EXPECT_FALSE(VKLTaskListCellDelegate::drawsSeparator(model->index(2)));
     // Painting every row, icons asked for included, goes without a hitch.
     EXPECT_FALSE(list.grab().isNull());
+}
+
+// The pixels of the first row's bar filled with the selection colour, as the list shows it.
+int filledBarPixels(QListView& view)
+{
+    const QRect row = view.visualRect(view.model()->index(0, 0));
+    const QImage shown = view.viewport()->grab(row).toImage();
+    const QColor fill = view.palette().color(QPalette::Highlight);
+    int filled = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            filled += pixel.saturation() > 60 && std::abs(pixel.hue() - fill.hue()) < 12 ? 1 : 0;
+        }
+    }
+    return filled;
+}
+
+// A copy's progress fills its row's bar as far as the item has written, however often bars of
+// the same progress or of another width were drawn before: the drawing of a bar is kept for
+// its size and fill, and a kept drawing of another must never stand in.
+TEST_F(VKLTaskListPopViewControllerTest, TheBarFillsAsFarAsTheItemHasWrittenAtEveryWidth)
+{
+    startHeld(2);
+    showList();
+    auto* view = list.tableView();
+    const auto report = [&](quint64 current) {
+        Q_EMIT VKLFileOperationSignals::shared().itemProgress(path("src/0"), path("dst/0"), 1000,
+                                                              current);
+        QCoreApplication::processEvents();
+        return filledBarPixels(*view);
+    };
+    const int none = report(0);
+    const int third = report(333);
+    const int half = report(500);
+    const int all = report(1000);
+    EXPECT_LT(none, third);
+    EXPECT_LT(third, half);
+    EXPECT_LT(half, all);
+    EXPECT_EQ(report(500), half) << "the same progress drawn again looks otherwise";
+    EXPECT_EQ(report(333), third);
+    // Narrower, the same progress fills fewer pixels, and wider again as many as before.
+    const QSize wide = list.size();
+    list.resize(wide.width() - 120, wide.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->width() < wide.width() - 100; }));
+    EXPECT_LT(report(500), half);
+    list.resize(wide);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.size() == wide; }));
+    EXPECT_EQ(report(500), half);
 }
 
 TEST_F(VKLTaskListPopViewControllerTest, HiddenItFollowsNothingAndShownItRebuilds)
