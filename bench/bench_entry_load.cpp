@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "Model/VKLFileEntry.h"
+#include "Model/VKLLoadMemory.h"
 #include "Model/VKLParallelSlices.h"
 #include "Platform/Files/FileName.h"
 
@@ -272,13 +273,16 @@ void measureCold(const QString& folder, int count, bench::ColdCache& caches)
     printColdRatio("load, 8 threads / reference, 8 threads", threaded);
 }
 
-// Heap bytes one loaded entry holds: the tree's heap use over its number of entries.
+// Heap bytes one loaded entry holds: the tree's heap use over its number of entries. What the
+// load took from the memory the last loads left (VKLLoadMemory) is heap the tree holds too.
 double bytesPerEntry(const QString& folder, int count)
 {
     const size_t before = mallinfo2().uordblks;
+    const size_t keptBefore = VKLLoadMemory::keptBytes();
     VKLFileEntryPtr root = VKLFileEntry::make(folder, nullptr, true, false, true);
     const size_t after = mallinfo2().uordblks;
-    return double(after - before) / count;
+    const size_t keptAfter = VKLLoadMemory::keptBytes();
+    return (double(after) - double(before) + double(keptBefore) - double(keptAfter)) / count;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "VKLChildIndex.h"
 
 #include "VKLFileEntry.h"
+#include "VKLLoadMemory.h"
 
 #include <QHashFunctions>
 #include <bit>
+#include <memory>
 
 namespace {
 
@@ -25,7 +27,7 @@ size_t VKLChildIndex::hashOf(QStringView name)
 
 void VKLChildIndex::clear()
 {
-    m_slots.reset();
+    freeSlots(std::exchange(m_slots, nullptr), size_t(m_mask) + 1);
     m_mask = 0;
     m_size = 0;
 }
@@ -43,7 +45,7 @@ void VKLChildIndex::growFor(qsizetype count)
     while (overfull(count, slots))
         slots *= 2;
     const size_t oldCount = slotCount();
-    std::unique_ptr<Slot[]> old = std::exchange(m_slots, std::make_unique<Slot[]>(slots));
+    Slot* const old = std::exchange(m_slots, makeSlots(slots));
     m_mask = quint32(slots - 1);
     for (size_t i = 0; i < oldCount; ++i) {
         Slot& slot = old[i];
@@ -54,6 +56,22 @@ void VKLChildIndex::growFor(qsizetype count)
             at = (at + 1) & mask();
         m_slots[at] = std::move(slot);
     }
+    freeSlots(old, oldCount);
+}
+
+VKLChildIndex::Slot* VKLChildIndex::makeSlots(size_t count)
+{
+    auto* slots = static_cast<Slot*>(VKLLoadMemory::take(count * sizeof(Slot)));
+    std::uninitialized_value_construct_n(slots, count);
+    return slots;
+}
+
+void VKLChildIndex::freeSlots(Slot* slots, size_t count)
+{
+    if (!slots)
+        return;
+    std::destroy_n(slots, count);
+    VKLLoadMemory::give(slots, count * sizeof(Slot));
 }
 
 void VKLChildIndex::insert(const Entry& entry)

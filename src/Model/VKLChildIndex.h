@@ -23,10 +23,16 @@ public:
     static size_t hashOf(QStringView name);
 
     VKLChildIndex() = default;
+    ~VKLChildIndex() { clear(); }
+    VKLChildIndex(const VKLChildIndex&) = delete;
+    VKLChildIndex& operator=(const VKLChildIndex&) = delete;
     VKLChildIndex(VKLChildIndex&& other) noexcept { *this = std::move(other); }
     VKLChildIndex& operator=(VKLChildIndex&& other) noexcept
     {
-        m_slots = std::move(other.m_slots);
+        if (this == &other)
+            return *this;
+        clear();
+        m_slots = std::exchange(other.m_slots, nullptr);
         m_mask = std::exchange(other.m_mask, 0);
         m_size = std::exchange(other.m_size, 0);
         return *this;
@@ -74,8 +80,11 @@ private:
     void place(size_t hash, const Entry& entry);
     void growFor(qsizetype count);
     void freeSlot(size_t at);
+    // A big folder's table comes from, and goes back to, the load's memory (VKLLoadMemory).
+    static Slot* makeSlots(size_t count);
+    static void freeSlots(Slot* slots, size_t count);
 
-    std::unique_ptr<Slot[]> m_slots; // a power of two of them, or none
+    Slot* m_slots = nullptr; // a power of two of them, or none
     quint32 m_mask = 0;
     quint32 m_size = 0;
 };

@@ -1,5 +1,7 @@
 #include "VKLEntryArena.h"
 
+#include "VKLLoadMemory.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -67,7 +69,8 @@ VKLEntryArena::Block::Block(size_t slots, size_t slotBytes)
 
 VKLEntryArena::Block* VKLEntryArena::Block::make(size_t slots, size_t slotBytes)
 {
-    void* room = ::operator new(kHeaderBytes + slots * slotBytes);
+    // A load's blocks come back for the next load: their pages are touched already.
+    void* room = VKLLoadMemory::take(kHeaderBytes + slots * slotBytes);
     return ::new (room) Block(slots, slotBytes);
 }
 
@@ -111,6 +114,7 @@ void VKLEntryArena::Block::release(size_t users)
 {
     if (m_users.fetch_sub(users, std::memory_order_acq_rel) != users)
         return;
+    const size_t bytes = kHeaderBytes + m_capacity;
     this->~Block();
-    ::operator delete(static_cast<void*>(this));
+    VKLLoadMemory::give(static_cast<void*>(this), bytes);
 }

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/Collation.h"
 #include "VKLCollationKeyTable.h"
 #include "VKLFileEntry.h"
+#include "VKLLoadMemory.h"
 #include "VKLParallelSort.h"
 #include "VKLPendingTags.h"
 
@@ -122,11 +123,16 @@ template <class Key> struct Keyed {
     bool second; // of the second group
 };
 
+// A big folder's list comes back for the next sort (VKLLoadMemory): a sort of the folder
+// just loaded, or of one the user sorts again, finds its pages touched.
+template <class Key>
+using KeyedList = std::vector<Keyed<Key>, VKLLoadMemory::Allocator<Keyed<Key>>>;
+
 // Each entry's group and key (from `keyOf(entry, index, second)`), taken once per entry.
 template <class Key, class KeyOf>
-std::vector<Keyed<Key>> keyed(const Entries& entries, const VKLSortOptions& options, KeyOf keyOf)
+KeyedList<Key> keyed(const Entries& entries, const VKLSortOptions& options, KeyOf keyOf)
 {
-    std::vector<Keyed<Key>> order;
+    KeyedList<Key> order;
     order.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const VKLFileEntry& entry = *entries[i];
@@ -138,7 +144,7 @@ std::vector<Keyed<Key>> keyed(const Entries& entries, const VKLSortOptions& opti
 
 // Puts the entry at order[i].index in place i, in place: each cycle of the moves is followed
 // once, which a big folder's sort spares a second list of all its entries.
-template <class Key> void permute(Entries& entries, std::vector<Keyed<Key>>& order)
+template <class Key> void permute(Entries& entries, KeyedList<Key>& order)
 {
     constexpr quint32 placed = std::numeric_limits<quint32>::max();
     for (size_t start = 0; start < order.size(); ++start) {
@@ -162,7 +168,7 @@ template <class Key> void permute(Entries& entries, std::vector<Keyed<Key>>& ord
 // The first group before the second whatever the direction; within a group by `compare` (<0,
 // 0 or >0 for two keyed entries as for ascending order), ties in their first order.
 template <class Key, class Compare>
-void sortKeyed(Entries& entries, std::vector<Keyed<Key>> order, bool ascend, Compare compare)
+void sortKeyed(Entries& entries, KeyedList<Key> order, bool ascend, Compare compare)
 {
     sortInParallel(
         order,

@@ -12,8 +12,7 @@
 // pairwise, each level's merges side by side too. With fewer than two slices of `sliceSize`,
 // or one thread to run them, the list is sorted in place with no second buffer. `less` is
 // called from several threads at once.
-template <class Item, class Less>
-void sortInParallel(std::vector<Item>& items, Less less, size_t sliceSize)
+template <class Items, class Less> void sortInParallel(Items& items, Less less, size_t sliceSize)
 {
     const size_t count = items.size();
     const size_t slices = std::min({size_t(8), size_t(VKLParallelSlices::mostThreads()),
@@ -30,7 +29,7 @@ void sortInParallel(std::vector<Item>& items, Less less, size_t sliceSize)
             std::sort(items.begin() + qsizetype(bounds[size_t(i)]),
                       items.begin() + qsizetype(bounds[size_t(i) + 1]), less);
     });
-    std::vector<Item> merged(count);
+    Items merged(count);
     for (size_t width = 1; width < slices; width *= 2) {
         const size_t pairs = (slices + 2 * width - 1) / (2 * width);
         VKLParallelSlices::run(qsizetype(pairs), 1, [&](qsizetype begin, qsizetype end) {

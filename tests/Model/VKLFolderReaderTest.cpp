@@ -235,6 +235,53 @@ TEST_F(VKLFolderReaderTest, TheIndexOfABigLoadFollowsRenamesRemovalsAndReloads)
     }
 }
 
+// A big load after another was dropped takes the first one's memory again (its entries'
+// blocks, its index, its sort's list): it shows its own items only, sorted, every one found by
+// its name and none of the first folder's; entries of the first load still held keep their
+// facts, as the blocks they sit in are not taken while they live.
+TEST_F(VKLFolderReaderTest, ABigLoadAfterAnotherShowsOnlyItsOwnItems)
+{
+    makeBigFolder(3000);
+    makeDir(path("other"));
+    QSet<QString> otherNames;
+    for (int i = 0; i < 2900; ++i) {
+        const QString name = QStringLiteral("other %1").arg(i);
+        writeFile(path("other/" + name), QByteArray(i % 5, 'x'));
+        ASSERT_TRUE(tarnix::test::setTimes(path("other/" + name), 1'500'000'000 + (i * 7) % 9973));
+        otherNames << name;
+    }
+    const VKLSortOptions byDate{VKLSpaceViewColumnId::modified, true, false};
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        VKLParallelSlices::setThreadLimit(threads);
+        VKLFolderContents first = VKLFolderReader::read(path("big"), false, byDate);
+        ASSERT_GT(first.entries.size(), 2000u);
+        std::vector<VKLFileEntryPtr> held;
+        QStringList heldFacts;
+        for (size_t i = 0; i < first.entries.size(); i += 61) {
+            held.push_back(first.entries[i]);
+            heldFacts << factsOf({held.back()});
+        }
+        const QStringList firstNames = tarnix::test::namesOf(first.entries);
+        first = {};
+
+        const VKLFolderContents second = VKLFolderReader::read(path("other"), false, byDate);
+        ASSERT_FALSE(second.error);
+        const QStringList names = tarnix::test::namesOf(second.entries);
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()), otherNames);
+        EXPECT_EQ(second.byName.size(), qsizetype(second.entries.size()));
+        for (const VKLFileEntryPtr& entry : second.entries)
+            ASSERT_EQ(second.byName.value(entry->name), entry) << entry->name.toStdString();
+        for (const QString& name : firstNames)
+            ASSERT_FALSE(second.byName.value(name)) << name.toStdString();
+        for (size_t i = 1; i < second.entries.size(); ++i) {
+            ASSERT_LE(second.entries[i - 1]->modifiedMsecs(), second.entries[i]->modifiedMsecs())
+                << i;
+        }
+        EXPECT_EQ(factsOf(held), heldFacts);
+    }
+}
+
 // A read given up (the pane went elsewhere) answers no entries and no error, however far the
 // threads had come.
 TEST_F(VKLFolderReaderTest, AGivenUpReadAnswersNothing)
