@@ -7,7 +7,27 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// A kept buffer is out of bounds for the address sanitizer, as freed memory would be, so an
+// entry used after its block went back is still caught.
+void hideKept([[maybe_unused]] void* room, [[maybe_unused]] size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(room, size);
+#endif
+}
+
+void showTaken([[maybe_unused]] void* room, [[maybe_unused]] size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(room, size);
+#endif
+}
 
 // A buffer's size rounded up to one of 32 steps between two powers of two, so that loads of a
 // similar size find each other's buffers, at most a 32nd more than asked.
@@ -39,6 +59,7 @@ struct Store {
         void* room = kept->room;
         byAge.erase(kept);
         keptBytes -= size;
+        showTaken(room, size);
         return room;
     }
 
@@ -52,6 +73,7 @@ struct Store {
             sameSize.erase(sameSize.begin());
             byAge.pop_front();
             keptBytes -= oldest.size;
+            showTaken(oldest.room, oldest.size);
             freed.push_back(oldest.room);
         }
         return freed;
@@ -59,6 +81,7 @@ struct Store {
 
     void keep(size_t size, void* room)
     {
+        hideKept(room, size);
         bySize[size].push_back(byAge.insert(byAge.end(), Kept{size, room}));
         keptBytes += size;
     }
