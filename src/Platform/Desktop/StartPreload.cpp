@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 
 namespace platform {
 
@@ -21,16 +22,35 @@ void loadSvgIconEngine()
         .load();
 }
 
+// The running start's font configuration, while one runs.
+std::mutex configurationMutex;
+std::shared_future<void> configuration;
+
 } // namespace
 
 StartPreload::StartPreload()
 {
+    {
+        std::lock_guard lock(configurationMutex);
+        configuration = m_configured.get_future().share();
+    }
     m_thread = std::thread(&StartPreload::run, this, m_started.get_future());
 }
 
 StartPreload::~StartPreload()
 {
     wait();
+}
+
+void StartPreload::awaitFontConfiguration()
+{
+    std::shared_future<void> configured;
+    {
+        std::lock_guard lock(configurationMutex);
+        configured = configuration;
+    }
+    if (configured.valid())
+        configured.wait();
 }
 
 void StartPreload::applicationStarted()
@@ -49,11 +69,14 @@ void StartPreload::wait()
     }
     if (m_thread.joinable())
         m_thread.join();
+    std::lock_guard lock(configurationMutex);
+    configuration = {};
 }
 
 void StartPreload::run(std::future<bool> started)
 {
     FcInit();
+    m_configured.set_value();
     if (!started.get())
         return;
     loadSvgIconEngine();

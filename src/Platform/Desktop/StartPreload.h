@@ -27,9 +27,16 @@ public:
     // when the application ends, so this must come before that.
     void wait();
 
+    // Returns once the running start's thread has read the font configuration (at once where
+    // no start preload runs). Asked before the first text is measured: fontconfig lets two
+    // threads that ask for its configuration at once each read it whole, so a main thread that
+    // came first would read it again beside the thread (some 8 ms of its time), not wait.
+    static void awaitFontConfiguration();
+
 private:
     void run(std::future<bool> started);
 
+    std::promise<void> m_configured;
     std::promise<bool> m_started;
     bool m_told = false;
     std::thread m_thread;

@@ -9,6 +9,7 @@
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Operations/VKLFileOperationUndoRedo.h"
 #include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Desktop/StartPreload.h"
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/Logging.h"
@@ -220,6 +221,8 @@ VKLTarnixWindowController::VKLTarnixWindowController(const QString& name, const 
                                                      bool skipFullScreen)
     : m_trashEmptier(new VKLTrashEmptier(this))
 {
+    // The tool bar measures the window's first texts.
+    platform::StartPreload::awaitFontConfiguration();
     buildPage();
     chooseFrame(data, skipFullScreen);
     m_viewController->loadWorkspace(name, data, this);

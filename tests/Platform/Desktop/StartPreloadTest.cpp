@@ -22,6 +22,26 @@ TEST_F(StartPreloadTest, APreloadNeverToldOfTheApplicationEndsWithIt)
     preload.wait();
 }
 
+// The first window waits for the font configuration only while a start's thread reads it: with
+// no thread, or once it is done, at once; a thread never told of the application still ends
+// its reading, so nothing waits for ever.
+TEST_F(StartPreloadTest, AwaitingTheFontConfigurationEndsWithOrWithoutAStartThread)
+{
+    platform::StartPreload::awaitFontConfiguration();
+    {
+        platform::StartPreload preload;
+        platform::StartPreload::awaitFontConfiguration();
+        platform::StartPreload::awaitFontConfiguration();
+        preload.wait();
+        platform::StartPreload::awaitFontConfiguration();
+    }
+    platform::StartPreload::awaitFontConfiguration();
+    platform::StartPreload told;
+    told.applicationStarted();
+    platform::StartPreload::awaitFontConfiguration();
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+}
+
 // The window measures its first texts and makes its first icons while the thread may still be
 // at work: both go through, and come out as they do once the thread is done.
 TEST_F(StartPreloadTest, TextAndIconsMadeWhileThePreloadRunsComeOutAsAfterwards)
