@@ -15,6 +15,11 @@ VKLSpaceMessageView::VKLSpaceMessageView(QWidget* parent)
     QFont buttonFont = m_chooseButton->font();
     buttonFont.setPointSizeF(13);
     m_chooseButton->setFont(buttonFont);
+    // Placed by layoutChildren whenever the overlay shows. Qt sizes a child without a layout to
+    // its size hint when it is shown and was never given a size: every pane shows its button
+    // for a moment at the start, before its first folder is chosen, and measuring it there
+    // made the first window look up the button's font before it painted.
+    m_chooseButton->resize(buttonMinimumWidth, 0);
 
     QFont labelFont = m_messageLabel->font();
     labelFont.setPointSizeF(15);
