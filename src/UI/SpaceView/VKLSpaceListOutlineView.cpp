@@ -5,6 +5,7 @@
 #include "UI/Basic/VKLKeyEventAdapter.h"
 #include "UI/SpaceView/VKLArrowStart.h"
 #include "UI/SpaceView/VKLRefusedFolderMarks.h"
+#include "UI/SpaceView/VKLSpaceListHeaderView.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -46,6 +47,7 @@ VKLSpaceListOutlineView::VKLSpaceListOutlineView(QWidget* parent)
     setEditTriggers(SelectedClicked | EditKeyPressed);
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollMode(ScrollPerPixel);
+    setHeader(new VKLSpaceListHeaderView(this));
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);

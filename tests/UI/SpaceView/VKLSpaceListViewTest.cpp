@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QToolTip>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <atomic>
 #include <functional>
@@ -161,6 +162,31 @@ TEST_F(VKLSpaceListViewTest, ColumnsFollowTheDefaultThePanesListAndSavedWidths)
               (QStringList{"Date Modified", "Size", "Kind", "Tags"}));
     view->restoreDefaultColumns();
     EXPECT_EQ(visibleOrder().size(), 5);
+}
+
+// The header's titles are measured in the font they are painted in (Qt's own header measures
+// them in bold, for headers that show a selected column bold, which a list never does): it
+// stands as high as a plain tree view's header, left-aligned like it, and each title fits.
+TEST_F(VKLSpaceListViewTest, TheHeaderFitsItsTitlesInTheFontItPaintsThem)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QHeaderView* header = view->outlineView()->header();
+    QTreeView plain;
+    plain.setModel(view->outlineView()->model());
+    plain.header()->setSortIndicatorShown(true);
+    plain.resize(600, 400);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_GT(header->height(), 0);
+    EXPECT_EQ(header->height(), plain.header()->height());
+    EXPECT_EQ(header->defaultAlignment(), plain.header()->defaultAlignment());
+    const QFontMetrics metrics(header->font());
+    for (int section = 0; section < header->count(); ++section) {
+        const QString title =
+            header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GT(header->sectionSizeHint(section), metrics.horizontalAdvance(title)) << section;
+    }
 }
 
 TEST_F(VKLSpaceListViewTest, SizePresetsClampAndSetTheRowHeight)
