@@ -57,8 +57,11 @@ QIcon iconFor(const QString& name)
             }
         }
         loadTarnixResources();
-        return QIcon(QStringLiteral(":/images/") + QLatin1String(found->fallback) +
-                     QStringLiteral(".svg"));
+        // Kinds without a theme icon share their bundled picture, so it is parsed once for all
+        // of them, not once for each kind (with no icon theme, every folder kind falls back).
+        const QString file =
+            QStringLiteral(":/images/") + QLatin1String(found->fallback) + QStringLiteral(".svg");
+        return platform::sharedIcon(file, [&] { return QIcon(file); });
     });
 }
 

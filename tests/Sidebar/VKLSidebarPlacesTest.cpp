@@ -5,6 +5,7 @@
 #include "Sidebar/VKLSidebarIcons.h"
 #include "Sidebar/VKLTarnixSidebarEntryType.h"
 #include "SidebarFixture.h"
+#include "Support/TestIconTheme.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -262,6 +263,25 @@ TEST_F(VKLSidebarPlacesTest, FolderIcons)
     EXPECT_FALSE(sidebarFolderIcon(home()).isNull());
     EXPECT_TRUE(systemIconNamed("NoSuchIcon.icns").isNull());
     EXPECT_FALSE(systemIconNamed("SidebarGenericFolder.icns").isNull());
+}
+
+// Kinds the icon theme has no icon for show the bundled picture of their kind, one icon for all
+// of them, so it is read once however many kinds fall back to it (with no icon theme, every
+// folder of the Home group does).
+TEST_F(VKLSidebarPlacesTest, KindsWithoutAThemeIconShareTheirBundledPicture)
+{
+    const TestIconTheme theme(path("icons"), "places", {"folder"}, TestIconTheme::darkGlyph());
+    ASSERT_TRUE(theme.isReady());
+    const QIcon desktop = systemIconNamed("SidebarDesktopFolder.icns");
+    ASSERT_FALSE(desktop.isNull());
+    EXPECT_EQ(systemIconNamed("SidebarMusicFolder.icns").cacheKey(), desktop.cacheKey());
+    EXPECT_EQ(systemIconNamed("SidebarTrash").cacheKey(), desktop.cacheKey());
+    // The theme's own folder stays apart, and so does a picture of another kind.
+    EXPECT_NE(systemIconNamed("SidebarGenericFolder.icns").cacheKey(), desktop.cacheKey());
+    EXPECT_NE(systemIconNamed("SidebarInternalDisk.icns").cacheKey(), desktop.cacheKey());
+    const QImage drawn = desktop.pixmap(16, 16).toImage();
+    EXPECT_FALSE(drawn.isNull());
+    EXPECT_EQ(systemIconNamed("SidebarPicturesFolder.icns").pixmap(16, 16).toImage(), drawn);
 }
 
 } // namespace
