@@ -2,6 +2,7 @@
 
 #include "Core/VKLConf.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -29,10 +30,21 @@ void VKLPathSegmentButton::setRootIcon(const QIcon& icon)
 
 QSize VKLPathSegmentButton::sizeHint() const
 {
-    int width = fontMetrics().horizontalAdvance(text()) + 2;
+    if (m_textWidth < 0 || m_measuredText != text()) {
+        m_measuredText = text();
+        m_textWidth = fontMetrics().horizontalAdvance(m_measuredText);
+    }
+    int width = m_textWidth + 2;
     if (!m_rootIcon.isNull())
         width += rootIconSize + iconGap;
     return {width, std::max(rootIconSize, fontMetrics().height())};
+}
+
+void VKLPathSegmentButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_textWidth = -1;
+    VKLButton::changeEvent(event);
 }
 
 void VKLPathSegmentButton::mouseEntered(QEnterEvent*)

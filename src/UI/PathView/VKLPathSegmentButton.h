@@ -23,8 +23,13 @@ protected:
     void mouseEntered(QEnterEvent* event) override;
     void mouseExited(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_hovered = false;
     QIcon m_rootIcon;
+    // The name's width as last measured, and the name it was measured for: the path bar's
+    // layouts ask each segment for its size many times over, and each asking shaped the name.
+    mutable QString m_measuredText;
+    mutable int m_textWidth = -1;
 };

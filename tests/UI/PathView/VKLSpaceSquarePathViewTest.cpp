@@ -532,3 +532,29 @@ TEST_F(VKLSpaceSquarePathViewTest, TheFirstSegmentMakesRoomForItsLateIcon)
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(themeName);
 }
+
+// A segment is as wide as its whole name in the path bar's font, and follows a new name or a
+// new font: its width is kept between layouts, not taken for good.
+TEST_F(VKLSpaceSquarePathViewTest, ASegmentFitsItsNameAndFollowsItsNameAndFont)
+{
+    window.show();
+    bar->update(folder("Work"));
+    auto* content = bar->segmentsView()->contentView();
+    ASSERT_FALSE(content->segmentButtons.isEmpty());
+    VKLPathSegmentButton* last = content->segmentButtons.back();
+    const auto nameWidth = [&](const QString& name) {
+        return QFontMetrics(last->font()).horizontalAdvance(name);
+    };
+    EXPECT_EQ(last->font().pointSizeF(), VKLConf::pathFont().pointSizeF());
+    const int before = last->sizeHint().width();
+    EXPECT_GE(before, nameWidth(last->text()));
+    last->setText(last->text() + QStringLiteral(" and a much longer name"));
+    EXPECT_GE(last->sizeHint().width(), nameWidth(last->text()));
+    EXPECT_GT(last->sizeHint().width(), before);
+    const int longer = last->sizeHint().width();
+    QFont bigger = last->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    last->setFont(bigger);
+    EXPECT_GT(last->sizeHint().width(), longer);
+    EXPECT_GE(last->sizeHint().width(), nameWidth(last->text()));
+}
