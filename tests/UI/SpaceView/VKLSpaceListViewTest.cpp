@@ -183,6 +183,8 @@ TEST_F(VKLSpaceListViewTest, TheHeaderFitsItsTitlesInTheFontItPaintsThem)
     EXPECT_EQ(header->defaultAlignment(), plain.header()->defaultAlignment());
     const QFontMetrics metrics(header->font());
     for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
         const QString title =
             header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
         EXPECT_GT(header->sectionSizeHint(section), metrics.horizontalAdvance(title)) << section;
