@@ -51,14 +51,14 @@ journalOf(const std::vector<VKLTrashPutBack::Move>& moves)
 
 // The items that stayed in the Trash (a failure, a name taken that was skipped, a stop): a
 // shown Trash left their facts unread while they were being put back.
-void rereadLeftBehind(const VKLFileOperationTask& task)
+QStringList leftBehind(const VKLFileOperationTask& task)
 {
     QStringList left;
     for (size_t index = 0; index < task.items.size(); ++index) {
         if (!task.itemCompleted(index))
             left << task.items[index]->from;
     }
-    VKLTrashService::shared().rereadItems(left);
+    return left;
 }
 
 void tellRefused(const QStringList& names)
@@ -177,8 +177,13 @@ void VKLTrashPutBack::start(std::vector<Move> moves,
         VKLFileOperationManager::shared().addTask(
             std::move(items), VKLSoundEffect::file_added, true, controller, delegate,
             [batch = std::move(batch)](const VKLFileOperationTask& task) mutable {
-                putBackWorkers().run([batch = std::move(batch)]() mutable { batch.reset(); });
-                rereadLeftBehind(task);
+                // Read again only once the batch is given back: while it holds an item, a
+                // reading of the Trash skips that item's facts.
+                putBackWorkers().run([batch = std::move(batch), left = leftBehind(task)]() mutable {
+                    batch.reset();
+                    platform::runOnMainThread(
+                        [left = std::move(left)] { VKLTrashService::shared().rereadItems(left); });
+                });
             });
     });
     batch->writeNotes();
