@@ -19,7 +19,8 @@ namespace platform {
 namespace {
 
 // Records set aside beside the moves of the items: more threads than this only wait on each
-// other for the folders' locks.
+// other for the folders' locks, fewer fall behind the moves (one or two ended a put back of
+// 20,000 items later and took more processor time in all, as the last records were waited for).
 constexpr int kThreads = 4;
 // Records handed over together: one hand-over per record would cost more than it saves.
 constexpr size_t kRecordsPerHandOver = 32;
@@ -35,9 +36,11 @@ RecordRemovals::RecordRemovals()
 RecordRemovals::~RecordRemovals()
 {
     wait();
-    for (const int fd : std::as_const(m_holdingFolders)) {
-        if (fd >= 0)
-            ::close(fd);
+    for (const Folders& folders : std::as_const(m_folders)) {
+        for (const int fd : {folders.info, folders.holding}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
 }
 
@@ -103,61 +106,91 @@ void RecordRemovals::handOver()
 
 void RecordRemovals::takeAway(const QByteArray& path, int part)
 {
-    struct stat facts {};
-    if (::lstat(path.constData(), &facts) != 0) {
-        if (errno != ENOENT)
-            unlink(path); // tells why
-        return;
-    }
-    // Only a record is set aside: anything else in its place (a folder another program made
-    // there) is not the Trash's to erase, and the removal refuses it.
-    const int holding = S_ISREG(facts.st_mode) ? holdingFolderFor(path, part) : -1;
-    QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-    for (int attempt = 0; holding >= 0 && attempt < 3; ++attempt) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const Folders folders = foldersFor(path, slash, part);
+    if (folders.info < 0)
+        return unlink(path);
+    const QByteArray name = path.mid(slash + 1);
+    QByteArray held = name;
+    for (int attempt = 0; folders.holding >= 0 && attempt < 3; ++attempt) {
         // A second name in the holding folder, then the record's own goes: its blocks stay
         // taken until the holding folder is emptied. A link leaves the moves of the items
         // alone, where a rename between folders would wait on every other one of the file
-        // system.
-        if (::linkat(AT_FDCWD, path.constData(), holding, name.constData(), 0) == 0)
-            return unlink(path);
-        if (errno != EEXIST) {
-            // A file system without hard links: the record is moved there instead.
-            if (::renameat2(AT_FDCWD, path.constData(), holding, name.constData(),
-                            RENAME_NOREPLACE) == 0)
-                return;
-            break;
+        // system. Both through the open folders: a path would be walked again by each call.
+        if (::linkat(folders.info, name.constData(), folders.holding, held.constData(), 0) == 0)
+            return unlinkIn(folders.info, name, path);
+        const int error = errno;
+        if (error == EEXIST) {
+            held = m_namePrefix + QByteArray::number(m_named++);
+            continue;
         }
-        name = m_namePrefix + QByteArray::number(m_named++);
+        // Gone already (another program removed it), or the holding folder went meanwhile.
+        if (error == ENOENT && !existsIn(folders.info, name))
+            return;
+        // Only a record is set aside: anything else in its place (a folder another program
+        // made there) is not the Trash's to erase, and the removal refuses it. A file system
+        // without hard links has the record moved there instead.
+        if (error != ENOENT && isRegularIn(folders.info, name) &&
+            ::renameat2(folders.info, name.constData(), folders.holding, held.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return;
+        break;
     }
     // Without a holding folder (or one that went meanwhile) the record is removed here.
-    unlink(path);
+    unlinkIn(folders.info, name, path);
 }
 
-int RecordRemovals::holdingFolderFor(const QByteArray& recordPath, int part)
+bool RecordRemovals::existsIn(int folder, const QByteArray& name)
 {
-    const qsizetype info = recordPath.lastIndexOf('/');
-    const qsizetype trash = info > 0 ? recordPath.lastIndexOf('/', info - 1) : -1;
+    struct stat facts {};
+    return ::fstatat(folder, name.constData(), &facts, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+bool RecordRemovals::isRegularIn(int folder, const QByteArray& name)
+{
+    struct stat facts {};
+    return ::fstatat(folder, name.constData(), &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(facts.st_mode);
+}
+
+RecordRemovals::Folders RecordRemovals::foldersFor(const QByteArray& recordPath, qsizetype slash,
+                                                   int part)
+{
+    const qsizetype trash = slash > 0 ? recordPath.lastIndexOf('/', slash - 1) : -1;
     if (trash <= 0)
-        return -1;
+        return {};
     const QByteArray trashFolder = recordPath.left(trash);
     const QByteArray key = trashFolder + '\0' + QByteArray::number(part);
     const std::lock_guard guard(m_foldersLock);
-    const auto found = m_holdingFolders.constFind(key);
-    if (found != m_holdingFolders.cend())
+    const auto found = m_folders.constFind(key);
+    if (found != m_folders.cend())
         return found.value();
-    const int fd = TrashExpunge::openHoldingFolder(decodeFileName(trashFolder),
-                                                   m_namePrefix + QByteArray::number(part));
-    m_holdingFolders.insert(key, fd);
-    if (fd >= 0 && !m_trashFolders.contains(decodeFileName(trashFolder)))
+    Folders folders;
+    folders.info = ::open(recordPath.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folders.holding = TrashExpunge::openHoldingFolder(decodeFileName(trashFolder),
+                                                      m_namePrefix + QByteArray::number(part));
+    m_folders.insert(key, folders);
+    if (folders.holding >= 0 && !m_trashFolders.contains(decodeFileName(trashFolder)))
         m_trashFolders << decodeFileName(trashFolder);
-    return fd;
+    return folders;
+}
+
+void RecordRemovals::unlinkIn(int folder, const QByteArray& name, const QByteArray& path)
+{
+    if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
+        return;
+    failed(path, errno);
 }
 
 void RecordRemovals::unlink(const QByteArray& path)
 {
     if (::unlink(path.constData()) == 0 || errno == ENOENT)
         return;
-    const int error = errno;
+    failed(path, errno);
+}
+
+void RecordRemovals::failed(const QByteArray& path, int error)
+{
     const std::lock_guard guard(m_failuresLock);
     m_failures.emplace_back(path, error);
 }

@@ -44,13 +44,23 @@ public:
     std::optional<FileError> failure() const;
 
 private:
+    // The open "info" folder the record lies in and the folder `part` of this run in its
+    // trash's holding folder; -1 for either that cannot be opened.
+    struct Folders {
+        int info = -1;
+        int holding = -1;
+    };
+
     void handOver();
     // `part`: which of this run's folders in the holding folder takes it.
     void takeAway(const QByteArray& path, int part);
     void unlink(const QByteArray& path);
-    // The open folder `part` of this run in the holding folder of the trash the record lies
-    // in; -1 when there is none.
-    int holdingFolderFor(const QByteArray& recordPath, int part);
+    void unlinkIn(int folder, const QByteArray& name, const QByteArray& path);
+    void failed(const QByteArray& path, int error);
+    static bool existsIn(int folder, const QByteArray& name);
+    static bool isRegularIn(int folder, const QByteArray& name);
+    // The folders for the record at `recordPath`, whose last slash is at `slash`.
+    Folders foldersFor(const QByteArray& recordPath, qsizetype slash, int part);
 
     std::vector<QByteArray> m_pending;  // not handed to the pool yet
     std::unique_ptr<WorkerPool> m_pool; // made on the first hand-over
@@ -58,9 +68,9 @@ private:
     std::vector<std::pair<QByteArray, int>> m_failures; // each record's path and errno
     int m_handOvers = 0;
     std::mutex m_foldersLock;
-    QHash<QByteArray, int> m_holdingFolders; // by trash folder and part, each open (or -1)
-    QStringList m_trashFolders;              // whose holding folders took records
-    const QByteArray m_namePrefix;           // of this run's names in the holding folders
+    QHash<QByteArray, Folders> m_folders; // by trash folder and part
+    QStringList m_trashFolders;           // whose holding folders took records
+    const QByteArray m_namePrefix;        // of this run's names in the holding folders
     std::atomic<quint64> m_named{0};
 };
 

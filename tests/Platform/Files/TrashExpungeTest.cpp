@@ -86,6 +86,44 @@ TEST_F(TrashExpungeTest, ALinkInTheHoldingFoldersPlaceIsNeverFollowed)
     EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"precious"});
 }
 
+// What lies in a record's place decides how it leaves: one another program removed first is no
+// failure, a link goes as a link and what it leads to stays, a folder stays and is named; the
+// records beside them leave.
+TEST_F(TrashExpungeTest, EachKindOfRecordLeavesAsItIsOrIsNamed)
+{
+    const QStringList records = makeRecords(4);
+    writeFile(path("elsewhere/target"), "mine");
+    const QString link = trash() + "/info/link.trashinfo";
+    ASSERT_TRUE(QFile::link(path("elsewhere/target"), link));
+    const QString folder = trash() + "/info/folder.trashinfo";
+    makeDir(folder);
+    const QString gone = trash() + "/info/gone.trashinfo";
+    RecordRemovals removals;
+    for (const QString& record : records + QStringList{link, folder, gone})
+        removals.remove(record);
+    removals.wait();
+    const auto failure = removals.failure();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->description().contains(folder)) << failure->description().toStdString();
+    EXPECT_EQ(namesIn(trash() + "/info"), QStringList{"folder.trashinfo"});
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"target"});
+}
+
+// The holding folder removed by another program while records still leave: the next records
+// are removed where they are, none stays.
+TEST_F(TrashExpungeTest, RecordsStillLeaveWhenTheHoldingFolderWent)
+{
+    const QStringList records = makeRecords(3);
+    RecordRemovals removals;
+    removals.removeNow(records[0]);
+    ASSERT_TRUE(QDir(holding()).removeRecursively());
+    removals.removeNow(records[1]);
+    removals.remove(records[2]);
+    removals.wait();
+    EXPECT_FALSE(removals.failure());
+    EXPECT_TRUE(namesIn(trash() + "/info").isEmpty());
+}
+
 // Emptying takes folders of any depth, read-only ones too, and links as links; once stopped it
 // leaves the rest for a later run.
 TEST_F(TrashExpungeTest, EmptyingTakesFoldersAndLinksAsTheyAreAndStopsWhenAsked)
