@@ -149,7 +149,8 @@ void dropCoverIfUnused(QHash<QString, Cover>::iterator found)
 PutBackJournal::Note::Note(const QString& infoPath, const QString& trashedPath,
                            const QString& destination)
 {
-    if (Batch::coverage(trashedPath))
+    m_byBatch = Batch::coverage(trashedPath);
+    if (m_byBatch)
         return;
     if (auto held = writeHeldNote(contents(infoPath, trashedPath, destination))) {
         m_path = held->first;

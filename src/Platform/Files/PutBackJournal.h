@@ -23,9 +23,13 @@ public:
         Note(const Note&) = delete;
         Note& operator=(const Note&) = delete;
 
+        // Whether a living batch notes this put back, so that no note of its own was written.
+        bool byBatch() const { return m_byBatch; }
+
     private:
         QByteArray m_path;
         int m_fd = -1;
+        bool m_byBatch = false;
     };
 
     // One put back: its record, its item in the trash, where the item goes. A batch's put back

@@ -288,7 +288,7 @@ void Trash::putBackFrom(const Place& place, const QString& trashedPath, const QS
     m_fileSystem.moveItem(trashedPath, destination);
     if (!m_recordRemovals)
         removeRecord(info);
-    else if (PutBackJournal::Batch::covers(trashedPath))
+    else if (note.byBatch())
         m_recordRemovals->remove(info);
     else
         m_recordRemovals->removeNow(info);
