@@ -76,15 +76,20 @@ VKLFileOperationPreparation::VKLFileOperationPreparation(
     m_trash.setRecordRemovals(&m_recordRemovals);
 }
 
-VKLFileOperationPreparation::Outcome VKLFileOperationPreparation::run()
+VKLFileOperationPreparation::Outcome
+VKLFileOperationPreparation::run(const std::function<void()>& meanwhile)
 {
     Outcome outcome = prepareItems();
+    // Told before the outcome reaches the main thread, as the moves happened before it.
+    tellMoved();
+    // The last records of a put back are still leaving on their own threads: work that needs
+    // only the items is done beside them rather than after.
+    if (meanwhile)
+        meanwhile();
     // Every item put back has lost its record before the task goes on.
     m_recordRemovals.wait();
     if (auto failure = m_recordRemovals.failure())
         tellRecordsLeft(outcome, std::move(*failure));
-    // Told before the outcome reaches the main thread, as the moves happened before it.
-    tellMoved();
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,7 +48,9 @@ public:
                                 const std::atomic<bool>& conflictApplyToAll,
                                 std::atomic<int>& preparedIndex);
 
-    Outcome run();
+    // Prepares the items, then waits for the records of the items put back to leave the
+    // Trash, running `meanwhile` first (on this thread, once every item is prepared).
+    Outcome run(const std::function<void()>& meanwhile = {});
 
 private:
     enum class Step { next, ask, stop };

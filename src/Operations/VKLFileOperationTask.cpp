@@ -133,12 +133,10 @@ void VKLFileOperationTask::start()
         // reads them only after the hand-over.
         if (self->m_ledgers.empty())
             self->m_ledgers.resize(self->items.size());
-        VKLFileOperationPreparation preparation(platform::FileSystem::shared(), self->items,
-                                                self->m_ledgers, self->m_targets,
-                                                self->m_conflictAction, self->m_conflictApplyToAll,
-                                                self->m_preparedIndex);
-        const auto outcome = preparation.run();
-        self->stampPreparedItems();
+        VKLFileOperationPreparation preparation(
+            platform::FileSystem::shared(), self->items, self->m_ledgers, self->m_targets,
+            self->m_conflictAction, self->m_conflictApplyToAll, self->m_preparedIndex);
+        const auto outcome = preparation.run([&self] { self->stampPreparedItems(); });
         auto failed = self->publishPreparedItems();
         platform::runOnMainThread([self = std::move(self), outcome, failed = std::move(failed)] {
             self->prepared(outcome, failed);
