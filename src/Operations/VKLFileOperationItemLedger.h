@@ -5,6 +5,7 @@
 #include "VKLFileCopyItem.h"
 #include "VKLFileIdentity.h"
 #include "VKLFileStamp.h"
+#include "VKLOutOfLine.h"
 
 #include <QHash>
 #include <QString>
@@ -34,7 +35,7 @@ struct VKLFileOperationItemLedger {
     bool reported = false;     // the item's end has reached the task
     // The failure of a copy that ended before the item's turn (copies run side by side), told
     // when the turn comes.
-    std::optional<platform::FileError> copyError;
+    VKLOutOfLine<platform::FileError> copyError;
     // The item ended well (a move in place already in the preparation): nothing of it is ever
     // undone by the task.
     bool completed = false;
@@ -42,5 +43,5 @@ struct VKLFileOperationItemLedger {
     // The target as the item left it, for the undo group: stamped on the queue as its copy
     // ended, by the preparation as it moved the item in place, or for another item the
     // preparation completed, on its worker before the hand-over.
-    std::optional<VKLFileStamp> undoStamp;
+    VKLOutOfLine<VKLFileStamp> undoStamp;
 };

@@ -266,7 +266,7 @@ void VKLFileOperationTask::runItem(size_t index)
         if (!startItem(index))
             return;
     } else if (!m_ledgers[index].copyInFlight) {
-        finishOperationItem(*items[index], std::exchange(m_ledgers[index].copyError, {}));
+        finishOperationItem(*items[index], m_ledgers[index].copyError.take());
         return;
     }
     queueItemsAhead();
@@ -699,7 +699,7 @@ void VKLFileOperationTask::stampPreparedItems()
     std::vector<std::optional<VKLFileStamp>> known;
     known.reserve(m_ledgers.size());
     for (VKLFileOperationItemLedger& ledger : m_ledgers)
-        known.push_back(std::move(ledger.undoStamp));
+        known.push_back(ledger.undoStamp.take());
     m_preparedRecords = recordsOf(std::move(known));
 }
 
@@ -715,7 +715,7 @@ void VKLFileOperationTask::fileUndoGroup()
     std::vector<std::optional<VKLFileStamp>> known;
     known.reserve(m_ledgers.size());
     for (VKLFileOperationItemLedger& ledger : m_ledgers)
-        known.push_back(std::move(ledger.undoStamp));
+        known.push_back(ledger.undoStamp.take());
     record->records = recordsOf(std::move(known));
     m_groupFiled = true;
     VKLFileOperationRecorder::shared().record(record);
