@@ -13,6 +13,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Trash.h"
 #include "Support/Eventually.h"
+#include "Support/PeerClipboard.h"
 #include "Support/RecordingMessageSink.h"
 #include "Support/Unprivileged.h"
 #include "Support/WorkspaceWindowTest.h"
@@ -311,13 +312,8 @@ TEST_F(VKLUndoRightAfterTest, CopiesBetweenFileManagersPasteOnceEachAndCtrlZTake
     press(Qt::Key_A);
     ASSERT_EVENTUALLY(paneAt(0)->contentView()->selectedItems().size() == 1);
     press(Qt::Key_C);
-    const QByteArray ours = QUrl::fromLocalFile(path("home/from/ours.txt")).toEncoded();
-    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    ASSERT_TRUE(offered);
-    EXPECT_EQ(offered->data("x-special/gnome-copied-files"), "copy\n" + ours);
-    EXPECT_EQ(offered->data("x-special/mate-copied-files"), "copy\n" + ours);
-    EXPECT_NE(offered->data("application/x-kde-cutselection"), "1");
-    EXPECT_EQ(offered->data("text/uri-list"), ours + "\r\n");
+    EXPECT_TRUE(tarnix::test::clipboardOffersToPeers(path("home/from/ours.txt"),
+                                                     tarnix::test::PeerOffer::copy));
 
     struct Case {
         const char* peer;

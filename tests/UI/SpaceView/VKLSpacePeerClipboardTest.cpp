@@ -8,6 +8,7 @@
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/PaneWindowTest.h"
+#include "Support/PeerClipboard.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
@@ -88,13 +89,8 @@ TEST_F(VKLSpacePeerClipboardTest,
     ASSERT_NO_FATAL_FAILURE(open(path("shown")));
     clickRow("a.txt");
     press(Qt::Key_X);
-    const QByteArray uri = QUrl::fromLocalFile(path("shown/a.txt")).toEncoded();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->data("x-special/gnome-copied-files"), "cut\n" + uri);
-    EXPECT_EQ(data->data("x-special/mate-copied-files"), "cut\n" + uri);
-    EXPECT_EQ(data->data("application/x-kde-cutselection"), "1");
-    EXPECT_EQ(data->data("text/uri-list"), uri + "\r\n");
+    EXPECT_TRUE(
+        tarnix::test::clipboardOffersToPeers(path("shown/a.txt"), tarnix::test::PeerOffer::cut));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dimmed("a.txt"); }, 3000));
     EXPECT_FALSE(dimmed("keep.txt"));
 
