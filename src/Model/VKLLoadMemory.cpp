@@ -1,10 +1,18 @@
 #include "VKLLoadMemory.h"
 
+#include "Platform/Runtime/MainThread.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +56,10 @@ struct Store {
     std::list<Kept> byAge;
     std::unordered_map<size_t, std::vector<std::list<Kept>::iterator>> bySize; // oldest first
     size_t keptBytes = 0;
+    // When a buffer was last taken or given back.
+    VKLLoadMemory::Clock::time_point lastUse{};
+    // A check of the store's idleness waits on the main thread.
+    bool checkPending = false;
 
     void* takeKept(size_t size)
     {
@@ -79,6 +91,17 @@ struct Store {
         return freed;
     }
 
+    // Every kept buffer, taken out of the store to be freed, when none was used for kIdle
+    // before `now`: loads have gone quiet since, and the next one need not find them.
+    std::vector<void*> noteUse(VKLLoadMemory::Clock::time_point now)
+    {
+        std::vector<void*> freed;
+        if (now - lastUse >= VKLLoadMemory::kIdle)
+            freed = makeRoomFor(VKLLoadMemory::kMostKept);
+        lastUse = now;
+        return freed;
+    }
+
     void keep(size_t size, void* room)
     {
         hideKept(room, size);
@@ -94,6 +117,55 @@ Store& store()
     return *shared;
 }
 
+std::atomic<VKLLoadMemory::Clock::time_point (*)()> clockSource{nullptr};
+
+VKLLoadMemory::Clock::time_point now()
+{
+    const auto source = clockSource.load(std::memory_order_relaxed);
+    return source ? source() : VKLLoadMemory::Clock::now();
+}
+
+void release(const std::vector<void*>& rooms)
+{
+    for (void* room : rooms)
+        ::operator delete(room);
+}
+
+// Lets every kept buffer go once none was used for kIdle; else the time left until then.
+std::optional<std::chrono::milliseconds> releaseIfIdle()
+{
+    const VKLLoadMemory::Clock::time_point at = now();
+    std::optional<std::chrono::milliseconds> left;
+    std::vector<void*> freed;
+    {
+        Store& kept = store();
+        const std::lock_guard lock(kept.mutex);
+        const VKLLoadMemory::Clock::time_point idleAt = kept.lastUse + VKLLoadMemory::kIdle;
+        if (kept.keptBytes > 0 && at < idleAt) {
+            left = std::chrono::ceil<std::chrono::milliseconds>(idleAt - at);
+        } else {
+            freed = kept.makeRoomFor(VKLLoadMemory::kMostKept);
+            kept.checkPending = false;
+        }
+    }
+    release(freed);
+    return left;
+}
+
+// On the main thread: one timer, started again for the time left while loads go on, stopped
+// for good once the store is empty, so an idle program holding nothing is never woken.
+void checkWhenIdle()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, checkWhenIdle);
+    }
+    if (const auto left = releaseIfIdle())
+        timer->start(*left);
+}
+
 } // namespace
 
 void* VKLLoadMemory::take(size_t bytes)
@@ -101,12 +173,16 @@ void* VKLLoadMemory::take(size_t bytes)
     if (bytes < kLeast)
         return ::operator new(bytes);
     const size_t size = sizeClassOf(bytes);
+    const Clock::time_point at = now();
     Store& kept = store();
+    std::vector<void*> stale;
     {
         const std::lock_guard lock(kept.mutex);
+        stale = kept.noteUse(at);
         if (void* room = kept.takeKept(size))
-            return room;
+            return room; // nothing was stale: the store would be empty
     }
+    release(stale);
     return ::operator new(size);
 }
 
@@ -119,15 +195,24 @@ void VKLLoadMemory::give(void* room, size_t bytes)
         return;
     }
     const size_t size = sizeClassOf(bytes);
+    const Clock::time_point at = now();
+    // Without an application no event loop would run the check; the next take or give still
+    // lets go of what has gone stale.
+    const bool canCheck = QCoreApplication::instance() != nullptr;
     std::vector<void*> freed;
+    bool postCheck = false;
     {
         Store& kept = store();
         const std::lock_guard lock(kept.mutex);
-        freed = kept.makeRoomFor(size);
+        freed = kept.noteUse(at);
+        std::vector<void*> oldest = kept.makeRoomFor(size);
+        freed.insert(freed.end(), oldest.begin(), oldest.end());
         kept.keep(size, room);
+        postCheck = canCheck && !std::exchange(kept.checkPending, true);
     }
-    for (void* old : freed)
-        ::operator delete(old);
+    release(freed);
+    if (postCheck)
+        platform::runOnMainThread(checkWhenIdle);
 }
 
 size_t VKLLoadMemory::keptBytes()
@@ -144,7 +229,13 @@ void VKLLoadMemory::letGo()
         Store& kept = store();
         const std::lock_guard lock(kept.mutex);
         freed = kept.makeRoomFor(kMostKept);
+        // A check still waiting finds nothing; the next give starts the one timer again.
+        kept.checkPending = false;
     }
-    for (void* room : freed)
-        ::operator delete(room);
+    release(freed);
+}
+
+void VKLLoadMemory::setClock(Clock::time_point (*source)())
+{
+    clockSource.store(source, std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <new>
 
@@ -12,8 +13,10 @@
 //
 // Only this store keeps them, and only up to kMostKept: past that the oldest go back to the
 // heap, so a load of another size still finds room for its own. The price is that much memory
-// held after a big folder is closed. Thread safe: a load takes on the thread that makes it, an
-// entry may be freed on any thread.
+// held after a big folder is closed, but only while loads go on: once none took or gave a
+// buffer for kIdle, every kept one goes back, both at the next take or give and by one check
+// the main thread runs that long after the last give (no timer runs while nothing is kept).
+// Thread safe: a load takes on the thread that makes it, an entry may be freed on any thread.
 class VKLLoadMemory {
 public:
     VKLLoadMemory() = delete;
@@ -21,6 +24,10 @@ public:
     // Smaller buffers come from the heap as usual: its own lists keep and reuse them.
     static constexpr size_t kLeast = 32 * 1024;
     static constexpr size_t kMostKept = 48 * 1024 * 1024;
+    // Loads back to back (a folder and its subfolders, a sort, a reload) come within seconds;
+    // a user who went on to small folders takes no big buffer for much longer.
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kIdle = std::chrono::seconds(30);
 
     // Room for `bytes`, aligned for any object: a kept buffer of its size when there is one.
     static void* take(size_t bytes);
@@ -30,6 +37,8 @@ public:
     static size_t keptBytes();
     // Lets every kept buffer go.
     static void letGo();
+    // The clock the store reads; none is the steady clock. Set it while no load runs.
+    static void setClock(Clock::time_point (*now)());
 
     // For the standard containers of a load: their buffers from take() and back to give().
     template <class T> struct Allocator {

@@ -1,23 +1,46 @@
 #include "Model/VKLLoadMemory.h"
 
+#include "Support/EventDrain.h"
 #include "Support/TarnixTest.h"
 
+#include <QTest>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using Clock = VKLLoadMemory::Clock;
+
+// The store's time, moved on by the cases; read on any thread.
+std::atomic<Clock::rep> fakeTicks{0};
+
+Clock::time_point fakeNow()
+{
+    return Clock::time_point(Clock::duration(fakeTicks.load()));
+}
 
 class VKLLoadMemoryTest : public tarnix::test::TarnixTest {
 protected:
     void SetUp() override
     {
         TarnixTest::SetUp();
+        fakeTicks = Clock::duration(1h).count();
+        VKLLoadMemory::setClock(fakeNow);
         VKLLoadMemory::letGo();
     }
     void TearDown() override
     {
         VKLLoadMemory::letGo();
+        VKLLoadMemory::setClock(nullptr);
         TarnixTest::TearDown();
+    }
+    static void advance(Clock::duration by) { fakeTicks += by.count(); }
+    static void takeAndGive(size_t bytes)
+    {
+        VKLLoadMemory::give(VKLLoadMemory::take(bytes), bytes);
     }
 };
 
@@ -68,6 +91,49 @@ TEST_F(VKLLoadMemoryTest, KeptMemoryStaysBoundedKeepingTheNewest)
     VKLLoadMemory::give(again, bytes / 2);
     VKLLoadMemory::letGo();
     EXPECT_EQ(VKLLoadMemory::keptBytes(), 0u);
+}
+
+// Buffers that nothing took or gave back for a while are stale: the next take or give, as
+// loads start again, lets them all go; until then they are kept as before.
+TEST_F(VKLLoadMemoryTest, BuffersUnusedForAWhileGoBackAtTheNextTakeOrGive)
+{
+    const size_t bytes = 1024 * 1024;
+    for (const bool byTake : {true, false}) {
+        SCOPED_TRACE(byTake ? "take" : "give");
+        // A folder still shown holds its buffer all along.
+        void* shown = VKLLoadMemory::take(4 * bytes);
+        takeAndGive(bytes);
+        advance(VKLLoadMemory::kIdle - 1ms);
+        takeAndGive(2 * bytes);
+        ASSERT_EQ(VKLLoadMemory::keptBytes(), 3 * bytes) << "let go before it was stale";
+
+        advance(VKLLoadMemory::kIdle);
+        if (byTake) {
+            void* room = VKLLoadMemory::take(bytes);
+            EXPECT_EQ(VKLLoadMemory::keptBytes(), 0u);
+            VKLLoadMemory::give(room, bytes);
+            VKLLoadMemory::give(shown, 4 * bytes);
+        } else {
+            VKLLoadMemory::give(shown, 4 * bytes);
+            EXPECT_EQ(VKLLoadMemory::keptBytes(), 4 * bytes) << "only the buffer just given";
+        }
+        VKLLoadMemory::letGo();
+    }
+}
+
+// With no load after the last, the main thread gives what is kept back by itself once loads
+// have been quiet for a while, whichever thread gave the buffer.
+TEST_F(VKLLoadMemoryTest, KeptBuffersGoBackWhenLoadsStayQuiet)
+{
+    const size_t bytes = 1024 * 1024;
+    std::thread([&] { takeAndGive(bytes); }).join();
+    ASSERT_EQ(VKLLoadMemory::keptBytes(), bytes);
+
+    advance(VKLLoadMemory::kIdle - 1ms);
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_EQ(VKLLoadMemory::keptBytes(), bytes) << "let go while loads were recent";
+    advance(1ms);
+    EXPECT_TRUE(QTest::qWaitFor([] { return VKLLoadMemory::keptBytes() == 0; }, 5000));
 }
 
 } // namespace
