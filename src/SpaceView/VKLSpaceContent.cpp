@@ -272,8 +272,11 @@ void VKLSpaceContent::rootRemoved()
 {
     if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
         return;
-    if (!m_delegate || !m_delegate->shownFolderRemoved(m_root->path()))
-        rootVanished();
+    // Missing at once: where the pane goes instead may take a while to find.
+    const QString path = m_root->path();
+    rootVanished();
+    if (m_delegate)
+        m_delegate->shownFolderRemoved(path);
 }
 
 bool VKLSpaceContent::followsChanges() const

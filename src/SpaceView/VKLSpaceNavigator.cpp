@@ -2,12 +2,14 @@
 
 #include "Core/VKLConf.h"
 #include "Extension/PathString.h"
+#include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLFileEntryDelegate.h"
 #include "Model/VKLGatheredEntry.h"
 #include "Model/VKLTagEntry.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/StandardLocations.h"
 #include "SpaceView/VKLSpaceSquareRecord.h"
 
@@ -48,6 +50,20 @@ bool shownBelow(const VKLFileEntryPtr& entry, const VKLFileEntryPtr& root)
     return step == root;
 }
 
+// Stats up from the path, one folder after another; empty when not even "/" is there.
+QString nearestExistingFolder(const QString& path)
+{
+    if (!path.startsWith(u'/'))
+        return {};
+    for (QString folder = path;; folder = platform::parentFolder(folder)) {
+        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(folder);
+        if (facts && facts->type == platform::ItemType::directory)
+            return folder;
+        if (folder == u"/")
+            return {};
+    }
+}
+
 } // namespace
 
 bool isTagEntry(const VKLFileEntryPtr& entry)
@@ -66,10 +82,23 @@ bool VKLSpaceNavigator::setHiddenVisible(bool visible)
 
 void VKLSpaceNavigator::setRoot(const VKLFileEntryPtr& entry)
 {
+    ++m_rootChanges;
     const VKLSortOptions current = m_root ? m_root->sortOptions() : VKLSortOptions::fromSettings();
     applySort(*entry,
               m_recentSort.next(m_root ? m_root->path() : QString(), entry->path(), current));
     m_root = entry;
+}
+
+void VKLSpaceNavigator::replaceRoot(const VKLFileEntryPtr& entry)
+{
+    ++m_rootChanges;
+    m_root = entry;
+}
+
+void VKLSpaceNavigator::releaseRoot()
+{
+    ++m_rootChanges;
+    m_root.reset();
 }
 
 void VKLSpaceNavigator::sortRoot(const VKLSortOptions& sort)
@@ -103,17 +132,18 @@ VKLFileEntryPtr VKLSpaceNavigator::entryAt(const QString& path) const
     return SR::navigationEntry(path, m_hiddenVisible, false);
 }
 
-VKLFileEntryPtr VKLSpaceNavigator::nearestExisting(const QString& path) const
+void VKLSpaceNavigator::findNearestExisting(const QString& path, const QObject* context,
+                                            std::function<void(VKLFileEntryPtr)> found)
 {
-    if (!path.startsWith(u'/'))
-        return nullptr;
-    for (QString folder = path;; folder = platform::parentFolder(folder)) {
-        const auto facts = platform::FileSystem::shared().attributesFollowingLinks(folder);
-        if (facts && facts->type == platform::ItemType::directory)
-            return entryAt(folder);
-        if (folder == u"/")
-            return nullptr;
-    }
+    const quint64 asked = m_rootChanges;
+    backgroundAnswerWorkers().run([this, path, context, asked, found = std::move(found)] {
+        QString folder = nearestExistingFolder(path);
+        // The navigator lives as long as its pane, the context.
+        platform::runOnMainThread(context, [this, folder = std::move(folder), asked, found] {
+            if (asked == m_rootChanges)
+                found(folder.isEmpty() ? nullptr : entryAt(folder));
+        });
+    });
 }
 
 VKLFileEntryPtr VKLSpaceNavigator::back()

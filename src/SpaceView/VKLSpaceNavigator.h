@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QObject;
 class VKLFileEntryDelegate;
 
 // Where a pane stands, without the pane: its root, the history of the roots it showed, its
@@ -42,8 +44,8 @@ public:
     // "Recent" place sorts newest first (VKLRecentPlaceSort).
     void setRoot(const VKLFileEntryPtr& entry);
     // Installs a root as it is (a restored or reset pane), its own sort kept.
-    void replaceRoot(const VKLFileEntryPtr& entry) { m_root = entry; }
-    void releaseRoot() { m_root.reset(); }
+    void replaceRoot(const VKLFileEntryPtr& entry);
+    void releaseRoot();
     // Gives the root a sort of its own (a restored pane's).
     void sortRoot(const VKLSortOptions& sort);
     // Readies the root for showing and records it in the history: the default folder when
@@ -52,9 +54,12 @@ public:
 
     // The entry a pane shows for a path, with the pane's hidden switch.
     VKLFileEntryPtr entryAt(const QString& path) const;
-    // The entry of the nearest folder at or above the path that is still there (a folder
-    // removed while shown leaves its pane there); none when not even "/" is.
-    VKLFileEntryPtr nearestExisting(const QString& path) const;
+    // Looks for the nearest folder at or above the path that is still there (a folder removed
+    // while shown leaves its pane there) on a worker, as a dead mount's answer may never come;
+    // `found` gets its entry on the main thread, or none when not even "/" is. A late answer,
+    // once the pane has another root or `context` is gone, is dropped.
+    void findNearestExisting(const QString& path, const QObject* context,
+                             std::function<void(VKLFileEntryPtr)> found);
     // One step in the history; none at its end (the root then stays).
     VKLFileEntryPtr back();
     VKLFileEntryPtr forward();
@@ -81,6 +86,8 @@ public:
 
 private:
     VKLFileEntryPtr m_root;
+    // Counts the roots installed, so an answer asked for one root knows it came late.
+    quint64 m_rootChanges = 0;
     VKLSpaceHistory m_history;
     bool m_hiddenVisible = false;
     std::pair<VKLFileEntryPtr, QStringList> m_pendingSelection;

@@ -47,7 +47,7 @@ public:
     // A folder's children came in after the view showed it (whether it has subfolders is known
     // only now).
     virtual void folderLoaded(const VKLFileEntryPtr& folder) {}
-    // Another program removed the folder the view shows, or moved it away: true when the pane
-    // went elsewhere for it; else the view says the folder is missing.
-    virtual bool shownFolderRemoved(const QString& path) { return false; }
+    // Another program removed the folder the view shows, or moved it away. The view says the
+    // folder is missing; the pane may go elsewhere for it.
+    virtual void shownFolderRemoved(const QString& path) {}
 };

@@ -798,15 +798,16 @@ void VKLSpaceSquareView::folderLoaded(const VKLFileEntryPtr& folder)
 }
 
 // As Dolphin and Nautilus do: the pane shows the nearest folder still there, and says why.
-bool VKLSpaceSquareView::shownFolderRemoved(const QString& path)
+void VKLSpaceSquareView::shownFolderRemoved(const QString& path)
 {
-    const VKLFileEntryPtr nearest = m_navigator.nearestExisting(platform::parentFolder(path));
-    if (!nearest)
-        return false;
-    navigate(nearest);
-    makeToast(*this, tr("“%1” is no longer there: showing “%2”.")
-                         .arg(platform::nameOfPath(path), nearest->name));
-    return true;
+    m_navigator.findNearestExisting(
+        platform::parentFolder(path), this, [this, path](const VKLFileEntryPtr& nearest) {
+            if (!nearest)
+                return;
+            navigate(nearest);
+            makeToast(*this, tr("“%1” is no longer there: showing “%2”.")
+                                 .arg(platform::nameOfPath(path), nearest->name));
+        });
 }
 
 void VKLSpaceSquareView::goToTypedPath(const QString& typed)

@@ -148,7 +148,7 @@ public:
     void activatePane() override;
     void showPathEntry(const VKLFileEntryPtr& entry) override;
     void folderLoaded(const VKLFileEntryPtr& folder) override;
-    bool shownFolderRemoved(const QString& path) override;
+    void shownFolderRemoved(const QString& path) override;
 
     // --- Path bar (its controller answers the breadcrumb and the field) -------------------------
     void pathSegmentsNavigate(const QString& path) { m_pathBar->pathSegmentsNavigate(path); }

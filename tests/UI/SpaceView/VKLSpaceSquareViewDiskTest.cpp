@@ -3,6 +3,7 @@
 
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Model/VKLBackgroundAnswers.h"
 #include "Model/VKLParallelSlices.h"
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
@@ -14,6 +15,7 @@
 #include "Support/EventDrain.h"
 #include "Support/FakeClipboard.h"
 #include "Support/PaneWindowTest.h"
+#include "Support/WorkerGate.h"
 #include "UI/Basic/ToastView.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
 #include "UI/SpaceView/VKLSpaceColumnsTableView.h"
@@ -559,6 +561,70 @@ TEST_F(VKLSpaceSquareViewDiskTest, AFolderRemovedOrMovedByAnotherProgramLeavesFo
         EXPECT_TRUE(pane->contentView()->followsChanges());
         pane.reset();
     }
+}
+
+// Where the pane goes for a removed folder is looked for on a worker, as a dead mount may never
+// answer: the pane says at once that the folder is missing, and a user who goes elsewhere
+// before the answer comes stays there, the answer dropped.
+TEST_F(VKLSpaceSquareViewDiskTest, AUserWhoGoesElsewhereBeforeTheNearestFolderIsFoundStaysThere)
+{
+    const QString top = path("top");
+    writeFile(top + QStringLiteral("/late/inner/kept.txt"), "x");
+    writeFile(top + QStringLiteral("/late/beside.txt"), "x");
+    writeFile(top + QStringLiteral("/beside.txt"), "x");
+    ASSERT_NO_FATAL_FAILURE(openPane(top));
+    const auto openRow = [&](const QString& name) {
+        auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+        ASSERT_TRUE(outline);
+        const QModelIndexList rows =
+            outline->model()->match(outline->model()->index(0, 0, outline->rootIndex()),
+                                    Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {},
+                           outline->visualRect(rows.front()).center());
+    };
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("late")));
+    ASSERT_TRUE(showsTheDisk(top + QStringLiteral("/late")));
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("inner")));
+    ASSERT_TRUE(showsTheDisk(top + QStringLiteral("/late/inner")));
+
+    // Every thread that answers about the disk held, as a hung mount would hold them.
+    platform::WorkerPool& answers = backgroundAnswerWorkers();
+    tarnix::test::WorkerGate gate;
+    std::atomic<int> held{0};
+    for (int thread = 0; thread < answers.maxThreads(); ++thread) {
+        answers.run([&] {
+            ++held;
+            gate.block();
+        });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held == answers.maxThreads(); }));
+    ASSERT_TRUE(QDir(top + QStringLiteral("/late/inner")).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return pane->messageView()->isVisible() &&
+               pane->messageView()->messageLabel()->text() == "Directory not found.";
+    })) << "still listed: "
+        << shownNames().join(',').toStdString();
+
+    // The mouse's back button, twice: past the folder above, which the answer would name.
+    for (const QString& folder : {top + QStringLiteral("/late"), top}) {
+        const QPoint middle = pane->rect().center();
+        QWidget* under = pane->childAt(middle);
+        ASSERT_TRUE(under);
+        QTest::mouseClick(under, Qt::BackButton, {}, under->mapFrom(pane.get(), middle));
+        ASSERT_TRUE(showsTheDisk(folder))
+            << "shows " << pane->root()->path().toStdString() << ": "
+            << shownNames().join(',').toStdString() << ", \"" << statusText().toStdString()
+            << "\" after a click on a " << under->metaObject()->className();
+    }
+    gate.open();
+    answers.join();
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_EQ(pane->root()->path(), top);
+    EXPECT_TRUE(showsTheDisk(top)) << shownNames().join(',').toStdString();
+    for (const ToastView* toast : pane->findChildren<ToastView*>())
+        EXPECT_FALSE(toast->message().contains("no longer there"))
+            << toast->message().toStdString();
 }
 
 // The volume back, Reload shows the folder again.
