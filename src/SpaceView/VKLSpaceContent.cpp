@@ -258,6 +258,12 @@ void VKLSpaceContent::rootVanished()
 {
     if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
         return;
+    stopFollowingRoot();
+    finishSetRoot(VKLSpaceStatus::notfound);
+}
+
+void VKLSpaceContent::stopFollowingRoot()
+{
     ++m_rootLoad;
     dirtyData = false;
     detach();
@@ -265,18 +271,24 @@ void VKLSpaceContent::rootVanished()
     if (m_drainTimer)
         m_drainTimer->stop();
     m_root->isExists = false;
-    finishSetRoot(VKLSpaceStatus::notfound);
 }
 
 void VKLSpaceContent::rootRemoved()
 {
     if (!m_root || m_spaceStatus != VKLSpaceStatus::normal)
         return;
-    // Missing at once: where the pane goes instead may take a while to find.
-    const QString path = m_root->path();
-    rootVanished();
-    if (m_delegate)
-        m_delegate->shownFolderRemoved(path);
+    if (!m_delegate)
+        return rootVanished();
+    const VKLFileEntryPtr removed = m_root;
+    stopFollowingRoot();
+    m_delegate->shownFolderRemoved(removed->path());
+    // The folder to go to is looked for on a worker: a local disk answers within milliseconds
+    // and the pane goes there without the message flashing up first; a dead mount, or no
+    // folder left at all, shows the folder missing soon after.
+    QTimer::singleShot(kMissingAfterRemovalMs, context(), [this, removed] {
+        if (m_root == removed && m_spaceStatus == VKLSpaceStatus::normal)
+            finishSetRoot(VKLSpaceStatus::notfound);
+    });
 }
 
 bool VKLSpaceContent::followsChanges() const

@@ -98,8 +98,9 @@ public:
     // folder that no longer exists, and nothing of it is followed any more.
     void rootVanished();
     // The shown folder was removed or moved away while shown: the pane goes elsewhere, or the
-    // folder shows as missing (rootVanished).
+    // folder shows as missing (as rootVanished) when no place to go is found soon.
     void rootRemoved();
+    static constexpr int kMissingAfterRemovalMs = 250;
     virtual void beginRename(const VKLFileEntryPtr& entry);
     virtual void makeTableFirstResponder();
     virtual void reloadUnlessBusy();
@@ -254,6 +255,8 @@ protected:
 
 private:
     void finishSetRoot(VKLSpaceStatus status);
+    // Nothing of the shown folder is followed any more, and it counts as gone.
+    void stopFollowingRoot();
     void reloadRootThen(std::function<void()> done);
     void startDrainCycle();
     void drainTick();
