@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace Titles = VKLWindowMenuValidation;
 
@@ -320,8 +321,28 @@ bool VKLTabHostWindow::event(QEvent* event)
     // first, the window is painted once with its final geometry. A widget's repaint() comes
     // here too, at once; the layouts it settles are those the event loop would run next.
     if (event->type() == QEvent::UpdateRequest)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settleBeforePaint();
+    // The platform's exposure of the window paints it at once, through its native window and
+    // not an update request. On a busy machine a pane's listing can come in just before it,
+    // with its layouts still waiting. The native window is watched from the moment it exists.
+    if (event->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(this);
     return QMainWindow::event(event);
+}
+
+bool VKLTabHostWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        settleBeforePaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void VKLTabHostWindow::settleBeforePaint()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A widget shown before the window was exposed (a pane's rows, once listed) posts its own
+    // update for later; taken now, it is part of this paint instead of asking for another.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 // --- Closing ---------------------------------------------------------------------------------

@@ -62,10 +62,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Runs the layouts and updates still posted, so the paint about to come shows their result.
+    void settleBeforePaint();
     void buildMenus();
     void tabChosen(int index);
     void tabMoved(int from, int to);

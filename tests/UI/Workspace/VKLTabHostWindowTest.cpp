@@ -199,6 +199,58 @@ TEST_F(VKLTabHostWindowTest, APaintWaitsForTheLayoutsAskedForBeforeIt)
     EXPECT_EQ(counts.paints.value(toolbar), 1);
 }
 
+// Runs an action when its event is delivered: a turn of the event loop placed by priority.
+class TurnAction : public QObject {
+public:
+    explicit TurnAction(std::function<void()> action)
+        : m_action(std::move(action))
+    {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The platform's exposure of a window paints it at once, not through an update request. A
+// turn that ran just before it (a pane's listing come in on a busy machine) changed a size and
+// showed a list: the exposure's paint waits for both, not painting them as they stood.
+TEST_F(VKLTabHostWindowTest, APaintOnExposureWaitsForTheChangesOfTheTurnBeforeIt)
+{
+    writeFile(path("home/a.txt"), "x");
+    auto a = show("A");
+    VKLTabHostWindow& host = *a->host();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* toolbar = host.findChild<VKLToolbar*>();
+    ASSERT_TRUE(toolbar);
+    auto* list = host.findChild<VKLSpaceListView*>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
+    host.hide();
+    list->hide();
+    ASSERT_TRUE(tarnix::test::drainPostedEvents(3));
+    const PaintCounts counts;
+    // Posted behind the update request the showing posts, so it runs in the turn the exposure
+    // follows and what it asks for waits for the next one.
+    host.show();
+    TurnAction change([&] {
+        toolbar->setMinimumHeight(toolbar->height() + 20);
+        list->show();
+    });
+    QCoreApplication::postEvent(&change, new QEvent(QEvent::User), Qt::LowEventPriority);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return counts.paints.value(toolbar) > 0 && counts.paints.value(list) > 0; }));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents(3));
+    EXPECT_EQ(toolbar->height(), toolbar->minimumHeight());
+    EXPECT_EQ(counts.paints.value(toolbar), 1);
+    EXPECT_EQ(counts.paints.value(list), 1);
+}
+
 // Opening a window, as the start does, fills its panes with their folders' listings after
 // the window asked for its first paint: the window settles their layouts first and paints each
 // pane once, not once empty and again listed.
