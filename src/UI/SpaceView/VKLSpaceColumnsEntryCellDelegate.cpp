@@ -171,7 +171,13 @@ void VKLSpaceColumnsEntryCellDelegate::setEditorData(QWidget* editor,
     // has selected the whole text on setting the field up.
     const int length = int(baseNameSelectionLength(name, true));
     QMetaObject::invokeMethod(
-        field, [field, length] { field->setSelection(0, length); }, Qt::QueuedConnection);
+        field,
+        [field, length] {
+            // Keys typed in the turn that opened the field (a busy machine's batch) stay typed.
+            if (!field->isModified())
+                field->setSelection(0, length);
+        },
+        Qt::QueuedConnection);
 }
 
 void VKLSpaceColumnsEntryCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*,

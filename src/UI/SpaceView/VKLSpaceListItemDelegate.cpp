@@ -243,7 +243,13 @@ void VKLSpaceListItemDelegate::setEditorData(QWidget* editor, const QModelIndex&
     // The view selects the whole text once the editor is set up; the base name is chosen after.
     const int length = int(baseNameSelectionLength(text, true));
     QMetaObject::invokeMethod(
-        line, [line, length] { line->setSelection(0, length); }, Qt::QueuedConnection);
+        line,
+        [line, length] {
+            // Keys typed in the turn that opened the field (a busy machine's batch) stay typed.
+            if (!line->isModified())
+                line->setSelection(0, length);
+        },
+        Qt::QueuedConnection);
 }
 
 void VKLSpaceListItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

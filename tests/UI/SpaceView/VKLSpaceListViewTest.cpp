@@ -272,6 +272,22 @@ TEST_F(VKLSpaceListRenameTest, EditorSelectsTheBaseNameAndCommitsAChange)
     EXPECT_EQ(view->model()->entryAt(last)->name, "z.txt");
 }
 
+// On a busy machine the keys typed as the editor appears come in the turn that opened it: the
+// base name, chosen after that turn, no longer takes what they typed for the next key to replace.
+TEST_F(VKLSpaceListRenameTest, KeysTypedAsTheEditorOpensAreKept)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->beginRename(child("b.txt"));
+    auto* editor = view->outlineView()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "ne");
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    QTest::keyClicks(editor, "w.txt");
+    confirm(editor);
+    EXPECT_TRUE(QFile::exists(path("root/new.txt")));
+}
+
 TEST_F(VKLSpaceListRenameTest, EscapeAndAnUnchangedNameRenameNothing)
 {
     QLineEdit* editor = openEditor(child("b.txt"));
