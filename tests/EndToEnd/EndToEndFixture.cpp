@@ -249,6 +249,16 @@ QStringList EndToEndFixture::selectAllRows(const QString& window, const QString&
     return paths;
 }
 
+bool EndToEndFixture::waitForNameEditor(const QString& window, const QString& name, int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            return press(window, {QStringLiteral("ctrl+c")}) &&
+                   waitUntil([&] { return clipboardText() == name; }, 500);
+        },
+        timeoutMs);
+}
+
 QString EndToEndFixture::makeFile(const QString& relative, const QByteArray& content)
 {
     const QString file = home() + QLatin1Char('/') + relative;

@@ -62,6 +62,11 @@ protected:
     // paths, or what the clipboard held when the time was up.
     QStringList selectAllRows(const QString& window, const QString& folder, qsizetype count,
                               int timeoutMs = 60000);
+    // Waits until the name editor of `window` is open on `name`, its text selected: Ctrl+C,
+    // pressed again and again, copies that text there, while in the rows it copies paths. An
+    // editor the program opens by itself (after a move into a new folder) shows nothing else
+    // that a test outside could wait for: the screen may rest a while before it comes.
+    bool waitForNameEditor(const QString& window, const QString& name, int timeoutMs = 20000);
     // Writes a file at `relative` under home() and answers its path.
     QString makeFile(const QString& relative, const QByteArray& content);
     static QByteArray contentOf(const QString& file);

@@ -66,7 +66,7 @@ TEST_F(SortByKeysTest, SortsThreeHundredDownloadsIntoFoldersByKeyboardAlone)
         ASSERT_TRUE(waitUntil([&] { return filesIn(made) == perKind; }))
             << kind.prefix << ": " << filesIn(made) << " moved";
         // The new folder's name opens for editing once the move is done.
-        ASSERT_TRUE(waitForSteadyScreen());
+        ASSERT_TRUE(waitForNameEditor(window, QStringLiteral("New Folder With Items")));
         ASSERT_TRUE(typeText(QLatin1String(kind.folder)));
         ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
         ASSERT_TRUE(waitUntil([&] { return filesIn(target) == perKind; })) << kind.folder;
