@@ -65,7 +65,10 @@ TEST_F(SortByKeysTest, SortsThreeHundredDownloadsIntoFoldersByKeyboardAlone)
                        QStringLiteral("Escape"), QStringLiteral("ctrl+alt+n")}));
         ASSERT_TRUE(waitUntil([&] { return filesIn(made) == perKind; }))
             << kind.prefix << ": " << filesIn(made) << " moved";
-        // The new folder's name opens for editing once the move is done.
+        // The new folder's name opens for editing once the move is done, on a timer of its
+        // own. Ctrl+C shows the field open, once the task has ended and the screen rests: on
+        // items still being moved it would bring up the busy alert, which takes the keys.
+        ASSERT_TRUE(waitForSteadyScreen());
         ASSERT_TRUE(waitForNameEditor(window, QStringLiteral("New Folder With Items")));
         ASSERT_TRUE(typeText(QLatin1String(kind.folder)));
         ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
