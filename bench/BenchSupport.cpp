@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -260,7 +261,7 @@ void waitUntil(const std::function<bool()>& done)
 }
 
 double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, double* busiest,
-                           const std::function<void()>& press)
+                           const std::function<void()>& press, LongestStall* longest)
 {
     StallProbe stalls;
     QElapsedTimer clock;
@@ -278,6 +279,8 @@ double waitMeasuringStalls(const std::function<bool()>& done, double* seconds, d
         *seconds = clock.nsecsElapsed() / 1e9;
     if (busiest)
         *busiest = stalls.busiestSeconds();
+    if (longest)
+        *longest = {stalls.ownInLongestSeconds(), stalls.waitsInLongest()};
     return stalls.longestSeconds();
 }
 
@@ -328,17 +331,32 @@ qint64 threadBusyNanoseconds()
     return qint64(used.tv_sec) * 1000000000 + used.tv_nsec;
 }
 
+// Each time the thread went to sleep on its own: a lock, a wait for another thread, the disk.
+// A stall also holds the loop's own sleep before the work that held it, one at most.
+long threadWaits()
+{
+    rusage used{};
+    ::getrusage(RUSAGE_THREAD, &used);
+    return used.ru_nvcsw;
+}
+
 } // namespace
 
 void StallProbe::noteTick()
 {
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 busy = threadBusyNanoseconds();
-    noteStall(now - m_lastTick, busy - m_lastBusy);
-    m_longest = std::max(m_longest, now - m_lastTick);
+    const long waits = threadWaits();
+    noteStall(now - m_lastTick, busy - m_lastBusy, waits - m_lastWaits);
+    if (now - m_lastTick > m_longest) {
+        m_longest = now - m_lastTick;
+        m_longestOwn = busy - m_lastBusy;
+        m_longestWaits = waits - m_lastWaits;
+    }
     m_busiest = std::max(m_busiest, busy - m_lastBusy);
     m_lastTick = now;
     m_lastBusy = busy;
+    m_lastWaits = waits;
 }
 
 // With TARNIX_BENCH_STALLS=<ms> every stall that lasted or used that much of the main thread's
@@ -346,7 +364,7 @@ void StallProbe::noteTick()
 // record -k CLOCK_MONOTONIC` stamps samples with) and that time, so a profile's samples can be
 // matched to the turns that held the main thread; on a loaded machine the own time tells the
 // stalls of our work from those of waiting for a core.
-void StallProbe::noteStall(qint64 nanoseconds, qint64 busyNanoseconds) const
+void StallProbe::noteStall(qint64 nanoseconds, qint64 busyNanoseconds, long waits) const
 {
     static const qint64 threshold =
         qEnvironmentVariableIntValue("TARNIX_BENCH_STALLS") * qint64(1000000);
@@ -355,8 +373,8 @@ void StallProbe::noteStall(qint64 nanoseconds, qint64 busyNanoseconds) const
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    std::fprintf(stderr, "stall %.6f %.6f own %.1f ms\n", end - double(nanoseconds) / 1e9, end,
-                 double(busyNanoseconds) / 1e6);
+    std::fprintf(stderr, "stall %.6f %.6f own %.1f ms waits %ld\n", end - double(nanoseconds) / 1e9,
+                 end, double(busyNanoseconds) / 1e6, waits);
 }
 
 void StallProbe::start()
@@ -366,14 +384,17 @@ void StallProbe::start()
     m_clock.start();
     m_lastTick = 0;
     m_lastBusy = threadBusyNanoseconds();
+    m_lastWaits = threadWaits();
+    m_longestOwn = 0;
+    m_longestWaits = 0;
     m_ticker.start();
 }
 
 void StallProbe::stop()
 {
     m_ticker.stop();
-    m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_lastTick);
-    m_busiest = std::max(m_busiest, threadBusyNanoseconds() - m_lastBusy);
+    // The span since the last tick is a stall like the others.
+    noteTick();
 }
 
 } // namespace bench

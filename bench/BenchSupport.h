@@ -88,9 +88,14 @@ public:
     void stop();
     double longestSeconds() const { return double(m_longest) / 1e9; }
     double busiestSeconds() const { return double(m_busiest) / 1e9; }
+    // Within the longest stall: the main thread's own processor time, and how often it went to
+    // sleep (waited for a lock, another thread or the disk). Much own time is our work; little
+    // own time with waits is a wait on something else; little of both, a core it did not get.
+    double ownInLongestSeconds() const { return double(m_longestOwn) / 1e9; }
+    long waitsInLongest() const { return m_longestWaits; }
 
 private:
-    void noteStall(qint64 nanoseconds, qint64 busyNanoseconds) const;
+    void noteStall(qint64 nanoseconds, qint64 busyNanoseconds, long waits) const;
     void noteTick();
 
     QTimer m_ticker;
@@ -99,15 +104,24 @@ private:
     qint64 m_longest = 0;
     qint64 m_lastBusy = 0; // the thread's processor time at the last tick
     qint64 m_busiest = 0;
+    long m_lastWaits = 0; // the thread's voluntary context switches at the last tick
+    qint64 m_longestOwn = 0;
+    long m_longestWaits = 0;
 };
 // Runs the event loop until `done`.
 void waitUntil(const std::function<bool()>& done);
 // The same, answering the main thread's longest stall meanwhile; `seconds` takes the wait.
 // The loop sleeps between events here, as the program's does. `press`, when given, runs as the
 // loop's first event, as a key the user presses would: what it holds the main thread for counts.
-// With `busiest`, the most processor time the main thread used within one stall.
+// With `busiest`, the most processor time the main thread used within one stall; with
+// `longest`, what the main thread did in the longest stall (StallProbe's own time and waits).
+struct LongestStall {
+    double ownSeconds = 0;
+    long waits = 0;
+};
 double waitMeasuringStalls(const std::function<bool()>& done, double* seconds = nullptr,
-                           double* busiest = nullptr, const std::function<void()>& press = {});
+                           double* busiest = nullptr, const std::function<void()>& press = {},
+                           LongestStall* longest = nullptr);
 
 // While it lives, `perf record --control fifo:CTL` records: with TARNIX_BENCH_PERF_CTL naming
 // that fifo (perf started with -D -1), a profile holds only what a benchmark marks, not the

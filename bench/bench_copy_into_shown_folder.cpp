@@ -6,8 +6,9 @@
 // runs each. Prints the median of each, how much of ours the task took (the rest is the view
 // catching up), the longest main-thread stall of our runs (median and highest), the most
 // processor time the main thread itself used within one stall (median: a loaded machine
-// stretches a stall with the time the thread waits for a core), how many source rows were
-// still selected at the end, and last ours / cp -a.
+// stretches a stall with the time the thread waits for a core), the main thread's own time and
+// its waits (times it went to sleep) in the highest stall, how many source rows were still
+// selected at the end, and last ours / cp -a.
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
@@ -88,8 +89,9 @@ bool taskListShown()
 struct Run {
     double seconds = 0;
     double stall = 0;
-    double busiest = 0;     // the main thread's own processor time in its busiest stall
-    double taskSeconds = 0; // until the task ended, the rows perhaps still coming
+    double busiest = 0;          // the main thread's own processor time in its busiest stall
+    double taskSeconds = 0;      // until the task ended, the rows perhaps still coming
+    bench::LongestStall longest; // what the main thread did in its longest stall
 };
 
 // One task copying every file of `source` into `target`; the task list is opened from the
@@ -137,7 +139,7 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
             }
             return ended && rowsOf(window, 1) == count;
         },
-        &run.seconds, &run.busiest);
+        &run.seconds, &run.busiest, {}, &run.longest);
     // The task list closes for the next run, as a click elsewhere closes it.
     if (taskListShown())
         status->button()->click();
@@ -196,6 +198,7 @@ int main(int argc, char** argv)
     paneList(*window, 0)->outlineView()->selectAll();
 
     std::vector<double> ours;
+    std::vector<Run> runs;
     std::vector<double> stalls;
     std::vector<double> busiest;
     std::vector<double> tasks;
@@ -210,6 +213,7 @@ int main(int argc, char** argv)
             stalls.push_back(run.stall);
             busiest.push_back(run.busiest);
             tasks.push_back(run.taskSeconds);
+            runs.push_back(run);
         } else {
             cp.push_back(copyWithCp(source, target));
             bench::waitUntil([&] { return rowsOf(*window, 1) == count; });
@@ -235,6 +239,12 @@ int main(int argc, char** argv)
     bench::printFigure("longest main-thread stall (highest)",
                        *std::max_element(stalls.begin(), stalls.end()));
     bench::printFigure("main thread's own time in a stall", median(busiest));
+    // Whether the worst copy's longest stall was our own work, a wait on something else, or a
+    // core the main thread did not get (see StallProbe).
+    const Run& worst = *std::max_element(
+        runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.stall < b.stall; });
+    bench::printFigure("own time in the highest stall", worst.longest.ownSeconds);
+    std::printf("%-40s %10ld\n", "waits in the highest stall", worst.longest.waits);
     std::printf("%-40s %10d of %d\n", "source rows still selected", selectedAtEnd, count);
     bench::printRatio(median(ours), median(cp));
     return 0;
