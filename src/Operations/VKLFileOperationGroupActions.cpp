@@ -256,8 +256,9 @@ bool VKLFileOperationGroupActions::redoCopy()
             record.stamp = record.target ? VKLFileStamp::ofTree(*record.target) : std::nullopt;
         }
     };
-    VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_added, false,
-                                              m_controller, {}, writeBack);
+    VKLFileOperationManager::shared()
+        .addTask(std::move(items), VKLSoundEffect::file_added, false, m_controller, {}, writeBack)
+        ->rewritesGroup = true;
     return true;
 }
 
@@ -271,23 +272,32 @@ bool VKLFileOperationGroupActions::undoMove()
             toast(kDoesNotExist, *record.target);
             return false;
         }
-        if (fileSystem().itemExists(record.source)) {
+        // An item that goes back into the Trash with its record takes a free name there when
+        // another item took its place meanwhile, as trashing does.
+        if (record.trashRecord.isEmpty() && fileSystem().itemExists(record.source)) {
             toast(kAlreadyExists, record.source);
             return false;
         }
-        items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::move,
-                                                               *record.target, record.source));
+        auto item = std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, *record.target,
+                                                           record.source);
+        item->trashRecord = record.trashRecord;
+        items.push_back(std::move(item));
     }
     if (items.empty())
         return true;
     auto writeBack = [group = m_group](const VKLFileOperationTask& task) {
         for (size_t index = 0; index < task.items.size(); ++index) {
-            if (const auto place = task.items[index]->target(); place && task.itemCompleted(index))
+            if (const auto place = task.items[index]->target();
+                place && task.itemCompleted(index)) {
                 group->records[index].source = *place;
+                // What an item taken out of the Trash carried, for a redo that trashes it again.
+                group->records[index].trashRecord = task.items[index]->trashRecord;
+            }
         }
     };
-    VKLFileOperationManager::shared().addTask(std::move(items), VKLSoundEffect::file_added, false,
-                                              m_controller, {}, writeBack);
+    VKLFileOperationManager::shared()
+        .addTask(std::move(items), VKLSoundEffect::file_added, false, m_controller, {}, writeBack)
+        ->rewritesGroup = true;
     return true;
 }
 
@@ -308,8 +318,10 @@ bool VKLFileOperationGroupActions::redoMove()
                 toast(kAlreadyExists, *record.target);
             return false;
         }
-        items.push_back(std::make_shared<VKLFileOperationItem>(VKLFileOperation::move,
-                                                               record.source, record.target));
+        auto item = std::make_shared<VKLFileOperationItem>(VKLFileOperation::move, record.source,
+                                                           record.target);
+        item->trashRecord = record.trashRecord;
+        items.push_back(std::move(item));
     }
     if (items.empty())
         return true;
@@ -319,8 +331,10 @@ bool VKLFileOperationGroupActions::redoMove()
                 group->records[index].target = *place;
         }
     };
-    VKLFileOperationManager::shared().addTask(
-        std::move(items), trash ? VKLSoundEffect::file_removed : VKLSoundEffect::file_added, false,
-        m_controller, {}, writeBack);
+    VKLFileOperationManager::shared()
+        .addTask(std::move(items),
+                 trash ? VKLSoundEffect::file_removed : VKLSoundEffect::file_added, false,
+                 m_controller, {}, writeBack)
+        ->rewritesGroup = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Model/VKLBusyCheckSources.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/KeptTrashRecord.h"
 #include "VKLFileCopyItem.h"
 #include "VKLFileOperation.h"
 
@@ -48,6 +49,10 @@ public:
     std::atomic<quint64> currentSize{0};
     // The attributes of each folder the item created, keyed by its path with a trailing "/".
     QHash<QString, platform::FileAttributes> folderAttrsMap;
+    // The Trash's record the item carries in or out of a trash (see platform::Trash::moveItem):
+    // given by its maker (a put back, an undo or a redo) or taken by the preparation as the
+    // item leaves; read for the undo group only after the preparation has handed over.
+    platform::KeptTrashRecord trashRecord;
 
 private:
     mutable std::mutex m_mutex;

@@ -287,8 +287,13 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
 {
     VKLFileOperationItem& item = *m_items[index];
     VKLFileOperationItemLedger& ledger = m_ledgers[index];
+    // A put back's date tells the record only for the place the record names: an item put
+    // back under another name (keep both) takes its record as it is.
+    if (item.trashRecord.holdsDateOnly() && destination != item.to)
+        item.trashRecord = {};
+    QString placed;
     try {
-        m_trash.moveItem(item.from, destination);
+        placed = m_trash.moveItem(item.from, destination, &item.trashRecord);
     } catch (const FileError& error) {
         // The rename itself tells whether both lie on one volume (it fails with EXDEV when
         // not): asking the volumes first would cost three more looks at the disk per item.
@@ -298,8 +303,8 @@ bool VKLFileOperationPreparation::moveInPlace(size_t index, const QString& desti
         ledger.copyRoute = true;
         return false;
     }
-    noteMoved(item.from, destination);
-    settleTarget(index, destination);
+    noteMoved(item.from, placed);
+    settleTarget(index, placed);
     // No undo stamp: undoing a move takes the item back whatever became of it since, so a
     // stamp, one more look at the disk for every item, would never be read.
     item.finished = true;

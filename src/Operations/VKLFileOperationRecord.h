@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files/KeptTrashRecord.h"
 #include "VKLFileStamp.h"
 
 #include <QDateTime>
@@ -21,4 +22,7 @@ struct VKLFileOperationRecord {
     QDateTime time;
     // The target as the operation left it, so that undo can tell whether the user changed it.
     std::optional<VKLFileStamp> stamp;
+    // For an item the operation took out of the Trash: its record there, which undo writes again
+    // as it was, and which redo carries out again.
+    platform::KeptTrashRecord trashRecord;
 };

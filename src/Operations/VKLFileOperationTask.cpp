@@ -723,6 +723,10 @@ void VKLFileOperationTask::fileUndoGroup()
 
 bool VKLFileOperationTask::undoGroupArriving() const
 {
+    // A redo pressed right after an undo would otherwise take the items from where they were
+    // before it: an item that went back into the Trash under a free name, another item's name.
+    if (rewritesGroup)
+        return !m_left;
     if (!record || m_groupFiled || m_state == State::finished || m_halted ||
         m_failedAt != SIZE_MAX || items.empty())
         return false;
@@ -741,6 +745,7 @@ VKLFileOperationTask::recordsOf(std::vector<std::optional<VKLFileStamp>> known) 
     for (size_t index = 0; index < items.size(); ++index) {
         const VKLFileOperationItem& item = *items[index];
         VKLFileOperationRecord entry(item.from, item.target(), now);
+        entry.trashRecord = item.trashRecord;
         if (index < known.size())
             entry.stamp = std::move(known[index]);
         if (entry.target && !entry.stamp)

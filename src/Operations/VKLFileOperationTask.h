@@ -57,6 +57,9 @@ public:
     // items, or when the first item removes.
     const std::shared_ptr<VKLFileOperationRecordGroup> record;
     Completion completion;
+    // Set by undo and redo, whose completion writes where the items went into the group they
+    // act on: the next undo or redo must read the group after that (see undoGroupArriving).
+    bool rewritesGroup = false;
 
     // The item that runs now (0 until the first runs; only grows).
     int index() const { return m_index; }
@@ -66,7 +69,8 @@ public:
     bool isFinished() const { return m_state == State::finished; }
     // Every item has ended on disk (the task list shows none of them) and the last one well, but
     // the main thread has not taken the last report yet: the undo group is on its way, and an
-    // Undo waits for it rather than reverting an older group. Main thread.
+    // Undo waits for it rather than reverting an older group. A task that rewrites a group does so
+    // as it leaves: until then the group still names the places before it. Main thread.
     bool undoGroupArriving() const;
     // Whether the item at `index` ended well (for a move in place: was moved). The ledgers are
     // made by the first preparation; before it no item has ended.

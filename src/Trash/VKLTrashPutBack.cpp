@@ -88,7 +88,8 @@ VKLTrashPutBack::Plan VKLTrashPutBack::plan(const std::vector<VKLFileEntryPtr>& 
         if (!record)
             continue;
         if (record->canPutBack())
-            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath});
+            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath,
+                                  record->info.deletionDate.value_or(QDateTime())});
         else
             plan.unsure.push_back({record->itemPath(), entry->name});
     }
@@ -105,7 +106,8 @@ void VKLTrashPutBack::settle(Plan& plan)
     for (size_t i = 0; i < records.size(); ++i) {
         const std::optional<VKLTrashRecord>& record = records[i];
         if (record && record->canPutBack())
-            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath});
+            plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath,
+                                  record->info.deletionDate.value_or(QDateTime())});
         else
             plan.refused << plan.unsure[i].shownName;
     }
@@ -164,9 +166,17 @@ void VKLTrashPutBack::start(std::vector<Move> moves,
     // Made here, not on the main thread, which only hands them over.
     VKLFileOperationTask::Items items;
     items.reserve(journal.size());
-    for (const platform::PutBackJournal::PutBack& putBack : journal)
-        items.push_back(std::make_shared<VKLFileOperationItem>(
-            VKLFileOperation::move, putBack.trashedPath, putBack.destination));
+    for (size_t index = 0; index < journal.size(); ++index) {
+        const platform::PutBackJournal::PutBack& putBack = journal[index];
+        auto item = std::make_shared<VKLFileOperationItem>(
+            VKLFileOperation::move, putBack.trashedPath, putBack.destination);
+        // Its undo trashes it again with the record it had, which this date and the place it
+        // goes back to tell whole: no record is read again.
+        if (moves[index].deletionDate.isValid())
+            item->trashRecord =
+                platform::KeptTrashRecord::ofDeletionDate(moves[index].deletionDate);
+        items.push_back(std::move(item));
+    }
     // The notes are written below, while the task already moves the first items: each move
     // waits for its own note only.
     auto batch = std::make_shared<platform::PutBackJournal::Batch>(

@@ -2,6 +2,7 @@
 
 #include "Model/VKLFileEntry.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,9 @@ public:
         QString trashFolder;
         QString name;
         QString destination;
+        // The record's, kept for the undo, which trashes the item again with it; invalid when
+        // the record gave none that reads (the record is then read as the item leaves).
+        QDateTime deletionDate;
     };
     // A row whose record, as the Trash read it, gives no place to go: an item lands in
     // "files" before its record in "info", so the record may be there by now. Read again when

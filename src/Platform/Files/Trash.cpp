@@ -7,6 +7,7 @@
 #include "PosixCalls.h"
 #include "PutBackJournal.h"
 #include "RecordRemovals.h"
+#include "SmallFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -100,7 +101,11 @@ QString nameInTrash(const QString& name, int counter)
     return stem.left(cut) + tail;
 }
 
-QByteArray infoContents(const QString& originalPath, const QString& topDirectory)
+// A record is a few lines; anything longer is not one.
+constexpr qint64 kLongestRecord = 64 * 1024;
+
+QByteArray infoContents(const QString& originalPath, const QString& topDirectory,
+                        const QDateTime& deletionDate = {})
 {
     QString stored = originalPath;
     if (!topDirectory.isEmpty()) {
@@ -110,8 +115,9 @@ QByteArray infoContents(const QString& originalPath, const QString& topDirectory
         if (stored.startsWith(prefix))
             stored = stored.mid(prefix.size());
     }
-    const QByteArray date =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1();
+    // A kept date is written in the offset it was read with: the local time the record said.
+    const QDateTime when = deletionDate.isValid() ? deletionDate : QDateTime::currentDateTime();
+    const QByteArray date = when.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1();
     // The bytes of the path, not a decoded string: a name that is not UTF-8 keeps its bytes.
     return QByteArray("[Trash Info]\nPath=") + encodePath(stored).toPercentEncoding("/") +
            "\nDeletionDate=" + date + "\n";
@@ -311,45 +317,70 @@ void Trash::removeRecord(const QString& infoPath)
         throw std::move(*failure);
 }
 
-void Trash::trashItemTo(const QString& path, const QString& trashedPath)
+QString Trash::trashItemTo(const QString& path, const QString& trashedPath,
+                           const KeptTrashRecord& kept)
 {
     const auto place = placeOf(trashedPath);
     if (!place)
         throw FileError(FileErrorCode::other, EINVAL, trashedPath,
                         quotedAction("“%1” is not a place in the Trash.", trashedPath));
     const QString item = QDir::cleanPath(path);
-    const QString name = nameOfPath(QDir::cleanPath(trashedPath));
-    const QString infoPath = place->infoPath(name);
+    const QString wanted = nameOfPath(QDir::cleanPath(trashedPath));
     ensurePrivateFolder(place->folder + QStringLiteral("/files"));
     ensurePrivateFolder(place->folder + QStringLiteral("/info"));
-    const QByteArray contents = infoContents(item, place->topDirectory);
-    int error = createInfo(infoPath, contents);
-    if (error == EEXIST && !m_fileSystem.itemExists(trashedPath)) {
-        // Info of an item that is no longer there describes nothing; it gives way.
-        removeInfo(infoPath);
-        error = createInfo(infoPath, contents);
-    }
-    if (error)
-        throw FileError::fromErrno(error, item,
-                                   quotedAction("Could not move “%1” to the Trash", item));
-    try {
-        m_fileSystem.moveItem(item, trashedPath);
-    } catch (const FileError&) {
-        removeInfo(infoPath);
-        throw;
+    const QByteArray contents = kept.contents()
+                                    ? *kept.contents()
+                                    : infoContents(item, place->topDirectory, kept.deletionDate());
+    for (int counter = 1;; ++counter) {
+        const QString name = counter == 1 ? wanted : nameInTrash(wanted, counter);
+        const QString infoPath = place->infoPath(name);
+        int error = createInfo(infoPath, contents);
+        if (error == EEXIST && counter == 1 && !m_fileSystem.itemExists(place->filesPath(name))) {
+            // Info of an item that is no longer there describes nothing; it gives way.
+            removeInfo(infoPath);
+            error = createInfo(infoPath, contents);
+        }
+        if (error == EEXIST)
+            continue; // another item's record: never written over
+        if (error)
+            throw FileError::fromErrno(error, item,
+                                       quotedAction("Could not move “%1” to the Trash", item));
+        if (m_fileSystem.itemExists(place->filesPath(name))) {
+            removeInfo(infoPath); // a trashed item without its info: leave it be
+            continue;
+        }
+        try {
+            m_fileSystem.moveItem(item, place->filesPath(name));
+        } catch (const FileError&) {
+            removeInfo(infoPath);
+            throw;
+        }
+        return place->filesPath(name);
     }
 }
 
-void Trash::moveItem(const QString& source, const QString& target)
+std::optional<QByteArray> Trash::readRecord(const QString& infoPath)
+{
+    return readSmallRegularFile(encodePath(infoPath), kLongestRecord);
+}
+
+QString Trash::moveItem(const QString& source, const QString& target, KeptTrashRecord* carried)
 {
     // Each place is found once: a put back of thousands of items asks for every one.
     const auto from = placeOf(source);
     const bool intoTrash = placeOf(target).has_value();
-    if (from && !intoTrash)
-        return putBackFrom(*from, source, target);
+    if (from && !intoTrash) {
+        if (carried && carried->isEmpty()) {
+            if (auto record = readRecord(from->infoPath(nameOfPath(QDir::cleanPath(source)))))
+                *carried = KeptTrashRecord::ofContents(std::move(*record));
+        }
+        putBackFrom(*from, source, target);
+        return target;
+    }
     if (intoTrash && !from)
-        return trashItemTo(source, target);
+        return trashItemTo(source, target, carried ? *carried : KeptTrashRecord());
     m_fileSystem.moveItem(source, target);
+    return target;
 }
 
 void Trash::removeItem(const QString& path)

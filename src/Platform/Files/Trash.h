@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptTrashRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,16 +38,22 @@ public:
     // a removal); nothing while the item is still there. A record that cannot go throws
     // FileError naming it.
     void removeRecordOfGone(const QString& trashedPath);
-    // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>"),
-    // writing its .trashinfo again.
-    void trashItemTo(const QString& path, const QString& trashedPath);
+    // Moves `path` back into the trash at a place it had there before ("<trash>/files/<name>")
+    // and writes its .trashinfo again: the kept one, else one naming `path`, dated now (or by
+    // the kept date). A place another item has taken meanwhile is left to it: the item goes
+    // under the next free name, numbered as trashing numbers them. Returns where it went.
+    QString trashItemTo(const QString& path, const QString& trashedPath,
+                        const KeptTrashRecord& kept = {});
     // Records of put backs go through `removals`, which tells those that cannot go: those a
     // living PutBackJournal::Batch notes later, several at once (the batch's notes cover them
     // until then), the others at once.
     void setRecordRemovals(RecordRemovals* removals) { m_recordRemovals = removals; }
     // A move that keeps the Trash's records: out of a trash it is putBack(), into a known
-    // place in a trash trashItemTo(), otherwise a plain FileSystem::moveItem().
-    void moveItem(const QString& source, const QString& target);
+    // place in a trash trashItemTo(), otherwise a plain FileSystem::moveItem(). `carried` is the
+    // record the item carries: leaving a trash, an empty one takes the record as it was (read
+    // before it goes); entering one, the item brings it back. Returns where the item went.
+    QString moveItem(const QString& source, const QString& target,
+                     KeptTrashRecord* carried = nullptr);
     // FileSystem::removeItem(); an item removed from a trash takes its .trashinfo along.
     void removeItem(const QString& path);
 
@@ -67,6 +75,8 @@ private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
     void putBackFrom(const Place& place, const QString& trashedPath, const QString& destination);
+    // The bytes of a record as they are now; none when it cannot be read.
+    static std::optional<QByteArray> readRecord(const QString& infoPath);
     // The record of an item that is back, on the calling thread; throws when it cannot go.
     static void removeRecord(const QString& infoPath);
     Place trashFor(const QString& itemPath) const;
