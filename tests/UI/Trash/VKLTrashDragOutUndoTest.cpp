@@ -13,6 +13,7 @@
 #include "Trash/VKLTrashEntry.h"
 #include "UI/App/VKLAppDelegate.h"
 #include "UI/App/VKLWorkspaceCommands.h"
+#include "UI/Operations/VKLFileOperationConflictViewController.h"
 #include "UI/PathView/VKLPathTextField.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,6 +302,79 @@ TEST_F(VKLTrashDragOutUndoTest, UndoPutsTheItemBackWithItsOwnRecord)
             ASSERT_TRUE(QDir(homeTrash() + part).removeRecursively());
             makeDir(homeTrash() + part);
         }
+    }
+}
+
+// Put Back from the Trash view, then Ctrl+Z: the item is trashed again with the record it had,
+// not a new one dated now. Put back under another name (Keep Both, as the name was taken), the
+// record still names the place it was deleted from.
+TEST_F(VKLTrashDragOutUndoTest, UndoOfAPutBackTrashesTheItemWithItsOwnRecord)
+{
+    struct Case {
+        QString name;
+        bool taken;
+        QString putBackAs;
+    };
+    const Case cases[] = {{"plan.txt", false, "plan.txt"}, {"same.txt", true, "same 2.txt"}};
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    makeDir(homeTrash() + "/files");
+    makeDir(homeTrash() + "/info");
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name.toStdString());
+        const QString record = homeTrash() + "/info/" + test.name + ".trashinfo";
+        const QByteArray kept =
+            "[Trash Info]\nPath=" +
+            platform::encodeFileName(home() + "/docs/" + test.name).toPercentEncoding("/") +
+            "\nDeletionDate=2025-11-30T23:59:58\n";
+        if (test.taken)
+            ASSERT_NO_FATAL_FAILURE(writeBytes(home() + "/docs/" + test.name, "theirs"));
+        ASSERT_NO_FATAL_FAILURE(writeBytes(homeTrash() + "/files/" + test.name, "ours"));
+        ASSERT_NO_FATAL_FAILURE(writeBytes(record, kept));
+
+        ASSERT_NO_FATAL_FAILURE(clickRow(test.name));
+        press(Qt::Key_Backspace, Qt::ControlModifier);
+        if (test.taken) {
+            VKLFileOperationConflictViewController* question = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (QWidget* widget : QApplication::topLevelWidgets()) {
+                        auto* found = widget->findChild<VKLFileOperationConflictViewController*>();
+                        if (found && found->isVisible())
+                            question = found;
+                    }
+                    return question != nullptr;
+                },
+                10000));
+            QTest::mouseClick(question->button(VKLFileOperationConflictAction::keepBoth),
+                              Qt::LeftButton);
+        }
+        const QString back = home() + "/docs/" + test.putBackAs;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOf(back) == "ours"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !exists(record); }, 10000));
+
+        // Back in the window after the question, by a click on the Trash's empty space.
+        QApplication::setActiveWindow(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        QWidget* viewport = listAt(0)->outlineView()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          viewport->rect().bottomRight() - QPoint(8, 8));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == listAt(0)->outlineView(); }));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return contentsOf(homeTrash() + "/files/" + test.name) == "ours"; }, 10000));
+        EXPECT_FALSE(exists(back));
+        EXPECT_EQ(contentsOf(record), kept);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return originalLocationOf(test.name) == home() + "/docs"; }, 10000));
+
+        ASSERT_TRUE(QDir(homeTrash() + "/files").removeRecursively());
+        ASSERT_TRUE(QDir(homeTrash() + "/info").removeRecursively());
+        makeDir(homeTrash() + "/files");
+        makeDir(homeTrash() + "/info");
+        QFile::remove(home() + "/docs/" + test.name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(test.name).isValid(); }, 10000));
     }
 }
 
