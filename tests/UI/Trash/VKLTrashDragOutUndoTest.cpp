@@ -241,7 +241,9 @@ TEST_F(VKLTrashDragOutUndoTest, UndoPutsTheItemBackWithItsOwnRecord)
             ASSERT_NO_FATAL_FAILURE(writeBytes(original, test.name));
             ASSERT_NO_FATAL_FAILURE(clickRow(name));
             press(Qt::Key_Delete);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return exists(record); }, 10000));
+            // The record is written whole before the item moves in.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return exists(homeTrash() + "/files/" + name); }, 10000));
         } else {
             ASSERT_NO_FATAL_FAILURE(writeBytes(homeTrash() + "/files/" + name, test.name));
             ASSERT_NO_FATAL_FAILURE(writeBytes(
