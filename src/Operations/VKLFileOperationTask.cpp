@@ -88,6 +88,21 @@ std::optional<FileError> removeTrashRecordOf(const QString& source)
     return std::nullopt;
 }
 
+// The Trash's record of an item copied into a trash (nothing elsewhere); the failure naming it.
+std::optional<FileError> writeTrashRecordOf(const VKLFileOperationItem& item)
+{
+    const auto target = item.target();
+    if (!target)
+        return std::nullopt;
+    try {
+        platform::Trash(platform::FileSystem::shared())
+            .writeRecordOfArrived(*target, item.from, item.trashRecord);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 // How many items' copies wait on the queue behind the one that runs: enough that a busy main
 // thread (its ends are taken there) never starves the queue of small files.
 constexpr size_t kItemsAhead = 1024;
@@ -356,7 +371,11 @@ void VKLFileOperationTask::queueCopy(size_t index)
             VKLLeftoverJournal::shared().noteFolderCopyComplete(*item.target());
         // The copy stays complete whatever happens to the source: a source that cannot go is
         // reported, and the item counts as a copy, never as moved.
+        // Into a trash, the copy is trashed with its record before its source goes: a record
+        // that cannot be written keeps the source.
         if (finalized && removesSource)
+            error = writeTrashRecordOf(item);
+        if (finalized && removesSource && !error)
             error = copier.removeCopiedSources(item.from, item.target().value_or(QString()));
         // An item that left the Trash this way takes its record along, here rather than on the
         // main thread: a removal can wait on the disk.

@@ -359,6 +359,27 @@ QString Trash::trashItemTo(const QString& path, const QString& trashedPath,
     }
 }
 
+void Trash::writeRecordOfArrived(const QString& trashedPath, const QString& originalPath,
+                                 const KeptTrashRecord& kept)
+{
+    const auto place = placeOf(trashedPath);
+    if (!place)
+        return;
+    const QString item = QDir::cleanPath(originalPath);
+    const QString infoPath = place->infoPath(nameOfPath(QDir::cleanPath(trashedPath)));
+    const QByteArray contents = kept.contents()
+                                    ? *kept.contents()
+                                    : infoContents(item, place->topDirectory, kept.deletionDate());
+    int error = createInfo(infoPath, contents);
+    if (error == EEXIST) {
+        removeInfo(infoPath);
+        error = createInfo(infoPath, contents);
+    }
+    if (error)
+        throw FileError::fromErrno(error, infoPath,
+                                   quotedAction("Could not move “%1” to the Trash", item));
+}
+
 std::optional<QByteArray> Trash::readRecord(const QString& infoPath)
 {
     return readSmallRegularFile(encodePath(infoPath), kLongestRecord);

@@ -44,6 +44,12 @@ public:
     // under the next free name, numbered as trashing numbers them. Returns where it went.
     QString trashItemTo(const QString& path, const QString& trashedPath,
                         const KeptTrashRecord& kept = {});
+    // Writes the record of an item copied into a trash at `trashedPath` from `originalPath`
+    // (a move across file systems): the kept one, else one naming `originalPath`. A record
+    // already there gave a place no item had, so it gives way. Nothing for a path outside a
+    // trash; throws FileError when the record cannot be written.
+    void writeRecordOfArrived(const QString& trashedPath, const QString& originalPath,
+                              const KeptTrashRecord& kept);
     // Records of put backs go through `removals`, which tells those that cannot go: those a
     // living PutBackJournal::Batch notes later, several at once (the batch's notes cover them
     // until then), the others at once.

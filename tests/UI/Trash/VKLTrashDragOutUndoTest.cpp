@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,14 +89,16 @@ protected:
     }
 
     // A window of two list panes side by side, on the folder trashed from and the one dropped
-    // on; waits until both show their folders.
-    void openWindow()
+    // on ("drop" in the home folder unless named); waits until both show their folders.
+    void openWindow(const QString& dropFolder = {})
     {
         VKLTarnixData data;
         data.layoutId = 1;
         for (int index = 0; index < 2; ++index) {
             VKLSpaceData pane;
-            pane.root = home() + (index == 0 ? "/docs" : "/drop");
+            pane.root = index == 0             ? home() + "/docs"
+                        : dropFolder.isEmpty() ? home() + "/drop"
+                                               : dropFolder;
             pane.viewType = qint64(VKLSpaceViewType::list);
             data.panes[size_t(index)] = pane;
         }
@@ -186,13 +189,13 @@ protected:
 
     // The row of `name` dragged from the Trash view (what its drag carries) and dropped on the
     // second pane's empty space as a move.
-    void dragToSecondPane(const QString& name)
+    void dragToSecondPane(const QString& name,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction)
     {
         std::unique_ptr<QMimeData> data(listAt(0)->model()->mimeData({rowOf(name)}));
         ASSERT_TRUE(data);
         QWidget* viewport = listAt(1)->outlineView()->viewport();
         const QPoint at = viewport->rect().bottomRight() - QPoint(8, 8);
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(at, offered, data.get(), Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, offered, data.get(), Qt::LeftButton, {});
@@ -200,7 +203,7 @@ protected:
         ASSERT_TRUE(move.isAccepted());
         ASSERT_EQ(move.dropAction(), Qt::MoveAction);
         QDropEvent drop(at, offered, data.get(), Qt::LeftButton, {});
-        drop.setDropAction(Qt::MoveAction);
+        drop.setDropAction(move.dropAction());
         QApplication::sendEvent(viewport, &drop);
         ASSERT_TRUE(drop.isAccepted());
     }
@@ -378,6 +381,36 @@ TEST_F(VKLTrashDragOutUndoTest, UndoOfAPutBackTrashesTheItemWithItsOwnRecord)
         QFile::remove(home() + "/docs/" + test.name);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(test.name).isValid(); }, 10000));
     }
+}
+
+// Dragged out to another file system, the item is copied and leaves the Trash with its record;
+// undone, it is copied back into the Trash and gets that record again.
+TEST_F(VKLTrashDragOutUndoTest, UndoAcrossFileSystemsGivesTheRecordBack)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tarnix-drag-out-XXXXXX"));
+    ASSERT_TRUE(shm.isValid()) << "the test needs /dev/shm, another file system than its home";
+    ASSERT_NO_FATAL_FAILURE(openWindow(shm.path()));
+    const QString record = homeTrash() + "/info/far.txt.trashinfo";
+    ASSERT_NO_FATAL_FAILURE(writeBytes(home() + "/docs/far.txt", "far"));
+    ASSERT_NO_FATAL_FAILURE(clickRow("far.txt"));
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exists(homeTrash() + "/files/far.txt"); }, 10000));
+    const QByteArray kept = contentsOf(record);
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("far.txt").isValid(); }, 10000));
+
+    // Across file systems a drag copies unless it offers only a move, as with Shift held.
+    ASSERT_NO_FATAL_FAILURE(dragToSecondPane("far.txt", Qt::MoveAction));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exists(homeTrash() + "/files/far.txt"); }, 10000));
+    EXPECT_EQ(contentsOf(shm.path() + "/far.txt"), "far");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exists(record); }, 10000));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exists(shm.path() + "/far.txt"); }, 10000));
+    EXPECT_EQ(contentsOf(homeTrash() + "/files/far.txt"), "far");
+    EXPECT_EQ(contentsOf(record), kept);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return originalLocationOf("far.txt") == home() + "/docs"; }, 10000));
 }
 
 } // namespace
