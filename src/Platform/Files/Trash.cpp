@@ -123,6 +123,14 @@ QByteArray infoContents(const QString& originalPath, const QString& topDirectory
            "\nDeletionDate=" + date + "\n";
 }
 
+// The record an item goes into a trash with: the one it kept, else one naming where it was.
+QByteArray recordContents(const KeptTrashRecord& kept, const QString& originalPath,
+                          const QString& topDirectory)
+{
+    return kept.contents() ? *kept.contents()
+                           : infoContents(originalPath, topDirectory, kept.deletionDate());
+}
+
 // Creates the .trashinfo exclusively; 0 or errno (EEXIST when the name is taken).
 int createInfo(const QString& infoPath, const QByteArray& contents)
 {
@@ -255,23 +263,38 @@ QString Trash::trashItem(const QString& path)
                         quotedAction("“%1” can’t be moved to the Trash because it holds the "
                                      "Trash.",
                                      item));
-    const QByteArray contents = infoContents(item, place.topDirectory);
+    const QString name = nameOfPath(item);
+    return placeInTrash(place, item, nameInTrash(name, 1), name,
+                        infoContents(item, place.topDirectory), false);
+}
+
+QString Trash::placeInTrash(const Place& place, const QString& item, const QString& firstName,
+                            const QString& baseName, const QByteArray& contents,
+                            bool orphanRecordGivesWay)
+{
     for (int counter = 1;; ++counter) {
-        const QString name = nameInTrash(nameOfPath(item), counter);
-        if (const int error = createInfo(place.infoPath(name), contents)) {
-            if (error == EEXIST)
-                continue;
+        const QString name = counter == 1 ? firstName : nameInTrash(baseName, counter);
+        const QString infoPath = place.infoPath(name);
+        int error = createInfo(infoPath, contents);
+        if (error == EEXIST && counter == 1 && orphanRecordGivesWay &&
+            !m_fileSystem.itemExists(place.filesPath(name))) {
+            // Info of an item that is no longer there describes nothing; it gives way.
+            removeInfo(infoPath);
+            error = createInfo(infoPath, contents);
+        }
+        if (error == EEXIST)
+            continue; // another item's record: never written over
+        if (error)
             throw FileError::fromErrno(error, item,
                                        quotedAction("Could not move “%1” to the Trash", item));
-        }
         if (m_fileSystem.itemExists(place.filesPath(name))) {
-            removeInfo(place.infoPath(name)); // a trashed item without its info: leave it be
+            removeInfo(infoPath); // a trashed item without its info: leave it be
             continue;
         }
         try {
             m_fileSystem.moveItem(item, place.filesPath(name));
         } catch (const FileError&) {
-            removeInfo(place.infoPath(name));
+            removeInfo(infoPath);
             throw;
         }
         return place.filesPath(name);
@@ -328,35 +351,8 @@ QString Trash::trashItemTo(const QString& path, const QString& trashedPath,
     const QString wanted = nameOfPath(QDir::cleanPath(trashedPath));
     ensurePrivateFolder(place->folder + QStringLiteral("/files"));
     ensurePrivateFolder(place->folder + QStringLiteral("/info"));
-    const QByteArray contents = kept.contents()
-                                    ? *kept.contents()
-                                    : infoContents(item, place->topDirectory, kept.deletionDate());
-    for (int counter = 1;; ++counter) {
-        const QString name = counter == 1 ? wanted : nameInTrash(wanted, counter);
-        const QString infoPath = place->infoPath(name);
-        int error = createInfo(infoPath, contents);
-        if (error == EEXIST && counter == 1 && !m_fileSystem.itemExists(place->filesPath(name))) {
-            // Info of an item that is no longer there describes nothing; it gives way.
-            removeInfo(infoPath);
-            error = createInfo(infoPath, contents);
-        }
-        if (error == EEXIST)
-            continue; // another item's record: never written over
-        if (error)
-            throw FileError::fromErrno(error, item,
-                                       quotedAction("Could not move “%1” to the Trash", item));
-        if (m_fileSystem.itemExists(place->filesPath(name))) {
-            removeInfo(infoPath); // a trashed item without its info: leave it be
-            continue;
-        }
-        try {
-            m_fileSystem.moveItem(item, place->filesPath(name));
-        } catch (const FileError&) {
-            removeInfo(infoPath);
-            throw;
-        }
-        return place->filesPath(name);
-    }
+    return placeInTrash(*place, item, wanted, wanted,
+                        recordContents(kept, item, place->topDirectory), true);
 }
 
 void Trash::writeRecordOfArrived(const QString& trashedPath, const QString& originalPath,
@@ -367,9 +363,7 @@ void Trash::writeRecordOfArrived(const QString& trashedPath, const QString& orig
         return;
     const QString item = QDir::cleanPath(originalPath);
     const QString infoPath = place->infoPath(nameOfPath(QDir::cleanPath(trashedPath)));
-    const QByteArray contents = kept.contents()
-                                    ? *kept.contents()
-                                    : infoContents(item, place->topDirectory, kept.deletionDate());
+    const QByteArray contents = recordContents(kept, item, place->topDirectory);
     int error = createInfo(infoPath, contents);
     if (error == EEXIST) {
         removeInfo(infoPath);

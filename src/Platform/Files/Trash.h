@@ -81,6 +81,13 @@ private:
     struct Place;
     std::optional<Place> placeOf(const QString& trashedPath) const;
     void putBackFrom(const Place& place, const QString& trashedPath, const QString& destination);
+    // Writes the record, then moves the item into "files" under `firstName`, or when that place
+    // or its record is taken, under `baseName` numbered as trashing numbers names; returns the
+    // item's new path. With `orphanRecordGivesWay` a record at `firstName` whose item is gone
+    // describes nothing and is replaced.
+    QString placeInTrash(const Place& place, const QString& item, const QString& firstName,
+                         const QString& baseName, const QByteArray& contents,
+                         bool orphanRecordGivesWay);
     // The bytes of a record as they are now; none when it cannot be read.
     static std::optional<QByteArray> readRecord(const QString& infoPath);
     // The record of an item that is back, on the calling thread; throws when it cannot go.
