@@ -43,11 +43,13 @@ platform::FileAttributes attributesOrThrow(platform::FileSystem& fileSystem, con
 
 VKLFileOperationItemCopier::VKLFileOperationItemCopier(platform::FileSystem& fileSystem,
                                                        VKLFileOperationItem& item,
-                                                       std::optional<VKLFileIdentity> placeholder)
+                                                       std::optional<VKLFileIdentity> placeholder,
+                                                       platform::SparePartFile* spare)
     : m_fileSystem(fileSystem)
     , m_item(item)
     , m_entries(item.copyItems())
     , m_placeholder(placeholder)
+    , m_spare(spare)
 {}
 
 void VKLFileOperationItemCopier::setClockForTesting(Clock clock)
@@ -167,7 +169,9 @@ void VKLFileOperationItemCopier::copyRegular(size_t index)
     const auto reader = m_fileSystem.openForReading(entry.source);
     const platform::FileAttributes& opened = reader->attributes();
     m_copiedSources[index] = VKLFileStamp::fromAttributes(opened);
-    const auto writer = m_fileSystem.createWriter(entry.target);
+    // Only an item that is one file has a placeholder, and it is copied on its lane alone.
+    platform::SparePartFile* spare = m_placeholder ? m_spare : nullptr;
+    const auto writer = m_fileSystem.createWriter(entry.target, spare);
     while (copyNextChunk(*reader, *writer)) {
     }
     if (m_item.failed)
@@ -175,10 +179,12 @@ void VKLFileOperationItemCopier::copyRegular(size_t index)
     writer->copyExtendedAttributesFrom(*reader);
     // The attributes as the file was opened: those of the bytes just copied.
     if (m_placeholder)
-        writer->commitOverPlaceholder(reader->attributes(),
-                                      [this](const platform::FileAttributes& there) {
-                                          return VKLFileIdentity::of(there) == m_placeholder;
-                                      });
+        writer->commitOverPlaceholder(
+            reader->attributes(),
+            [this](const platform::FileAttributes& there) {
+                return VKLFileIdentity::of(there) == m_placeholder;
+            },
+            spare);
     else
         writer->commit(reader->attributes());
 }

@@ -17,6 +17,7 @@ namespace platform {
 class AtomicFileWriter;
 class FileReader;
 class FileSystem;
+class SparePartFile;
 } // namespace platform
 class VKLFileOperationItem;
 class VKLSmallFileCopies;
@@ -42,8 +43,11 @@ public:
     // Called on the queue when a progress report is due, with the total of the run.
     using ProgressReport = std::function<void(quint64 total)>;
 
+    // With a placeholder, the file's copy is written into the spare's file where it has one,
+    // and the placeholder is left there in exchange (see SparePartFile).
     VKLFileOperationItemCopier(platform::FileSystem& fileSystem, VKLFileOperationItem& item,
-                               std::optional<VKLFileIdentity> placeholder);
+                               std::optional<VKLFileIdentity> placeholder,
+                               platform::SparePartFile* spare = nullptr);
 
     // None when every entry was copied or the item was stopped; the error that ended the copy
     // otherwise.
@@ -81,6 +85,7 @@ private:
     VKLFileOperationItem& m_item;
     const std::shared_ptr<const VKLFileOperationItem::CopyItems> m_entries;
     std::optional<VKLFileIdentity> m_placeholder;
+    platform::SparePartFile* m_spare = nullptr;
     // Each entry's source as it was copied, to tell later whether it changed since.
     std::vector<std::optional<VKLFileStamp>> m_copiedSources;
     const ProgressReport* m_report = nullptr;

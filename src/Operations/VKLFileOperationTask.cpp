@@ -37,6 +37,7 @@
 #include "Core/FileManagerNotify.h"
 #include "Core/VKLSoundManager.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/SparePartFile.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/Logging.h"
 #include "Platform/Runtime/MainThread.h"
@@ -339,11 +340,18 @@ void VKLFileOperationTask::queueCopy(size_t index)
     const bool removesSource = ledger.copyRoute && ledger.createdTarget;
     ledger.copyInFlight = true;
     ++m_copiesInFlight;
-    queueFor(index).async([self = shared_from_this(), index, placeholder = ledger.placeholder,
-                           removesSource, displaced = ledger.displaced,
-                           folderCopy = ledger.folderCopy]() mutable {
+    const Lane lane = queueFor(index);
+    lane.queue.async([self = shared_from_this(), index, placeholder = ledger.placeholder,
+                      removesSource, displaced = ledger.displaced, folderCopy = ledger.folderCopy,
+                      queue = &lane.queue, spare = &lane.spare]() mutable {
+        // Before the end is reported: once the last end is in, the task leaves nothing behind.
+        const auto settleSpare = [queue, spare] {
+            if (!queue->hasWaitingWork())
+                spare->drop();
+        };
         // The report takes the task along, so the last owner never lets go on this queue.
         if (self->haltedBefore(index)) {
+            settleSpare();
             reportCopyEnd(std::move(self), VKLCopyEnds::skipped(index));
             return;
         }
@@ -351,12 +359,13 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // Stopped while it waited: the main thread has taken what the task made for it.
         Claim queued = Claim::queued;
         if (!self->m_claims[index].compare_exchange_strong(queued, Claim::started)) {
+            settleSpare();
             reportCopyEnd(std::move(self), VKLCopyEnds::withdrawn(index));
             return;
         }
         const std::weak_ptr<VKLFileOperationTask> weak = self;
         auto& fileSystem = platform::FileSystem::shared();
-        VKLFileOperationItemCopier copier(fileSystem, item, placeholder);
+        VKLFileOperationItemCopier copier(fileSystem, item, placeholder, spare);
         auto error = copier.copy([weak, index](quint64 total) {
             platform::runOnMainThread([weak, index, total] {
                 if (const auto task = weak.lock())
@@ -399,6 +408,7 @@ void VKLFileOperationTask::queueCopy(size_t index)
         std::optional<VKLFileStamp> stamp;
         if (finalized && self->record && item.target())
             stamp = self->undoStampOf(*item.target());
+        settleSpare();
         reportCopyEnd(std::move(self),
                       VKLCopyEnds::ended(index, std::move(error), finalized, std::move(stamp)));
     });
@@ -434,8 +444,10 @@ void VKLFileOperationTask::takeCopyEnds()
         platform::runOnMainThread([self = shared_from_this()] { self->takeCopyEnds(); });
 }
 
-platform::SerialQueue& VKLFileOperationTask::queueFor(size_t index)
+VKLFileOperationTask::Lane VKLFileOperationTask::queueFor(size_t index)
 {
+    if (m_spares.empty())
+        m_spares.push_back(std::make_unique<platform::SparePartFile>());
     const VKLFileOperationItemLedger& ledger = m_ledgers[index];
     const auto& entries = *items[index]->copyItems();
     const bool loneSmallFile =
@@ -443,15 +455,17 @@ platform::SerialQueue& VKLFileOperationTask::queueFor(size_t index)
         qint64(entries.front().size) <= VKLFileOperationItemCopier::smallFileLength &&
         !ledger.copyRoute && !ledger.displaced && !ledger.folderCopy;
     if (!loneSmallFile)
-        return *m_queue;
+        return {*m_queue, *m_spares.front()};
     if (m_lanes.empty()) {
-        for (int lane = 1; lane < laneCount(); ++lane)
+        for (int lane = 1; lane < laneCount(); ++lane) {
             m_lanes.push_back(
                 std::make_shared<platform::SerialQueue>(QStringLiteral("tarnix.file-lane")));
+            m_spares.push_back(std::make_unique<platform::SparePartFile>());
+        }
     }
     // The first lane is the queue itself.
     const size_t lane = m_nextLane++ % (m_lanes.size() + 1);
-    return lane == 0 ? *m_queue : *m_lanes[lane - 1];
+    return {lane == 0 ? *m_queue : *m_lanes[lane - 1], *m_spares[lane]};
 }
 
 void VKLFileOperationTask::haltAfter(size_t index)

@@ -21,7 +21,8 @@
 
 namespace platform {
 class SerialQueue;
-}
+class SparePartFile;
+} // namespace platform
 class VKLFileOperationConflictPresenter;
 class VKLFileOperationDelegate;
 class VKLFileOperationItem;
@@ -139,8 +140,13 @@ private:
     bool needsCopy(size_t index) const;
     void queueItemsAhead();
     void queueCopy(size_t index);
-    // Where the copy of the item runs: a lone small file on the next lane, the rest in order.
-    platform::SerialQueue& queueFor(size_t index);
+    // Where the copy of the item runs: a lone small file on the next lane, the rest in order;
+    // with the lane's spare part file, which only copies on that lane touch.
+    struct Lane {
+        platform::SerialQueue& queue;
+        platform::SparePartFile& spare;
+    };
+    Lane queueFor(size_t index);
     // The copy of the item at `index` failed: the copies behind it do not start.
     void haltAfter(size_t index);
     bool haltedBefore(size_t index) const { return m_halted || index > m_failedAt; }
@@ -187,6 +193,9 @@ private:
     std::shared_ptr<platform::SerialQueue> m_queue;
     std::vector<std::shared_ptr<platform::SerialQueue>> m_lanes;
     size_t m_nextLane = 0;
+    // One for each lane, the queue's first. A lane keeps its spare only while more copies wait
+    // on it, so none is left once the task's copies have ended.
+    std::vector<std::unique_ptr<platform::SparePartFile>> m_spares;
     // One per item, made on the first preparation's worker; the main thread touches them only
     // once that preparation has handed over.
     std::vector<VKLFileOperationItemLedger> m_ledgers;

@@ -559,6 +559,40 @@ TEST_F(VKLLoneSmallFilesTest, AFailedCopyEndsTheTaskAfterTheItemsBeforeIt)
     EXPECT_TRUE(VKLFileOperationRecorder::shared().records.empty());
 }
 
+// Side by side, a lane writes each next copy into the empty file the last one left behind in
+// its folder: nothing of one copy (its bytes, mode, times) may reach the next, and once the
+// task has ended no hidden file stays in any folder it copied into.
+TEST_F(VKLLoneSmallFilesTest, EachCopyIsItsOwnAndNoHiddenFileStays)
+{
+    makeDir(path("other"));
+    Items alternating;
+    for (int index = 0; index < names.size(); ++index) {
+        const QString source = path("src/" + names[index]);
+        // Shorter each time, so bytes left of an earlier copy would show at the end.
+        writeFile(source, QByteArray(2000 - index * 150, char('a' + index)));
+        ::chmod(QFile::encodeName(source).constData(), index % 3 ? 0640 : 0755);
+        setModified(source, 1000000 + index);
+        // Two runs into one folder, then one into the other, and so on.
+        const QString folder = index % 3 == 2 ? "other/" : "dst/";
+        alternating.push_back(
+            makeItem(VKLFileOperation::copy, source, path(folder + names[index])));
+    }
+    run(alternating);
+    EXPECT_TRUE(sink->alerts.empty());
+    QStringList inDst;
+    QStringList inOther;
+    for (int index = 0; index < names.size(); ++index) {
+        SCOPED_TRACE(names[index].toStdString());
+        const QString copy = path((index % 3 == 2 ? "other/" : "dst/") + names[index]);
+        (index % 3 == 2 ? inOther : inDst).append(names[index]);
+        EXPECT_EQ(contentsOf(copy), contentsOf(path("src/" + names[index])));
+        EXPECT_EQ(lstatOf(copy).st_mode & 07777, index % 3 ? 0640u : 0755u);
+        EXPECT_EQ(lstatOf(copy).st_mtime, 1000000 + index);
+    }
+    EXPECT_EQ(namesIn(path("dst")), inDst);
+    EXPECT_EQ(namesIn(path("other")), inOther);
+}
+
 // Every file name below `folder`, hidden ones too, relative to it.
 QStringList filesBelow(const QString& folder)
 {

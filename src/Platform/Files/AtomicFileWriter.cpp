@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "FileReader.h"
 #include "FileSystem.h"
+#include "SparePartFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -219,7 +220,7 @@ void AtomicFileWriter::commit(const std::optional<FileAttributes>& attributes, E
 
 void AtomicFileWriter::commitOverPlaceholder(
     const std::optional<FileAttributes>& attributes,
-    const std::function<bool(const FileAttributes&)>& isPlaceholder)
+    const std::function<bool(const FileAttributes&)>& isPlaceholder, SparePartFile* spare)
 {
     finishWriting(attributes);
     const QByteArray from = posix::encodePath(m_temporaryPath);
@@ -236,7 +237,7 @@ void AtomicFileWriter::commitOverPlaceholder(
         error = posix::renameExchange(from, to);
         if (error == EOPNOTSUPP)
             error = ::rename(from.constData(), to.constData()) ? errno : 0;
-        else if (!error)
+        else if (!error && !(spare && spare->keep(m_temporaryPath, *before)))
             error = dropExchanged(*before);
     }
     if (error)

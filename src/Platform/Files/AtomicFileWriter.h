@@ -12,6 +12,7 @@ namespace platform {
 
 class FileReader;
 class FileSystem;
+class SparePartFile;
 
 // Writes a new file under a hidden temporary name beside its target and gives it the target's
 // name only in commit(), once every byte is written and the attributes are set. A writer that
@@ -54,8 +55,11 @@ public:
     // target's name earlier, which isPlaceholder recognises by the attributes of what stands
     // there; the name never stands free meanwhile. Any other item at the target makes the
     // commit fail with "already exists" and is left as it is; a free target is simply taken.
+    // With `spare`, the placeholder is kept there for the next writer into the same folder
+    // where it may be, instead of being removed.
     void commitOverPlaceholder(const std::optional<FileAttributes>& attributes,
-                               const std::function<bool(const FileAttributes&)>& isPlaceholder);
+                               const std::function<bool(const FileAttributes&)>& isPlaceholder,
+                               SparePartFile* spare = nullptr);
     void discard();
 
 private:

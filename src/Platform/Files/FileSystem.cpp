@@ -8,6 +8,7 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Runtime/SharedInstance.h"
 #include "PosixCalls.h"
+#include "SparePartFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -465,7 +466,7 @@ FileAttributes FileSystem::createEmptyFile(const QString& path)
         throwErrno(error, file, action);
     const QByteArray native = encodePath(file);
     UniqueFd fd(
-        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid())
         throwErrno(errno, file, action);
     struct stat facts {};
@@ -537,9 +538,15 @@ std::unique_ptr<FileReader> FileSystem::openForReading(const QString& path) cons
                                         holesPossible);
 }
 
-std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target) const
+std::unique_ptr<AtomicFileWriter> FileSystem::createWriter(const QString& target,
+                                                           SparePartFile* spare) const
 {
     const QString folder = parentFolder(cleaned(target));
+    if (spare) {
+        if (auto taken = spare->takeFor(folder))
+            return std::make_unique<AtomicFileWriter>(*this, target, std::move(taken->path),
+                                                      std::move(taken->fd));
+    }
     for (;;) {
         const QString temporary = childPath(folder, OwnTemporaries::newPartName());
         UniqueFd fd(::open(encodePath(temporary).constData(),

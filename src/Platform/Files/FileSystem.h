@@ -14,6 +14,7 @@ namespace platform {
 
 class AtomicFileWriter;
 class FileReader;
+class SparePartFile;
 
 // One item below a folder, as FileSystem::listTree() finds it.
 struct TreeEntry {
@@ -85,7 +86,8 @@ public:
     void createFile(const QString& path, const QByteArray& contents,
                     const std::optional<FileAttributes>& attributes = std::nullopt);
     // A new empty file under its final name, in one step: it never replaces an item and never
-    // follows a link at path, and it gets the permissions a new file gets under the umask.
+    // follows a link at path, and only its owner may open it (a copy's placeholder: no other
+    // user may hold it open when its file is written into it later).
     // Answers its attributes as made, read from the open file. Its fault step is write.
     FileAttributes createEmptyFile(const QString& path);
     // Permissions (not for a link) and times; owner and group only where permitted. A file
@@ -98,8 +100,10 @@ public:
 
     // A regular file for reading in chunks (a link is refused).
     std::unique_ptr<FileReader> openForReading(const QString& path) const;
-    // A new file that takes the name `target` only when committed.
-    std::unique_ptr<AtomicFileWriter> createWriter(const QString& target) const;
+    // A new file that takes the name `target` only when committed. It is written into the
+    // spare's file where that lies in the target's folder.
+    std::unique_ptr<AtomicFileWriter> createWriter(const QString& target,
+                                                   SparePartFile* spare = nullptr) const;
 
     // Fault injection for tests: before the system call of a step the hook may answer an
     // errno, which the step then takes as the system's answer (a move thus still takes its

@@ -113,6 +113,12 @@ bool SerialQueue::isCurrent() const
            std::this_thread::get_id() == m_thread.get_id();
 }
 
+bool SerialQueue::hasWaitingWork()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_work.empty();
+}
+
 void SerialQueue::run()
 {
     for (;;) {

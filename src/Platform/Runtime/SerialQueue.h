@@ -27,6 +27,8 @@ public:
     // Runs the work on the queue and waits for it. Must not be called from the queue itself.
     void sync(const std::function<void()>& work);
     bool isCurrent() const;
+    // Whether work waits behind what runs now; more may be added the next moment.
+    bool hasWaitingWork();
 
     // Ends the queue on a thread of its own, so the caller does not wait for the work in hand.
     // The program joins those threads when it ends: no worker is still being torn down at exit.

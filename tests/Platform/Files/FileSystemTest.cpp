@@ -237,8 +237,9 @@ TEST_F(FileSystemTest, ANewFileAppearsOnlyWhenCompleteAndNeverReplaces)
     EXPECT_EQ(contentsOf(path("dir/new")), "replaced");
 }
 
-// A copy's placeholder: empty under its final name at once, described as it was made, and
-// never made over anything that stands there (a dangling link is not followed either).
+// A copy's placeholder: empty under its final name at once, described as it was made, only its
+// owner's to open whatever the umask, and never made over anything that stands there (a
+// dangling link is not followed either).
 TEST_F(FileSystemTest, AnEmptyFileTakesOnlyAFreeName)
 {
     makeDir(path("dir"));
@@ -251,7 +252,7 @@ TEST_F(FileSystemTest, AnEmptyFileTakesOnlyAFreeName)
     ASSERT_TRUE(there);
     EXPECT_EQ(there->type, platform::ItemType::regular);
     EXPECT_EQ(there->size, 0u);
-    EXPECT_EQ(there->permissions(), 0640u);
+    EXPECT_EQ(there->permissions(), 0600u);
     EXPECT_EQ(std::tuple(made.device, made.inode, made.changeTime.tv_sec, made.changeTime.tv_nsec,
                          made.mode),
               std::tuple(there->device, there->inode, there->changeTime.tv_sec,
