@@ -7,8 +7,9 @@
 // catching up), the longest main-thread stall of our runs (median and highest), the most
 // processor time the main thread itself used within one stall (median: a loaded machine
 // stretches a stall with the time the thread waits for a core), the main thread's own time and
-// its waits (times it went to sleep) in the highest stall, how many source rows were still
-// selected at the end, and last ours / cp -a.
+// its waits (times it went to sleep) in the highest stall, how often the shown folders had to
+// be read again whole during ours because the kernel dropped change events, how many source
+// rows were still selected at the end, and last ours / cp -a.
 
 #include "BenchSupport.h"
 #include "Core/VKLDataCenter.h"
@@ -16,6 +17,8 @@
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileName.h"
+#include "Platform/Files/FolderWatcher.h"
+#include "SpaceView/VKLSpaceChangeObserver.h"
 #include "UI/Operations/VKLTaskListPopViewController.h"
 #include "UI/Operations/VKLTaskStatusToolbarItem.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -92,13 +95,14 @@ struct Run {
     double busiest = 0;          // the main thread's own processor time in its busiest stall
     double taskSeconds = 0;      // until the task ended, the rows perhaps still coming
     bench::LongestStall longest; // what the main thread did in its longest stall
+    int rereads = 0;             // whole rereads after the kernel dropped change events
 };
 
 // One task copying every file of `source` into `target`; the task list is opened from the
 // status item as soon as the task runs. Ends when the task has ended and the target pane lists
 // every copy.
-Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const QString& target,
-                 int count)
+Run copyWithTask(VKLTarnixWindowController& window, platform::FolderWatcher& watcher,
+                 const QString& source, const QString& target, int count)
 {
     VKLFileOperationTask::Items items;
     for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name))
@@ -121,6 +125,8 @@ Run copyWithTask(VKLTarnixWindowController& window, const QString& source, const
         std::fprintf(stderr, "the tool bar holds no task status item\n");
         std::exit(3);
     }
+    QObject::connect(&watcher, &platform::FolderWatcher::reloadNeeded, &following,
+                     [&] { ++run.rereads; });
     bool listOpened = false;
     const bench::ProfiledSpan profiled;
     run.stall = bench::waitMeasuringStalls(
@@ -179,6 +185,9 @@ int main(int argc, char** argv)
         return 2;
     const QString source = scratch.path() + "/source";
     const QString target = scratch.path() + "/target";
+    // The panes' watcher, so that the rereads it asks for can be counted.
+    const auto watcher = std::make_shared<platform::FolderWatcher>();
+    VKLSpaceChangeObserver::shareWatcher(watcher);
     writeFiles(source, count);
     QDir().mkpath(target);
 
@@ -203,16 +212,18 @@ int main(int argc, char** argv)
     std::vector<double> busiest;
     std::vector<double> tasks;
     std::vector<double> cp;
+    int rereads = 0;
     // The two take turns in changing order, so neither always follows the other.
     for (int round = 0; round < 6; ++round) {
         emptyShownFolder(target);
         bench::waitUntil([&] { return rowsOf(*window, 1) == 0; });
         if ((round % 2 == 0) == (round / 2 % 2 == 0)) {
-            const Run run = copyWithTask(*window, source, target, count);
+            const Run run = copyWithTask(*window, *watcher, source, target, count);
             ours.push_back(run.seconds);
             stalls.push_back(run.stall);
             busiest.push_back(run.busiest);
             tasks.push_back(run.taskSeconds);
+            rereads += run.rereads;
             runs.push_back(run);
         } else {
             cp.push_back(copyWithCp(source, target));
@@ -245,6 +256,8 @@ int main(int argc, char** argv)
         runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.stall < b.stall; });
     bench::printFigure("own time in the highest stall", worst.longest.ownSeconds);
     std::printf("%-40s %10ld\n", "waits in the highest stall", worst.longest.waits);
+    std::printf("%-40s %10d in %d runs\n", "folder reads after dropped changes", rereads,
+                int(runs.size()));
     std::printf("%-40s %10d of %d\n", "source rows still selected", selectedAtEnd, count);
     bench::printRatio(median(ours), median(cp));
     return 0;

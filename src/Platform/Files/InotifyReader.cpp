@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <poll.h>
 #include <pthread.h>
@@ -28,6 +29,7 @@ constexpr std::chrono::milliseconds pairingDelay(50);
 // another processor; gathered, a read takes hundreds at once. A reader that sleeps is woken
 // by the first event as before, and the kernel's queue holds far more than gathers meanwhile.
 constexpr int gatheringMs = 4;
+constexpr size_t readSize = 64 * 1024;
 
 } // namespace
 
@@ -81,10 +83,11 @@ void InotifyReader::run()
             quint64 count = 0;
             [[maybe_unused]] const ssize_t read = ::read(m_wake, &count, sizeof count);
         }
-        if (fds[1].revents & POLLIN) {
-            readOnce();
+        // A read that filled its buffer left more behind: gathering then would only let the
+        // kernel's queue fill up (a fast copy into a watched folder makes it overflow, and the
+        // view must read the whole folder again).
+        if (fds[1].revents & POLLIN && !readOnce())
             letEventsGather();
-        }
         std::vector<WatchReport> alone;
         flushDueHalves(alone);
         deliver(std::move(alone));
@@ -108,11 +111,12 @@ int InotifyReader::msUntilNextDue() const
     return int(std::max<qint64>(0, left.count()));
 }
 
-void InotifyReader::readOnce()
+bool InotifyReader::readOnce()
 {
-    alignas(inotify_event) std::array<char, 64 * 1024> buffer;
+    alignas(inotify_event) std::array<char, readSize> buffer;
     const ssize_t length = ::read(m_inotify, buffer.data(), buffer.size());
     std::vector<WatchReport> reports;
+    m_fileMoveAt.reset();
     for (ssize_t offset = 0; offset < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
         const QString name = event->len ? decodeFileName(event->name) : QString();
@@ -120,6 +124,8 @@ void InotifyReader::readOnce()
         offset += ssize_t(sizeof(inotify_event) + event->len);
     }
     deliver(std::move(reports));
+    // The kernel hands out whole events only: a read that left no room for the longest is full.
+    return length > ssize_t(readSize - sizeof(inotify_event) - NAME_MAX - 1);
 }
 
 void InotifyReader::readEvent(int descriptor, quint32 mask, quint32 cookie, const QString& name,
@@ -134,13 +140,13 @@ void InotifyReader::readEvent(int descriptor, quint32 mask, quint32 cookie, cons
     } else if (mask & IN_MOVED_FROM) {
         m_halves.push_back({cookie, descriptor, name, Clock::now() + pairingDelay});
     } else if (mask & IN_MOVED_TO) {
-        moveEnded(cookie, descriptor, name, reports);
+        moveEnded(cookie, descriptor, name, (mask & IN_ISDIR) != 0, reports);
     } else {
         reports.push_back({.kind = Kind::changed, .descriptor = descriptor, .name = name});
     }
 }
 
-void InotifyReader::moveEnded(quint32 cookie, int descriptor, const QString& name,
+void InotifyReader::moveEnded(quint32 cookie, int descriptor, const QString& name, bool isFolder,
                               std::vector<WatchReport>& reports)
 {
     // The other half was most often read just before.
@@ -153,9 +159,38 @@ void InotifyReader::moveEnded(quint32 cookie, int descriptor, const QString& nam
         return;
     }
     const auto half = std::prev(newestFirst.base());
-    reports.push_back(
-        {WatchReport::Kind::moved, half->descriptor, std::move(half->name), descriptor, name});
+    WatchReport move{WatchReport::Kind::moved, half->descriptor, std::move(half->name), descriptor,
+                     name};
     m_halves.erase(half);
+    // Two files that traded names (an exchange: a copy taking its name from its placeholder)
+    // come as a move and its reverse. Told as moves, a view would follow each name to the
+    // other and back; both files simply changed, and as changes the reports merge with the
+    // others of the same names while they wait.
+    if (!isFolder && m_fileMoveAt == reports.size() - 1 && undoesLastMove(move, reports)) {
+        WatchReport& last = reports.back();
+        last = {.kind = WatchReport::Kind::changed,
+                .descriptor = last.descriptor,
+                .name = std::move(last.name)};
+        reports.push_back({.kind = WatchReport::Kind::changed,
+                           .descriptor = move.descriptor,
+                           .name = std::move(move.name)});
+        m_fileMoveAt.reset();
+        return;
+    }
+    reports.push_back(std::move(move));
+    if (isFolder)
+        m_fileMoveAt.reset();
+    else
+        m_fileMoveAt = reports.size() - 1;
+}
+
+bool InotifyReader::undoesLastMove(const WatchReport& move, const std::vector<WatchReport>& reports)
+{
+    if (reports.empty() || reports.back().kind != WatchReport::Kind::moved)
+        return false;
+    const WatchReport& last = reports.back();
+    return last.descriptor == move.toDescriptor && last.name == move.toName &&
+           last.toDescriptor == move.descriptor && last.toName == move.name;
 }
 
 void InotifyReader::flushDueHalves(std::vector<WatchReport>& reports)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,11 +42,13 @@ private:
     // After a read that brought events, lets more gather before the next one.
     void letEventsGather();
     int msUntilNextDue() const;
-    void readOnce();
+    // Answers whether the read filled its buffer, so more may be waiting in the kernel's queue.
+    bool readOnce();
     void readEvent(int descriptor, quint32 mask, quint32 cookie, const QString& name,
                    std::vector<WatchReport>& reports);
-    void moveEnded(quint32 cookie, int descriptor, const QString& name,
+    void moveEnded(quint32 cookie, int descriptor, const QString& name, bool isFolder,
                    std::vector<WatchReport>& reports);
+    static bool undoesLastMove(const WatchReport& move, const std::vector<WatchReport>& reports);
     void flushDueHalves(std::vector<WatchReport>& reports);
     void deliver(std::vector<WatchReport> reports);
 
@@ -55,6 +58,8 @@ private:
     int m_wake = -1;
     std::atomic<bool> m_stopping{false};
     std::deque<HalfMove> m_halves; // in the order they fall due
+    // Where the last move of a file stands in the reports of the read under way, if it is last.
+    std::optional<size_t> m_fileMoveAt;
     std::thread m_thread;
 };
 

@@ -19,14 +19,19 @@ namespace platform {
 // row, what is not sliced) holds the window as long as the slices do, and grows with the
 // window and the folder, not with the work: a turn that follows right on a pass leaves that
 // pass's rest room within `passMs`, down to `leastMs`.
+//
+// A pass, slices and painting, fits one frame of a 60 Hz screen. While work keeps being posted,
+// Qt's GLib dispatcher lets timers in only every other pass (they run at idle priority after
+// each firing), so what waits on a timer waits two passes: with 12 ms turns a copy into a
+// shown folder held timers 45-50 ms, with 8 ms turns 33-36 ms.
 class MainTurn {
 public:
     // The main thread's time in a turn for all the work done in slices, at most.
-    static constexpr qint64 budgetMs = 12;
+    static constexpr qint64 budgetMs = 8;
     // What a pass of the loop, slices and the rest, should take.
-    static constexpr qint64 passMs = 20;
+    static constexpr qint64 passMs = 16;
     // The least a turn has, whatever the rest of the last pass took.
-    static constexpr qint64 leastMs = 8;
+    static constexpr qint64 leastMs = 6;
 
     // Opens a turn if none is open: the time of the slice about to run counts.
     static void open();

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using platform::FolderWatcher;
@@ -96,6 +98,34 @@ TEST_F(FolderWatcherTest, HalvesOfMovesAcrossTheWatchedBorderAreChanges)
     EXPECT_TRUE(waitFor("changed a/out"));
     for (const QString& event : events)
         EXPECT_FALSE(event.startsWith("moved")) << event.toStdString();
+}
+
+// A copy takes its name by exchange with its placeholder: both names stay, each now another
+// file. A view told of two moves would follow each name to the other and back; it is told of
+// two changes. Folders that trade places are still told as moves, their contents going along.
+TEST_F(FolderWatcherTest, FilesThatTradeNamesAreChangesFoldersStayMoves)
+{
+    ASSERT_TRUE(watcher.watch(path("a")));
+    writeFile(path("a/copy"), "new");
+    writeFile(path("a/placeholder"));
+    makeDir(path("a/one"));
+    makeDir(path("a/two"));
+    ASSERT_TRUE(waitFor("changed a/two"));
+    events.clear();
+
+    const auto exchange = [this](const QString& first, const QString& second) {
+        return ::renameat2(AT_FDCWD, QFile::encodeName(path(first)).constData(), AT_FDCWD,
+                           QFile::encodeName(path(second)).constData(), RENAME_EXCHANGE) == 0;
+    };
+    ASSERT_TRUE(exchange("a/copy", "a/placeholder"));
+    ASSERT_TRUE(exchange("a/one", "a/two"));
+    EXPECT_TRUE(waitFor("moved a/two > a/one"));
+    EXPECT_TRUE(events.contains("moved a/one > a/two"));
+    EXPECT_TRUE(events.contains("changed a/copy"));
+    EXPECT_TRUE(events.contains("changed a/placeholder"));
+    for (const QString& event : events)
+        EXPECT_FALSE(event.startsWith("moved a/copy") || event.startsWith("moved a/placeholder"))
+            << event.toStdString();
 }
 
 // A burst of renames, most of them out of the watched folder, the rest within it, read in
