@@ -44,6 +44,9 @@ public:
     VKLRunningItem runningItem() const;
 
     std::atomic<bool> finished{false};
+    // Its copy is whole and its last steps (the source's removal among them) are under way: the
+    // user may see it end before it has, and an Undo pressed meanwhile is for its group.
+    std::atomic<bool> ending{false};
     std::atomic<bool> failed{false};
     std::weak_ptr<VKLFileOperationItemDelegate> delegate;
     std::atomic<quint64> currentSize{0};

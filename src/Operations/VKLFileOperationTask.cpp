@@ -376,6 +376,7 @@ void VKLFileOperationTask::queueCopy(size_t index)
         // With every entry in place come the steps that cannot be taken back; from here on the
         // item ends well, whatever a stop that comes later says.
         const bool finalized = !error && !item.failed;
+        item.ending = finalized;
         if (finalized && folderCopy && item.target())
             VKLLeftoverJournal::shared().noteFolderCopyComplete(*item.target());
         // The copy stays complete whatever happens to the source: a source that cannot go is
@@ -765,8 +766,9 @@ bool VKLFileOperationTask::undoGroupArriving() const
         return false;
     if (items.back()->failed)
         return false;
-    return std::all_of(items.begin(), items.end(),
-                       [](const auto& item) { return item->finished.load(); });
+    return std::all_of(items.begin(), items.end(), [](const auto& item) {
+        return item->finished.load() || item->ending.load();
+    });
 }
 
 std::vector<VKLFileOperationRecord>
