@@ -13,7 +13,7 @@
 // every file is read again.
 class VKLDesktopEntryMemoFile {
 public:
-    static constexpr quint32 formatVersion = 1;
+    static constexpr quint32 formatVersion = 2;
 
     static QByteArray encode(const VKLDesktopEntryMemo::Reads& reads);
     static std::optional<VKLDesktopEntryMemo::Reads> decode(const QByteArray& data);

@@ -93,6 +93,29 @@ TEST_F(VKLAppManagerTest, LoadScansWritesTheCacheAndAnswersMenus)
     EXPECT_EQ(platform::MimeAssociations().defaultApplication("image/png")->id, "painter.desktop");
 }
 
+// gio lists an entry whose Name it cannot read (as "Unnamed"); the menus list it too, under its
+// file's name, and never show an application or an action without one.
+TEST_F(VKLAppManagerTest, AnApplicationWhoseNameCannotBeReadIsListedUnderItsFileName)
+{
+    writeFile(apps() + "/org.example.Garbled.desktop",
+              "[Desktop Entry]\nType=Application\nName=\xff\xfe\nExec=garbled %F\n"
+              "MimeType=image/png;\nActions=edit;\n[Desktop Action edit]\nName=\xe9\n"
+              "Exec=garbled --edit %F\n");
+    writeFile(apps() + "/nameless.desktop",
+              "[Desktop Entry]\nType=Application\nExec=nameless %F\nMimeType=image/png;\n");
+    manager().load();
+    ASSERT_TRUE(waitForScans(1));
+    QStringList shown;
+    for (const auto& app : manager().applicationsForTypes({"image/png"}))
+        shown.append(app->identifier + " " + app->displayName());
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"nameless.desktop nameless",
+                                  "org.example.Garbled.desktop org.example.Garbled"}));
+    const auto services = manager().servicesForTypes({"image/png"});
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0]->title(), "edit");
+}
+
 TEST_F(VKLAppManagerTest, DefaultApplicationsComeFromWhatTheLastScanRead)
 {
     // A menu asks once per selected file: no answer may read the mimeapps.list files again.

@@ -32,6 +32,16 @@ bool isExecutableProgram(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+// What an entry whose Name GLib cannot read (missing, or no UTF-8) is called. gio still lists
+// such an entry, as "Unnamed"; the file's own name tells one of them from another.
+QString fallbackName(const QString& filePath, const QString& id)
+{
+    QString name = QFileInfo(filePath.isEmpty() ? id : filePath).fileName();
+    if (name.endsWith(QLatin1String(".desktop")))
+        name.chop(8);
+    return name.isEmpty() ? QStringLiteral("Unnamed") : name;
+}
+
 // Entries already read, by file: every "open" lists the applications again, but only files
 // whose modification time, size or inode changed since are read and parsed again.
 class EntryCache {
@@ -92,8 +102,12 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
     entry.id = id;
     entry.filePath = filePath;
     entry.type = file->string(mainGroup, "Type");
-    entry.name = file->localeString(mainGroup, "Name");
     entry.untranslatedName = file->string(mainGroup, "Name");
+    if (entry.untranslatedName.isEmpty())
+        entry.untranslatedName = fallbackName(filePath, id);
+    entry.name = file->localeString(mainGroup, "Name");
+    if (entry.name.isEmpty())
+        entry.name = entry.untranslatedName;
     if (detail == Detail::full) {
         entry.genericName = file->localeString(mainGroup, "GenericName");
         entry.comment = file->localeString(mainGroup, "Comment");
@@ -114,7 +128,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& data, const QS
         const QByteArray group = "Desktop Action " + actionId.toUtf8();
         if (!file->hasGroup(group.constData()))
             continue;
-        entry.actions.push_back({actionId, file->localeString(group.constData(), "Name"),
+        const QString name = file->localeString(group.constData(), "Name");
+        entry.actions.push_back({actionId, name.isEmpty() ? actionId : name,
                                  file->localeString(group.constData(), "Icon"),
                                  file->string(group.constData(), "Exec")});
     }

@@ -12,8 +12,8 @@ namespace platform {
 // One "[Desktop Action …]" group of an application: a second command it offers, such as
 // "New Window" or "Open in Private Mode".
 struct DesktopAction {
-    QString id; // the name after "Desktop Action "
-    QString name;
+    QString id;   // the name after "Desktop Action "
+    QString name; // the id when its Name cannot be read
     QString icon;
     QString exec;
 };
@@ -24,6 +24,7 @@ struct DesktopEntry {
     QString id;       // desktop-file ID ("org.example.Viewer.desktop"); empty outside a folder
     QString filePath; // where it was read from
     QString type;     // "Application", "Link", "Directory"
+    // Never empty: an entry whose Name GLib cannot read is called by its file's name.
     QString name;
     QString untranslatedName; // Name without a locale
     QString genericName;

@@ -136,6 +136,20 @@ bool DesktopKeyFile::hasGroup(const char* group) const
     return g_key_file_has_group(m_file.get(), group);
 }
 
+QStringList DesktopKeyFile::keys(const char* group) const
+{
+    if (!hasGroup(group))
+        return {};
+    gsize count = 0;
+    gchar** names = g_key_file_get_keys(m_file.get(), group, &count, nullptr);
+    QStringList result;
+    result.reserve(qsizetype(count));
+    for (gsize i = 0; i < count; ++i)
+        result.append(QString::fromUtf8(names[i]));
+    g_strfreev(names);
+    return result;
+}
+
 bool DesktopKeyFile::startsWithGroup(const char* group) const
 {
     gchar* first = g_key_file_get_start_group(m_file.get());

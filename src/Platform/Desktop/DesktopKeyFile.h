@@ -12,10 +12,10 @@ struct _GKeyFile;
 
 namespace platform {
 
-// A desktop entry's key file as GLib reads it, so a file is accepted, and its values decoded,
-// exactly as gio and the desktops built on GLib do: a file GLib refuses (a line that is no
-// group, key or comment, a key before the first group, an invalid key name, an encoding other
-// than UTF-8) is refused whole.
+// A key file (a desktop entry, a mimeapps.list) as GLib reads it, so a file is accepted, and its
+// values decoded, exactly as gio and the desktops built on GLib do: a file GLib refuses (a line
+// that is no group, key or comment, a key before the first group, an invalid key name, an encoding
+// other than UTF-8) is refused whole.
 class DesktopKeyFile {
 public:
     // Absent when GLib refuses the data. Translations are kept for `locale` alone (as GLib
@@ -28,6 +28,8 @@ public:
                                                const QList<QByteArrayView>& keys = {});
 
     bool hasGroup(const char* group) const;
+    // The keys of the group as written ("Name[de]" included), in the file's order.
+    QStringList keys(const char* group) const;
     // Whether `group` is the file's first group.
     bool startsWithGroup(const char* group) const;
     // The value with the escapes \s \n \t \r \\ undone; other backslashes stay (the quoting of

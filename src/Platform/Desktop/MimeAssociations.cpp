@@ -1,5 +1,8 @@
 #include "MimeAssociations.h"
 
+#include "DesktopKeyFile.h"
+#include "XdgKeyFile.h"
+
 #include <QMimeDatabase>
 #include <QSet>
 
@@ -14,12 +17,12 @@ QString canonicalType(const QMimeDatabase& db, const QString& name)
 }
 
 // The lists of one group, keyed by MIME type; an alias counts as the type it stands for.
-QHash<QString, QStringList> readGroup(const XdgKeyFile& file, const QString& group,
+QHash<QString, QStringList> readGroup(const DesktopKeyFile& file, const char* group,
                                       const QMimeDatabase& db)
 {
     QHash<QString, QStringList> result;
     for (const QString& key : file.keys(group))
-        result[canonicalType(db, key)].append(file.stringList(group, key));
+        result[canonicalType(db, key)].append(file.stringList(group, key.toUtf8().constData()));
     return result;
 }
 
@@ -57,13 +60,16 @@ MimeAssociations::overIndex(std::shared_ptr<const DesktopEntryIndex> index) cons
 
 void MimeAssociations::read(const QString& path, int folder)
 {
-    const auto file = XdgKeyFile::load(path);
+    // Read as gio reads it: a list GLib's key-file reader refuses (one damaged line is enough)
+    // gives nothing, so no default is taken from it that the rest of the desktop ignores.
+    const auto data = XdgKeyFile::read(path);
+    const auto file = data ? DesktopKeyFile::parse(*data, {}) : std::nullopt;
     if (!file)
         return;
     const QMimeDatabase db;
-    m_lists.push_back({folder, readGroup(*file, QStringLiteral("Default Applications"), db),
-                       readGroup(*file, QStringLiteral("Added Associations"), db),
-                       readGroup(*file, QStringLiteral("Removed Associations"), db)});
+    m_lists.push_back({folder, readGroup(*file, "Default Applications", db),
+                       readGroup(*file, "Added Associations", db),
+                       readGroup(*file, "Removed Associations", db)});
     auto invert = [](const QHash<QString, QStringList>& byType, QHash<QString, QStringList>& byId) {
         for (auto it = byType.constBegin(); it != byType.constEnd(); ++it) {
             for (const QString& id : it.value()) {

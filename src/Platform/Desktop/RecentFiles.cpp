@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include "GLibBookmarkFile.h"
 #include "Platform/Files/DeferredSync.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FileReader.h"
@@ -61,8 +62,8 @@ public:
             m_pending.insert(hrefOf(uses[size_t(index)].path), index);
     }
 
-    // Empty with `failed` set when the reader stops at damage.
-    QByteArray rewrite(const QByteArray& document, bool* failed)
+    // None, with the reason, when the reader stops at damage.
+    std::optional<QByteArray> rewrite(const QByteArray& document, QString* error)
     {
         QByteArray out;
         QXmlStreamWriter writer(&out);
@@ -73,8 +74,11 @@ public:
                 break;
             step(reader, writer);
         }
-        *failed = reader.hasError() || !m_sawRoot;
-        return *failed ? QByteArray() : out;
+        if (reader.hasError() || !m_sawRoot) {
+            *error = reader.hasError() ? reader.errorString() : QStringLiteral("no <xbel> element");
+            return std::nullopt;
+        }
+        return out;
     }
 
 private:
@@ -223,6 +227,16 @@ private:
     bool m_sawRoot = false;
 };
 
+bool readsWhole(const QByteArray& document, QString* error)
+{
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        *error = reader.errorString();
+    return !reader.hasError();
+}
+
 QDateTime latestOf(const QXmlStreamAttributes& attributes)
 {
     QDateTime latest;
@@ -243,8 +257,9 @@ QString RecentFiles::defaultFilePath()
            QStringLiteral("/recently-used.xbel");
 }
 
-QByteArray RecentFiles::withUses(const QByteArray& document, const std::vector<Use>& uses,
-                                 const QDateTime& now, bool* damaged)
+std::optional<QByteArray> RecentFiles::withUses(const QByteArray& document,
+                                                const std::vector<Use>& uses, const QDateTime& now,
+                                                QString* error)
 {
     // A file used twice in one go is one bookmark.
     std::vector<Use> distinct;
@@ -253,13 +268,26 @@ QByteArray RecentFiles::withUses(const QByteArray& document, const std::vector<U
                          [&](const Use& seen) { return seen.path == use.path; }))
             distinct.push_back(use);
     }
-    const bool empty = document.trimmed().isEmpty();
-    bool failed = false;
-    QByteArray out = UseWriter(distinct, now).rewrite(empty ? kEmptyDocument : document, &failed);
-    if (damaged)
-        *damaged = failed;
-    if (failed)
-        out = UseWriter(distinct, now).rewrite(kEmptyDocument, &failed);
+    const QByteArray source = document.trimmed().isEmpty() ? kEmptyDocument : document;
+    QString reason;
+    if (!GLibBookmarkFile::reads(source, &reason)) {
+        if (error)
+            *error = QStringLiteral("GLib cannot read it: ") + reason;
+        return std::nullopt;
+    }
+    std::optional<QByteArray> out = UseWriter(distinct, now).rewrite(source, &reason);
+    if (!out) {
+        if (error)
+            *error = QStringLiteral("it is not well-formed: ") + reason;
+        return std::nullopt;
+    }
+    // Qt's writer keeps the prefixes the document declared, and Qt's reader takes a prefix in a
+    // declaration that it refuses on an element: the result is read back by both readers.
+    if (!readsWhole(*out, &reason) || !GLibBookmarkFile::reads(*out, &reason)) {
+        if (error)
+            *error = QStringLiteral("its update could not be read back: ") + reason;
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -293,14 +321,15 @@ bool RecentFiles::add(const std::vector<Use>& uses, const QString& file, QString
             return false; // never replace what could not be read
         document = *read;
     }
-    bool damaged = false;
-    const QByteArray updated = withUses(document, uses, QDateTime::currentDateTimeUtc(), &damaged);
-    if (damaged) {
-        QFile::remove(file + QStringLiteral(".damaged"));
-        QFile::copy(file, file + QStringLiteral(".damaged"));
+    QString reason;
+    const auto updated = withUses(document, uses, QDateTime::currentDateTimeUtc(), &reason);
+    if (!updated) {
+        if (error)
+            *error = QStringLiteral("left as it is, as %1").arg(reason);
+        return false;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return replaceFileContents(file, updated, error);
+    return replaceFileContents(file, *updated, error);
 }
 
 std::vector<RecentFiles::Entry> RecentFiles::existingEntries(const QString& file)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -30,15 +31,17 @@ public:
     static QString defaultFilePath();
 
     // The document with the uses added at `now`: a file already listed is marked visited and
-    // its count for our name grows; a new one is appended. Damaged input gives a new document
-    // holding the uses only (the caller keeps the damaged file aside then: see add()).
-    static QByteArray withUses(const QByteArray& document, const std::vector<Use>& uses,
-                               const QDateTime& now, bool* damaged = nullptr);
+    // its count for our name grows; a new one is appended. None, with the reason, when GLib's
+    // reader or ours refuses the document, or would refuse the result: rewriting a list the
+    // desktop cannot read would lose what every other program listed, so it is left as it is.
+    static std::optional<QByteArray> withUses(const QByteArray& document,
+                                              const std::vector<Use>& uses, const QDateTime& now,
+                                              QString* error = nullptr);
     // The local files of a document, most recently used first; remote ones left out.
     static std::vector<Entry> entriesOf(const QByteArray& document);
 
-    // Reads, updates and replaces the file (a damaged one is kept as "….damaged"). False with
-    // the reason when the file could not be written.
+    // Reads, updates and replaces the file. False with the reason when the file could not be
+    // read, is one withUses() leaves as it is, or could not be written.
     static bool add(const std::vector<Use>& uses, const QString& file = defaultFilePath(),
                     QString* error = nullptr);
     // The files of the list that still exist, most recently used first.

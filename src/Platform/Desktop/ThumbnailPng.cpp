@@ -3,10 +3,12 @@
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/SmallFile.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <png.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -26,6 +28,44 @@ void readInput(png_structp png, png_bytep out, size_t length)
         png_error(png, "cut short");
     std::memcpy(out, input->data + input->at, length);
     input->at += length;
+}
+
+// libpng sizes a chunk's buffer by the length the chunk declares before it reads the data, and
+// holds that length to png_set_chunk_malloc_max() only as a benign error, which it reports as a
+// warning and reads on. Walking the chunks first refuses a file whose chunk claims more than the
+// file holds, so no buffer is ever larger than the file.
+bool chunksLieWithin(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    for (size_t at = 8; at + 8 <= size;) {
+        const size_t length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) |
+                              (size_t(data[at + 2]) << 8) | size_t(data[at + 3]);
+        if (length > size - at - 8 || size - at - 8 - length < 4)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += length + 12;
+    }
+    // Cut short inside a chunk's header: libpng finds that out itself.
+    return true;
+}
+
+struct Heap {
+    ThumbnailPng::HeapUse use;
+    size_t allowance = 0;
+};
+
+png_voidp allocate(png_structp png, png_alloc_size_t size)
+{
+    auto* heap = static_cast<Heap*>(png_get_mem_ptr(png));
+    heap->use.largestRequest = std::max(heap->use.largestRequest, size_t(size));
+    return size <= heap->allowance ? std::malloc(size) : nullptr;
+}
+
+void release(png_structp, png_voidp block)
+{
+    std::free(block);
 }
 
 // A damaged ancillary chunk, or one over a limit, is skipped; the cache is anyone's to litter,
@@ -131,12 +171,23 @@ std::optional<ThumbnailPng> ThumbnailPng::read(const QString& file)
     return fromBytes(*bytes);
 }
 
-std::optional<ThumbnailPng> ThumbnailPng::fromBytes(const QByteArray& bytes)
+size_t ThumbnailPng::allocationAllowance(qsizetype fileSize)
 {
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8))
+    // A suggested palette's entries take under twice its bytes once unpacked; 256 KiB holds
+    // libpng's and zlib's state, two rows of the widest image at 16 bits a channel and an inflated
+    // text.
+    return 2 * size_t(std::max<qsizetype>(fileSize, 0)) + (256 << 10);
+}
+
+std::optional<ThumbnailPng> ThumbnailPng::fromBytes(const QByteArray& bytes, HeapUse* use)
+{
+    if (bytes.size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) ||
+        !chunksLieWithin(bytes))
         return std::nullopt;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    Heap heap{{}, allocationAllowance(bytes.size())};
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                               ignoreWarning, &heap, allocate, release);
     if (!png)
         return std::nullopt;
     png_infop info = png_create_info_struct(png);
@@ -145,6 +196,8 @@ std::optional<ThumbnailPng> ThumbnailPng::fromBytes(const QByteArray& bytes)
     Decoded decoded;
     const bool read = info && end && readPng(png, info, end, &input, &decoded);
     png_destroy_read_struct(&png, info ? &info : nullptr, end ? &end : nullptr);
+    if (use)
+        *use = heap.use;
     if (!read)
         return std::nullopt;
     ThumbnailPng result;

@@ -13,13 +13,23 @@ namespace platform {
 // of the user, so a file there may be a pipe, huge, or made to exhaust memory. Only a regular
 // file of modest size is read (never blocking), and libpng reads it under limits: no chunk
 // buffer or inflated text above the text limit, a bounded number of kept chunks, no image above
-// the allocation limit. Texts count wherever they stand, before or after the image data.
+// the allocation limit. Texts count wherever they stand, before or after the image data. A file
+// with a chunk that claims more bytes than follow it is damaged and refused before libpng sizes
+// a buffer by that claim, so a reading costs memory bounded by the file's size.
 class ThumbnailPng {
 public:
+    // What one reading asked of the heap through libpng.
+    struct HeapUse {
+        size_t largestRequest = 0;
+    };
+
     // The cache file read whole; none when it is missing, not a regular file, too large,
     // damaged, or its pixels would pass the allocation limit.
     static std::optional<ThumbnailPng> read(const QString& file);
-    static std::optional<ThumbnailPng> fromBytes(const QByteArray& bytes);
+    static std::optional<ThumbnailPng> fromBytes(const QByteArray& bytes, HeapUse* use = nullptr);
+    // The largest block a reading of `fileSize` bytes asks for: libpng's own state, a row, a
+    // text within the text limit, or a chunk of the file itself. A larger request is refused.
+    static size_t allocationAllowance(qsizetype fileSize);
 
     // The bytes of the "tEXt", "zTXt" or "iTXt" chunk with that keyword (the last one when
     // there are several); none when there is none or it was longer than the text limit.

@@ -76,6 +76,42 @@ TEST_F(MimeAssociationsTest, TheFirstInstalledDefaultOfTheMostImportantListWins)
     EXPECT_EQ(defaultFor("image/png"), "imageview.desktop");
 }
 
+// gio reads the lists with GLib's key-file reader, which refuses a whole list for one damaged
+// line and a key for a value that is no UTF-8: a default it drops is dropped here too.
+TEST_F(MimeAssociationsTest, ADefaultGioDropsForDamageIsDroppedHereToo)
+{
+    const QString list = userConfig() + "/mimeapps.list";
+    writeFile(list, "[Default Applications]\nimage/png=paint.desktop\nimage/jpeg=paint.desktop\n");
+    ASSERT_EQ(defaultFor("image/png"), "paint.desktop");
+    const struct {
+        const char* what;
+        QByteArray list;
+        const char* png;
+        const char* jpeg;
+    } cases[] = {
+        {"a line that is no key",
+         "[Default Applications]\nimage/png=paint.desktop\nthis line is damaged\n"
+         "image/jpeg=imageview.desktop\n",
+         "local.desktop", "paint.desktop"},
+        {"a key before the first group",
+         "image/jpeg=imageview.desktop\n[Default Applications]\nimage/png=paint.desktop\n",
+         "local.desktop", "paint.desktop"},
+        {"a group left open",
+         "[Default Applications]\nimage/png=paint.desktop\n[Added Associations\n", "local.desktop",
+         "paint.desktop"},
+        {"a value that is no UTF-8",
+         "[Default Applications]\nimage/png=pa\xffint.desktop;paint.desktop\n"
+         "image/jpeg=imageview.desktop\n",
+         "local.desktop", "imageview.desktop"},
+    };
+    for (const auto& [what, text, png, jpeg] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(list, text);
+        EXPECT_EQ(defaultFor("image/png"), png);
+        EXPECT_EQ(defaultFor("image/jpeg"), jpeg);
+    }
+}
+
 TEST_F(MimeAssociationsTest, AddedAndRemovedAssociationsChangeOnlyWhatLiesBelowThem)
 {
     writeFile(userConfig() + "/mimeapps.list", "[Added Associations]\n"

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <glib.h>
 #include <sys/stat.h>
 
 using platform::RecentFiles;
@@ -79,6 +80,41 @@ QMap<QString, QStringList> applicationsByHref(const QByteArray& document)
     return found;
 }
 
+// What GLib's reader, through which GTK programs read the list, finds in it: each URI with the
+// names of the applications that used it; empty with `error` set when it refuses the file.
+QMap<QString, QStringList> glibApplications(const QString& file, QString* error = nullptr)
+{
+    QMap<QString, QStringList> found;
+    GBookmarkFile* bookmarks = g_bookmark_file_new();
+    GError* failure = nullptr;
+    if (g_bookmark_file_load_from_file(bookmarks, platform::encodeFileName(file).constData(),
+                                       &failure)) {
+        gsize count = 0;
+        gchar** uris = g_bookmark_file_get_uris(bookmarks, &count);
+        for (gsize i = 0; i < count; ++i) {
+            QStringList& names = found[QString::fromUtf8(uris[i])];
+            gchar** applications =
+                g_bookmark_file_get_applications(bookmarks, uris[i], nullptr, nullptr);
+            for (gchar** name = applications; name && *name; ++name)
+                names.append(QString::fromUtf8(*name));
+            g_strfreev(applications);
+        }
+        g_strfreev(uris);
+    } else if (error) {
+        *error = QString::fromUtf8(failure->message);
+    }
+    if (failure)
+        g_error_free(failure);
+    g_bookmark_file_free(bookmarks);
+    return found;
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile source(file);
+    return source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+}
+
 } // namespace
 
 class RecentFilesTest : public TarnixTest {};
@@ -93,13 +129,13 @@ TEST_F(RecentFilesTest, UsesAreAddedAndEverythingElseIsKept)
     const QByteArray before = gtkDocument(pictureHref);
     const QDateTime now = QDateTime::fromString("2025-01-02T03:04:05.678Z", Qt::ISODateWithMs);
 
-    bool damaged = true;
-    const QByteArray after = RecentFiles::withUses(before,
-                                                   {{picture, "image/png", "eog %U"},
-                                                    {fresh, "text/plain", "it's \"ed\" %f"},
-                                                    {fresh, "text/plain", "it's \"ed\" %f"}},
-                                                   now, &damaged);
-    EXPECT_FALSE(damaged);
+    const auto updated = RecentFiles::withUses(before,
+                                               {{picture, "image/png", "eog %U"},
+                                                {fresh, "text/plain", "it's \"ed\" %f"},
+                                                {fresh, "text/plain", "it's \"ed\" %f"}},
+                                               now);
+    ASSERT_TRUE(updated);
+    const QByteArray& after = *updated;
 
     // Another program's entry: its times, groups and applications as they were.
     EXPECT_TRUE(after.contains(
@@ -122,7 +158,7 @@ TEST_F(RecentFilesTest, UsesAreAddedAndEverythingElseIsKept)
     EXPECT_EQ(entries[2].path, "/home/u/notes.txt") << "oldest last";
 }
 
-TEST_F(RecentFilesTest, TheFileIsMadeReplacedWholeAndADamagedOneIsKeptAside)
+TEST_F(RecentFilesTest, TheFileIsMadeAndReplacedWhole)
 {
     const QString file = path("share/recently-used.xbel");
     const QString used = path("used.txt");
@@ -146,14 +182,6 @@ TEST_F(RecentFilesTest, TheFileIsMadeReplacedWholeAndADamagedOneIsKeptAside)
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed.front().path, used);
 
-    // Damaged: kept aside, a new list holds the use.
-    writeFile(file, "<xbel><bookmark href=");
-    ASSERT_TRUE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file));
-    QFile aside(file + ".damaged");
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), "<xbel><bookmark href=");
-    EXPECT_EQ(RecentFiles::existingEntries(file).size(), 1u);
-
     // A FIFO in its place is neither read nor replaced.
     QFile::remove(file);
     ASSERT_EQ(::mkfifo(platform::encodeFileName(file).constData(), 0600), 0);
@@ -161,6 +189,96 @@ TEST_F(RecentFilesTest, TheFileIsMadeReplacedWholeAndADamagedOneIsKeptAside)
     EXPECT_FALSE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(RecentFiles::existingEntries(file).empty());
+}
+
+// A list GLib refuses is one GTK programs cannot read either; rewriting it would keep only our
+// own uses, so it stays as it is, use after use.
+TEST_F(RecentFilesTest, AListGLibCannotReadIsLeftAsItIs)
+{
+    const QString file = path("share/recently-used.xbel");
+    const QString used = path("used.txt");
+    writeFile(used, "x");
+    const struct {
+        const char* what;
+        QByteArray document;
+    } cases[] = {
+        // Qt's reader takes the prefix in the declaration and refuses it on the elements it
+        // would write; expat and GLib refuse the declaration.
+        {"a prefix that is no XML name",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+         "xmlns:b`k=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+         "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+         "  <bookmark href=\"file:///home/u/notes.txt\" added=\"2024-03-01T09:00:00Z\" "
+         "modified=\"2024-03-01T09:00:00Z\" visited=\"2024-03-01T09:00:00Z\">\n"
+         "    <info><metadata owner=\"http://freedesktop.org\">"
+         "<mime:mime-type type=\"text/plain\"/></metadata></info>\n"
+         "  </bookmark>\n</xbel>\n"},
+        {"cut short", "<xbel><bookmark href="},
+    };
+    for (const auto& [what, document] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(file, document);
+        QString refusal;
+        glibApplications(file, &refusal);
+        ASSERT_FALSE(refusal.isEmpty());
+        for (int use = 0; use < 2; ++use) {
+            QString error;
+            EXPECT_FALSE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file, &error));
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_EQ(readAll(file), document);
+        }
+        EXPECT_FALSE(QFileInfo::exists(file + ".damaged"));
+    }
+}
+
+// What we write GLib reads, with every entry another program had there, whatever prefixes the
+// list was written with.
+TEST_F(RecentFilesTest, WhatIsWrittenGLibReadsWithEveryOtherProgramsEntries)
+{
+    const QString file = path("share/recently-used.xbel");
+    const QString used = path("used.txt");
+    const QString picture = path("a.png");
+    writeFile(used, "x");
+    const QString pictureHref = QString::fromUtf8(platform::fileUrlFromPath(picture).toEncoded());
+    const QString usedHref = QString::fromUtf8(platform::fileUrlFromPath(used).toEncoded());
+    const QByteArray gtk = gtkDocument(pictureHref.toUtf8());
+    const struct {
+        const char* what;
+        QByteArray document;
+    } cases[] = {
+        {"GTK's prefixes", gtk},
+        {"prefixes of other names", QByteArray(gtk)
+                                        .replace("bookmark:", "b.k:")
+                                        .replace("xmlns:bookmark=", "xmlns:b.k=")
+                                        .replace("mime:", "m-t:")
+                                        .replace("xmlns:mime=", "xmlns:m-t=")},
+        {"no namespaces declared",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">\n"
+         "  <bookmark href=\"file:///home/u/plain.txt\" added=\"2024-03-01T09:00:00Z\" "
+         "modified=\"2024-03-01T09:00:00Z\" visited=\"2024-03-01T09:00:00Z\"/>\n</xbel>\n"},
+    };
+    for (const auto& [what, document] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(file, document);
+        QString error;
+        const auto before = glibApplications(file, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(RecentFiles::add({{used, "text/plain", "ed %f"}}, file, &error))
+            << error.toStdString();
+        ASSERT_TRUE(RecentFiles::add(
+            {{picture, "image/png", "eog %U"}, {used, "text/plain", "ed %f"}}, file, &error))
+            << error.toStdString();
+        const auto after = glibApplications(file, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (auto entry = before.begin(); entry != before.end(); ++entry) {
+            ASSERT_TRUE(after.contains(entry.key())) << entry.key().toStdString();
+            for (const QString& name : entry.value())
+                EXPECT_TRUE(after[entry.key()].contains(name)) << name.toStdString();
+        }
+        EXPECT_TRUE(after.value(usedHref).contains(RecentFiles::applicationName));
+        EXPECT_TRUE(after.value(pictureHref).contains(RecentFiles::applicationName));
+        EXPECT_EQ(RecentFiles::entriesOf(readAll(file)).size(), size_t(after.size()));
+    }
 }
 
 // The "Recent" place: a link to each recent file that still exists, timed by its last use;

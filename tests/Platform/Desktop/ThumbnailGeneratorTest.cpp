@@ -1,5 +1,6 @@
 #include "Platform/Desktop/ThumbnailGenerator.h"
 
+#include "DamagedThumbnails.h"
 #include "Platform/Desktop/ThumbnailPng.h"
 #include "Platform/Desktop/ThumbnailSource.h"
 #include "Platform/Desktop/Thumbnailers.h"
@@ -125,6 +126,26 @@ TEST_F(ThumbnailGeneratorTest, APathThatIsNotUtf8ReachesTheThumbnailerAsItsBytes
     QFile log(path("log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().startsWith(raw + ' '));
+}
+
+// A cache entry that claims more than it holds is passed over and made again in its place.
+TEST_F(ThumbnailGeneratorTest, ADamagedCacheEntryIsMadeAgain)
+{
+    const QString file = path("report.pdf");
+    writeFile(file, "%PDF-1.4");
+    const QString stored =
+        ThumbnailSource::cacheFolder() + "/normal/" + ThumbnailSource::cacheFileName(file);
+    makeDir(ThumbnailSource::cacheFolder() + "/normal");
+    for (const auto& damaged : tarnix::test::damagedThumbnails()) {
+        SCOPED_TRACE(damaged.what);
+        writeFile(stored, damaged.bytes);
+        const int before = runs();
+        EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
+        EXPECT_EQ(runs(), before + 1);
+        const auto png = platform::ThumbnailPng::read(stored);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->size(), QSize(128, 64));
+    }
 }
 
 TEST_F(ThumbnailGeneratorTest, AFailureIsRecordedAndNotRetriedUntilTheFileChanges)

@@ -264,9 +264,8 @@ TEST_F(ThumbnailSourceTest, TextsPastTheLimitsAreLeftOutAndTheThumbnailStays)
     thumb.setText("Long", QString(platform::ThumbnailPng::maximumTextLength + 1, u'y'));
     for (int i = 0; i < platform::ThumbnailPng::maximumKeptChunks * 2; ++i)
         thumb.setText(QStringLiteral("ZBomb%1").arg(i), QString(100'000, u'x'));
-    const QString entry =
-        qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
-        ThumbnailSource::cacheFileName(file);
+    const QString entry = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal/" +
+                          ThumbnailSource::cacheFileName(file);
     makeDir(qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/normal");
     ASSERT_TRUE(thumb.save(entry, "PNG"));
     EXPECT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(64, 32));
@@ -278,8 +277,8 @@ TEST_F(ThumbnailSourceTest, TextsPastTheLimitsAreLeftOutAndTheThumbnailStays)
 }
 
 // Every cut and every changed byte of a cache entry reads as the thumbnail or as nothing, never
-// a crash or a picture of another size (the sanitizer build runs this); a damaged entry in the
-// cache shows nothing.
+// a crash, a picture of another size or a request for more memory than the file could need (the
+// sanitizer build runs this); a damaged entry in the cache shows nothing.
 TEST_F(ThumbnailSourceTest, DamagedCacheEntriesGiveTheThumbnailOrNothing)
 {
     const QString file = path("clip.mkv");
@@ -293,8 +292,11 @@ TEST_F(ThumbnailSourceTest, DamagedCacheEntriesGiveTheThumbnailOrNothing)
     stored.close();
     ASSERT_EQ(ThumbnailSource::thumbnail(file, {64, 64}).size(), QSize(16, 12));
     const auto check = [&](const QByteArray& damaged, qsizetype at) {
-        const auto png = platform::ThumbnailPng::fromBytes(damaged);
+        platform::ThumbnailPng::HeapUse use;
+        const auto png = platform::ThumbnailPng::fromBytes(damaged, &use);
         EXPECT_TRUE(!png || png->decode({64, 64}).size() == QSize(16, 12)) << at;
+        EXPECT_LE(use.largestRequest, platform::ThumbnailPng::allocationAllowance(damaged.size()))
+            << at;
     };
     // Every byte of the signature and the header, then a spread over the texts and the pixels:
     // each decode under the sanitizers costs a few milliseconds.
