@@ -146,6 +146,7 @@ VKLTrashInfo VKLTrashInfo::parse(const QByteArray& contents, const QString& topD
         }
     }
     info.badPath = !info.originalPath;
+    info.pathGiven = sawPath;
     info.badDate = !info.deletionDate;
     return info;
 }

@@ -15,6 +15,9 @@ struct VKLTrashInfo {
     // The deletion time, local time as the record stores it; none when missing or unreadable.
     std::optional<QDateTime> deletionDate;
     bool badPath = false;
+    // Whether the record has a Path at all: a bad one without it is cut short or garbage, a bad
+    // one with it names no usable place (empty, relative where none may be, or through "..").
+    bool pathGiven = false;
     bool badDate = false;
 
     // `topDirectory` is the volume a trash on that volume belongs to, whose records hold

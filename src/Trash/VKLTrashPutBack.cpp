@@ -61,19 +61,42 @@ QStringList leftBehind(const VKLFileOperationTask& task)
     return left;
 }
 
-void tellRefused(const QStringList& names)
+// Why a record read again still gives no place to go, in the words the alert lists.
+QString refusalReason(const std::optional<VKLTrashRecord>& record)
 {
-    if (names.isEmpty())
+    if (!record || !record->hasItem)
+        return tr("it is no longer in the Trash");
+    if (!record->hasInfo)
+        return tr("its record is missing");
+    if (!record->info.pathGiven)
+        return tr("its record is damaged");
+    return tr("its record names no usable place");
+}
+
+// One alert for every item that stays, each named with its reason (a long list is cut, with
+// the count of the rest), so the user knows which rows are still in the Trash and why.
+void tellRefused(const std::vector<VKLTrashPutBack::Refusal>& refused)
+{
+    if (refused.empty())
         return;
+    constexpr size_t kListed = 20;
+    QStringList lines;
+    for (size_t i = 0; i < refused.size() && i < kListed; ++i)
+        lines << tr("“%1”: %2").arg(refused[i].shownName, refused[i].reason);
+    if (refused.size() > kListed)
+        lines << tr("and %1 more").arg(refused.size() - kListed);
     platform::AlertMessage alert;
     alert.style = platform::AlertStyle::Warning;
-    alert.text = names.size() == 1
+    alert.text = refused.size() == 1
                      ? tr("“%1” can’t be put back because its original location is unknown.")
-                           .arg(names.front())
+                           .arg(refused.front().shownName)
                      : tr("%1 items can’t be put back because their original locations are "
                           "unknown.")
-                           .arg(names.size());
-    alert.informativeText = tr("Drag them to a folder to take them out of the Trash.");
+                           .arg(refused.size());
+    alert.informativeText =
+        lines.join(u'\n') + QStringLiteral("\n\n") +
+        (refused.size() == 1 ? tr("Drag it to a folder to take it out of the Trash.")
+                             : tr("Drag them to a folder to take them out of the Trash."));
     alert.buttonTitle = tr("OK");
     platform::AlertPresenter::shared().showMessage(alert);
 }
@@ -109,7 +132,7 @@ void VKLTrashPutBack::settle(Plan& plan)
             plan.moves.push_back({record->trashFolder, record->name, *record->info.originalPath,
                                   record->info.deletionDate.value_or(QDateTime())});
         else
-            plan.refused << plan.unsure[i].shownName;
+            plan.refused.push_back({plan.unsure[i].shownName, refusalReason(record)});
     }
     plan.unsure.clear();
 }

@@ -34,12 +34,16 @@ public:
         QString itemPath;
         QString shownName;
     };
+    // An item that stays in the Trash, as the user sees it named, and why it stays.
+    struct Refusal {
+        QString shownName;
+        QString reason;
+    };
     struct Plan {
         std::vector<Move> moves;
         std::vector<Unsure> unsure;
-        // The names of the items that have no place to go to (no record, a damaged one, or no
-        // item left).
-        QStringList refused;
+        // The items that have no place to go to (no record, a damaged one, or no item left).
+        std::vector<Refusal> refused;
     };
 
     VKLTrashPutBack() = delete;

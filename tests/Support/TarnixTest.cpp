@@ -4,7 +4,9 @@
 #include "Platform/Runtime/SharedInstance.h"
 #include "Platform/Runtime/StandardLocations.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -47,6 +49,15 @@ TarnixTest::~TarnixTest()
     if (!m_dir)
         return;
     platform::resetSharedInstances();
+    // What the case's workers and widgets posted and nothing delivered yet (a queued signal, a
+    // call handed to the main thread, a deleteLater) is delivered now, while the case's folder
+    // is still there: left in the queue it would reach the next case's spies and views. What
+    // those deliveries start goes with a second reset.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::resetSharedInstances();
+    }
     // Give back permissions a test took away, so the folder can be removed.
     std::function<void(const QString&)> restore = [&](const QString& folder) {
         QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOwner |

@@ -29,6 +29,11 @@ WaylandSeat::~WaylandSeat()
     }
 }
 
+bool WaylandSeat::given()
+{
+    return !qEnvironmentVariableIsEmpty("TARNIX_WAYLAND_SEAT_DISPLAY_FILE");
+}
+
 QString WaylandSeat::open()
 {
     const QString file = qEnvironmentVariable("TARNIX_WAYLAND_SEAT_DISPLAY_FILE");

@@ -18,6 +18,9 @@ public:
     WaylandSeat();
     ~WaylandSeat();
 
+    // Whether the run was given a compositor's seat (the Wayland suites of tests/CMakeLists.txt
+    // give one); a case that needs it cannot run elsewhere.
+    static bool given();
     // Finds the X display of the compositor the run was given (TARNIX_WAYLAND_SEAT_DISPLAY_FILE,
     // the file its start wrote the number to); an error text when there is none.
     QString open();

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -95,9 +96,10 @@ VKLPreferencesWindowController* VKLPreferencesWindowController::instance()
     return instanceHolder().get();
 }
 
-void VKLPreferencesWindowController::setPageFactory(const QString& identifier, PageFactory factory)
+VKLPreferencesWindowController::PageFactory
+VKLPreferencesWindowController::setPageFactory(const QString& identifier, PageFactory factory)
 {
-    factories()[identifier] = std::move(factory);
+    return std::exchange(factories()[identifier], std::move(factory));
 }
 
 VKLPreferencesWindowController::VKLPreferencesWindowController()

@@ -33,8 +33,8 @@ public:
     // The window once show() made it; else null.
     static VKLPreferencesWindowController* instance();
     // Puts another page in a tab's slot (tests put stand-ins there); a tab without a page
-    // shows an empty one.
-    static void setPageFactory(const QString& identifier, PageFactory factory);
+    // shows an empty one. Returns the factory it replaced, for whoever puts it back.
+    static PageFactory setPageFactory(const QString& identifier, PageFactory factory);
 
     VKLPreferencesWindowController();
     ~VKLPreferencesWindowController() override;

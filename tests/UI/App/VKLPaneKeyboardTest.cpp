@@ -126,16 +126,24 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
-    // A click on the item named `name` in the item view that holds the keyboard.
+    // A click on the item named `name` in the item view that holds the keyboard, once that view
+    // lists it: a loaded folder's rows reach the view in slices of the main thread's turns, more
+    // of them the busier the machine.
     static bool clickItem(const QString& name)
     {
-        auto* items = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        QPointer<QAbstractItemView> items =
+            qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
         if (!items || !items->model())
             return false;
-        const QModelIndexList found =
-            items->model()->match(items->model()->index(0, 0, items->rootIndex()), Qt::DisplayRole,
-                                  name, 1, Qt::MatchExactly);
-        if (found.isEmpty())
+        QModelIndexList found;
+        QTest::qWaitFor([&] {
+            if (!items || !items->model())
+                return true;
+            found = items->model()->match(items->model()->index(0, 0, items->rootIndex()),
+                                          Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            return !found.isEmpty();
+        });
+        if (!items || found.isEmpty())
             return false;
         QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
                           items->visualRect(found.front()).center(),

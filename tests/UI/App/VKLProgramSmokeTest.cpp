@@ -109,6 +109,10 @@ protected:
 
 TEST_F(VKLProgramSmokeTest, OpenFoldersCopyAndDragBetweenPanesThenQuit)
 {
+    // Started by hand or in a whole run of this binary there is no compositor to drive.
+    if (!tarnix::test::WaylandSeat::given())
+        GTEST_SKIP() << "runs only as the Wayland.VKLProgramSmokeTest suite of ctest, which "
+                        "starts a compositor of its own and names its seat";
     tarnix::test::WaylandSeat seat;
     const QString error = seat.open();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();

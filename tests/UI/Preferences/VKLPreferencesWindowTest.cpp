@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QToolBar>
+#include <array>
 
 namespace {
 
@@ -47,14 +48,27 @@ protected:
     {
         TarnixTest::SetUp();
         CountingPage::made = 0;
-        for (const char* tab : {"zu_settings_sidebar", "zu_settings_archive"})
-            VKLPreferencesWindowController::setPageFactory(tab, [] { return new CountingPage; });
+        for (const char* tab : kStandIns)
+            m_real.push_back(VKLPreferencesWindowController::setPageFactory(
+                tab, [] { return new CountingPage; }));
+    }
+    // The real pages go back, so the cases after these show them.
+    void TearDown() override
+    {
+        for (size_t i = 0; i < m_real.size(); ++i)
+            VKLPreferencesWindowController::setPageFactory(kStandIns[i], m_real[i]);
+        TarnixTest::TearDown();
     }
     static CountingPage* page(const char* tab)
     {
         return dynamic_cast<CountingPage*>(
             VKLPreferencesWindowController::instance()->lazySettingsView(tab));
     }
+
+private:
+    static constexpr std::array<const char*, 2> kStandIns{"zu_settings_sidebar",
+                                                          "zu_settings_archive"};
+    std::vector<VKLPreferencesWindowController::PageFactory> m_real;
 };
 
 TEST_F(VKLPreferencesWindowTest, ToolbarListsTheNineTabsInOrder)

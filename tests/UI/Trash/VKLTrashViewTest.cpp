@@ -886,9 +886,9 @@ TEST_F(VKLTrashViewTest, PutBackIntoAReadOnlyFolderKeepsTheItemTrashed)
     // Its row stays too, with its facts: only an item that went back takes its row along, and
     // one the put back held is read again at its end.
     EXPECT_TRUE(shows({"a.txt"})) << shownNames().join('|').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return cellText("a.txt", VKLSpaceViewColumnId::size) == fileSizeText(1); }))
-        << cellText("a.txt", VKLSpaceViewColumnId::size).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return cellText("a.txt", VKLSpaceViewColumnId::size) == fileSizeText(1);
+    })) << cellText("a.txt", VKLSpaceViewColumnId::size).toStdString();
 }
 
 // Put Back of every row of a shown Trash, in each view type: the rows leave as runs while the
@@ -973,6 +973,68 @@ TEST_F(VKLTrashViewTest, PutBackReadsAgainTheRecordsThatCameAfterTheirItems)
     EXPECT_EQ(filesIn(homeTrash() + "/files"), (QStringList{"lost.txt", "torn.txt"}));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return filesIn(homeTrash() + "/info") == QStringList{"torn.txt.trashinfo"}; }));
+}
+
+// Put Back of many items whose records are half damaged puts the sound half back and says in
+// one alert which items stayed in the Trash and why, each by the name its row shows.
+TEST_F(VKLTrashViewTest, PutBackNamesEachItemThatStaysAndWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/sound-1.txt"));
+    ASSERT_NO_FATAL_FAILURE(trashDirectly("docs/sound-2.txt"));
+    const QString info = homeTrash() + "/info/";
+    const struct {
+        const char* name;
+        QByteArray record; // none: the item has no record
+        const char* reason;
+    } damaged[] = {
+        {"lost.txt", {}, "its record is missing"},
+        {"cut.txt", "[Trash Info]\nPa", "its record is damaged"},
+        {"noise.txt", QByteArray("\x00\xff\x13[Trash\x7f\n=\n", 12), "its record is damaged"},
+        {"empty.txt", "[Trash Info]\nPath=\nDeletionDate=2026-03-10T09:20:00\n",
+         "its record names no usable place"},
+        {"relative.txt", "[Trash Info]\nPath=docs/relative.txt\n",
+         "its record names no usable place"},
+        {"climbs.txt", "[Trash Info]\nPath=" + QFile::encodeName(home()) + "/docs/../../out.txt\n",
+         "its record names no usable place"},
+    };
+    QStringList names{"sound-1.txt", "sound-2.txt"};
+    for (const auto& each : damaged) {
+        writeFile(homeTrash() + "/files/" + each.name, "x");
+        if (!each.record.isNull())
+            writeFile(info + each.name + ".trashinfo", each.record);
+        names << each.name;
+    }
+    ASSERT_NO_FATAL_FAILURE(openTrash());
+    ASSERT_TRUE(shows(names)) << shownNames().join('|').toStdString();
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->contentView()->selectedItems().size() == 8; }));
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace, Qt::ControlModifier);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->messages.empty(); }, 10000));
+    const platform::AlertMessage& alert = alerts->messages.front();
+    EXPECT_EQ(alert.text,
+              "6 items can’t be put back because their original locations are unknown.");
+    for (const auto& each : damaged) {
+        const QString line =
+            QString("“%1”: %2").arg(QString::fromUtf8(each.name), QString::fromUtf8(each.reason));
+        EXPECT_TRUE(alert.informativeText.split('\n').contains(line))
+            << line.toStdString() << " not in:\n"
+            << alert.informativeText.toStdString();
+    }
+    EXPECT_FALSE(alert.informativeText.contains("sound-")) << alert.informativeText.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFile::exists(home() + "/docs/sound-1.txt") &&
+                   QFile::exists(home() + "/docs/sound-2.txt") &&
+                   VKLFileOperationManager::shared().tasks()->empty();
+        },
+        10000));
+    EXPECT_EQ(alerts->messages.size(), 1u);
+    QStringList stayed = names.mid(2);
+    stayed.sort();
+    EXPECT_TRUE(shows(stayed)) << shownNames().join('|').toStdString();
+    EXPECT_EQ(filesIn(homeTrash() + "/files"), stayed);
+    EXPECT_FALSE(QFile::exists(root() + "/out.txt"));
 }
 
 // A record that cannot be removed once its item is back (here another program put a folder in
