@@ -3,6 +3,8 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLNewFileTemplates.h"
+#include "Extension/PathString.h"
+#include "Platform/Desktop/AlertPresenter.h"
 
 #include <QIcon>
 #include <QMimeDatabase>
@@ -89,12 +91,29 @@ bool VKLNewFileTemplateModel::setData(const QModelIndex& index, const QVariant& 
     if (role != Qt::EditRole || !isRow(index))
         return false;
     const QString name = value.toString().trimmed();
+    // A template's file lies in the templates folder under the template's name: a name that is
+    // not one file's name would leave that file behind, no longer anyone's.
+    if (!isPlainFileName(name)) {
+        refuseName(name);
+        return false;
+    }
     const QString old = m_items.at(index.row());
     m_items[index.row()] = name;
     VKLNewFileTemplates::moveTemplateFile(old, name);
     store();
     Q_EMIT dataChanged(index, index);
     return true;
+}
+
+void VKLNewFileTemplateModel::refuseName(const QString& name)
+{
+    platform::AlertMessage alert;
+    alert.style = platform::AlertStyle::Critical;
+    alert.text = tr("The name “%1” can’t be used.").arg(QString(name).replace(QChar(u'\0'), u'?'));
+    alert.informativeText =
+        tr("A template’s name is the name of the files made from it: it must not be empty, "
+           "“.” or “..”, nor hold a “/”. The template keeps its name.");
+    platform::AlertPresenter::shared().showMessage(alert);
 }
 
 bool VKLNewFileTemplateModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,

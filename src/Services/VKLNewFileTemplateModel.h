@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The table of the New File settings: the template names in menu order. Adding, removing,
-// renaming (Qt::EditRole) and reordering by drag write the list at once; removing and renaming
+// renaming (Qt::EditRole; a name that cannot be one file's name is refused with a message) and
+// reordering by drag write the list at once; removing and renaming
 // also remove and move the template's file. A drag carries its rows with this model's token
 // under a private type, so only a drag from this table can drop. Nothing is posted: every New
 // File menu reads the list when it opens.
@@ -39,6 +40,8 @@ protected:
 
 private:
     void store();
+    // Tells the user why a typed name was not taken.
+    static void refuseName(const QString& name);
 
     QStringList m_items;
 };

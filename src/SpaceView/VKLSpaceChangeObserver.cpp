@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -345,6 +346,32 @@ void VKLSpaceChangeObserver::queueMove(const QString& from, const QString& to)
         m_content.appendNodeOperations(operations);
 }
 
+namespace {
+
+// The new name takes its place among its siblings (an undone rename, another program's): the
+// rows follow as ranges, so the selection and the scroll stay; rows held for an open rename or
+// a drag follow at its end.
+void sortInRenamed(VKLSpaceContent& content, VKLFileEntry& parent, const VKLFileEntryPtr& entry)
+{
+    const auto rowOf = [&parent, &entry] {
+        const auto& children = parent.children();
+        return std::find(children.begin(), children.end(), entry) - children.begin();
+    };
+    const auto before = rowOf();
+    {
+        std::lock_guard lock(content.root()->monitor());
+        parent.sortChildren(parent.sortColumn, parent.sortAscend, parent.sortFoldersOnTop);
+    }
+    if (rowOf() == before)
+        return;
+    if (content.editingFilename() || content.dragging())
+        content.dirtyData = true;
+    else
+        content.treeReread();
+}
+
+} // namespace
+
 void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& to)
 {
     const VKLFileEntryPtr entry = m_content.root()->findEntryForPath(from);
@@ -364,6 +391,8 @@ void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& t
         parent->childRenamed(oldName, entry);
     entry->updateChildPaths();
     m_content.refreshEntries({entry});
+    if (parent)
+        sortInRenamed(m_content, *parent, entry);
 }
 
 void VKLSpaceChangeObserver::notifyFileMoved(const QString& source, const QString& target)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextDocument>
 #include <QTimer>
 
 VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
@@ -307,10 +308,7 @@ void VKLSpaceIconsView::openEditor(const VKLFileEntryPtr& entry, bool holdsReloa
 {
     if (m_editor)
         closeEditor(false);
-    const QModelIndex index = m_model->indexOf(*entry);
     const auto& level = VKLSpaceIconsModel::level(lod());
-    const auto geometry =
-        VKLSpaceIconsItemDelegate::geometry(m_collection->visualRect(index), level);
     m_editingEntry = entry;
     m_openedText = entry->localName();
     m_editorHoldsReloads = holdsReloads;
@@ -322,13 +320,28 @@ void VKLSpaceIconsView::openEditor(const VKLFileEntryPtr& entry, bool holdsReloa
     m_editor->textView()->setAutoTextDelegate(this);
     m_editor->textView()->installEventFilter(this);
     m_editor->beginEditing(m_openedText);
-    m_editor->adjustSize();
-    m_editor->move(int(geometry.nameTopCentre.x() - m_editor->width() / 2.0),
-                   int(geometry.nameTopCentre.y()));
+    // The box is no layout's: it takes the size its text asks for itself, as the user types.
+    connect(m_editor->textView()->document(), &QTextDocument::contentsChanged, m_editor,
+            [this] { placeEditor(); });
+    placeEditor();
     m_itemDelegate->setEditingEntry(entry.get());
     m_editor->show();
     m_editor->textView()->setFocus(Qt::OtherFocusReason);
     m_collection->viewport()->update();
+}
+
+void VKLSpaceIconsView::placeEditor()
+{
+    if (!m_editor || !m_editingEntry)
+        return;
+    const QModelIndex index = m_model->indexOf(*m_editingEntry);
+    if (!index.isValid())
+        return;
+    const auto geometry = VKLSpaceIconsItemDelegate::geometry(m_collection->visualRect(index),
+                                                              VKLSpaceIconsModel::level(lod()));
+    m_editor->resize(m_editor->sizeHint());
+    m_editor->move(int(geometry.nameTopCentre.x() - m_editor->width() / 2.0),
+                   int(geometry.nameTopCentre.y()));
 }
 
 bool VKLSpaceIconsView::eventFilter(QObject* watched, QEvent* event)

@@ -72,6 +72,8 @@ private:
 
     void openEditor(const VKLFileEntryPtr& entry, bool holdsReloads);
     void closeEditor(bool commit);
+    // Sizes the editor to its text and centres it under the item's icon.
+    void placeEditor();
     void collectionSelectionChanged();
     void applyLevel();
     void syncRoot(const VKLFileEntryPtr& parent);

@@ -7,6 +7,7 @@
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLTarnixData.h"
+#include "Model/VKLSpaceViewColumnId.h"
 #include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLColumnEntryModel.h"
 #include "Support/EventDrain.h"
@@ -40,6 +41,8 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -690,6 +693,66 @@ TEST_F(VKLPaneKeyboardTest, ReturnAfterARenameWhileAFileArrivesKeepsTheKeysInThe
         EXPECT_TRUE(firstPaneHoldsKeys(view)) << view.name;
         current = renamed;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list's rows as drawn, top to bottom.
+class ListRows {
+public:
+    explicit ListRows(VKLSpaceView& view)
+        : m_list(view.findChild<QTreeView*>())
+    {}
+
+    QStringList names() const
+    {
+        std::vector<std::pair<int, QString>> rows;
+        QAbstractItemModel* model = m_list ? m_list->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            rows.emplace_back(m_list->visualRect(index).top(), index.data().toString());
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList names;
+        for (const auto& [top, name] : rows)
+            names << name;
+        return names;
+    }
+
+private:
+    QPointer<QTreeView> m_list;
+};
+
+// F2, a new name and Return in the list sort the row in; Ctrl+Z gives the old name back and the
+// row goes back to where that name sorts.
+TEST_F(VKLPaneKeyboardTest, UndoingARenameSortsTheRowBackIntoPlace)
+{
+    VKLConf::defaultSortColumn().set(rawValue(VKLSpaceViewColumnId::name));
+    VKLConf::defaultSortAscend().set(true);
+    const QString folder = path("home/left");
+    for (const char* name : {"b.txt", "c.txt", "d.txt"})
+        writeFile(folder + "/" + name, "1");
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    const ListRows rows(*paneAt(0)->contentView());
+    ASSERT_EVENTUALLY(rows.names() == QStringList({"b.txt", "c.txt", "d.txt"}));
+    QWidget* field = startRename(kList, QStringLiteral("b.txt"));
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("z"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return rows.names() == QStringList({"c.txt", "d.txt", "z.txt"});
+    })) << rows.names().join(',').toStdString();
+    ASSERT_TRUE(firstPaneHoldsKeys(kList));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/b.txt"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return rows.names() == QStringList({"b.txt", "c.txt", "d.txt"});
+    })) << rows.names().join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedNames() == QStringList{"b.txt"}; }))
+        << selectedNames().join(',').toStdString();
 }
 
 } // namespace

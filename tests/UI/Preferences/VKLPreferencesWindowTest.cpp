@@ -16,11 +16,15 @@
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeZone>
 #include <QToolBar>
 #include <array>
@@ -132,6 +136,7 @@ protected:
     {
         TarnixTest::SetUp();
         VKLDataCenter::shared().start();
+        alerts = &tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
         m_page.setup();
         m_page.reload();
     }
@@ -146,6 +151,7 @@ protected:
             m_page.newfilesTableView->selectionModel()->select(m_page.model()->index(row),
                                                                QItemSelectionModel::Select);
     }
+    tarnix::test::RecordingAlertPresenter* alerts = nullptr;
     VKLNewfileSettingsView m_page;
 };
 
@@ -168,6 +174,7 @@ TEST_F(VKLNewfilePageTest, AddRemoveAndRenameWriteListAndFiles)
     m_page.model()->setData(m_page.model()->index(1), "../../../outside", Qt::EditRole);
     EXPECT_TRUE(QFile::exists(templateFile("notes.md")));
     EXPECT_TRUE(QFile::exists(path("outside")));
+    EXPECT_EQ(VKLNewFileTemplates::templates(), (QStringList{untitled, "notes.md"}));
 
     select({0, 1});
     m_page.removeButton->click();
@@ -175,6 +182,41 @@ TEST_F(VKLNewfilePageTest, AddRemoveAndRenameWriteListAndFiles)
     EXPECT_TRUE(QFile::exists(path("outside")));
     m_page.reload();
     EXPECT_EQ(m_page.model()->rowCount(), 0);
+}
+
+// A name typed in the table that cannot be one file's name is refused with a message: the
+// template keeps its name and its file, which would otherwise stay behind under the old name.
+TEST_F(VKLNewfilePageTest, ANameThatIsNoFileNameIsRefusedAndTheTemplateKept)
+{
+    VKLNewFileTemplates::storeTemplates({"notes.md"});
+    writeFile(templateFile("notes.md"), "body");
+    m_page.reload();
+    m_page.resize(500, 400);
+    m_page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page));
+    QListView& table = *m_page.newfilesTableView;
+    for (const QString typed : {"a/b.md", "/", "", "   ", ".", ".."}) {
+        SCOPED_TRACE(typed.toStdString());
+        alerts->messages.clear();
+        const QRect row = table.visualRect(m_page.model()->index(0));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, row.center());
+        QTest::keyClick(&table, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return editor && table.isAncestorOf(editor);
+        }));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->messages.empty(); }));
+        EXPECT_TRUE(alerts->messages.front().text.contains(QStringLiteral("can’t be used")))
+            << alerts->messages.front().text.toStdString();
+        EXPECT_EQ(VKLNewFileTemplates::templates(), QStringList{"notes.md"});
+        EXPECT_EQ(m_page.model()->index(0).data().toString(), "notes.md");
+        EXPECT_TRUE(QFile::exists(templateFile("notes.md")));
+    }
 }
 
 TEST_F(VKLNewfilePageTest, ChosenFileBecomesTheTemplateFile)

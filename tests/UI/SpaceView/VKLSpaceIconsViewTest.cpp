@@ -136,6 +136,31 @@ TEST_F(VKLSpaceIconsViewTest, RenameCommitsEscapesAndHoldsBackRefreshes)
     EXPECT_EQ(undoGroups(), 1u);
 }
 
+// The box on screen follows the typed name: wider as it grows, centred under the icon, and
+// onto more lines within the item's width once it no longer fits one.
+TEST_F(VKLSpaceIconsViewTest, TheRenameBoxGrowsOnScreenWhileTheNameIsTyped)
+{
+    VKLAutoTextBox* editor = openEditor("a.txt");
+    ASSERT_TRUE(editor);
+    const QRect item =
+        view->collectionView()->visualRect(view->model()->indexOf(*root->childNamed("a.txt")));
+    const QRect opened = editor->geometry();
+    const QFontMetrics metrics(editor->textView()->font());
+    QTest::keyClicks(editor->textView(), "longer");
+    ASSERT_EQ(editor->textView()->toPlainText(), "longer.txt");
+    const QRect grown = editor->geometry();
+    EXPECT_GE(grown.width(), metrics.horizontalAdvance("longer.txt")) << grown.width();
+    EXPECT_EQ(grown.height(), opened.height());
+    EXPECT_NEAR(grown.left() + grown.width() / 2.0, item.left() + item.width() / 2.0, 1.0);
+    EXPECT_TRUE(editor->isVisible());
+
+    QTest::keyClicks(editor->textView(), "-and-then-much-more");
+    const QRect wrapped = editor->geometry();
+    EXPECT_GT(wrapped.height(), grown.height());
+    EXPECT_LE(wrapped.width(), item.width());
+    EXPECT_GE(wrapped.left(), item.left());
+}
+
 TEST_F(VKLSpaceIconsViewTest, LosingTheWindowCancelsAnyOtherFocusLossCommits)
 {
     VKLAutoTextBox* editor = openEditor("a.txt");
