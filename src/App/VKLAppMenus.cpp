@@ -110,6 +110,14 @@ const QList<HotkeyRow>& hotkeyRows()
         {"Window.Minimize", MinimizeWindow},
         {"Window.Zoom", ZoomWindow},
         {"Window.BringAllToFront", BringAllToFront},
+        {"Window.FocusPaneLeft", FocusPaneLeft},
+        {"Window.FocusPaneRight", FocusPaneRight},
+        {"Window.FocusPaneUp", FocusPaneUp},
+        {"Window.FocusPaneDown", FocusPaneDown},
+        {"Window.SwapPaneLeft", SwapPaneLeft},
+        {"Window.SwapPaneRight", SwapPaneRight},
+        {"Window.SwapPaneUp", SwapPaneUp},
+        {"Window.SwapPaneDown", SwapPaneDown},
     };
     return rows;
 }

@@ -12,7 +12,7 @@ bool VKLGlobalActionHotkey::registerHotkey(const std::optional<VKLHotkey>& hotke
     VKLGlobalShortcutMonitor& monitor = VKLGlobalShortcutMonitor::shared();
     m_hotkey = hotkey;
     std::optional<VKLGlobalShortcutMonitor::Registration> added;
-    if (hotkey && monitor.canMakeShortcut(*hotkey)) {
+    if (hotkey && hotkey->suitsWholeDesktop() && monitor.canMakeShortcut(*hotkey)) {
         added = monitor.add(*hotkey, [action = m_action](auto) {
             if (action)
                 action();

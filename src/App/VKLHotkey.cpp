@@ -116,3 +116,12 @@ QString VKLHotkey::displayString() const
     }
     return text + key;
 }
+
+bool VKLHotkey::suitsWholeDesktop() const
+{
+    using namespace platform::ModifierFlag;
+    if (key.isEmpty())
+        return false;
+    // Only the function keys have names longer than one character.
+    return (modifier & (Command | Option | Control)) != 0 || key.size() > 1;
+}

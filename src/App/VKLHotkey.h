@@ -20,6 +20,10 @@ public:
 
     // The glyph text files store: ⇧ ⌥ ⌃ ⌘ in this order, then the key.
     QString displayString() const;
+    // Whether the key may be grabbed for the whole desktop: held with Ctrl, Alt or Super, or a
+    // function key. Any other (Return, a letter, alone or with Shift) would be taken from every
+    // program's typing.
+    bool suitsWholeDesktop() const;
 
     bool operator==(const VKLHotkey& other) const = default;
 };

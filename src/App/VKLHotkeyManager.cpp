@@ -93,6 +93,16 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {SortByDateModified, "option+cmd+5"},
     {SortBySize, "option+cmd+6"},
     {SortByTags, "option+cmd+7"},
+    // Between panes: Alt+arrows are Back, Forward and Enclosing Folder, and the window managers
+    // keep Ctrl+Alt, Alt+Shift (openbox), Ctrl+Alt+Shift and Super with the arrows.
+    {FocusPaneLeft, "shift+cmd+←"},
+    {FocusPaneRight, "shift+cmd+→"},
+    {FocusPaneUp, "shift+cmd+↑"},
+    {FocusPaneDown, "shift+cmd+↓"},
+    {SwapPaneLeft, "shift+option+H"},
+    {SwapPaneRight, "shift+option+L"},
+    {SwapPaneUp, "shift+option+K"},
+    {SwapPaneDown, "shift+option+J"},
     // The keys of the Linux desktop's file managers, after the program's own (the first key of
     // an action is the one its menu item shows).
     {Trash, "⌦"},
@@ -104,6 +114,12 @@ const std::pair<VKLActionType, const char*> defaultHotkeyTexts[] = {
     {GoBack, "option+←"},
     {GoForward, "option+→"},
     {GoBack, "⌫"},
+    // The earlier keys between panes, where the window manager leaves them.
+    {FocusPaneDown, "option+↓"},
+    {SwapPaneLeft, "shift+option+←"},
+    {SwapPaneRight, "shift+option+→"},
+    {SwapPaneUp, "shift+option+↑"},
+    {SwapPaneDown, "shift+option+↓"},
     {HiddenFiles, "cmd+h"},
     // Ctrl+I, the filter's key elsewhere, is Properties here; "/" types nothing in a name.
     {FilterView, "/"},
@@ -256,7 +272,13 @@ void VKLHotkeyManager::registerActivateWorkspaces()
         m_globalActivateWorkspaces.emplace([this] { activateWorkspaces(); },
                                            QStringLiteral("activate-workspaces"),
                                            VKLAction::title(ActivateWorkspaces).value_or(QString()));
-    m_globalActivateWorkspaces->registerHotkey(hotkey(ActivateWorkspaces));
+    const std::optional<VKLHotkey> key = hotkey(ActivateWorkspaces);
+    if (key && !key->key.isEmpty() && !key->suitsWholeDesktop())
+        qCWarning(lcHotkeys,
+                  "the key %s of \"%s\" holds no Ctrl or Alt; not grabbed for the desktop",
+                  qPrintable(key->displayString()),
+                  qPrintable(VKLAction::identifier(ActivateWorkspaces)));
+    m_globalActivateWorkspaces->registerHotkey(key);
 }
 
 void VKLHotkeyManager::registerSavedWorkspaces()
@@ -266,7 +288,17 @@ void VKLHotkeyManager::registerSavedWorkspaces()
         return;
     for (const QString& name : center.spaceNames()) {
         const auto data = VKLDataCenter::loadSpaceData(center.spacePath(name));
-        if (data && data->hotkey && !registerWorkspaceShortcut(name, *data->hotkey, false))
+        if (!data || !data->hotkey)
+            continue;
+        // A record written before keys were checked may hold a bare key (Return): grabbing it
+        // would take it from every program. The text stays in the record, unused.
+        const VKLHotkey stored(*data->hotkey);
+        if (!stored.key.isEmpty() && !stored.suitsWholeDesktop())
+            qCWarning(lcHotkeys,
+                      "the workspace \"%s\" keeps the key %s, which holds no Ctrl or Alt; "
+                      "not grabbed for the desktop",
+                      qPrintable(name), qPrintable(stored.displayString()));
+        if (!registerWorkspaceShortcut(name, *data->hotkey, false))
             m_unregisteredTexts[name] = *data->hotkey;
     }
 }
@@ -276,7 +308,7 @@ bool VKLHotkeyManager::registerWorkspaceShortcut(const QString& name, const QStr
 {
     VKLGlobalShortcutMonitor& monitor = VKLGlobalShortcutMonitor::shared();
     const VKLHotkey hotkey(hotkeyText);
-    if (!monitor.canMakeShortcut(hotkey))
+    if (!hotkey.suitsWholeDesktop() || !monitor.canMakeShortcut(hotkey))
         return false;
     // The new key is grabbed before the old one is let go: when the desktop refuses it, the
     // workspace keeps the shortcut that works instead of showing one that never fires.

@@ -63,8 +63,8 @@ public:
     }
     // Registers the workspace's shortcut from a hotkey text, replacing (and clearing in the
     // workspace's file) the one it had; with `persist` the text is stored in its file. False,
-    // changing nothing, when no shortcut can be made of the text or the desktop refuses the
-    // key: the earlier shortcut then stays.
+    // changing nothing, when no shortcut can be made of the text (no key, or one that does not
+    // suit the whole desktop) or the desktop refuses the key: the earlier shortcut then stays.
     bool registerWorkspaceShortcut(const QString& name, const QString& hotkeyText, bool persist);
     // Removes the workspace's shortcut, when it has one, and clears it in its file.
     void unregisterWorkspaceShortcut(const QString& name);

@@ -53,15 +53,18 @@ std::vector<VKLHotkeySettingsModel::Group> menuGroups()
         {tr("Edit Menu"), actions({A::Undo, A::Redo, A::Cut, A::Copy, A::CopyPath, A::CopyFilename,
                                    A::Rename, A::Paste, A::SelectAll})});
     groups.push_back(
-        {tr("View Menu"), actions({A::RefreshView, A::asIconsView, A::asListView, A::asColumnsView,
-                                   A::ZoomIn, A::ZoomOut, A::Sidebar, A::TabOverview, A::TabBar,
-                                   A::StatusBar, A::FullScreen, A::FilterView})});
+        {tr("View Menu"),
+         actions({A::RefreshView, A::asIconsView, A::asListView, A::asColumnsView, A::ZoomIn,
+                  A::ZoomOut, A::Sidebar, A::TabBar, A::StatusBar, A::FullScreen, A::FilterView})});
     groups.push_back(
         {tr("Go Menu"), actions({A::GoBack, A::GoForward, A::GoEnclosingFolder, A::GoDocuments,
                                  A::GoDesktop, A::GoDownloads, A::GoHome, A::GoiCloudDrive,
                                  A::GoApplications, A::GoUtilities, A::GoToLocation})});
     groups.push_back(
-        {tr("Window Menu"), actions({A::MinimizeWindow, A::ZoomWindow, A::BringAllToFront})});
+        {tr("Window Menu"),
+         actions({A::MinimizeWindow, A::ZoomWindow, A::BringAllToFront, A::FocusPaneLeft,
+                  A::FocusPaneRight, A::FocusPaneUp, A::FocusPaneDown, A::SwapPaneLeft,
+                  A::SwapPaneRight, A::SwapPaneUp, A::SwapPaneDown})});
     const std::pair<A, const char*> sorts[] = {
         {A::SortByName, "Name"},
         {A::SortByKind, "Kind"},
@@ -104,6 +107,11 @@ std::optional<VKLHotkey> VKLHotkeySettingsModel::Entry::hotkey() const
     return std::nullopt;
 }
 
+bool VKLHotkeySettingsModel::Entry::isDesktopWide() const
+{
+    return workspace.has_value() || action == A::ActivateWorkspaces;
+}
+
 VKLHotkeySettingsModel::VKLHotkeySettingsModel(QObject* parent)
     : QAbstractItemModel(parent)
 {}
@@ -134,14 +142,22 @@ const VKLHotkeySettingsModel::Entry* VKLHotkeySettingsModel::entry(const QModelI
 
 bool VKLHotkeySettingsModel::mayRecord(const VKLHotkey& hotkey)
 {
-    if (hotkey.key.isEmpty() || VKLReservedKeys::isReserved(hotkey))
-        return false;
+    return !hotkey.key.isEmpty() && !refusal(hotkey, false);
+}
+
+std::optional<QString> VKLHotkeySettingsModel::refusal(const VKLHotkey& hotkey, bool desktopWide)
+{
+    if (VKLReservedKeys::isReserved(hotkey))
+        return tr("Kept by the desktop");
     using namespace platform::ModifierFlag;
-    if (hotkey.modifier & (Command | Option | Control))
-        return true;
+    const bool chord = hotkey.modifier & (Command | Option | Control);
     // Alone or with Shift, a key that types a character belongs to typing (type-to-select, the
     // fields); the keys that type none (Delete, the F-keys, the arrows, ...) are free.
-    return !VKLAppMenus::typesCharacter(hotkey.key);
+    if (!chord && VKLAppMenus::typesCharacter(hotkey.key))
+        return tr("Types text: add Ctrl or Alt");
+    if (desktopWide && !hotkey.suitsWholeDesktop())
+        return tr("Desktop-wide: add Ctrl or Alt");
+    return std::nullopt;
 }
 
 bool VKLHotkeySettingsModel::isConflicting(const VKLHotkey& hotkey) const
@@ -155,6 +171,22 @@ bool VKLHotkeySettingsModel::isConflicting(const VKLHotkey& hotkey) const
         }
     }
     return false;
+}
+
+std::optional<VKLActionType> VKLHotkeySettingsModel::defaultTakenBy(const Entry& row)
+{
+    if (!row.action)
+        return std::nullopt;
+    const VKLHotkeyManager& manager = VKLHotkeyManager::shared();
+    const auto& custom = manager.customHotkeys();
+    const auto fallback = manager.defaultHotkey(*row.action);
+    if (!fallback || custom.contains(*row.action))
+        return std::nullopt;
+    for (const auto& [action, hotkey] : custom) {
+        if (hotkey == *fallback)
+            return action;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> VKLHotkeySettingsModel::revertText(const Entry& row) const
@@ -171,7 +203,8 @@ void VKLHotkeySettingsModel::recordingEnded(const QModelIndex& index,
                                             const std::optional<VKLHotkey>& hotkey)
 {
     const Entry* row = entry(index);
-    if (!row)
+    // A key that would leave every program's typing is never grabbed for the whole desktop.
+    if (!row || (hotkey && row->isDesktopWide() && !hotkey->suitsWholeDesktop()))
         return;
     if (row->action)
         VKLHotkeyManager::shared().setHotkey(*row->action, hotkey.value_or(VKLHotkey()));
@@ -186,7 +219,8 @@ void VKLHotkeySettingsModel::recordingEnded(const QModelIndex& index,
 void VKLHotkeySettingsModel::revert(const QModelIndex& index)
 {
     const Entry* row = entry(index);
-    if (!row || !row->action)
+    // Reverting a row whose default another action holds would change nothing.
+    if (!row || !row->action || defaultTakenBy(*row))
         return;
     VKLHotkeyManager::shared().resetHotkey(*row->action);
     reloadHotkeys();
@@ -256,8 +290,19 @@ QVariant VKLHotkeySettingsModel::data(const QModelIndex& index, int role) const
         return role == Qt::DisplayRole ? QVariant(row->name()) : QVariant();
     case HotkeyColumn: {
         const auto hotkey = row->hotkey();
+        const auto holder = defaultTakenBy(*row);
+        const QString holderName = holder ? Entry{holder, std::nullopt, {}}.name() : QString();
+        if (role == Qt::DisplayRole && holder)
+            return tr("Taken by %1").arg(holderName);
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return VKLAppMenus::shortcutText(hotkey);
+        if (role == TakenByRole)
+            return holderName;
+        if (role == Qt::ToolTipRole && holder)
+            return tr("Its default shortcut %1 is the shortcut of “%2” now")
+                .arg(VKLAppMenus::shortcutText(
+                         VKLHotkeyManager::shared().defaultHotkey(*row->action)),
+                     holderName);
         if (role == ConflictRole)
             return hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey);
         if (role == Qt::ToolTipRole && hotkey && !hotkey->key.isEmpty() && isConflicting(*hotkey))
@@ -267,8 +312,12 @@ QVariant VKLHotkeySettingsModel::data(const QModelIndex& index, int role) const
     case RevertColumn:
         if (role == Qt::DisplayRole)
             return revertText(*row).value_or(QString());
-        if (role == Qt::ToolTipRole && revertText(*row))
+        if (role == Qt::ToolTipRole && revertText(*row)) {
+            if (const auto holder = defaultTakenBy(*row))
+                return tr("Give “%1” another shortcut first")
+                    .arg(Entry{holder, std::nullopt, {}}.name());
             return tr("Back to the default shortcut");
+        }
         return {};
     default:
         return {};
@@ -279,7 +328,10 @@ Qt::ItemFlags VKLHotkeySettingsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (index.column() == HotkeyColumn && entry(index))
+    const Entry* row = entry(index);
+    if (index.column() == HotkeyColumn && row)
         return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    if (index.column() == RevertColumn && row && defaultTakenBy(*row))
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled;
 }

@@ -12,12 +12,14 @@
 // (actions, and the saved workspaces). Columns: the row's name, its current hotkey, and the
 // default's glyph text where reverting would change something. Hotkeys are never copied here:
 // every read asks the hotkey manager and the workspace shortcuts, and every change goes
-// through them. A hotkey that another row also has is marked (ConflictRole), never refused.
+// through them. A hotkey that another row also has is marked (ConflictRole), never refused; an
+// action whose default key another action's own hotkey took says which (TakenByRole), and its
+// revert is disabled until that action lets the key go.
 class VKLHotkeySettingsModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { NameColumn, HotkeyColumn, RevertColumn, ColumnCount };
-    enum Role { ConflictRole = Qt::UserRole + 1 };
+    enum Role { ConflictRole = Qt::UserRole + 1, TakenByRole };
 
     struct Entry {
         std::optional<VKLActionType> action;
@@ -25,6 +27,9 @@ public:
         QString ownName; // only the Sort By rows have one
         QString name() const;
         std::optional<VKLHotkey> hotkey() const;
+        // A workspace's shortcut and the one that activates workspaces work while any other
+        // program has the keyboard.
+        bool isDesktopWide() const;
     };
     struct Group {
         QString name;
@@ -41,6 +46,9 @@ public:
     // A recorder may take any key the desktop does not keep for itself (VKLReservedKeys), except
     // a key that types a character without Ctrl or Alt: that one is typing.
     static bool mayRecord(const VKLHotkey& hotkey);
+    // Why a recorder refuses the hotkey for a row (a short text it shows), none when it takes
+    // it: a desktop-wide row also refuses keys that do not suit the whole desktop.
+    static std::optional<QString> refusal(const VKLHotkey& hotkey, bool desktopWide);
     // Whether at least two rows have this hotkey.
     bool isConflicting(const VKLHotkey& hotkey) const;
 
@@ -60,6 +68,8 @@ public:
 private:
     void reloadHotkeys();
     std::optional<QString> revertText(const Entry& entry) const;
+    // The action whose own hotkey is the row's default key, which the row lost to it.
+    static std::optional<VKLActionType> defaultTakenBy(const Entry& entry);
 
     std::vector<Group> m_groups;
 };

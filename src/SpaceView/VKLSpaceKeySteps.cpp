@@ -12,23 +12,6 @@ namespace {
 
 namespace Key = platform::KeyCode;
 namespace Flag = platform::ModifierFlag;
-using Direction = VKLSpaceSquareViewMoveDirection;
-
-std::optional<Direction> directionOfArrow(quint16 code)
-{
-    switch (code) {
-    case Key::LeftArrow:
-        return Direction::left;
-    case Key::RightArrow:
-        return Direction::right;
-    case Key::UpArrow:
-        return Direction::up;
-    case Key::DownArrow:
-        return Direction::down;
-    default:
-        return std::nullopt;
-    }
-}
 
 bool escape(VKLSpaceKeyTarget& target)
 {
@@ -156,19 +139,15 @@ bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
 {
     if (target.windowHandleKeyDown(event))
         return true;
-    // Alt with an arrow moves to the next pane, with Shift as well it swaps the two: the
-    // desktops keep Ctrl+Alt and Super with the arrows for their workspaces. An action on the
-    // key (Alt+Left goes back, as in the desktop's file managers) comes first.
-    if (event.holds(Flag::Option) && !event.holds(Flag::Command) && !event.holds(Flag::Control) &&
-        !target.hotkeyAction(event)) {
-        if (const auto direction = directionOfArrow(event.keyCode)) {
-            target.focusPane(*direction, event.holds(Flag::Shift));
-            return true;
-        }
+    // The keys between panes are hotkeys like any other; they work while a folder is still
+    // being listed, or cannot be.
+    const std::optional<VKLActionType> action = target.hotkeyAction(event);
+    if (const auto step = action ? paneStepOf(*action) : std::nullopt) {
+        target.focusPane(step->direction, step->swap);
+        return true;
     }
     if (event.keyCode == Key::Escape && escape(target))
         return true;
-    const std::optional<VKLActionType> action = target.hotkeyAction(event);
     const bool listed = target.statusNormal();
     if (action && (listed || worksUnlisted(*action)) && target.performAction(*action))
         return true;

@@ -150,10 +150,23 @@ const ActionInfo actionTable[] = {
     {PutBack, "put_back", QT_TRANSLATE_NOOP("VKLActionType", "Put Back")},
     {GoTrash, "go_trash", QT_TRANSLATE_NOOP("VKLActionType", "Trash"), T,
      "user-trash;user-trash-symbolic"},
+    {FocusPaneLeft, "focus_pane_left",
+     QT_TRANSLATE_NOOP("VKLActionType", "Go to the Pane on the Left")},
+    {FocusPaneRight, "focus_pane_right",
+     QT_TRANSLATE_NOOP("VKLActionType", "Go to the Pane on the Right")},
+    {FocusPaneUp, "focus_pane_up", QT_TRANSLATE_NOOP("VKLActionType", "Go to the Pane Above")},
+    {FocusPaneDown, "focus_pane_down", QT_TRANSLATE_NOOP("VKLActionType", "Go to the Pane Below")},
+    {SwapPaneLeft, "swap_pane_left",
+     QT_TRANSLATE_NOOP("VKLActionType", "Swap with the Pane on the Left")},
+    {SwapPaneRight, "swap_pane_right",
+     QT_TRANSLATE_NOOP("VKLActionType", "Swap with the Pane on the Right")},
+    {SwapPaneUp, "swap_pane_up", QT_TRANSLATE_NOOP("VKLActionType", "Swap with the Pane Above")},
+    {SwapPaneDown, "swap_pane_down",
+     QT_TRANSLATE_NOOP("VKLActionType", "Swap with the Pane Below")},
 };
 
 constexpr int actionCount = int(std::size(actionTable));
-static_assert(actionCount == int(GoTrash) + 1);
+static_assert(actionCount == int(SwapPaneDown) + 1);
 
 const ActionInfo& info(VKLActionType action)
 {

@@ -105,6 +105,14 @@ enum class VKLActionType {
     FilterView,
     PutBack,
     GoTrash,
+    FocusPaneLeft,
+    FocusPaneRight,
+    FocusPaneUp,
+    FocusPaneDown,
+    SwapPaneLeft,
+    SwapPaneRight,
+    SwapPaneUp,
+    SwapPaneDown,
 };
 
 namespace VKLAction {

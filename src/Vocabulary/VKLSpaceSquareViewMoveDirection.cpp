@@ -15,3 +15,29 @@ std::optional<VKLSpaceSquareViewMoveDirection> moveDirectionFromRaw(int raw)
         return std::nullopt;
     return static_cast<VKLSpaceSquareViewMoveDirection>(raw);
 }
+
+std::optional<VKLPaneStep> paneStepOf(VKLActionType action)
+{
+    using enum VKLActionType;
+    using D = VKLSpaceSquareViewMoveDirection;
+    switch (action) {
+    case FocusPaneLeft:
+        return VKLPaneStep{D::left, false};
+    case FocusPaneRight:
+        return VKLPaneStep{D::right, false};
+    case FocusPaneUp:
+        return VKLPaneStep{D::up, false};
+    case FocusPaneDown:
+        return VKLPaneStep{D::down, false};
+    case SwapPaneLeft:
+        return VKLPaneStep{D::left, true};
+    case SwapPaneRight:
+        return VKLPaneStep{D::right, true};
+    case SwapPaneUp:
+        return VKLPaneStep{D::up, true};
+    case SwapPaneDown:
+        return VKLPaneStep{D::down, true};
+    default:
+        return std::nullopt;
+    }
+}

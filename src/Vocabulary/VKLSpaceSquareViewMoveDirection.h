@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VKLActionType.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,3 +21,13 @@ enum class VKLSpaceSquareViewMoveDirection {
 QString moveDirectionTitle(VKLSpaceSquareViewMoveDirection direction);
 // The direction of a stored number; none outside 0-7.
 std::optional<VKLSpaceSquareViewMoveDirection> moveDirectionFromRaw(int raw);
+
+// What a pane action asks of the active pane: the keyboard goes to its neighbour in the
+// direction, or (swap) the two trade places.
+struct VKLPaneStep {
+    VKLSpaceSquareViewMoveDirection direction;
+    bool swap;
+};
+// The step of the four actions that go to a neighbouring pane and the four swaps; none for
+// any other.
+std::optional<VKLPaneStep> paneStepOf(VKLActionType action);

@@ -97,7 +97,7 @@ TEST_F(VKLAppStartTest, MenuItemsFollowTheHotkeys)
     EXPECT_TRUE(keySequence(std::nullopt).isEmpty());
     EXPECT_TRUE(keySequence(VKLHotkey(QStringLiteral("⌘"))).isEmpty());
     EXPECT_EQ(keySequence(VKLHotkey(QStringLiteral("⇧F5"))), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    EXPECT_EQ(VKLAppMenus::hotkeyRows().size(), 49);
+    EXPECT_EQ(VKLAppMenus::hotkeyRows().size(), 57);
 }
 
 TEST_F(VKLAppStartTest, WorkspaceAndDockMenus)

@@ -6,6 +6,7 @@
 #include "Platform/Runtime/KeyCodes.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Support/InstallFake.h"
+#include "Support/LogCapture.h"
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/RecordingWorkspaceOpener.h"
 #include "Support/TarnixTest.h"
@@ -54,7 +55,7 @@ TEST_F(VKLHotkeyManagerTest, WithoutAFileEveryDefaultAppliesAndNoFileIsMade)
     int defaults = 0;
     for (VKLActionType action : VKLAction::allActions())
         defaults += manager().defaultHotkey(action).has_value();
-    EXPECT_EQ(defaults, 58);
+    EXPECT_EQ(defaults, 66);
     EXPECT_EQ(manager().hotkey(SortByTags)->displayString(), QStringLiteral("⌥⌘7"));
     // Rename has no key of its own: the desktop's F2 is the one its menu item shows.
     EXPECT_EQ(manager().hotkey(Rename)->displayString(), QStringLiteral("F2"));
@@ -380,6 +381,33 @@ TEST_F(VKLHotkeyManagerShortcutsTest, AShortcutRefusedAtStartStaysInItsRecord)
     manager().unregisterWorkspaceShortcut("Odd");
     EXPECT_EQ(window->savedHotkeys, (std::vector<std::optional<QString>>{std::nullopt}));
     EXPECT_FALSE(manager().storedWorkspaceHotkey("Odd"));
+}
+
+// A record may hold a key that would take typing from every program (Return alone, a letter
+// with Shift): it is not grabbed, one line says why, and the record keeps its text. A function
+// key alone is a fine desktop-wide shortcut.
+TEST_F(VKLHotkeyManagerShortcutsTest, ABareKeyInARecordIsNotGrabbed)
+{
+    saveWorkspace("Work", "↩");
+    saveWorkspace("Play", "shift+k");
+    saveWorkspace("Keys", "F9");
+    writeFile(manager().configFile(),
+              R"([{"action":"com.tessalwick.tarnix.activate_workspaces","hotkey":"⌫"}])");
+    {
+        LogCapture log;
+        manager().load();
+        const QStringList said = log.texts(QStringLiteral("tarnix.hotkeys"));
+        EXPECT_EQ(said.filter(QStringLiteral("not grabbed")).size(), 3)
+            << said.join('\n').toStdString();
+        EXPECT_EQ(said.filter(QStringLiteral("\"Work\"")).size(), 1)
+            << said.join('\n').toStdString();
+    }
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"F9"});
+    EXPECT_FALSE(manager().workspaceHotkey("Work"));
+    EXPECT_EQ(storedHotkey("Work"), QStringLiteral("↩"));
+    EXPECT_EQ(manager().storedWorkspaceHotkey("Play"), QStringLiteral("shift+k"));
+    EXPECT_FALSE(manager().registerWorkspaceShortcut("Work", "↩", true));
+    EXPECT_EQ(monitor->hotkeys(), QStringList{"F9"});
 }
 
 TEST_F(VKLHotkeyManagerShortcutsTest, AnOpenWindowSavesItsRecordWithTheRegisteredShortcut)

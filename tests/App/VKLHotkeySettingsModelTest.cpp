@@ -121,8 +121,9 @@ TEST_F(VKLHotkeySettingsModelTest, ConflictsAreMarkedNotRefused)
     const QModelIndex copy = row("Edit Menu", title(A::Copy));
     m_model.recordingEnded(copy, VKLHotkey("cmd+x"));
     EXPECT_EQ(VKLHotkeyManager::shared().hotkey(A::Copy), VKLHotkey("cmd+x"));
-    // Cut's default gives way while Copy holds its key: one holder, nothing to mark.
-    EXPECT_EQ(cut.data().toString(), "");
+    // Cut's default gives way while Copy holds its key: one holder, no conflict, and Cut's row
+    // says who has its key.
+    EXPECT_EQ(cut.data().toString(), "Taken by Copy");
     EXPECT_FALSE(conflicting(cut));
     EXPECT_FALSE(conflicting(copy));
     // Two of the user's own hotkeys on one key are marked.

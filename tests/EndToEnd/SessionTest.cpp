@@ -3,14 +3,44 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSet>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 namespace {
 
 const QString kDefault = QStringLiteral("Default");
+// The keysyms of the keys the grab probes ask for.
+constexpr quint32 kKeysymJ = 0x6a, kKeysymReturn = 0xff0d;
 const QString kWorkspaceTitles = QStringLiteral("^(Default|My Workspace [0-9]+)$");
 
 class SessionTest : public EndToEndFixture {
 protected:
+    // Whether some client of the display holds the key with exactly these modifiers for the
+    // whole screen: a grab of our own is then refused; one granted is let go at once.
+    bool keyIsGrabbed(quint32 keysym, quint16 modifiers) const
+    {
+        const QByteArray display = programEnvironment().value(QStringLiteral("DISPLAY")).toUtf8();
+        xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            ADD_FAILURE() << "no connection to " << display.constData();
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+        const xcb_keycode_t code = codes ? codes[0] : XCB_NO_SYMBOL;
+        free(codes);
+        xcb_key_symbols_free(symbols);
+        xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_grab_key_checked(c, 1, root, modifiers, code,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        const bool held = error != nullptr;
+        free(error);
+        xcb_disconnect(c); // lets go of a grant
+        return held;
+    }
+
     // The titles of the program's visible workspace windows.
     QSet<QString> workspaceWindowTitles()
     {
@@ -140,6 +170,37 @@ TEST_F(SessionTest, AWorkspaceShortcutBringsItsWindowForward)
     ASSERT_TRUE(xdo().keys({QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(waitUntil([&] { return xdo().focusedWindow() == other; }))
         << "the keyboard stayed with " << xdo().focusedWindow().toStdString();
+}
+
+// A workspace record may hold a bare key, written before keys were checked: Return grabbed for
+// the whole screen would reach no other program. It is left alone at start, while a proper
+// shortcut of another workspace is grabbed.
+TEST_F(SessionTest, ABareKeyInAWorkspaceRecordIsNotGrabbed)
+{
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !readWorkspace(kDefault).isEmpty(); }));
+    quitFrom(window);
+
+    QJsonObject saved = readWorkspace(kDefault);
+    const auto store = [&](const QString& name, const QString& hotkey) {
+        saved.insert(QStringLiteral("hotkey"), hotkey);
+        QFile file(workspaceFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(saved).toJson());
+    };
+    store(kDefault, QStringLiteral("↩"));
+    store(QStringLiteral("Keys"), QStringLiteral("⌥⌘J"));
+
+    launch();
+    // The shortcuts are registered before the first window is made: probing one earlier
+    // would take the key from the program.
+    ASSERT_FALSE(waitForWindow(kDefault).isEmpty());
+    EXPECT_TRUE(keyIsGrabbed(kKeysymJ, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    EXPECT_FALSE(keyIsGrabbed(kKeysymReturn, 0));
+    EXPECT_EQ(readWorkspace(kDefault).value(QStringLiteral("hotkey")).toString(),
+              QStringLiteral("↩"));
 }
 
 } // namespace

@@ -103,21 +103,35 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, VKLSpaceKeyStepsTest,
     ::testing::Values(
         KeyCase{"WindowFirst", Key::Return, 0, [](auto& t) { t.windowTakes = true; }, true, {}},
-        KeyCase{"PaneBelow", Key::DownArrow, alt, {}, true, {"focus3"}},
-        // Alt+Left is Back, as in the desktop's file managers: a key's action goes first.
+        KeyCase{"PaneBelow",
+                Key::DownArrow,
+                alt,
+                [](auto& t) { t.hotkey = VKLActionType::FocusPaneDown; },
+                true,
+                {"focus3"}},
+        // Alt+Left is Back, as in the desktop's file managers: no pane is moved by a key alone.
         KeyCase{"ActionOnAltArrowBeforeThePanes",
                 Key::LeftArrow,
                 alt,
                 [](auto& t) { t.hotkey = VKLActionType::GoBack; },
                 true,
                 {"action"}},
-        KeyCase{"SwapWithShift", Key::LeftArrow, alt | Flag::Shift, {}, true, {"focus0swap"}},
+        KeyCase{"AltArrowWithoutAHotkeyMovesNoPane", Key::RightArrow, alt, {}, false, {"window2"}},
+        KeyCase{"SwapByItsHotkey",
+                Key::LeftArrow,
+                cmd | Flag::Shift,
+                [](auto& t) { t.hotkey = VKLActionType::SwapPaneLeft; },
+                true,
+                {"focus0swap"}},
         // Ctrl+Alt with an arrow switches the desktop's workspaces; it moves no pane here.
         KeyCase{"CtrlAltArrowMovesNoPane", Key::DownArrow, cmdAlt, {}, true, {"open"}},
         KeyCase{"PaneSwitchWhileNotLoaded",
                 Key::UpArrow,
-                alt,
-                [](auto& t) { t.normal = false; },
+                cmd | Flag::Shift,
+                [](auto& t) {
+                    t.normal = false;
+                    t.hotkey = VKLActionType::FocusPaneUp;
+                },
                 true,
                 {"focus2"}},
         KeyCase{"CommandDownOpens", Key::DownArrow, cmd, {}, true, {"open"}},

@@ -26,6 +26,7 @@
 #include "UI/Workspace/VKLTabHostWindow.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
+#include "Vocabulary/VKLSpaceSquareViewMoveDirection.h"
 #include "Workspace/VKLWindowMenuValidation.h"
 
 #include <QAbstractItemView>
@@ -327,6 +328,10 @@ void VKLAppMenuBar::fill(QMenuBar& bar)
     window->addAction(m_moveTab);
     window->addSeparator();
     add(*window, {BringAllToFront});
+    window->addSeparator();
+    add(*window, {FocusPaneLeft, FocusPaneRight, FocusPaneUp, FocusPaneDown});
+    window->addSeparator();
+    add(*window, {SwapPaneLeft, SwapPaneRight, SwapPaneUp, SwapPaneDown});
 
     QMenu* help = bar.addMenu(tr("&Help"));
     help->addAction(m_feedback);
@@ -444,6 +449,12 @@ void VKLAppMenuBar::validate()
             item->setChecked(state.checked.value_or(false));
         } else if (isEditAction(command) && textFieldFocused()) {
             item->setEnabled(true);
+        } else if (const auto step = paneStepOf(command)) {
+            // Only toward a pane the layout has there.
+            const auto directions =
+                pane ? pane->canMoveDirs() : std::vector<VKLSpaceSquareViewMoveDirection>{};
+            item->setEnabled(std::find(directions.begin(), directions.end(), step->direction) !=
+                             directions.end());
         } else {
             const bool newWorkspace = command == NewWorkspace || command == BringAllToFront;
             item->setEnabled(newWorkspace || controller);
@@ -506,6 +517,11 @@ void VKLAppMenuBar::perform(VKLActionType action)
     if (const auto it = paneCommands().find(action); it != paneCommands().end()) {
         if (pane && pane->validate(it->second).enabled)
             pane->runCommand(it->second);
+        return;
+    }
+    if (const auto step = paneStepOf(action)) {
+        if (pane)
+            controller->focusPane(pane, step->direction, step->swap);
         return;
     }
     switch (action) {

@@ -61,10 +61,24 @@ void VKLHotkeyRecorder::keyPressEvent(QKeyEvent* event)
     }
     const auto description = platform::shortcutDescription(VKLKeyEventAdapter::keyEvent(*event));
     const VKLHotkey hotkey(description.value_or(QString()));
-    if (!description || hotkey.key.isEmpty() || !VKLHotkeySettingsModel::mayRecord(hotkey)) {
-        QApplication::beep();
+    if (!description || hotkey.key.isEmpty()) {
+        refuse(tr("No such key here"));
         return;
     }
+    if (const auto reason = VKLHotkeySettingsModel::refusal(hotkey, m_desktopWide)) {
+        refuse(*reason);
+        setToolTip(QStringLiteral("%1: %2").arg(VKLAppMenus::shortcutText(hotkey), *reason));
+        return;
+    }
+    setToolTip({});
     setHotkey(hotkey);
     Q_EMIT recorded(hotkey);
+}
+
+void VKLHotkeyRecorder::refuse(const QString& reason)
+{
+    QApplication::beep();
+    setText(reason);
+    setToolTip(reason);
+    setCursorPosition(0);
 }

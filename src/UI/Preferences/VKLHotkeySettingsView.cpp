@@ -26,6 +26,8 @@ public:
         auto* recorder = new VKLHotkeyRecorder(parent);
         auto* model = const_cast<VKLHotkeySettingsModel*>(
             static_cast<const VKLHotkeySettingsModel*>(index.model()));
+        if (const VKLHotkeySettingsModel::Entry* row = model->entry(index))
+            recorder->setDesktopWide(row->isDesktopWide());
         const QPersistentModelIndex row(index);
         QObject::connect(recorder, &VKLHotkeyRecorder::recorded, recorder,
                          [this, recorder, model, row](const std::optional<VKLHotkey>& hotkey) {
@@ -40,7 +42,7 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<VKLHotkeyRecorder*>(editor)->setText(index.data().toString());
+        static_cast<VKLHotkeyRecorder*>(editor)->setText(index.data(Qt::EditRole).toString());
     }
     // The recorder writes through the model at once; nothing is left to commit.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
@@ -48,7 +50,14 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(VKLHotkeySettingsModel::ConflictRole).toBool()) {
+        // A default key another action took: its holder, in the colour of a placeholder.
+        if (!index.data(VKLHotkeySettingsModel::TakenByRole).toString().isEmpty()) {
+            option->font.setItalic(true);
+            option->palette.setColor(QPalette::Text,
+                                     option->palette.color(QPalette::PlaceholderText));
+        }
+        if (index.data(VKLHotkeySettingsModel::ConflictRole).toBool() ||
+            !index.data(VKLHotkeySettingsModel::TakenByRole).toString().isEmpty()) {
             option->features |= QStyleOptionViewItem::HasDecoration;
             option->icon = option->widget->style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
@@ -73,7 +82,7 @@ VKLHotkeySettingsView::VKLHotkeySettingsView(QWidget* parent)
     listView->header()->setStretchLastSection(false);
     listView->header()->setSectionResizeMode(VKLHotkeySettingsModel::NameColumn,
                                              QHeaderView::Stretch);
-    listView->header()->resizeSection(VKLHotkeySettingsModel::HotkeyColumn, 130);
+    listView->header()->resizeSection(VKLHotkeySettingsModel::HotkeyColumn, 190);
     listView->header()->resizeSection(VKLHotkeySettingsModel::RevertColumn, 60);
     connect(listView, &QTreeView::clicked, this, &VKLHotkeySettingsView::itemClicked);
     restoreDefaultsButton = new QPushButton(tr("Restore Defaults"), this);
@@ -97,6 +106,7 @@ void VKLHotkeySettingsView::itemClicked(const QModelIndex& index)
         return;
     if (index.column() == VKLHotkeySettingsModel::HotkeyColumn)
         listView->edit(index);
-    else if (index.column() == VKLHotkeySettingsModel::RevertColumn)
+    else if (index.column() == VKLHotkeySettingsModel::RevertColumn &&
+             (index.flags() & Qt::ItemIsEnabled))
         m_model->revert(index);
 }

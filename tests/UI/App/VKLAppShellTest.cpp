@@ -934,3 +934,92 @@ TEST_F(VKLAppShellTest, ALaunchsActivationTokenGoesToTheWindowItBringsForward)
 }
 
 } // namespace
+
+namespace {
+
+// In a window of four panes the keys between panes reach every neighbour: Ctrl+Shift with an
+// arrow goes there, Alt+Shift with H, J, K or L swaps the two; none is a key the window managers
+// keep (Alt+Shift and Ctrl+Alt with the arrows are theirs), and the Window menu shows them.
+TEST_F(VKLAppShellTest, TheKeysBetweenPanesReachEveryNeighbour)
+{
+    VKLTarnixData data;
+    data.layoutId = 0;
+    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData(data, "Grid"));
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    VKLAppMenuBar& menus = *delegate.menus();
+    Controller* controller = openShown("Grid");
+    ASSERT_NE(controller, nullptr);
+    VKLTabHostWindow* host = controller->host();
+    host->resize(1200, 900);
+    QApplication::setActiveWindow(host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    VKLTarnixViewController& view = *controller->viewController();
+    const auto panes = view.squares();
+    ASSERT_EQ(view.visiblePanes().size(), 4u);
+    // The keyboard where the active pane holds it, as a hand's key finds it.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_TRUE(keyboard && view.activePane()->isAncestorOf(keyboard));
+        QTest::keyClick(keyboard, key, modifiers);
+    };
+    const Qt::KeyboardModifiers go = Qt::ControlModifier | Qt::ShiftModifier;
+    const Qt::KeyboardModifiers swap = Qt::AltModifier | Qt::ShiftModifier;
+    view.activate(panes[0]);
+    ASSERT_EVENTUALLY(QApplication::focusWidget() &&
+                      panes[0]->isAncestorOf(QApplication::focusWidget()));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int active;
+    } moves[] = {
+        {Qt::Key_Right, go, 1},
+        {Qt::Key_Down, go, 3},
+        {Qt::Key_Left, go, 2},
+        {Qt::Key_Up, go, 0},
+        {Qt::Key_Left, go, 0},              // nothing there
+        {Qt::Key_Down, Qt::AltModifier, 2}, // the earlier key stays
+    };
+    for (const auto& m : moves) {
+        ASSERT_NO_FATAL_FAILURE(press(m.key, m.modifiers));
+        ASSERT_EVENTUALLY(view.activePane() == panes[m.active]);
+        ASSERT_EVENTUALLY(QApplication::focusWidget() &&
+                          panes[m.active]->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Pane 2 (bottom left) trades places around the grid and stays the active one; each key
+    // waits until the pane stands where it went, as a hand's next key would.
+    const auto swapTo = [&](Qt::Key key, int place) {
+        const QPoint there = view.squares()[place]->mapTo(host, QPoint());
+        ASSERT_NO_FATAL_FAILURE(press(key, swap));
+        ASSERT_EVENTUALLY(view.squares()[place] == panes[2] &&
+                          panes[2]->mapTo(host, QPoint()) == there);
+        EXPECT_EQ(view.activePane(), panes[2]);
+    };
+    ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_L, 3));
+    EXPECT_EQ(view.squares()[2], panes[3]);
+    ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_K, 1));
+    ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_H, 0));
+    ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_J, 2));
+
+    QMenu* window = menuNamed(*host->menuBar(), "Window");
+    ASSERT_NE(window, nullptr);
+    QStringList shown;
+    for (QAction* item : window->actions())
+        if (!item->isSeparator())
+            shown << item->text() + " " + item->shortcut().toString(QKeySequence::NativeText);
+    for (const char* expected :
+         {"Go to the Pane on the Left Ctrl+Shift+Left", "Go to the Pane Below Ctrl+Shift+Down",
+          "Swap with the Pane on the Right Alt+Shift+L", "Swap with the Pane Above Alt+Shift+K"})
+        EXPECT_TRUE(shown.contains(expected))
+            << expected << " in " << shown.join(", ").toStdString();
+    // Only toward a pane that is there: the bottom left pane has none to its left or below.
+    Q_EMIT window->aboutToShow();
+    EXPECT_FALSE(menus.action(FocusPaneLeft)->isEnabled());
+    EXPECT_FALSE(menus.action(SwapPaneDown)->isEnabled());
+    EXPECT_TRUE(menus.action(FocusPaneUp)->isEnabled());
+    Q_EMIT window->aboutToHide();
+}
+
+} // namespace

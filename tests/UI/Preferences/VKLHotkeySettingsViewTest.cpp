@@ -4,10 +4,14 @@
 #include "App/VKLHotkeySettingsModel.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
+#include "Support/Eventually.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingShortcutMonitor.h"
 #include "Support/TarnixTest.h"
 #include "UI/Preferences/VKLHotkeyRecorder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +87,114 @@ TEST_F(VKLHotkeySettingsViewTest, PageShowsExpandedGroupsAndRestoresAll)
 
     VKLHotkeyManager::shared().setHotkey(VKLActionType::Cut, VKLHotkey("cmd+k"));
     page.restoreDefaultsButton->click();
+    EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
+}
+
+// A workspace's shortcut works while any other program has the keyboard: a key it refuses says
+// why in the recorder, which stays open, and the Return pressed next to confirm is refused in
+// turn instead of becoming a key the desktop loses.
+TEST_F(VKLHotkeySettingsViewTest, ADesktopWideRowRefusesBareKeysAndSaysWhy)
+{
+    auto& monitor = tarnix::test::installFake<tarnix::test::RecordingShortcutMonitor>();
+    VKLDataCenter::shared().start();
+    ASSERT_TRUE(VKLDataCenter::shared().saveSpaceData({}, "Work"));
+    VKLHotkeyManager::shared().load();
+    const QStringList grabbed = monitor.hotkeys();
+    VKLHotkeySettingsView page;
+    page.reload();
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* model = page.model();
+    const QModelIndex work =
+        model->index(0, VKLHotkeySettingsModel::HotkeyColumn, model->index(0, 0));
+    ASSERT_EQ(model->index(0, 0, model->index(0, 0)).data(), "Work");
+    QTest::mouseClick(page.listView->viewport(), Qt::LeftButton, {},
+                      page.listView->visualRect(work).center());
+    VKLHotkeyRecorder* recorder = nullptr;
+    ASSERT_EVENTUALLY((recorder = page.listView->findChild<VKLHotkeyRecorder*>()) &&
+                      recorder->isVisible());
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* reason;
+    } refused[] = {
+        {Qt::Key_K, Qt::NoModifier, "Types text"},
+        {Qt::Key_Return, Qt::NoModifier, "Desktop-wide"},
+        {Qt::Key_Return, Qt::ShiftModifier, "Desktop-wide"},
+        {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier, "Kept by the desktop"},
+    };
+    for (const auto& r : refused) {
+        QTest::keyClick(recorder, r.key, r.modifiers);
+        ASSERT_EQ(page.listView->findChild<VKLHotkeyRecorder*>(), recorder) << r.reason;
+        EXPECT_TRUE(recorder->isVisible());
+        EXPECT_TRUE(recorder->text().contains(QLatin1String(r.reason)))
+            << recorder->text().toStdString();
+    }
+    EXPECT_EQ(monitor.hotkeys(), grabbed);
+    EXPECT_FALSE(VKLHotkeyManager::shared().workspaceHotkey("Work"));
+    EXPECT_FALSE(VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath("Work"))->hotkey);
+
+    // A function key alone suits the whole desktop.
+    QTest::keyClick(recorder, Qt::Key_F9);
+    ASSERT_EVENTUALLY(!page.listView->findChild<VKLHotkeyRecorder*>());
+    EXPECT_EQ(monitor.hotkeys(), grabbed + QStringList{"F9"});
+    EXPECT_EQ(work.data(), "F9");
+}
+
+// Copy given Cut's key in the recorder: Cut's row says who has its key now, with a mark, and its
+// revert waits until Copy lets the key go; reverting Copy gives Cut its key back. There is no
+// Tab Overview command here, so no row offers it a key; the keys between panes have rows.
+TEST_F(VKLHotkeySettingsViewTest, AKeyTakenFromAnotherActionsDefaultShowsItsHolder)
+{
+    VKLHotkeySettingsView page;
+    page.reload();
+    page.resize(600, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* model = page.model();
+    const auto cell = [&](const QString& name, int column) {
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex group = model->index(g, 0);
+            for (int r = 0; r < model->rowCount(group); ++r)
+                if (model->index(r, 0, group).data().toString() == name)
+                    return model->index(r, column, group);
+        }
+        return QModelIndex();
+    };
+    EXPECT_FALSE(cell("Tab Overview", 0).isValid());
+    EXPECT_EQ(cell("Swap with the Pane Below", VKLHotkeySettingsModel::HotkeyColumn).data(),
+              "Alt+Shift+J");
+    const auto click = [&](const QModelIndex& index) {
+        page.listView->scrollTo(index);
+        QTest::mouseClick(page.listView->viewport(), Qt::LeftButton, {},
+                          page.listView->visualRect(index).center());
+    };
+    using M = VKLHotkeySettingsModel;
+    click(cell("Copy", M::HotkeyColumn));
+    VKLHotkeyRecorder* recorder = nullptr;
+    ASSERT_EVENTUALLY((recorder = page.listView->findChild<VKLHotkeyRecorder*>()) &&
+                      recorder->isVisible());
+    QTest::keyClick(recorder, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EVENTUALLY(!page.listView->findChild<VKLHotkeyRecorder*>());
+
+    const QModelIndex cut = cell("Cut", M::HotkeyColumn);
+    EXPECT_EQ(cell("Copy", M::HotkeyColumn).data().toString(), "Ctrl+X");
+    EXPECT_EQ(cut.data().toString(), "Taken by Copy");
+    EXPECT_EQ(cut.data(M::TakenByRole).toString(), "Copy");
+    EXPECT_TRUE(cut.data(Qt::ToolTipRole).toString().contains("Copy"));
+    const QModelIndex cutRevert = cell("Cut", M::RevertColumn);
+    EXPECT_EQ(cutRevert.data().toString(), "Ctrl+X");
+    EXPECT_FALSE(cutRevert.flags() & Qt::ItemIsEnabled);
+    click(cutRevert);
+    EXPECT_EQ(cell("Cut", M::HotkeyColumn).data().toString(), "Taken by Copy");
+
+    click(cell("Copy", M::RevertColumn));
+    ASSERT_EVENTUALLY(cell("Copy", M::HotkeyColumn).data().toString() == "Ctrl+C");
+    EXPECT_EQ(cell("Cut", M::HotkeyColumn).data().toString(), "Ctrl+X");
+    EXPECT_TRUE(cell("Cut", M::HotkeyColumn).data(M::TakenByRole).toString().isEmpty());
     EXPECT_TRUE(VKLHotkeyManager::shared().customHotkeys().empty());
 }
 
