@@ -173,8 +173,12 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsKeepTheColumnsSelectionAndScroll)
 TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheList)
 {
     ASSERT_NO_FATAL_FAILURE(openPane(path("busy"), QSize(700, 420)));
+    // The loaded folder's rows reach the list in slices of the main thread's turns, more of
+    // them the busier the machine: the row is clicked once the list shows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list() && list()->model()->rowCount() == 63; }));
     VKLSpaceListOutlineView* outline = list()->outlineView();
     const QModelIndex row = list()->model()->indexOf(*child("c.txt"));
+    ASSERT_TRUE(row.isValid());
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
     ASSERT_EQ(selectedNames(), QStringList{"c.txt"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
