@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QWidget>
 
-QAction* VKLQuitAction::addTo(QWidget& window)
+QAction* VKLQuitAction::addKeyTo(QWidget& window)
 {
     auto* quit = new QAction(QCoreApplication::translate("VKLAppMenuBar", "Quit"), &window);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -16,6 +16,12 @@ QAction* VKLQuitAction::addTo(QWidget& window)
     quit->setMenuRole(QAction::QuitRole);
     QObject::connect(quit, &QAction::triggered, &window, [] { VKLShellHooks::shared().runQuit(); });
     window.addAction(quit);
+    return quit;
+}
+
+QAction* VKLQuitAction::addTo(QWidget& window)
+{
+    QAction* quit = addKeyTo(window);
     // Opened with popup(), never exec(): the window's events go on while it is open.
     auto* menu = new QMenu(&window);
     menu->addAction(quit);

@@ -6,13 +6,16 @@
 #include "Operations/VKLFileOperationItem.h"
 #include "Services/VKLImageBinding.h"
 #include "UI/Basic/VKLLabelTarget.h"
+#include "VKLMiddleElidedLabel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Action = VKLFileOperationConflictAction;
 
@@ -38,11 +41,12 @@ VKLFileOperationConflictViewController::VKLFileOperationConflictViewController(
     m_icon = new QLabel(this);
     m_icon->setFixedSize(36, 36);
     m_icon->setAlignment(Qt::AlignCenter);
-    m_name = new QLabel(lastPathComponent(m_request->item->from), this);
+    auto* name = new VKLMiddleElidedLabel(this);
+    name->setText(lastPathComponent(m_request->item->from));
+    m_name = name;
     QFont bold = m_name->font();
     bold.setBold(true);
     m_name->setFont(bold);
-    m_name->setTextFormat(Qt::PlainText);
     m_note = new QLabel(conflictNote(m_request->item->from, m_request->target), this);
     m_note->setTextFormat(Qt::PlainText);
     m_note->setWordWrap(true);
@@ -76,11 +80,30 @@ VKLFileOperationConflictViewController::VKLFileOperationConflictViewController(
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
     m_note->setMinimumWidth(380);
+    fitNameToScreen(top->spacing());
 
     setIconForPath(VKLLabelTarget::of(m_icon), m_request->item->from, QSizeF(36, 36));
 }
 
 VKLFileOperationConflictViewController::~VKLFileOperationConflictViewController() = default;
+
+void VKLFileOperationConflictViewController::fitNameToScreen(int iconSpacing)
+{
+    // The dialog comes over the window that asks, so on its screen.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        return;
+    // Room for the window manager's frame on either side.
+    constexpr int frameAllowance = 24;
+    const QMargins margins = layout()->contentsMargins();
+    const int besideName = margins.left() + margins.right() + m_icon->width() + iconSpacing;
+    const int room = screen->availableGeometry().width() - 2 * frameAllowance - besideName;
+    // A name too long for the screen is cut in the middle, so its start and its extension
+    // both show; its whole text is the tool tip.
+    m_name->setMaximumWidth(std::max(room, m_note->minimumWidth()));
+    if (m_name->fontMetrics().horizontalAdvance(m_name->text()) > m_name->maximumWidth())
+        m_name->setToolTip(m_name->text());
+}
 
 QPushButton* VKLFileOperationConflictViewController::addAnswer(const QString& title, Action action)
 {

@@ -10,11 +10,12 @@ class QLabel;
 class QPushButton;
 class VKLFileOperationConflictRequest;
 
-// The question when a copy or move finds its destination taken: the item's icon and name, a
-// note comparing the existing target with it, an apply-to-all box and four answers. Shown with
-// show(), modal for the whole application but never in a nested event loop; it holds the
-// request and answers through it. The window has no close button and no title; Escape and a
-// close by the window manager answer stop, which replaces nothing.
+// The question when a copy or move finds its destination taken: the item's icon and name (cut
+// in the middle where the screen is too narrow for it), a note comparing the existing target
+// with it, an apply-to-all box and four answers. Shown with show(), modal for the whole
+// application but never in a nested event loop; it holds the request and answers through it.
+// The window has no close button and no title; Escape and a close by the window manager answer
+// stop, which replaces nothing.
 class VKLFileOperationConflictViewController : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     void reject() override;
 
 private:
+    // Keeps the dialog within its screen's free area, however long the item's name.
+    void fitNameToScreen(int iconSpacing);
     QPushButton* addAnswer(const QString& title, VKLFileOperationConflictAction action);
 
     std::shared_ptr<VKLFileOperationConflictRequest> m_request;

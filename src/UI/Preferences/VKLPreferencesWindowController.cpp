@@ -2,6 +2,7 @@
 
 #include "Core/VKLAnalytics.h"
 #include "Platform/Runtime/SharedInstance.h"
+#include "UI/Basic/VKLQuitAction.h"
 #include "VKLArchiveSettingsView.h"
 #include "VKLContextMenuSettingsView.h"
 #include "VKLGeneralSettingsView.h"
@@ -137,6 +138,8 @@ void VKLPreferencesWindowController::buildWindow()
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
+    // The window has no menu bar, yet the program's Quit key works here as in every window.
+    VKLQuitAction::addKeyTo(*window);
     setWindow(window);
 }
 

@@ -355,7 +355,8 @@ void VKLTarnixWindowController::setHost(VKLTabHostWindow* host)
 void VKLTarnixWindowController::showWindow()
 {
     registry().setCurrent(this);
-    if (!m_host) {
+    const bool ownWindow = !m_host;
+    if (ownWindow) {
         auto* host = new VKLTabHostWindow;
         host->setGeometry(m_initialFrame.toRect());
         host->addPage(*this);
@@ -366,7 +367,8 @@ void VKLTarnixWindowController::showWindow()
         // The panes asked for the keyboard before they were in this window, which forgot it.
         if (VKLSpaceSquareView* pane = activeSquare())
             pane->focusContent();
-        if (alignCenter() && m_host->screen()) {
+        // A workspace that joins a shown window as its tab leaves that window where it is.
+        if (ownWindow && alignCenter() && m_host->screen()) {
             QRect frame = m_host->frameGeometry();
             frame.moveCenter(m_host->screen()->availableGeometry().center());
             m_host->move(frame.topLeft());

@@ -68,8 +68,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -394,6 +396,56 @@ TEST_F(VKLAppShellTest, WorkspaceCommandsActOnlyOnAnOpenCurrentWindow)
     VKLWorkspaceCommands::deleteCurrentWorkspace();
     EXPECT_FALSE(VKLDataCenter::shared().spaceNames().contains("W"));
     EXPECT_FALSE(opened("W"));
+}
+
+// A new workspace tab, from the Workspace menu or from the tab bar's plus menu, joins the window
+// where the user left it: the window does not jump to the screen's centre.
+TEST_F(VKLAppShellTest, ANewWorkspaceTabLeavesTheWindowWhereItIs)
+{
+    save({"W", "Saved"});
+    VKLAppDelegate delegate([this] { ++quits; });
+    delegate.setUpShell([this] { return tray; });
+    Controller* controller = openShown("W");
+    ASSERT_TRUE(controller);
+    VKLTabHostWindow* host = controller->host();
+    host->setTabBarWanted(true);
+    host->move(host->pos() + QPoint(-37, 23));
+    ASSERT_EVENTUALLY(host->windowHandle()->framePosition() == host->pos());
+    const QRect placed = host->frameGeometry();
+
+    const auto chooseFromPlusMenu = [host](const QString& entry) {
+        QTest::mouseClick(host->plusButton(), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> roads{
+        {"Workspace menu",
+         [&] { return delegate.menus()->action(NewWorkspaceTab)->trigger(), true; }},
+        {"plus menu, a saved workspace", [&] { return chooseFromPlusMenu("Saved"); }},
+        {"plus menu, New Workspace", [&] { return chooseFromPlusMenu("New Workspace"); }},
+    };
+    int pages = host->pageCount();
+    for (const auto& [road, take] : roads) {
+        SCOPED_TRACE(road);
+        ASSERT_TRUE(take());
+        ASSERT_EVENTUALLY(host->pageCount() == pages + 1);
+        pages = host->pageCount();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(host->frameGeometry(), placed);
+        EXPECT_EQ(host->windowHandle()->framePosition(), placed.topLeft());
+    }
 }
 
 // The Go menu names the desktop's user folders as they are called ("Dokumente"), with their

@@ -2,12 +2,14 @@
 #include "UI/Basic/Screenshot.h"
 #include "UI/Operations/VKLConflictDialogPresenter.h"
 #include "UI/Operations/VKLFileOperationConflictViewController.h"
+#include "UI/Operations/VKLMiddleElidedLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tarnix::test {
 namespace {
@@ -182,6 +184,44 @@ TEST_F(VKLConflictDialogTest, ACopyOntoAnExistingFileAsksAfterAddTaskHasReturned
     ASSERT_TRUE(waitForTasks());
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_EQ(contentsOf(path("dst/a.txt")), "new");
+}
+
+// However long the name, the dialog and its answers stay within the screen's free area: a name
+// too long for it is cut in the middle, keeping its start and its extension; a short one shows
+// whole.
+TEST_F(VKLConflictDialogTest, ALongNameKeepsTheDialogOnTheScreen)
+{
+    for (const int length : {12, 160, 240}) {
+        SCOPED_TRACE(length);
+        const QString name = "start-" + QString(length - 14, QChar(u'm')) + "-end.txt";
+        const auto task = VKLFileOperationManager::shared().addTask(
+            conflictingCopies({name}), VKLSoundEffect::silence, true, dialogPresenter);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !openDialogs().isEmpty(); }, 10000));
+        QPointer dialog = openDialogs().front();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        const QRect free = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(free.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().width() << " px wide on " << free.width();
+        for (const Action action :
+             {Action::stop, Action::skip, Action::keepBoth, Action::replace}) {
+            QPushButton* button = dialog->button(action);
+            EXPECT_TRUE(free.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+        auto* label = qobject_cast<VKLMiddleElidedLabel*>(dialog->nameLabel());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), name);
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown.startsWith("start-") && shown.endsWith("-end.txt"))
+            << shown.toStdString();
+        EXPECT_EQ(shown == name, length == 12) << shown.toStdString();
+        if (length == 240)
+            saveScreenshot(screenArea(*dialog, 20), "conflict_dialog_long_name");
+
+        QTest::mouseClick(dialog->button(Action::skip), Qt::LeftButton);
+        ASSERT_TRUE(waitForTasks());
+        EXPECT_TRUE(closedSoon(dialog));
+    }
 }
 
 TEST_F(VKLConflictDialogTest, ApplyToAllAnswersTheLaterConflictsOfTheTask)

@@ -1,3 +1,4 @@
+#include "App/VKLShellHooks.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDataCenter.h"
 #include "Core/VKLDateExpression.h"
@@ -23,6 +24,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -452,6 +454,30 @@ TEST_F(VKLPreferencesPagesShownTest, HabitTitlesWrapAndTakeClicks)
     EXPECT_TRUE(row->box()->isChecked());
     EXPECT_EQ(VKLConf::doubleClickBlankAction().value(), 1);
     EXPECT_EQ(row->box()->accessibleName(), label->text());
+}
+
+// Ctrl+Q quits from the preferences as from any workspace window, by the program's one Quit
+// (which asks first while work runs), wherever the keyboard is on the page.
+TEST_F(VKLPreferencesPagesShownTest, CtrlQQuitsFromThePreferences)
+{
+    int quits = 0;
+    auto& hooks = VKLShellHooks::shared();
+    const auto restore = qScopeGuard([&hooks, before = hooks.quit] { hooks.quit = before; });
+    hooks.quit = [&quits] { ++quits; };
+    QWidget* page = open("zu_settings_habit");
+    ASSERT_TRUE(page);
+    QWidget* window = page->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+    auto* box = page->findChild<QCheckBox*>();
+    ASSERT_TRUE(box);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }));
+
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 2);
 }
 
 } // namespace
