@@ -45,9 +45,14 @@ qint64 millisecondsOf(std::initializer_list<std::optional<qint64>> dates, qint64
     return now;
 }
 
-qint64 dateKey(const VKLFileEntry& e, Column column, qint64 now)
+// The key of a date column. An item whose file system keeps no birth time has no creation
+// date: it goes after the dated ones in either direction (`ascend`).
+qint64 dateKey(const VKLFileEntry& e, Column column, qint64 now, bool ascend)
 {
     switch (column) {
+    case Column::created:
+        return millisecondsOf({e.creationMsecs()}, ascend ? std::numeric_limits<qint64>::max()
+                                                          : std::numeric_limits<qint64>::min());
     case Column::modified:
         return millisecondsOf({e.modifiedMsecs(), e.creationMsecs()}, now);
     case Column::added:
@@ -81,7 +86,7 @@ bool belongsToFirstGroup(const VKLFileEntry& entry, const VKLSortOptions& option
 // Two entries of one group in the order sortGroup gives them, without keys: <0, 0 or >0 as for
 // ascending order. Entries without the media fact of a media column keep their order.
 int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, bool isFirstGroup,
-                   qint64 now)
+                   qint64 now, bool ascend)
 {
     const auto byName = [&] {
         return platform::localizedStandardCompare(a.localName(), b.localName());
@@ -108,7 +113,7 @@ int compareInGroup(const VKLFileEntry& a, const VKLFileEntry& b, Column column, 
     case Column::added:
     case Column::lastOpened:
     case Column::created:
-        return compareNumbers(dateKey(a, column, now), dateKey(b, column, now));
+        return compareNumbers(dateKey(a, column, now, ascend), dateKey(b, column, now, ascend));
     case Column::originalLocation:
     case Column::dateDeleted:
         return byName();
@@ -257,7 +262,7 @@ void VKLEntrySorter::merge(Entries& entries, Entries added, const VKLSortOptions
         const bool firstA = belongsToFirstGroup(*a, options);
         if (firstA != belongsToFirstGroup(*b, options))
             return firstA;
-        const int result = compareInGroup(*a, *b, options.column, firstA, now);
+        const int result = compareInGroup(*a, *b, options.column, firstA, now, options.ascend);
         return options.ascend ? result < 0 : result > 0;
     };
     Entries merged;
@@ -310,7 +315,7 @@ void VKLEntrySorter::sort(Entries& entries, const VKLSortOptions& options)
     case Column::lastOpened:
     case Column::created:
         return sortByNumbers<qint64>(entries, options, [&](const VKLFileEntry& e, size_t, bool) {
-            return dateKey(e, column, now);
+            return dateKey(e, column, now, options.ascend);
         });
     }
 }

@@ -22,8 +22,10 @@
 
 namespace {
 
+// The birth time where the file system keeps one: an item's status-change time moves with
+// every rename, chmod or tag, so it tells nothing of when the item was made.
 constexpr unsigned kStatMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME;
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
 
 bool holdsNul(const QByteArray& bytes)
 {
@@ -134,7 +136,9 @@ VKLFileAttributeReader::Described describedBy(const struct statx& facts)
     described.size = facts.stx_size;
     described.accessTime = facts.stx_atime;
     described.modificationTime = facts.stx_mtime;
-    described.statusChangeTime = facts.stx_ctime;
+    described.hasBirthTime = (facts.stx_mask & STATX_BTIME) != 0;
+    if (described.hasBirthTime)
+        described.birthTime = facts.stx_btime;
     return described;
 }
 
@@ -145,7 +149,9 @@ void fillFrom(VKLFileAttributes& attributes, const VKLFileAttributeReader::Descr
     attributes.isLink = S_ISLNK(described.mode);
     attributes.isImmutable = described.immutable;
     attributes.size = described.size;
-    attributes.statusChangeMsecs = msecsOf(described.statusChangeTime);
+    if (described.hasBirthTime)
+        attributes.statusChangeMsecs =
+            msecsOf(described.birthTime); // the creation date: see kStatMask
     attributes.accessMsecs = msecsOf(described.accessTime);
     attributes.modificationMsecs = msecsOf(described.modificationTime);
     attributes.modificationTime = timespecOf(described.modificationTime);

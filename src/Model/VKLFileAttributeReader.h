@@ -30,11 +30,12 @@ public:
     struct Described {
         statx_timestamp accessTime{};
         statx_timestamp modificationTime{};
-        statx_timestamp statusChangeTime{};
+        statx_timestamp birthTime{}; // when hasBirthTime
         quint64 size = 0;
         quint16 mode = 0;
         bool immutable = false;
-        bool exists = false; // the call succeeded; nothing else is set otherwise
+        bool hasBirthTime = false; // the file system keeps one
+        bool exists = false;       // the call succeeded; nothing else is set otherwise
     };
 
     // The facts of the item at `path`; while a copy produces it, those of the copy's source.

@@ -224,9 +224,17 @@ QStringList VKLSidebarSettingsModel::droppedEntries(const QMimeData* data)
     return candidates;
 }
 
+int VKLSidebarSettingsModel::gapOf(int row, const QModelIndex& parent) const
+{
+    // Below the last row, or anywhere in an empty list, the view proposes no row and no
+    // parent: the list's end.
+    return row < 0 && !parent.isValid() ? count() : row;
+}
+
 bool VKLSidebarSettingsModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                               int column, const QModelIndex& parent) const
 {
+    row = gapOf(row, parent);
     if (!data || !isGap(row, parent))
         return false;
     const auto rows = draggedRows(data);
@@ -240,6 +248,7 @@ bool VKLSidebarSettingsModel::dropMimeData(const QMimeData* data, Qt::DropAction
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
+    row = gapOf(row, parent);
     const auto rows = draggedRows(data);
     if (m_kind == Kind::bookmarks)
         write(uniqued(rows ? VKLTableRowDrag::moved(m_entries, *rows, row)

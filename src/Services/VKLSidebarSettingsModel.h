@@ -46,6 +46,8 @@ protected:
     int count() const override { return static_cast<int>(m_entries.size()); }
 
 private:
+    // The gap a drop lands in: the one proposed, the end for a drop on the empty space.
+    int gapOf(int row, const QModelIndex& parent) const;
     VKLSidebarListChanges::Signal changeSignal() const;
     void write(const QStringList& list) const;
     static QStringList droppedEntries(const QMimeData* data);

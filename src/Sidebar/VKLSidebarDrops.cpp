@@ -1,5 +1,6 @@
 #include "VKLSidebarDrops.h"
 
+#include "Core/DirectSaveDrop.h"
 #include "Core/DropRules.h"
 #include "Core/PathSelection.h"
 #include "Core/VKLConf.h"
@@ -8,6 +9,7 @@
 #include "Operations/VKLFileOperationItem.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Platform/Desktop/AlertPresenter.h"
+#include "Platform/Desktop/DirectSave.h"
 #include "VKLSidebarCommands.h"
 #include "VKLSidebarPlaces.h"
 #include "VKLTrashSidebarRow.h"
@@ -28,6 +30,12 @@ QStringList draggedFolders(const VKLDraggingInfo& info)
             folders.append(path);
     }
     return folders;
+}
+
+// An item its source program writes itself where it is dropped, offered without a path.
+bool savedBySource(const VKLDraggingInfo& info)
+{
+    return info.data && platform::DirectSave::offeredBy(*info.data);
 }
 
 } // namespace
@@ -68,6 +76,9 @@ bool VKLSidebarDrops::canDropInto(const VKLDraggingInfo& info, const VKLTarnixSi
 {
     if (entry && VKLTrashSidebarRow::isTrashRow(*entry))
         return VKLTrashSidebarRow::canTrash(info.draggedFilePaths());
+    // A drag with neither files nor an item its source saves would be taken and lost.
+    if (info.draggedFilePaths().isEmpty() && !savedBySource(info))
+        return false;
     return entry && !entry->isReadOnly && !entry->path().startsWith(QStringLiteral("tag:")) &&
            canDropOnFolder(info, entry->path());
 }
@@ -172,10 +183,10 @@ bool VKLSidebarDrops::dropIntoEntry(const VKLDraggingInfo& info, const VKLTarnix
         platform::AlertPresenter::shared().showMessage(alert);
         return false;
     }
-    const Qt::DropAction operation = dropActionFor(info, folder);
     const QStringList paths = info.draggedFilePaths();
-    if (!paths.isEmpty())
-        dropFiles(paths, folder, operation == Qt::CopyAction);
+    if (paths.isEmpty())
+        return saveDroppedDirectly(*info.data, folder);
+    dropFiles(paths, folder, dropActionFor(info, folder) == Qt::CopyAction);
     return true;
 }
 

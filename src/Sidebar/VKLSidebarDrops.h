@@ -22,7 +22,8 @@ struct VKLSidebarDropTarget {
 
 // Drag and drop on the sidebar: entries dragged inside it reorder their own group's stored
 // list; folders dropped on the Bookmarks group become bookmarks; files dropped on a folder or
-// volume entry are copied or moved into it. Main thread.
+// volume entry are copied or moved into it, and an item its source program saves itself (X's
+// direct save) is saved there. A drag with nothing to put in a folder is refused. Main thread.
 class VKLSidebarDrops {
 public:
     using Type = VKLTarnixSidebarEntryType;

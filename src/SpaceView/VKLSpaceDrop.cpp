@@ -1,14 +1,13 @@
 #include "VKLSpaceDrop.h"
 
+#include "Core/DirectSaveDrop.h"
 #include "Core/DropRules.h"
-#include "Core/FreeNames.h"
 #include "Extension/PathString.h"
 #include "Platform/Desktop/DirectSave.h"
 #include "Platform/Desktop/VKLPasteboardType.h"
 #include "Platform/Files/FileName.h"
 #include "SpaceView/VKLDroppedImage.h"
 #include "SpaceView/VKLLinkFile.h"
-#include "SpaceView/VKLSpaceAlerts.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "SpaceView/VKLSpaceFileOperations.h"
 #include "SpaceView/VKLSymbolicLinkDrop.h"
@@ -115,20 +114,6 @@ QHash<QString, QString> titlesByUrl(const QMimeData& data)
     return titles;
 }
 
-// An item an archive manager saves itself, named as it proposes, beside what the folder holds.
-bool saveDirectly(const QMimeData& data, const QString& folder)
-{
-    const auto name = platform::DirectSave::proposedName();
-    QString error = platform::DirectSave::available()
-                        ? QStringLiteral("The dragged item named no file to save.")
-                        : QStringLiteral("Items the program they come from saves itself can be "
-                                         "dropped only in an X11 session.");
-    if (name && platform::DirectSave::save(data, uniqueName(folder + u'/' + *name), &error))
-        return true;
-    VKLSpaceAlerts::showFailure(error);
-    return false;
-}
-
 // A drop must not put an item into itself or a folder inside it.
 bool dropsIntoItself(const VKLFileEntry& target, const std::vector<VKLFileEntryPtr>& dragged)
 {
@@ -189,7 +174,7 @@ bool VKLSpaceDrop::performDrop(const VKLDraggingInfo& info,
     const Contents contents = contentsOf(info);
     if (contents.files.isEmpty() && contents.links.isEmpty() &&
         platform::DirectSave::offeredBy(*info.data))
-        return saveDirectly(*info.data, folder);
+        return saveDroppedDirectly(*info.data, folder);
     // An image dragged out of a page is the picture the user sees, not a link to its address.
     const auto image = VKLDroppedImage::of(*info.data, contents.links.value(0).first);
     if (image)

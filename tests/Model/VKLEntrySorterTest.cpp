@@ -122,11 +122,18 @@ TEST(VKLEntrySorterTest, SortsEveryColumnStablyInBothDirections)
          false,
          false,
          {"nothing", "new", "created-only", "old", "same-as-old"}},
+        // An item without a creation date (its file system keeps no birth time) goes last
+        // either way.
         {dates,
          Column::created,
          true,
          false,
          {"new", "created-only", "old", "same-as-old", "nothing"}},
+        {dates,
+         Column::created,
+         false,
+         false,
+         {"old", "same-as-old", "created-only", "new", "nothing"}},
         {dates,
          Column::lastOpened,
          true,
@@ -219,7 +226,8 @@ TEST(VKLEntrySorterTest, MergingNewEntriesIntoASortedFolderMatchesSortingAll)
         item.size = quint64(i % 5);
         if (i % 4 != 0)
             item.modified = 1'000'000'000 + i % 6;
-        item.created = 1'000'000'000 + i % 3;
+        if (i % 8 != 1)
+            item.created = 1'000'000'000 + i % 3;
         if (i % 5 == 0)
             item.tags = QStringList{i % 2 ? "Red" : "Blue"};
         items.push_back(item);

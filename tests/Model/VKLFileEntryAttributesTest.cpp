@@ -7,12 +7,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
 using tarnix::test::setTimes;
+
+// The item's birth time (`birth`) or status-change time in milliseconds, as the system tells
+// them; none when the file system keeps no birth time.
+std::optional<qint64> timeOf(const QString& path, bool birth)
+{
+    struct statx facts {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_BTIME | STATX_CTIME, &facts) != 0)
+        return std::nullopt;
+    if (birth && !(facts.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    const statx_timestamp& time = birth ? facts.stx_btime : facts.stx_ctime;
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
 
 class VKLFileEntryAttributesTest : public tarnix::test::TarnixTest {
 protected:
@@ -88,6 +106,35 @@ TEST_F(VKLFileEntryAttributesTest, AttributesAreReadAgainOnlyWhenTheModification
     entry->prepareExtra();
     ASSERT_TRUE(entry->loadedExtraModifiedTime());
     EXPECT_EQ(entry->loadedExtraModifiedTime()->tv_nsec, 1);
+}
+
+// "Created" is when the item was made: a chmod, a rename and a tag, written by another program,
+// move the item's status-change time but never its creation date.
+TEST_F(VKLFileEntryAttributesTest, TheCreationDateIsTheBirthTimeThatStatusChangesLeaveAlone)
+{
+    writeFile(path("made.txt"), "x");
+    const std::optional<qint64> birth = timeOf(path("made.txt"), true);
+    if (!birth)
+        GTEST_SKIP() << "the test folder's file system keeps no birth time";
+    const auto made = entryAt("made.txt");
+    ASSERT_TRUE(made->creationDate());
+    EXPECT_EQ(made->creationDate()->toMSecsSinceEpoch(), *birth);
+
+    // Changed until the change time has left the birth time's millisecond behind.
+    bool readable = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        readable = !readable;
+        QFile::setPermissions(path("made.txt"),
+                              readable ? QFile::ReadOwner | QFile::WriteOwner : QFile::WriteOwner);
+        return timeOf(path("made.txt"), false) > birth;
+    }));
+    ASSERT_TRUE(QFile::rename(path("made.txt"), path("renamed.txt")));
+    ASSERT_TRUE(QFile::setPermissions(path("renamed.txt"), QFile::ReadOwner | QFile::WriteOwner));
+    tarnix::test::setTagAttribute(path("renamed.txt"), "Red"); // where extended attributes are kept
+    const auto renamed = entryAt("renamed.txt");
+    ASSERT_TRUE(renamed->creationDate());
+    EXPECT_EQ(renamed->creationDate()->toMSecsSinceEpoch(), *birth);
+    EXPECT_GT(*timeOf(path("renamed.txt"), false), *birth);
 }
 
 TEST_F(VKLFileEntryAttributesTest, AnItemARunningCopyProducesIsReadFromItsSource)

@@ -161,8 +161,28 @@ void VKLToolbar::apply(const VKLToolbarState& state)
     }
 }
 
+void VKLToolbar::keepInArrangement(const QString& identifier, bool hasProgram)
+{
+    // Every strip is built again from a customised arrangement (a size change, the next
+    // start): it keeps the item the setting brought or took, where this strip puts it.
+    if (!arrangement::isCustomised())
+        return;
+    QStringList list = arrangement::current();
+    const qsizetype at = list.indexOf(identifier);
+    if (hasProgram == (at >= 0))
+        return;
+    if (!hasProgram)
+        list.removeAt(at);
+    else if (identifier == ids::openInTerminal())
+        list.insert(VKLToolbarSync::terminalInsertionIndex(list), identifier);
+    else
+        list.insert(VKLToolbarSync::editorInsertionIndex(list), identifier);
+    arrangement::save(list);
+}
+
 void VKLToolbar::programChanged(const QString& identifier, bool hasProgram, int index)
 {
+    keepInArrangement(identifier, hasProgram);
     if (!hasProgram)
         removeItem(identifier);
     else if (!item(identifier))

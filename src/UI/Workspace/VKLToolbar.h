@@ -14,7 +14,8 @@ struct VKLToolbarState;
 
 // The toolbar strip of a workspace window: its items in the arrangement's order, spaces and a
 // flexible space between them. It finds items by identifier, takes the state the active pane
-// asks for, and adds or removes the terminal and editor items as their settings change.
+// asks for, and adds or removes the terminal and editor items as their settings change (a
+// customised arrangement stores that change).
 // Items that do not fit the strip's width are hidden from the end and offered in the "»" menu
 // through their menu forms. The context menu switches the small size and opens the
 // customisation; every strip follows a change of the shared arrangement.
@@ -76,6 +77,8 @@ private:
     // when no such item can be made.
     bool placeItem(int index, const QString& identifier);
     void programChanged(const QString& identifier, bool hasProgram, int index);
+    // Stores the change in the shared arrangement when the user customised it.
+    void keepInArrangement(const QString& identifier, bool hasProgram);
     int slotWidth(const Slot& slot) const;
     void relayout();
     void fillOverflowMenu();

@@ -12,11 +12,15 @@
 #include "UI/Workspace/VKLTarnixViewController.h"
 #include "UI/Workspace/VKLTarnixWindowController.h"
 #include "UI/Workspace/VKLToolbar.h"
+#include "Workspace/VKLToolbarArrangement.h"
 #include "Workspace/VKLToolbarIdentifiers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolBar>
@@ -122,4 +126,45 @@ TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorChoiceReachesTheOpenWindowsT
     QTest::keyClick(editors, Qt::Key_Home);
     ASSERT_FALSE(VKLConf::editorApp().value().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarHas(ids::openInEditor()); }));
+}
+
+// On a toolbar the user customised, the "Open in Editor" button a program chosen in Quick
+// Launch brings is stored with the arrangement: the strip's "Use Small Size", which builds
+// every strip again from it, keeps it, and so does the next window.
+TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorButtonAChoiceBringsStaysOnACustomisedToolbar)
+{
+    VKLToolbarArrangement::save(
+        {ids::sidebar(), ids::viewTypes(), ids::flexibleSpace(), ids::search()});
+    ASSERT_FALSE(toolbarHas(ids::openInEditor()));
+    auto* quickLaunch =
+        openTab<VKLQuickLauncherSettingsView>(QStringLiteral("zu_settings_quick_launch"));
+    ASSERT_TRUE(quickLaunch);
+    QComboBox* editors = quickLaunch->openInEditorButton;
+    QTest::keyClick(editors, Qt::Key_End);
+    ASSERT_EQ(editors->currentText(), VKLQuickLauncherSettingsView::emptyLabel());
+    QTest::keyClick(editors, Qt::Key_Home);
+    ASSERT_FALSE(VKLConf::editorApp().value().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbarHas(ids::openInEditor()); }));
+
+    // The strip's own menu, asked for with a right click.
+    VKLToolbar* strip = m_controller->toolbar();
+    const QPoint free(strip->width() - 2, strip->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, free, strip->mapToGlobal(free));
+    QApplication::sendEvent(strip, &rightClick);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QAction* small = menu->actions().value(0);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->text(), "Use Small Size");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(small).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isSmallSize(); }));
+    EXPECT_TRUE(toolbarHas(ids::openInEditor()));
+    EXPECT_TRUE(VKLToolbarArrangement::current().contains(ids::openInEditor()))
+        << VKLToolbarArrangement::current().join('|').toStdString();
+
+    // Without an editor the button goes, from the stored arrangement too.
+    QTest::keyClick(editors, Qt::Key_End);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toolbarHas(ids::openInEditor()); }));
+    EXPECT_FALSE(VKLToolbarArrangement::current().contains(ids::openInEditor()));
 }

@@ -233,7 +233,10 @@ TEST_F(VKLSettingsPagesTest, NewFileMenuIsRebuiltWhenItOpens)
 #include "Support/RecordingOpenPanel.h"
 #include "UI/Preferences/VKLSidebarSettingsView.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QListView>
+#include <QMimeData>
 #include <QTabWidget>
 
 namespace {
@@ -292,6 +295,68 @@ TEST_F(VKLSettingsPagesTest, PlusAddsTheChosenFoldersAsBookmarksWithTheirPaths)
     }
     EXPECT_NE(rows->index(0, 0).data(VKLSidebarSettingsModel::SubTextRole),
               rows->index(1, 0).data(VKLSidebarSettingsModel::SubTextRole));
+}
+
+// A folder dragged from a file manager onto the Bookmarks table lands at the end of the list
+// when it is dropped on the empty list or on the space below the last row.
+TEST_F(VKLSettingsPagesTest, AFolderDroppedBelowTheRowsOfTheBookmarksIsAddedAtTheEnd)
+{
+    makeDir(path("Work"));
+    makeDir(path("Music"));
+    makeDir(path("Photos"));
+    VKLConf::cachedFavoriteUrls().set({});
+    VKLSidebarSettingsView page;
+    page.setup();
+    page.reload();
+    page.resize(532, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListView* table = page.bookmarkTableView;
+    QWidget* rows = table->viewport();
+    const auto shownNames = [&] {
+        QStringList names;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            names << table->model()->index(row, 0).data().toString();
+        return names;
+    };
+    // Dropped at `at` in the viewport as a file manager drops a folder; whether it was taken.
+    const auto dropFolder = [&](const QString& folder, QPoint at) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder)});
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(rows, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(rows, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(rows, &leave);
+            return false;
+        }
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+        drop.setDropAction(move.dropAction());
+        QApplication::sendEvent(rows, &drop);
+        return drop.isAccepted();
+    };
+    const QPoint low(rows->width() / 2, rows->height() - 10);
+
+    EXPECT_TRUE(dropFolder(path("Work"), low)) << "the empty list refused the folder";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames() == QStringList{"Work"}; }))
+        << shownNames().join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 1; }));
+    const QRect last = table->visualRect(table->model()->index(0, 0));
+    ASSERT_LT(last.bottom() + 20, low.y());
+    EXPECT_TRUE(dropFolder(path("Music"), low)) << "the space below the rows refused the folder";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames() == QStringList({"Work", "Music"}); }))
+        << shownNames().join('|').toStdString();
+    EXPECT_TRUE(dropFolder(path("Photos"), QPoint(low.x(), last.bottom() + 12)));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return shownNames() == QStringList({"Work", "Music", "Photos"});
+    })) << shownNames().join('|').toStdString();
+    EXPECT_EQ(VKLConf::cachedFavoriteUrls().value(),
+              QStringList({VKLConf::folderUrlString(path("Work")),
+                           VKLConf::folderUrlString(path("Music")),
+                           VKLConf::folderUrlString(path("Photos"))}));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "Services/VKLFileTagManager.h"
 #include "Sidebar/VKLSidebarModel.h"
 #include "Sidebar/VKLSidebarPlaces.h"
+#include "Support/InstallFake.h"
+#include "Support/RecordingAlertPresenter.h"
 #include "Support/TarnixTest.h"
 #include "Support/TestIconTheme.h"
 #include "UI/Basic/Screenshot.h"
@@ -22,9 +24,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -299,6 +304,56 @@ TEST_F(VKLTarnixSidebarViewTest, TheTrashRowOpensTheTrashAndFollowsItsFullness)
     ASSERT_TRUE(QDir(trash + "/files").removeRecursively());
     ASSERT_TRUE(QDir(trash + "/info").removeRecursively());
     EXPECT_TRUE(QTest::qWaitFor([&] { return trashRow()->iconName == "SidebarTrash"; }, 10000));
+}
+
+// What an archive manager drags out of an archive exists nowhere yet: dropped on a folder's row
+// it is saved there by its source, or the user is told why it could not be (here: no X11
+// session, or no source to save it); never taken without a file and without a word. A drag
+// that carries nothing to put in a folder is refused on the row.
+TEST_F(VKLTarnixSidebarViewTest, AnItemItsSourceSavesDroppedOnAFolderRowIsSavedOrSaysWhyNot)
+{
+    auto& alerts = tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+    sidebar->resize(220, 400);
+    sidebar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    QWidget* rows = sidebar->outlineView()->viewport();
+    const QPoint onDownloads = sidebar->outlineView()->visualRect(rowOf(Type::home, 1)).center();
+    ASSERT_TRUE(rows->rect().contains(onDownloads));
+    const Qt::DropActions offered = Qt::CopyAction;
+    // Arrives and moves over the row; the drop follows when the move was taken. Whether the
+    // move and the drop were accepted.
+    const auto dragOnto = [&](const QMimeData& data) {
+        QDragEnterEvent enter(onDownloads, offered, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(rows, &enter);
+        QDragMoveEvent move(onDownloads, offered, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(rows, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(rows, &leave);
+            return std::pair(false, false);
+        }
+        QDropEvent drop(onDownloads, offered, &data, Qt::LeftButton, {});
+        drop.setDropAction(move.dropAction());
+        QApplication::sendEvent(rows, &drop);
+        return std::pair(true, drop.isAccepted());
+    };
+    const auto downloads = [&] {
+        return QDir(home() + "/Downloads").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+
+    QMimeData saved;
+    saved.setData("XdndDirectSave0", "from archive.txt");
+    const auto [moveTaken, dropTaken] = dragOnto(saved);
+    EXPECT_TRUE(moveTaken) << "the folder's row does not take the item";
+    ASSERT_EQ(alerts.messages.size(), 1u) << "no file and no word";
+    EXPECT_FALSE(alerts.messages.front().text.isEmpty());
+    EXPECT_FALSE(dropTaken) << "nothing was saved, yet the drop was taken";
+    EXPECT_EQ(downloads(), QStringList());
+
+    QMimeData words;
+    words.setText("a few words");
+    EXPECT_EQ(dragOnto(words), std::pair(false, false));
+    EXPECT_EQ(alerts.messages.size(), 1u);
 }
 
 // A look under a real X server: TARNIX_TEST_SCREENSHOTS=folder, run with the disabled tests.
