@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -43,6 +44,9 @@ protected:
         columns.historyIndex = 0;
         columns.root = cols();
         columns.selections = QStringList{leaf()};
+        // By name, so that a link named before its target is listed before it.
+        columns.sortColumn = QStringLiteral("Name");
+        columns.sortAscend = true;
         VKLSpaceData plain;
         plain.histories = {home()};
         plain.root = home();
@@ -116,15 +120,20 @@ TEST_F(PaneRestartTest, PanesComeBackAsTheyWereAndGoBack)
 }
 
 // A file two levels down, chosen in a column pane by its keys, is selected again after a quit
-// and a new start, with its preview column: the saved selection and the live one, as Ctrl+C
-// copies it, are the file, not its folder. Tab takes the keys from the first pane to it (Alt
-// with an arrow is Back and Forward, as in the desktop's file managers).
+// and a new start, with its preview column, although a link to its folder is listed before the
+// folder: the saved selection and the live one, as Ctrl+C copies it, are the file, not its
+// folder, and the pane looks as it does when the user goes back to the folder and on to the file
+// by keys. Tab takes the keys from the first pane to it (Alt with an arrow is Back and Forward,
+// as in the desktop's file managers).
 TEST_F(PaneRestartTest, AColumnPaneComesBackWithItsFileSelected)
 {
     makeFile(QStringLiteral("Hist/earlier.txt"), "x");
+    makeFile(QStringLiteral("Top/Inner/Deep/file.txt"), "x");
     makeFile(QStringLiteral("Top/top.txt"), "x");
     const QString file = leaf() + QStringLiteral("/leaf.txt");
     makeFile(QStringLiteral("Cols/Sub/Leaf/leaf.txt"), "the preview's text\n");
+    // By name, "Link-to-Sub" is listed before "Sub".
+    ASSERT_TRUE(QFile::link(QStringLiteral("Sub"), cols() + QStringLiteral("/Link-to-Sub")));
     writeWorkspace();
     launch();
     QString window = waitForWindow(kDefault);
@@ -162,6 +171,27 @@ TEST_F(PaneRestartTest, AColumnPaneComesBackWithItsFileSelected)
         return copied == file;
     })) << "the pane has selected "
         << copied.toStdString();
+
+    // On the screen: the columns, the file's selected row in the last one and its preview are
+    // what Left (to the folder) and Right (to its only file) show.
+    const QRect area = paneFrame(window, 2).translated(xdo().geometry(window).topLeft());
+    ASSERT_FALSE(area.isEmpty());
+    ASSERT_TRUE(waitForSteadyScreen());
+    const QImage restored = grabScreen().copy(area);
+    QImage before = grabScreen();
+    ASSERT_TRUE(press(window, {QStringLiteral("Left")}));
+    ASSERT_TRUE(waitForScreenChange(before)) << "Left changed nothing: no file was selected";
+    ASSERT_TRUE(waitForSteadyScreen());
+    before = grabScreen();
+    ASSERT_TRUE(press(window, {QStringLiteral("Right")}));
+    ASSERT_TRUE(waitForScreenChange(before));
+    ASSERT_TRUE(waitForSteadyScreen());
+    EXPECT_TRUE(grabScreen().copy(area) == restored)
+        << "the restored pane does not show the file selected with its preview";
+    EXPECT_TRUE(waitUntil([&] {
+        return press(window, {QStringLiteral("ctrl+c")}) &&
+               QUrl(clipboardText(QStringLiteral("text/uri-list")).trimmed()).toLocalFile() == file;
+    }));
     quitFrom(window);
 }
 

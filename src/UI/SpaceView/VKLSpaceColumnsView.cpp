@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Chain = VKLColumnChain;
 
@@ -423,6 +424,35 @@ void VKLSpaceColumnsView::setRestorablePaths(const std::optional<QStringList>& p
     restoreStep(root(), *m_restoring);
 }
 
+// The saved path is the selection's own path: the item, or the folder on its way, is the child
+// of that very name. A link whose target is (or holds) the path stands in only when no child
+// is, as it does for a path saved through a link that has since been replaced by its target.
+VKLFileEntryPtr VKLSpaceColumnsView::savedChild(const std::vector<VKLFileEntryPtr>& children,
+                                                const QString& path)
+{
+    for (const VKLFileEntryPtr& child : children)
+        if (isSamePath(child->path(), path))
+            return child;
+    const auto byLink = std::find_if(children.begin(), children.end(), [&path](const auto& child) {
+        return child->matchesPath(path);
+    });
+    if (byLink == children.end() || savedFolder(children, path))
+        return nullptr;
+    return *byLink;
+}
+
+VKLFileEntryPtr VKLSpaceColumnsView::savedFolder(const std::vector<VKLFileEntryPtr>& children,
+                                                 const QString& path)
+{
+    for (const VKLFileEntryPtr& child : children)
+        if (child->isEffectiveFolder() && isInDirectory(path, child->path(), true))
+            return child;
+    for (const VKLFileEntryPtr& child : children)
+        if (child->isEffectiveFolder() && child->containsPath(path, true))
+            return child;
+    return nullptr;
+}
+
 // The root may still be listing when a saved pane comes back: each level is read in turn on
 // the view's worker, after the root's own listing, and the selection follows once the folder
 // that holds it has its children. A new root or the user's own choice drops the walk.
@@ -433,21 +463,14 @@ void VKLSpaceColumnsView::restoreStep(const VKLFileEntryPtr& folder, const QStri
     loadChildrenInTurn(folder, [self, folder, path, shownRoot](bool loaded) {
         if (!self || self->root() != shownRoot || self->m_restoring != path)
             return;
-        VKLFileEntryPtr next;
         const std::vector<VKLFileEntryPtr> children =
             loaded ? folder->children() : std::vector<VKLFileEntryPtr>{};
-        for (const VKLFileEntryPtr& child : children) {
-            if (child->matchesPath(path)) {
-                self->m_restoring.reset();
-                self->followSelection({child});
-                return;
-            }
-            if (child->containsPath(path, true) && child->isEffectiveFolder()) {
-                next = child;
-                break;
-            }
+        if (const VKLFileEntryPtr found = savedChild(children, path)) {
+            self->m_restoring.reset();
+            self->followSelection({found});
+            return;
         }
-        if (next)
+        if (const VKLFileEntryPtr next = savedFolder(children, path))
             self->restoreStep(next, path);
         else
             self->m_restoring.reset();

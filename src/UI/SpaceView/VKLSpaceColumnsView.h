@@ -128,6 +128,11 @@ private:
     void applyWidths();
     // Walks the saved selection's path down one folder per listing, then selects it.
     void restoreStep(const VKLFileEntryPtr& folder, const QString& path);
+    // Among a folder's children, the one that is the saved path, and the folder on its way.
+    static VKLFileEntryPtr savedChild(const std::vector<VKLFileEntryPtr>& children,
+                                      const QString& path);
+    static VKLFileEntryPtr savedFolder(const std::vector<VKLFileEntryPtr>& children,
+                                       const QString& path);
     // Puts the name filter on the last column and takes it off the others.
     void applyNameFilter();
     // Drops the columns whose folder left the tree; `keep` brings each other one in line.

@@ -1,5 +1,9 @@
 #include "Core/VKLSettingsChanges.h"
+#include "Support/EventDrain.h"
 #include "UI/SpaceView/SpaceSquareFixture.h"
+#include "UI/SpaceView/VKLFilePreviewView.h"
+#include "UI/SpaceView/VKLSpaceColumnsEntryPreviewView.h"
+#include "UI/SpaceView/VKLSpaceColumnsTableView.h"
 
 namespace {
 
@@ -336,6 +340,60 @@ TEST_F(VKLSpaceSquareViewTest, ARestoredColumnPaneSelectsAndBuildsItsColumns)
             folders << column->entry()->path();
     folders.sort();
     EXPECT_EQ(folders, QStringList({path("top"), path("top/a"), path("top/a/b")}));
+}
+
+// A file two levels down comes back selected where a link to its folder is listed before the
+// folder: the last column lists the folder itself with the file's row selected, and the preview
+// column shows the file, also once the columns' own delayed listings have come in.
+TEST_F(VKLSpaceSquareViewTest, ARestoredColumnPaneSelectsItsFilePastALinkToItsFolder)
+{
+    // By name, "link-to-m" is listed before "m".
+    VKLConf::defaultSortColumn().set(QStringLiteral("Name"));
+    VKLConf::defaultSortAscend().set(true);
+    writeFile(path("top/m/memo.txt"), "x");
+    ASSERT_TRUE(QFile::link(QStringLiteral("m"), path("top/link-to-m")));
+    auto first = makePane(path("top"));
+    first->switchViewType(Type::columns);
+    waitLoaded(*first);
+    const VKLFileEntryPtr memo = first->root()->loadChildrenToPath(path("top/m/memo.txt"));
+    ASSERT_TRUE(memo);
+    first->contentView()->setSelectedItems({memo});
+    ASSERT_EQ(first->currentSpaceData()->selections, QStringList{path("top/m/memo.txt")});
+    auto pane = restartedFrom(*first, window, path("saved.tn"));
+    ASSERT_TRUE(pane);
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    auto* columns = qobject_cast<VKLSpaceColumnsView*>(pane->contentView());
+    ASSERT_TRUE(columns);
+    // What the last column shows selected, as "folder: rows".
+    const auto lastColumn = [&] {
+        const auto& shown = columns->columnViews();
+        if (shown.empty() || !shown.back()->entry() || !shown.back()->isVisible())
+            return QString();
+        QStringList rows;
+        for (const QModelIndex& row : shown.back()->tableView().selectionModel()->selectedRows())
+            rows << row.data().toString();
+        return shown.back()->entry()->path() + ": " + rows.join(',');
+    };
+    const QString wanted = path("top/m") + ": memo.txt";
+    const VKLFilePreviewView& preview = columns->columnPreview().preview();
+    const auto previewed = [&] {
+        return preview.entry() && preview.entry()->path() == path("top/m/memo.txt") &&
+               preview.isVisible() && preview.title() == "memo.txt";
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastColumn() == wanted && previewed(); }))
+        << lastColumn().toStdString();
+    // Every column has answered its own listing by now; the selection is still the file.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(columns->columnViews().begin(), columns->columnViews().end(),
+                           [](auto* column) { return column->hasLoadAnswer(); });
+    }));
+    ASSERT_TRUE(tarnix::test::drainPostedEvents());
+    EXPECT_EQ(lastColumn(), wanted);
+    EXPECT_TRUE(previewed());
+    const auto selection = columns->selectedItems();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front()->path(), path("top/m/memo.txt"));
 }
 
 // In a narrow pane the column strip shows the active column: after the view type comes back
