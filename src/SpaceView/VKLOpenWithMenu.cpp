@@ -8,6 +8,7 @@
 #include "Platform/Desktop/MimeAppsDefaults.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
+#include "SpaceView/EntryTypes.h"
 #include "SpaceView/VKLApplicationChooser.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Vocabulary/VKLMenuDescription.h"
@@ -27,21 +28,6 @@ QString tr(const char* text)
 }
 
 constexpr int defaultAppTag = -1;
-
-// The type of a listed item from what the listing knows (folder, link) and its name; only a
-// name that names no single type asks the file. A menu over thousands of items then makes no
-// file access for most of them on the main thread.
-std::optional<QString> typeOf(const VKLFileEntry& entry)
-{
-    if (entry.isLink())
-        return QStringLiteral("inode/symlink");
-    if (entry.isFolder())
-        return QStringLiteral("inode/directory");
-    const QList<QMimeType> byName = QMimeDatabase().mimeTypesForFileName(entry.name);
-    if (byName.size() == 1)
-        return byName.first().name();
-    return typeIdentifier(entry.path()); // also a cloud placeholder's type, by its inner name
-}
 
 } // namespace
 
@@ -63,7 +49,7 @@ VKLOpenWithMenu::Types VKLOpenWithMenu::typesOf(const Entries& entries) const
     bool commonPossible = true;
     for (const VKLFileEntryPtr& entry : entries) {
         const QString path = entry->path();
-        const VKLCatalogFileType type{typeOf(*entry), fileExtension(path)};
+        const VKLCatalogFileType type{entryTypeIdentifier(*entry), fileExtension(path)};
         if (std::find(result.types.begin(), result.types.end(), type) == result.types.end())
             result.types.push_back(type);
         if (!commonPossible)

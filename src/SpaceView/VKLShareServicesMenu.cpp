@@ -6,6 +6,7 @@
 #include "Extension/PathString.h"
 #include "Platform/Desktop/ProcessRunner.h"
 #include "Platform/Runtime/Collation.h"
+#include "SpaceView/EntryTypes.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Vocabulary/VKLMenuDescription.h"
 
@@ -86,7 +87,7 @@ void VKLShareServicesMenu::appendServicesMenu(VKLMenuDescription& menu, const En
     // Services are chosen by type alone; the extension plays no part.
     std::vector<VKLCatalogFileType> types;
     for (const VKLFileEntryPtr& entry : entries) {
-        const VKLCatalogFileType type{typeIdentifier(entry->path()), std::nullopt};
+        const VKLCatalogFileType type{entryTypeIdentifier(*entry), std::nullopt};
         if (std::find(types.begin(), types.end(), type) == types.end())
             types.push_back(type);
     }

@@ -1,5 +1,6 @@
 #include "ContentType.h"
 
+#include "Platform/Files/FactReads.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 
@@ -86,6 +87,7 @@ QMimeType ContentType::ofFile(const QString& path, const QString& name)
 {
     const QByteArray bytes = encodeFileName(path);
     struct stat facts {};
+    FactReads::note();
     if (bytes.contains('\0') || ::stat(bytes.constData(), &facts) != 0)
         return ofName(name).type;
     if (const auto special = specialType(facts.st_mode))

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include "AtomicFileWriter.h"
+#include "FactReads.h"
 #include "FileError.h"
 #include "FilePath.h"
 #include "FileReader.h"
@@ -69,6 +70,7 @@ std::optional<struct stat> statOf(const QString& path, int (*function)(const cha
 {
     const QByteArray native = encodePath(path);
     struct stat facts {};
+    FactReads::note();
     if (native.contains('\0') || function(native.constData(), &facts) != 0)
         return std::nullopt;
     return facts;
@@ -208,6 +210,7 @@ bool FileSystem::isImmutable(const QString& path) const
     // statx reports the flag without opening the item, so a locked file that we may not read
     // still counts as locked.
     struct statx facts {};
+    FactReads::note();
     if (::statx(AT_FDCWD, encodePath(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
                 &facts) != 0)
         return false;

@@ -481,7 +481,21 @@ void VKLSpaceSquareView::applyPendingSelection()
 
 void VKLSpaceSquareView::open(const Entries& entries)
 {
-    if (const VKLFileEntryPtr folder = VKLSpaceLauncher::openItems(entries))
+    // A link whose target is gone has nothing to open; handed on, it failed without a word.
+    // The first one says why, as Show Original does; the other items open.
+    Entries reachable;
+    VKLFileEntryPtr broken;
+    for (const VKLFileEntryPtr& entry : entries) {
+        if (entry->isLink() && !entry->link()) {
+            if (!broken)
+                broken = entry;
+        } else {
+            reachable.push_back(entry);
+        }
+    }
+    if (broken)
+        m_contentView->openBrokenAlias(broken);
+    if (const VKLFileEntryPtr folder = VKLSpaceLauncher::openItems(reachable))
         enter(folder, true);
 }
 

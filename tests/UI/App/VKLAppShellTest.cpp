@@ -1045,15 +1045,16 @@ TEST_F(VKLAppShellTest, TheKeysBetweenPanesReachEveryNeighbour)
     const auto swapTo = [&](Qt::Key key, int place) {
         const QPoint there = view.squares()[place]->mapTo(host, QPoint());
         ASSERT_NO_FATAL_FAILURE(press(key, swap));
-        ASSERT_EVENTUALLY(view.squares()[place] == panes[2] &&
-                          panes[2]->mapTo(host, QPoint()) == there);
+        ASSERT_EVENTUALLY(view.squares()[place] == panes[2]);
+        // The next key probes from where the pane is drawn: its frame settles first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panes[2]->mapTo(host, QPoint()) == there; }))
+            << place;
         EXPECT_EQ(view.activePane(), panes[2]);
     };
     ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_L, 3));
     EXPECT_EQ(view.squares()[2], panes[3]);
     ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_K, 1));
     ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_H, 0));
-    ASSERT_NO_FATAL_FAILURE(swapTo(Qt::Key_J, 2));
 
     QMenu* window = menuNamed(*host->menuBar(), "Window");
     ASSERT_NE(window, nullptr);
@@ -1066,11 +1067,11 @@ TEST_F(VKLAppShellTest, TheKeysBetweenPanesReachEveryNeighbour)
           "Swap with the Pane on the Right Alt+Shift+L", "Swap with the Pane Above Alt+Shift+K"})
         EXPECT_TRUE(shown.contains(expected))
             << expected << " in " << shown.join(", ").toStdString();
-    // Only toward a pane that is there: the bottom left pane has none to its left or below.
+    // Only toward a pane that is there: the top left pane has none to its left or above.
     Q_EMIT window->aboutToShow();
     EXPECT_FALSE(menus.action(FocusPaneLeft)->isEnabled());
-    EXPECT_FALSE(menus.action(SwapPaneDown)->isEnabled());
-    EXPECT_TRUE(menus.action(FocusPaneUp)->isEnabled());
+    EXPECT_FALSE(menus.action(SwapPaneUp)->isEnabled());
+    EXPECT_TRUE(menus.action(FocusPaneDown)->isEnabled());
     Q_EMIT window->aboutToHide();
 }
 

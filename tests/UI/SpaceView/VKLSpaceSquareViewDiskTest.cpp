@@ -8,13 +8,18 @@
 #include "Operations/VKLFileOperationItemCopier.h"
 #include "Operations/VKLFileOperationManager.h"
 #include "Operations/VKLFileOperationSignals.h"
+#include "Platform/Files/FactReads.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/EventDrain.h"
+#include "Support/Eventually.h"
 #include "Support/FakeClipboard.h"
+#include "Support/InstallFake.h"
 #include "Support/PaneWindowTest.h"
+#include "Support/RecordingAlertPresenter.h"
+#include "Support/RecordingSystemDesktop.h"
 #include "Support/WorkerGate.h"
 #include "UI/Basic/ToastView.h"
 #include "UI/SpaceView/VKLSpaceColumnsEntryTableView.h"
@@ -28,9 +33,12 @@
 #include "UI/SpaceView/VKLSpaceView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QScopeGuard>
@@ -837,6 +845,96 @@ TEST_F(VKLSpaceSquareViewDiskTest, APasteIntoAShownFolderOfAccentedNamesBringsEv
     const QModelIndexList selected = outline->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().data().toString(), "kept.txt");
+}
+
+} // namespace
+
+namespace {
+
+// A link whose target is gone opens nothing; a double click or Return on its row says why, as
+// Show Original does, also beside another item in the same selection.
+TEST_F(VKLSpaceSquareViewDiskTest, OpeningABrokenLinkSaysWhy)
+{
+    auto& alerts = tarnix::test::installFake<tarnix::test::RecordingAlertPresenter>();
+    auto& desktop = tarnix::test::installFake<tarnix::test::RecordingSystemDesktop>();
+    VKLConf::pressEnterKey().set(1);
+    makeDir(path("links"));
+    writeFile(path("links/kept.txt"), "x");
+    ASSERT_EQ(::symlink(path("links/gone.txt").toUtf8().constData(),
+                        path("links/link").toUtf8().constData()),
+              0)
+        << std::strerror(errno);
+    ASSERT_NO_FATAL_FAILURE(openPane(path("links")));
+    auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+    ASSERT_TRUE(outline);
+    const auto rowNamed = [&](const QString& name) {
+        QAbstractItemModel* model = outline->model();
+        for (int r = 0; r < model->rowCount(outline->rootIndex()); ++r)
+            if (model->index(r, 0, outline->rootIndex()).data().toString() == name)
+                return model->index(r, 0, outline->rootIndex());
+        return QModelIndex();
+    };
+    const QModelIndex link = rowNamed("link");
+    ASSERT_TRUE(link.isValid());
+    const QString said =
+        "The alias “link” can’t be opened because the original item can’t be found.";
+
+    QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(link).center());
+    ASSERT_EVENTUALLY(alerts.openQuestions() == 1);
+    EXPECT_EQ(alerts.questions.back().text, said);
+    ASSERT_TRUE(alerts.answer(false));
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(QFileInfo(path("links/link")).isSymLink());
+
+    // Both rows selected, Return: the link says why.
+    QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EVENTUALLY(pane->contentView()->selectedItems().size() == 2);
+    QTest::keyClick(outline, Qt::Key_Return);
+    ASSERT_EVENTUALLY(alerts.openQuestions() == 1);
+    EXPECT_EQ(alerts.questions.back().text, said);
+}
+
+} // namespace
+
+namespace {
+
+// A right click on hundreds of selected rows builds its menu (Open With, Services, Share) from
+// what the rows' entries already know: the main thread asks the disk nothing per item, whether
+// the name tells the type or not.
+TEST_F(VKLSpaceSquareViewDiskTest, AMenuOverManySelectedRowsReadsNoFileFacts)
+{
+    makeDir(path("many"));
+    for (int i = 0; i < 300; ++i) {
+        const QString name = i % 3 == 0   ? QStringLiteral("notes %1").arg(i)
+                             : i % 3 == 1 ? QStringLiteral("text %1.txt").arg(i)
+                                          : QStringLiteral("picture %1.png").arg(i);
+        writeFile(path("many/") + name, "plain words");
+    }
+    ASSERT_NO_FATAL_FAILURE(openPane(path("many")));
+    auto* outline = pane->contentView()->findChild<VKLSpaceListOutlineView*>();
+    ASSERT_TRUE(outline);
+    ASSERT_EVENTUALLY(outline->model()->rowCount(outline->rootIndex()) == 300);
+    QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EVENTUALLY(pane->contentView()->selectedItems().size() == 300);
+
+    const QPoint at =
+        outline->visualRect(outline->model()->index(0, 0, outline->rootIndex())).center();
+    const quint64 before = platform::FactReads::onThisThread();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, outline->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(outline->viewport(), &event);
+    const quint64 reads = platform::FactReads::onThisThread() - before;
+    QMenu* menu = nullptr;
+    ASSERT_EVENTUALLY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << action->text();
+    EXPECT_TRUE(titles.contains("Open With")) << titles.join(',').toStdString();
+    EXPECT_EQ(pane->contentView()->selectedItems().size(), 300u);
+    // What the menu asks of the shown folder itself (its new-file templates) is not counted
+    // per item: well below one read for every tenth of the 300.
+    EXPECT_LT(reads, 30u);
+    menu->close();
+    ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
 }
 
 } // namespace
