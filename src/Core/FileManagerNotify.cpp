@@ -2,7 +2,9 @@
 
 #include "Core/VKLFileChanges.h"
 #include "Platform/Files/FileError.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Files/OwnTemporaries.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Runtime/MainThread.h"
 
@@ -10,8 +12,6 @@ using platform::FileError;
 using platform::FileErrorCode;
 
 namespace {
-
-const QString kTemporarySuffix = QStringLiteral(".tarnix-temp");
 
 void queueFileChanged(const QString& path)
 {
@@ -44,9 +44,12 @@ void moveOrCopy(platform::FileSystem& fileManager, const QString& source, const 
 
 QString moveItemAside(platform::FileSystem& fileManager, const QString& itemPath)
 {
-    for (int counter = 1;; ++counter) {
+    // The panes leave names of this kind out, as they do the copies' part files: the old item
+    // must not show as a row of its own while its replacement is written.
+    const QString folder = platform::parentFolder(itemPath);
+    for (;;) {
         const QString temporary =
-            itemPath + kTemporarySuffix + (counter > 1 ? QString::number(counter) : QString());
+            platform::childPath(folder, platform::OwnTemporaries::newAsideName());
         try {
             fileManager.moveItem(itemPath, temporary);
             return temporary;

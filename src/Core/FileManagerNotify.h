@@ -45,9 +45,9 @@ bool createFileAndNotify(platform::FileSystem& fileManager, const QString& path,
                          const std::optional<QByteArray>& contents,
                          const std::optional<platform::FileAttributes>& attributes);
 
-// Moves the item to its own path followed by ".tarnix-temp" (and a number from 2 on when that
-// name is taken; an item already there is never overwritten) and returns where it went.
-// Announces nothing.
+// Moves the item beside itself under a fresh hidden name that the panes leave out
+// (OwnTemporaries' aside names; an item already there is never overwritten) and returns where
+// it went. Announces nothing.
 QString moveItemAside(platform::FileSystem& fileManager, const QString& itemPath);
 
 // Replacement through a temporary name beside itemPath: the old item steps aside, the new one

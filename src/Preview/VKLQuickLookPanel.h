@@ -49,6 +49,8 @@ public:
     virtual void releaseSource(VKLQuickLookSource& source) = 0;
     virtual void reloadItems() = 0;
     virtual void close() = 0;
-    // Fills the main screen with the panel; false without one.
-    virtual bool enterFullScreen() = 0;
+    // Brings the panel to the front filling the main screen with this source (a slideshow);
+    // false without a screen. Closing it ends the slideshow: the next showFor() is the small
+    // panel again.
+    virtual bool showFullScreenFor(VKLQuickLookSource& source) = 0;
 };

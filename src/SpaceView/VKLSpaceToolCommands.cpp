@@ -78,7 +78,6 @@ void VKLSpaceToolCommands::instantSlideShow()
     if (!m_panel || m_content.selectedItems().empty())
         return;
     m_panel->close();
-    m_panel->showFor(m_source);
-    if (m_panel->enterFullScreen())
+    if (m_panel->showFullScreenFor(m_source))
         m_panel->reloadItems();
 }

@@ -29,14 +29,18 @@ TEST_F(VKLFolderListingTest, LeavesOutOurOwnTemporaryFilesInFlight)
 {
     writeFile(path("f/photo.jpg"));
     writeFile(path("f/") + OwnTemporaries::newPartName(), "half a copy");
+    writeFile(path("f/") + OwnTemporaries::newAsideName(), "the item being replaced");
+    // Set aside by a run that ended before it could put the item back: the user's to find.
+    writeFile(path("f/.tarnix-0123456789abcdef.aside"));
     writeFile(path("f/.tarnix-notours.part"));
     writeFile(path("f/Archive.zip"));
     writeFile(path("f/Archive.zip.a1B2c3"));
     writeFile(path("f/notes.zip.backup"));
 
     OwnTemporaries::archiveStarted(path("f/Archive.zip"));
-    EXPECT_EQ(namesIn(path("f"), true), QStringList({".tarnix-notours.part", "Archive.zip",
-                                                     "notes.zip.backup", "photo.jpg"}));
+    EXPECT_EQ(namesIn(path("f"), true),
+              QStringList({".tarnix-0123456789abcdef.aside", ".tarnix-notours.part", "Archive.zip",
+                           "notes.zip.backup", "photo.jpg"}));
     EXPECT_EQ(namesIn(path("f/"), false),
               QStringList({"Archive.zip", "notes.zip.backup", "photo.jpg"}));
     OwnTemporaries::archiveEnded(path("f/Archive.zip"));

@@ -2,6 +2,7 @@
 
 #include "Core/VKLFileChanges.h"
 #include "Core/VKLSettingsChanges.h"
+#include "Operations/OperationTestSupport.h"
 #include "Operations/VKLFileOperationSignals.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/FolderWatcher.h"
@@ -11,6 +12,7 @@
 #include "Support/TarnixTest.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -185,6 +187,41 @@ TEST_F(VKLSpaceChangeObserverTest, AFileWrittenUnderATemporaryNameShowsOnlyItsFi
     // temporary name has had every chance to.
     writeFile(path("r/u"));
     ASSERT_TRUE(waitForNames("a,c,d,t,u"));
+}
+
+// A copy that replaces an item of the shown folder keeps the old item aside until the new one is
+// complete: while the copy waits, the folder shows no row for the item set aside.
+TEST_F(VKLSpaceChangeObserverTest, AnItemSetAsideByAReplacingCopyNeverShows)
+{
+    using tarnix::test::makeItem;
+    writeFile(path("outside/a"), "new");
+    const auto presenter = std::make_shared<tarnix::test::RecordingConflictPresenter>();
+    tarnix::test::Gate gate;
+    gate.hold(platform::FileSystem::Step::read, "/outside/a");
+    const auto release = qScopeGuard([&] {
+        gate.open();
+        QTest::qWaitFor([] { return VKLFileOperationManager::shared().tasks()->empty(); }, 20000);
+        platform::FileSystem::shared().setFaultHook({});
+    });
+    VKLFileOperationManager::shared().addTask(
+        {makeItem(VKLFileOperation::copy, path("outside/a"), path("r/a"))}, VKLSoundEffect::silence,
+        true, presenter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter->requests.empty(); }, 10000));
+    ASSERT_TRUE(presenter->answerLast(VKLFileOperationConflictAction::replace));
+    ASSERT_TRUE(gate.waitUntilReached());
+    // The folder's changes are taken in the order they happened: once a later file shows, the
+    // name the old item went to has had every chance to.
+    writeFile(path("r/u"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->childNamed("u") != nullptr; }, 5000));
+    const QStringList shown = names().split(u',');
+    for (const QString& name : shown)
+        EXPECT_TRUE(QStringList({"a", "c", "d", "u"}).contains(name)) << name.toStdString();
+
+    gate.open();
+    EXPECT_TRUE(waitForNames("a,c,d,u"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return VKLFileOperationManager::shared().tasks()->empty(); }, 20000));
+    EXPECT_EQ(tarnix::test::contentsOf(path("r/a")), "new");
 }
 
 TEST_F(VKLSpaceChangeObserverTest, NotificationsUpdateEntriesUntilDetached)

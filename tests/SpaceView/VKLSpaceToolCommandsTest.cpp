@@ -40,8 +40,10 @@ public:
         visible = false;
         calls << "close";
     }
-    bool enterFullScreen() override
+    bool showFullScreenFor(VKLQuickLookSource& shown) override
     {
+        source = &shown;
+        visible = true;
         calls << "fullscreen";
         return true;
     }
@@ -143,7 +145,7 @@ TEST_F(VKLSpaceToolCommandsTest, ThePreviewShowsTheSelectionAndTakesItsKeys)
 
     panel.calls.clear();
     commands.instantSlideShow();
-    EXPECT_EQ(panel.calls, (QStringList{"close", "show", "fullscreen", "reload"}));
+    EXPECT_EQ(panel.calls, (QStringList{"close", "fullscreen", "reload"}));
 
     // Without a panel nothing happens.
     VKLSpaceToolCommands withoutPanel(content, windows, nullptr, source);

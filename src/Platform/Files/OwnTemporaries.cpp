@@ -20,6 +20,7 @@ namespace {
 
 constexpr QByteArrayView partPrefix(".tarnix-");
 constexpr QByteArrayView partSuffix(".part");
+constexpr QByteArrayView asideSuffix(".aside");
 constexpr qsizetype partDigits = 16;
 // libzip's temporary name: the archive's name, a dot and six characters of mkstemp.
 constexpr qsizetype archiveTemporaryTail = 7;
@@ -31,6 +32,22 @@ bool isHexDigits(QByteArrayView digits)
             return false;
     }
     return true;
+}
+
+// ".tarnix-" sixteen hex digits and `suffix`.
+bool isOwnName(QByteArrayView name, QByteArrayView suffix)
+{
+    return name.size() == partPrefix.size() + partDigits + suffix.size() &&
+           name.startsWith(partPrefix) && name.endsWith(suffix) &&
+           isHexDigits(name.sliced(partPrefix.size(), partDigits));
+}
+
+QString newOwnName(QLatin1String suffix)
+{
+    return QStringLiteral(".tarnix-%1%2%3")
+        .arg(OwnTemporaries::runTag())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        .arg(suffix);
 }
 
 struct Archives {
@@ -61,16 +78,23 @@ const QString& OwnTemporaries::runTag()
 
 QString OwnTemporaries::newPartName()
 {
-    return QStringLiteral(".tarnix-%1%2.part")
-        .arg(runTag())
-        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return newOwnName(QLatin1String(".part"));
 }
 
 bool OwnTemporaries::isPartName(QByteArrayView name)
 {
-    return name.size() == partPrefix.size() + partDigits + partSuffix.size() &&
-           name.startsWith(partPrefix) && name.endsWith(partSuffix) &&
-           isHexDigits(name.sliced(partPrefix.size(), partDigits));
+    return isOwnName(name, partSuffix);
+}
+
+QString OwnTemporaries::newAsideName()
+{
+    return newOwnName(QLatin1String(".aside"));
+}
+
+bool OwnTemporaries::isAsideNameOfRun(QByteArrayView name, const QString& tag)
+{
+    return isOwnName(name, asideSuffix) &&
+           name.sliced(partPrefix.size()).startsWith(tag.toLatin1());
 }
 
 bool OwnTemporaries::isPartNameOfRun(QByteArrayView name, const QString& tag)
@@ -101,7 +125,7 @@ void OwnTemporaries::archiveEnded(const QString& path)
 
 bool OwnTemporaries::isOwnTemporary(const QString& folder, QByteArrayView name)
 {
-    if (isPartName(name))
+    if (isPartName(name) || isAsideNameOfRun(name, runTag()))
         return true;
     Archives& all = archives();
     if (all.count.load(std::memory_order_relaxed) == 0)

@@ -4,7 +4,6 @@
 #include "UI/Basic/VKLKeyEventAdapter.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -126,9 +125,8 @@ VKLQuickLookPanelWindow* VKLQuickLookPanelWindow::existing()
 void VKLQuickLookPanelWindow::showFor(VKLQuickLookSource& source)
 {
     follow(source);
-    // The small panel floats over its window as a tool window again after a slideshow.
-    if (!isVisible() && windowType() != Qt::Tool)
-        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    if (!isVisible())
+        leaveSlideshow();
     show();
     raise();
     activateWindow();
@@ -208,18 +206,43 @@ void VKLQuickLookPanelWindow::showItem()
     m_stepBar->setVisible(count > 1);
 }
 
-bool VKLQuickLookPanelWindow::enterFullScreen()
+bool VKLQuickLookPanelWindow::showFullScreenFor(VKLQuickLookSource& source)
 {
-    if (!QGuiApplication::primaryScreen())
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return false;
-    // Window managers may refuse full screen to a tool window (it stays the small panel): the
-    // slideshow is an ordinary window. Changing the flags hides the window until shown again.
+    follow(source);
+    if (!m_panelFrame) {
+        m_panelFrame = geometry();
+        m_panelPlaced = testAttribute(Qt::WA_Moved);
+    }
+    // Window managers may refuse full screen to a tool window, or keep the size a window was
+    // first mapped with: the slideshow is an ordinary window that asks for full screen before
+    // it is mapped. Changing the flags hides the window until shown again.
     if (windowType() != Qt::Window)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
-    showFullScreen();
+    if (isVisible() && !isFullScreen())
+        hide();
+    setWindowState(Qt::WindowFullScreen);
+    setGeometry(screen->geometry());
+    show();
     raise();
     activateWindow();
     return true;
+}
+
+void VKLQuickLookPanelWindow::leaveSlideshow()
+{
+    if (!m_panelFrame)
+        return;
+    // The full screen's state and frame stay with the window while it is hidden: put back
+    // before it is mapped again, or the panel opens as large as the screen.
+    setWindowState(Qt::WindowNoState);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setGeometry(*m_panelFrame);
+    if (!m_panelPlaced)
+        setAttribute(Qt::WA_Moved, false);
+    m_panelFrame.reset();
 }
 
 // With several items the arrow keys step through them instead of moving the view's selection:
@@ -262,11 +285,4 @@ void VKLQuickLookPanelWindow::keyReleaseEvent(QKeyEvent* event)
     if (m_source && !stepOfKey(*event))
         m_source->previewKeyEvent(VKLKeyEventAdapter::keyEvent(*event), false);
     event->accept();
-}
-
-void VKLQuickLookPanelWindow::closeEvent(QCloseEvent* event)
-{
-    if (isFullScreen())
-        showNormal();
-    QWidget::closeEvent(event);
 }

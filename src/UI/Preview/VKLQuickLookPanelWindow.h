@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -43,7 +44,7 @@ public:
     void releaseSource(VKLQuickLookSource& source) override;
     void reloadItems() override;
     void close() override { QWidget::close(); }
-    bool enterFullScreen() override;
+    bool showFullScreenFor(VKLQuickLookSource& source) override;
 
     // Shows the item `by` places on, round from the last to the first; nothing with fewer
     // than two items.
@@ -58,13 +59,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* makeContent(const QString& path);
     void showItem();
     QWidget* makeStepBar();
     int stepOfKey(const QKeyEvent& event) const;
+    // Makes the window the small panel again after a slideshow, at the place and size it had.
+    void leaveSlideshow();
 
     VKLQuickLookSource* m_source = nullptr;
     QMetaObject::Connection m_sourceChanged;
@@ -74,4 +76,8 @@ private:
     QLabel* m_count = nullptr;
     QWidget* m_content = nullptr;
     QString m_shownPath;
+    // While a slideshow shows or until the panel is shown again after one: the small panel's
+    // frame, and whether it had been placed at all (else the window manager places it).
+    std::optional<QRect> m_panelFrame;
+    bool m_panelPlaced = false;
 };

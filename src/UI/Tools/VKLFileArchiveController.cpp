@@ -52,13 +52,16 @@ VKLFileArchiveController* VKLFileArchiveController::present(const QStringList& p
     QWidget* workspace = parent ? parent->window() : nullptr;
     auto* sheet = new VKLFileArchiveController(paths, workspace);
     sheet->setDelegate(delegate);
-    if (parent)
-        sheet->setWindowModality(Qt::WindowModal);
     // The window manager keeps a window above the one it is transient for; without the tie the
-    // strip could go behind the workspace window it blocks, which then looks hung.
-    if (workspace && workspace->windowHandle()) {
+    // strip could go behind the workspace window it blocks, which then looks hung. Qt on X11
+    // writes the tie (WM_TRANSIENT_FOR) only for dialog-type windows, so the strip is one of its
+    // workspace window.
+    if (workspace) {
+        sheet->setWindowFlags((sheet->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        sheet->setWindowModality(Qt::WindowModal);
         sheet->winId();
-        sheet->windowHandle()->setTransientParent(workspace->windowHandle());
+        if (workspace->windowHandle())
+            sheet->windowHandle()->setTransientParent(workspace->windowHandle());
     }
     // Shown through a window controller: centred on its workspace window and dragged by its
     // background, like the program's other small windows.

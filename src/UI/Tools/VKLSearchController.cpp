@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -170,17 +171,40 @@ void VKLSearchController::buildWindow()
             });
     m_input->installEventFilter(this);
     window->installEventFilter(this);
+    // Whichever window takes the keyboard, the application's own or another program's (none of
+    // ours then): the window's own deactivation alone misses the focus going on from the
+    // preview panel, which it had let take the focus.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* focused) { followFocus(focused); });
     setWindow(window);
+}
+
+void VKLSearchController::followFocus(QWindow* focused)
+{
+    if (!window() || !window()->isVisible() || keepsFocusHere(focused))
+        return;
+    closeWindow();
+}
+
+bool VKLSearchController::keepsFocusHere(const QWindow* focused) const
+{
+    if (!focused)
+        return false;
+    // The window, its pop-ups and the dialogs it opened.
+    for (const QWindow* ancestor = focused; ancestor; ancestor = ancestor->transientParent()) {
+        if (ancestor == window()->windowHandle())
+            return true;
+    }
+    if (focused->type() == Qt::Popup)
+        return true;
+    // The preview panel while it shows the results.
+    const VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing();
+    return m_previewing && panel && panel->isVisible() &&
+           panel->shownSource() == m_previewSource.get() && focused == panel->windowHandle();
 }
 
 bool VKLSearchController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window() && event->type() == QEvent::WindowDeactivate && window()->isVisible()) {
-        // Another window took the focus; the preview panel of our results may.
-        if (!(m_previewing && qobject_cast<VKLQuickLookPanelWindow*>(QApplication::activeWindow())))
-            closeWindow();
-        return false;
-    }
     // Escape closes the window from any of its controls: a key they leave alone (the scope's
     // closed list, the results) comes up to the window.
     if (watched == window() && event->type() == QEvent::KeyPress &&
@@ -397,6 +421,9 @@ void VKLSearchController::previewKey(int keyCode, bool keyDown)
         {platform::KeyCode::PageUp, Qt::Key_PageUp},
         {platform::KeyCode::PageDown, Qt::Key_PageDown},
         {platform::KeyCode::Space, Qt::Key_Space},
+        // Return opens, as it does in the results (and in a pane's preview).
+        {platform::KeyCode::Return, Qt::Key_Return},
+        {platform::KeyCode::KeypadEnter, Qt::Key_Enter},
     };
     const auto key = keys.constFind(keyCode);
     if (key == keys.constEnd())

@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QLabel;
 class QProgressBar;
+class QWindow;
 class VKLSearchQuery;
 class VKLSearchResultsContent;
 class VKLSearchResultsMenu;
@@ -66,6 +67,10 @@ private:
     VKLWorkspaceWindow* targetWindow() const;
     void moveSelectionToTrash();
     void previewKey(int key, bool keyDown);
+    // Another window took the keyboard: the window closes unless it is one of its own or the
+    // preview panel showing its results.
+    void followFocus(QWindow* focused);
+    bool keepsFocusHere(const QWindow* focused) const;
 
     QString m_workspaceName;
     QLineEdit* m_input = nullptr;

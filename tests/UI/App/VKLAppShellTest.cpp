@@ -785,7 +785,7 @@ public:
     void releaseSource(VKLQuickLookSource&) override {}
     void reloadItems() override { ++reloads; }
     void close() override { shown = false; }
-    bool enterFullScreen() override { return false; }
+    bool showFullScreenFor(VKLQuickLookSource&) override { return false; }
 
     VKLQuickLookSource* source = nullptr;
     bool shown = false;
