@@ -182,6 +182,7 @@ void insertNew(VKLFileEntry& parent, Entries& children, const Entries& wanted,
 void VKLEntryChildrenUpdate::replace(VKLFileEntry& parent, Entries children,
                                      VKLEntryChangeListener* listener, VKLChildIndex* byName)
 {
+    ++parent.m_revision;
     const auto index = [&] {
         if (byName && byName->size() == qsizetype(parent.m_children.size()))
             parent.m_childmap = std::move(*byName);

@@ -26,6 +26,8 @@ struct VKLEntryFactsLoader::Job {
     bool media = false;
     bool mediaKnown = false;
     bool count = false;
+    bool hiddenVisible = false; // what the count counts
+    quint32 revision = 0;       // the entry's when asked: a count of a folder changed since is old
     bool contentType = false;
     QString tagsPath; // the entry's own path when its tags are pending, else empty
 };
@@ -36,6 +38,7 @@ struct VKLEntryFactsLoader::Found {
     std::optional<QSizeF> dimensions;
     std::optional<double> duration;
     std::optional<qsizetype> count;
+    quint32 revision = 0;
     std::optional<QMimeType> type;
     std::optional<timespec> modified;
     bool tagsRead = false;
@@ -112,7 +115,7 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
         const QMimeType type = entry->mimeType();
         jobs.push_back({entry, factsPathOf(*entry), entry->name, type, entry->loadedModifiedTime(),
                         wantsMedia(*entry, type), entry->mediaFactsKnown(), wantsCount(*entry),
-                        entry->wantsContentType(),
+                        entry->hiddenVisible(), entry->revision(), entry->wantsContentType(),
                         entry->tags.isPending() ? entry->path() : QString()});
     }
     const quint64 generation = m_generation;
@@ -142,6 +145,7 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
             Found found;
             found.entry = job.entry;
             found.media = job.media;
+            found.revision = job.revision;
             QMimeType type = job.type;
             if (job.contentType) {
                 type = platform::ContentType::ofFile(job.path, iCloudPlaceholderRealName(job.name));
@@ -154,8 +158,10 @@ void VKLEntryFactsLoader::request(const std::vector<std::shared_ptr<VKLFileEntry
                 found.dimensions = VKLEntryMediaFacts::readDimensions(job.path, type);
                 found.duration = VKLEntryMediaFacts::readDuration(job.path, type);
             }
+            // A folder that cannot be read is not an empty one.
             if (job.count)
-                found.count = VKLFolderListing::countItems(job.path).value_or(0);
+                found.count =
+                    VKLFolderListing::countItems(job.path, job.hiddenVisible).value_or(-1);
             if (!job.tagsPath.isEmpty()) {
                 found.tagsRead = true;
                 found.tags = VKLFileAttributeReader::readTags(job.tagsPath);
@@ -189,7 +195,7 @@ void VKLEntryFactsLoader::apply(const std::vector<Found>& found, VKLEntryChangeL
             entry->setMediaFacts(result.dimensions, result.duration);
             mediaChanged = true;
         }
-        if (result.count)
+        if (result.count && result.revision == entry->revision())
             entry->setItemCount(*result.count);
         // Tags set since (by our own tag editor, or a change read anew) are newer.
         if (result.tagsRead && entry->tags.isPending())

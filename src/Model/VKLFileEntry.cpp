@@ -230,6 +230,7 @@ bool VKLFileEntry::wantsContentType() const
 void VKLFileEntry::setContentType(const QMimeType& type)
 {
     ensureExtras().contentType = type;
+    ++m_revision;
 }
 
 void VKLFileEntry::forgetContentType()
@@ -281,6 +282,7 @@ void VKLFileEntry::setChildren(std::vector<VKLFileEntryPtr> children)
 {
     m_children = std::move(children);
     rebuildChildMap();
+    ++m_revision;
 }
 
 void VKLFileEntry::insertChildren(const std::vector<VKLFileEntryPtr>& entries)
@@ -298,6 +300,7 @@ void VKLFileEntry::insertChildren(const std::vector<VKLFileEntryPtr>& entries)
     m_preparedFolderChildren = false;
     for (const VKLFileEntryPtr& entry : entries)
         m_childmap.insert(entry);
+    ++m_revision;
 }
 
 void VKLFileEntry::removeChildAt(qsizetype index)
@@ -307,6 +310,7 @@ void VKLFileEntry::removeChildAt(qsizetype index)
     const VKLFileEntryPtr child = m_children[size_t(index)];
     m_children.erase(m_children.begin() + index);
     m_childmap.remove(child->name, child.get());
+    ++m_revision;
     if (m_preparedFolderChildren && child->isBrowsableFolder()) {
         auto& cache = folderChildrenCache();
         const auto found = std::find(cache.begin(), cache.end(), child);
@@ -392,7 +396,9 @@ void VKLFileEntry::reload()
 
 void VKLFileEntry::showHiddenChildren(VKLEntryChangeListener* listener)
 {
-    m_hiddenVisible = true;
+    // A folder's count counts the names shown.
+    if (!std::exchange(m_hiddenVisible, true))
+        contentsChanged();
     if (!isEffectiveFolder() || !expanded)
         return;
     QStringList known;
@@ -430,7 +436,8 @@ void VKLFileEntry::showHiddenChildren(VKLEntryChangeListener* listener)
 
 void VKLFileEntry::hideHiddenChildren(VKLEntryChangeListener* listener)
 {
-    m_hiddenVisible = false;
+    if (std::exchange(m_hiddenVisible, false))
+        contentsChanged();
     std::vector<VKLFileEntryPtr> kept;
     kept.reserve(m_children.size());
     for (const VKLFileEntryPtr& child : m_children) {
@@ -508,11 +515,10 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         setGuard(std::nullopt);
         return false;
     }
-    // A folder that changed may hold another number of items, a file other first bytes.
-    if (m_extras) {
-        m_extras->itemCount.reset();
-        m_extras->contentType = QMimeType();
-    }
+    // A folder that changed may hold another number of items, a file other first bytes and
+    // another picture.
+    forgetReadFacts();
+    contentsChanged();
     isExists = true;
     if (attributes.isFolder)
         m_isFolder = true;
@@ -594,6 +600,23 @@ std::optional<qsizetype> VKLFileEntry::itemCount() const
 void VKLFileEntry::setItemCount(qsizetype count)
 {
     ensureExtras().itemCount = count;
+}
+
+void VKLFileEntry::contentsChanged()
+{
+    if (m_extras)
+        m_extras->itemCount.reset();
+    ++m_revision;
+}
+
+void VKLFileEntry::forgetReadFacts()
+{
+    if (!m_extras)
+        return;
+    m_extras->contentType = QMimeType();
+    m_extras->dimensions.reset();
+    m_extras->duration.reset();
+    ++m_revision;
 }
 
 std::optional<QString> VKLFileEntry::infoDimensions() const

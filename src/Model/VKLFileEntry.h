@@ -224,7 +224,18 @@ public:
     // the folder seen by prepare() makes it unknown again.
     std::optional<qsizetype> itemCount() const;
     void setMediaFacts(std::optional<QSizeF> dimensions, std::optional<double> duration);
+    // A count of -1 says the folder could not be read: no number is shown for it.
     void setItemCount(qsizetype count);
+    // The folder's items came, went or may have (another program, a paste, a drop, a Reload):
+    // its count is read again and what a view derived from it is asked again.
+    void contentsChanged();
+    // The media facts and the type read from the first bytes are read again (a Reload).
+    void forgetReadFacts();
+
+    // Counts every change of what a view derives from the entry (size text, thumbnail, count,
+    // kind): a view keeps what it derived together with the revision it derived it at, and
+    // asks again once they differ. Main thread.
+    quint32 revision() const { return m_revision; }
     std::optional<QString> infoDimensions() const;
     // "mm:ss", or "hh:mm:ss" from one hour on; half a second rounds up.
     static QString durationText(double seconds);
@@ -375,6 +386,7 @@ protected:
     bool m_hiddenVisible = false;
     // The extra attributes were read at the modification time the guard holds.
     bool m_extraRead = false;
+    quint32 m_revision = 0;
 
 private:
     mutable std::atomic<std::recursive_mutex*> m_monitor = nullptr;

@@ -156,6 +156,7 @@ qsizetype VKLFileEntry::removeDescendants(const QStringList& paths)
     if (count > 0) {
         m_children = std::move(kept);
         m_preparedFolderChildren = false;
+        ++m_revision;
     }
     for (const VKLFileEntryPtr& child : m_children)
         count += child->removeDescendants(paths);

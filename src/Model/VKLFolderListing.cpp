@@ -171,10 +171,10 @@ QStringList VKLFolderListing::listPaths(const QString& folder, bool hiddenVisibl
     return paths;
 }
 
-std::optional<qsizetype> VKLFolderListing::countItems(const QString& folder)
+std::optional<qsizetype> VKLFolderListing::countItems(const QString& folder, bool hiddenVisible)
 {
     try {
-        return VKLFolderListing(folder, true).size();
+        return VKLFolderListing(folder, hiddenVisible).size();
     } catch (const platform::FileError&) {
         return std::nullopt;
     }

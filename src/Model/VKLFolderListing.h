@@ -68,8 +68,9 @@ public:
 
     // The paths of the items, in listing order. Throws as the constructor does.
     static QStringList listPaths(const QString& folder, bool hiddenVisible);
-    // The number of items, hidden ones included; none when the folder cannot be listed.
-    static std::optional<qsizetype> countItems(const QString& folder);
+    // The number of items a listing with `hiddenVisible` shows; none when the folder cannot be
+    // listed.
+    static std::optional<qsizetype> countItems(const QString& folder, bool hiddenVisible);
 
 private:
     // Keeps a copy of the name where it never moves; answers it.

@@ -23,7 +23,7 @@ std::optional<QString> itemCountText(const VKLFileEntry& entry)
     std::optional<qsizetype> count = entry.itemCount();
     if (entry.preparedFolderChildren())
         count = qsizetype(entry.children().size());
-    if (!count)
+    if (!count || *count < 0)
         return std::nullopt;
     if (*count == 1)
         return localized("1 item");

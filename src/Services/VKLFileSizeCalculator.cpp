@@ -86,6 +86,19 @@ void VKLFileSizeCalculator::setCachedSize(const QString& key, quint64 size)
     m_cache.set(key, size);
 }
 
+void VKLFileSizeCalculator::forgetAround(const QString& path)
+{
+    const QString changed = folderSizeKey(path);
+    std::lock_guard lock(m_cacheLock);
+    QStringList stale;
+    for (auto node = m_cache.order().head; node; node = node->next) {
+        if (node->value.startsWith(changed) || changed.startsWith(node->value))
+            stale.append(node->value);
+    }
+    for (const QString& key : std::as_const(stale))
+        m_cache.remove(key);
+}
+
 void VKLFileSizeCalculator::setFaultHook(VKLFolderSizeWalker::FaultHook hook)
 {
     auto shared = std::make_shared<const VKLFolderSizeWalker::FaultHook>(std::move(hook));
@@ -110,6 +123,11 @@ void VKLFileSizeCalculator::calculateFolderSize()
         }
         m_working = true;
         operation = m_operationQueue.removeLast();
+    }
+    // A request for a target that shows something else by now (or is gone) is not walked.
+    if (!operation->isCurrent()) {
+        schedule();
+        return;
     }
     if (const auto cached = cachedSize(operation->url)) {
         deliver(operation, *cached);

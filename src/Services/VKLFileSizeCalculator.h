@@ -17,8 +17,8 @@
 // The single background calculator of folder sizes. A folder's size is the sum of the byte
 // counts of all regular files below it (links are never followed, hard links count each time,
 // folders themselves add nothing). Requests are served newest first, at most one waiting per
-// target; large folders and sub-folders are kept in a small cache of recent results, which is
-// never invalidated (entries leave it only by eviction).
+// target; large folders and sub-folders are kept in a small cache of recent results, which
+// a change seen in a folder or a Reload drops for that folder, those around it and below it.
 class VKLFileSizeCalculator {
 public:
     // Results are cached for folders with more than this many direct children, and for
@@ -40,6 +40,8 @@ public:
     // The cached sum of a folder key (folderSizeKey), marking it recently used.
     std::optional<quint64> cachedSize(const QString& key);
     void setCachedSize(const QString& key, quint64 size);
+    // Drops the cached sums of the folder, of the folders it lies in and of those below it.
+    void forgetAround(const QString& path);
 
     // Tests only: consulted before each folder is opened (see VKLFolderSizeWalker).
     void setFaultHook(VKLFolderSizeWalker::FaultHook hook);

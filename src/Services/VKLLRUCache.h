@@ -42,9 +42,6 @@ public:
     // The keys from the most to the least recently used.
     const VKLLinkedList<Key>& order() const { return priority; }
 
-private:
-    using Node = typename VKLLinkedList<Key>::Node;
-
     void remove(const Key& key)
     {
         cache.erase(key);
@@ -55,6 +52,9 @@ private:
             priority.remove(node);
         }
     }
+
+private:
+    using Node = typename VKLLinkedList<Key>::Node;
 
     void insert(const Key& key, Value value)
     {

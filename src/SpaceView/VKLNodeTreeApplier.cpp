@@ -109,7 +109,7 @@ void VKLNodeTreeApplier::refreshTouched(bool changed)
     if (changed)
         m_content.refreshStatusBar();
     for (const QString& folder : std::as_const(m_touched))
-        m_content.refreshFolderInfo(folder);
+        m_content.folderContentsChanged(folder);
     m_touched.clear();
 }
 

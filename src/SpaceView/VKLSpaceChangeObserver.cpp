@@ -174,6 +174,10 @@ void VKLSpaceChangeObserver::detach()
     m_volumeRoot.reset();
 }
 
+namespace {
+constexpr qsizetype kMostCountedFolders = 1024;
+} // namespace
+
 void VKLSpaceChangeObserver::syncWatches()
 {
     if (!m_attached)
@@ -182,9 +186,17 @@ void VKLSpaceChangeObserver::syncWatches()
     const VKLFileEntryPtr& root = m_content.root();
     // A tag's items lie anywhere; its own query follows them.
     if (root && root->expanded && !dynamic_cast<const VKLGatheredEntry*>(root.get())) {
+        qsizetype counted = 0;
         std::function<void(VKLFileEntry&)> walk = [&](VKLFileEntry& folder) {
-            if (!folder.expanded || wanted.contains(folder.listingFolder()))
+            if (wanted.contains(folder.listingFolder()))
                 return;
+            // A folder whose number of items is shown is followed for that number; a view
+            // scrolled through thousands of folders follows the first ones, and Reload the rest.
+            if (!folder.expanded) {
+                if (folder.itemCount() && counted++ < kMostCountedFolders)
+                    wanted.insert(folder.listingFolder(), folder.path());
+                return;
+            }
             wanted.insert(folder.listingFolder(), folder.path());
             for (const VKLFileEntryPtr& child : folder.folderChildren())
                 walk(*child);

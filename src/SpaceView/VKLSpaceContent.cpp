@@ -13,6 +13,7 @@
 #include "Platform/Desktop/AlertPresenter.h"
 #include "Platform/Runtime/MainThread.h"
 #include "Platform/Runtime/SerialQueue.h"
+#include "Services/VKLFileSizeCalculator.h"
 #include "Services/VKLFileTagManager.h"
 #include "SpaceView/VKLNodeBatchTurns.h"
 #include "SpaceView/VKLNodeOperationQueue.h"
@@ -332,7 +333,35 @@ void VKLSpaceContent::activate()
     if (!m_root)
         return;
     makeTableFirstResponder();
-    reloadRootThen([this] { reloadEntries(); });
+    reloadRootThen([this] {
+        // A Reload shows everything as it is now, also what no change of the folder's own
+        // told: a file grown inside a folder, a picture rewritten keeping its time.
+        forgetDerivedFacts(*m_root);
+        VKLFileSizeCalculator::shared().forgetAround(m_root->path());
+        reloadEntries();
+    });
+}
+
+void VKLSpaceContent::forgetDerivedFacts(VKLFileEntry& entry)
+{
+    entry.forgetReadFacts();
+    entry.contentsChanged();
+    for (const VKLFileEntryPtr& child : entry.children())
+        forgetDerivedFacts(*child);
+}
+
+void VKLSpaceContent::folderContentsChanged(const QString& path)
+{
+    VKLFileSizeCalculator::shared().forgetAround(path);
+    if (m_root) {
+        VKLFileEntryPtr folder = m_root->findEntryForPath(path);
+        if (folder)
+            folder->contentsChanged();
+        // The folders around it hold it: their sizes changed with it.
+        while (folder && (folder = folder->parent()))
+            folder->contentsChanged();
+    }
+    refreshFolderInfo(path);
 }
 
 void VKLSpaceContent::reloadTree()
@@ -857,7 +886,7 @@ void VKLSpaceContent::removeEntryForPath(const QString& path)
         }
     }
     const QString folder = VKLFileEntry::parentFolderOf(path);
-    platform::runOnMainThread(m_context.get(), [this, folder] { refreshFolderInfo(folder); });
+    platform::runOnMainThread(m_context.get(), [this, folder] { folderContentsChanged(folder); });
 }
 
 void VKLSpaceContent::refreshEntryIfExists(const VKLFileEntryPtr& entry)

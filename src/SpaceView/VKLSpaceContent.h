@@ -106,6 +106,7 @@ public:
     virtual void reloadUnlessBusy();
     virtual std::optional<QStringList> restorablePaths() const;
     virtual void setRestorablePaths(const std::optional<QStringList>& paths);
+    // A Reload: the folder read again, and everything shown of it.
     virtual void activate();
     virtual void reloadEntries();
     // The tree was read again after the watcher lost events: the rows follow it. Views whose
@@ -126,7 +127,8 @@ public:
     // reload when nothing is busy. The cycle rests once nothing waits; node operations and a
     // dirty mark wake it.
     void refreshIfNeeded();
-    // A folder of the tree was loaded by a view's own model: it is watched from now on (the
+    // A folder of the tree was loaded by a view's own model, or the numbers of items of folders
+    // it shows came in: it is watched from now on (the
     // content's own loads watch theirs themselves).
     void folderLoaded();
     bool drainCycleRunning() const;
@@ -167,6 +169,9 @@ public:
     virtual void removeEntries(const std::vector<int>& rows, const VKLFileEntryPtr& parent);
     virtual void applyRemovals(const VKLFileEntryRemovals& removals);
     virtual void refreshFolderInfo(const QString& path);
+    // The items of the folder at `path` came, went or changed: its count and size, and the
+    // sizes of the folders it lies in, are read again as their rows are drawn.
+    void folderContentsChanged(const QString& path);
 
     virtual bool bottomStatusVisible() const;
     virtual void setBottomStatusVisible(bool visible);
@@ -258,6 +263,7 @@ private:
     // Nothing of the shown folder is followed any more, and it counts as gone.
     void stopFollowingRoot();
     void reloadRootThen(std::function<void()> done);
+    static void forgetDerivedFacts(VKLFileEntry& entry);
     void startDrainCycle();
     void drainTick();
     // Node operations wait, a batch is on its way or a held-back reload is due.

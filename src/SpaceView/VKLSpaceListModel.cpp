@@ -92,6 +92,10 @@ VKLSpaceListModel::VKLSpaceListModel(QObject* parent)
     }))
 {
     m_resources->setFactsListener(m_listener);
+    m_resources->countsRead = [this] {
+        if (folderCountsRead)
+            folderCountsRead();
+    };
 }
 
 VKLSpaceListModel::~VKLSpaceListModel() = default;

@@ -80,6 +80,8 @@ public:
     std::function<void(const VKLFileEntryPtr& folder)> folderDenied;
     // Told after fetched rows came in (so a view can restore what waited for them).
     std::function<void(const VKLFileEntryPtr& folder)> folderFetched;
+    // Told once folders' numbers of items painted rows asked for are in.
+    std::function<void()> folderCountsRead;
     // Asks for the media facts (or a folder's item count) of a painted row; the rows asked for
     // in one turn of the event loop go to the facts loader together.
     void wantFacts(const VKLFileEntryPtr& entry) const;

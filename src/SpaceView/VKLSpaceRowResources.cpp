@@ -1,5 +1,7 @@
 #include "VKLSpaceRowResources.h"
 
+#include "Core/VKLConf.h"
+#include "Core/VKLSettingsChanges.h"
 #include "Model/VKLEntryFactsLoader.h"
 #include "Services/VKLFileSizeCalculator.h"
 #include "Services/VKLImageBinding.h"
@@ -7,6 +9,7 @@
 #include "Services/VKLSizeTextTarget.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -18,8 +21,9 @@ constexpr size_t kMaxTargets = 4000;
 class VKLSpaceRowResources::ImageTarget : public VKLImageTarget {
 public:
     ImageTarget(std::weak_ptr<VKLFileEntry> entry, std::function<void(const VKLFileEntry&)> changed,
-                double edge)
+                double edge, Shape shape)
         : edge(edge)
+        , shape(shape)
         , m_entry(std::move(entry))
         , m_changed(std::move(changed))
     {}
@@ -34,6 +38,7 @@ public:
     QImage image() const override { return m_image; }
     bool shows(const VKLFileEntryPtr& entry) const { return m_entry.lock() == entry; }
     const double edge;
+    const Shape shape;
     // Set while the request is made, so what it shows at once is not told back.
     bool asking = false;
     // The file's type is being read again: asked anew once known, showing this image until then.
@@ -47,8 +52,10 @@ private:
 
 class VKLSpaceRowResources::SizeTarget : public VKLSizeTextTarget {
 public:
-    SizeTarget(std::weak_ptr<VKLFileEntry> entry, std::function<void(const VKLFileEntry&)> changed)
-        : m_entry(std::move(entry))
+    SizeTarget(std::weak_ptr<VKLFileEntry> entry, std::function<void(const VKLFileEntry&)> changed,
+               Shape shape)
+        : shape(shape)
+        , m_entry(std::move(entry))
         , m_changed(std::move(changed))
     {}
     void setSizeText(const QString& text) override
@@ -63,6 +70,7 @@ public:
     }
     const QString& text() const { return m_text; }
     bool shows(const VKLFileEntryPtr& entry) const { return m_entry.lock() == entry; }
+    const Shape shape;
     bool asking = false;
 
 private:
@@ -74,8 +82,14 @@ private:
 VKLSpaceRowResources::VKLSpaceRowResources(Changed changed)
     : m_changed(std::move(changed))
     , m_facts(std::make_unique<VKLEntryFactsLoader>())
+    , m_context(std::make_unique<QObject>())
     , m_alive(std::make_shared<bool>(true))
-{}
+{
+    using S = VKLSettingsChanges;
+    for (const S::Signal changed : {&S::calculateAllSizesChanged, &S::showIconThumbMinSizeChanged,
+                                    &S::showIconThumbMediaAlwaysChanged})
+        QObject::connect(&S::shared(), changed, m_context.get(), [this] { ++m_settings; });
+}
 
 VKLSpaceRowResources::~VKLSpaceRowResources()
 {
@@ -87,6 +101,9 @@ QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
     auto found = m_images.find(entry.get());
     const bool current =
         found != m_images.end() && found->second->edge == edge && found->second->shows(entry);
+    // The file or a setting changed since: asked anew, showing the old image until then.
+    if (current && found->second->shape != shapeOf(*entry))
+        found->second->retyped = true;
     // The icon and thumbnail go by the type, which the first bytes tell first: the row is
     // redrawn when they are read.
     if (entry->wantsContentType()) {
@@ -108,7 +125,7 @@ QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
             if (!alive.expired())
                 m_changed(changed, What::image);
         },
-        edge);
+        edge, shapeOf(*entry));
     m_images[entry.get()] = target;
     target->asking = true;
     target->setImage(shown);
@@ -120,18 +137,24 @@ QImage VKLSpaceRowResources::image(const VKLFileEntryPtr& entry, double edge)
 QString VKLSpaceRowResources::sizeText(const VKLFileEntryPtr& entry)
 {
     auto found = m_sizes.find(entry.get());
-    if (found != m_sizes.end() && found->second->shows(entry))
+    const bool current = found != m_sizes.end() && found->second->shows(entry);
+    if (current && found->second->shape == shapeOf(*entry))
         return found->second->text();
+    // What the folder was measured at stays up while it is measured again.
+    const QString shown = current ? found->second->text() : QStringLiteral("--");
     if (m_sizes.size() >= kMaxTargets)
         m_sizes.clear();
     std::weak_ptr<bool> alive = m_alive;
-    auto target = std::make_shared<SizeTarget>(entry, [this, alive](const VKLFileEntry& changed) {
-        if (!alive.expired())
-            m_changed(changed, What::size);
-    });
+    auto target = std::make_shared<SizeTarget>(
+        entry,
+        [this, alive](const VKLFileEntry& changed) {
+            if (!alive.expired())
+                m_changed(changed, What::size);
+        },
+        shapeOf(*entry));
     m_sizes[entry.get()] = target;
     target->asking = true;
-    showSize(target, entry, QStringLiteral("--"));
+    showSize(target, entry, VKLConf::calculateAllSizes().value() ? shown : QStringLiteral("--"));
     target->asking = false;
     return target->text();
 }
@@ -179,7 +202,15 @@ void VKLSpaceRowResources::requestFacts()
     if (wanted.empty())
         return;
     if (m_factsListener) {
-        m_facts->request(wanted, *m_factsListener);
+        const bool counting =
+            countsRead && std::any_of(wanted.begin(), wanted.end(), [](const auto& entry) {
+                return entry->isBrowsableFolder() && !entry->itemCount();
+            });
+        std::weak_ptr<bool> alive = m_alive;
+        m_facts->request(wanted, *m_factsListener, [this, alive, counting] {
+            if (counting && !alive.expired() && countsRead)
+                countsRead();
+        });
         return;
     }
     const std::vector<std::weak_ptr<VKLFileEntry>> asked(wanted.begin(), wanted.end());

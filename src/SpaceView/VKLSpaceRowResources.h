@@ -3,6 +3,7 @@
 #include "Model/VKLFileEntry.h"
 
 #include <QImage>
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -19,7 +20,12 @@ class VKLEntryFactsLoader;
 // size target per entry, through the size calculator) and the facts read from inside files and
 // folders (through the facts loader). A result that arrives calls `changed` with its entry, for
 // the model to redraw that row. Targets of entries that left the view are
-// dropped with forget() or clear(); their late results are dropped by the loaders. Main thread.
+// dropped with forget() or clear(); their late results are dropped by the loaders.
+//
+// A target holds what it shows together with what shaped it: the entry's revision and the
+// settings that decide sizes and thumbnails. When either moved on (the file was rewritten, the
+// folder's items changed, "Calculate all sizes" was ticked) the next paint asks again, showing
+// the old result until the new one is in. Main thread.
 class VKLSpaceRowResources {
 public:
     enum class What { image, size, facts };
@@ -43,9 +49,12 @@ public:
     // rows that changed (and moved).
     void wantFacts(const VKLFileEntryPtr& entry);
     void setFactsListener(std::weak_ptr<VKLEntryChangeListener> listener);
+    // Told once the folders' numbers of items asked for together are in (with a facts
+    // listener), so the view can follow the folders whose numbers it shows.
+    std::function<void()> countsRead;
 
     void forget(const VKLFileEntry& entry);
-    // Drops every target and the facts not read yet (a new folder, or another icon size).
+    // Drops every target and the facts not read yet (a new folder, another icon size, a Reload).
     void clear();
     size_t targetCount() const { return m_images.size() + m_sizes.size(); }
 
@@ -53,9 +62,18 @@ private:
     class ImageTarget;
     class SizeTarget;
 
+    struct Shape {
+        quint32 revision = 0;
+        quint32 settings = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shapeOf(const VKLFileEntry& entry) const { return {entry.revision(), m_settings}; }
     void requestFacts();
 
     Changed m_changed;
+    // Moves on with every change of a setting that shapes sizes or thumbnails.
+    quint32 m_settings = 0;
+    std::unique_ptr<QObject> m_context;
     std::unordered_map<const VKLFileEntry*, std::shared_ptr<ImageTarget>> m_images;
     std::unordered_map<const VKLFileEntry*, std::shared_ptr<SizeTarget>> m_sizes;
     std::unique_ptr<VKLEntryFactsLoader> m_facts;

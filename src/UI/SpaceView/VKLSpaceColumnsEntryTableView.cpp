@@ -104,6 +104,8 @@ void VKLSpaceColumnsEntryTableView::load(const VKLFileEntryPtr& entry)
             return;
         self->m_loadAnswered = true;
         self->m_browser.folderLoaded();
+        // The bar counts the last column's rows, which only now are known.
+        self->m_browser.refreshStatusBar();
         if (!loaded) {
             const auto& error = entry->prepareError();
             self->m_errorLabel->setText(error ? error->description()

@@ -668,6 +668,14 @@ void VKLSpaceColumnsView::refreshStatusBar()
         if (m_columns.empty() || !m_columns.back()->entry())
             return;
         const VKLSpaceColumnsEntryTableView& last = *m_columns.back();
+        // A folder still being listed, or one that could not be, is not an empty one: the bar
+        // waits for the listing (which calls again) and leaves the reason to the column.
+        const VKLFileEntry& folder = *last.entry();
+        if ((!last.hasLoadAnswer() && !folder.expanded) ||
+            (last.hasLoadAnswer() && folder.prepareError())) {
+            m_bottomLabel->clear();
+            return;
+        }
         const auto* filter = last.tableView().findChild<VKLRowNameFilter*>();
         const qsizetype hidden = filter ? filter->hiddenCount() : 0;
         m_bottomLabel->setText(statusText(qsizetype(last.selectedEntries().size()),

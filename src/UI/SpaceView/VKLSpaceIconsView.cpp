@@ -40,6 +40,8 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     m_itemDelegate = new VKLSpaceIconsItemDelegate(m_collection);
     m_collection->setItemDelegate(m_itemDelegate);
     m_collection->setModel(m_model.get());
+    // The folders whose numbers of items are shown are followed for them.
+    m_model->folderCountsRead = [this] { folderLoaded(); };
     new VKLEmptyViewText(*m_collection, [this] { return VKLEmptyViewText::forFolder(root()); });
     setContentControl(m_collection);
 

@@ -41,9 +41,9 @@ void VKLSpaceListItemDelegate::setMetrics(double iconSize, double labelLeft, dou
     m_rowHeight = rowHeight;
 }
 
-void VKLSpaceListItemDelegate::setFontSize(double points)
+bool VKLSpaceListItemDelegate::setFontSize(double points)
 {
-    m_fontSize = points > 0 ? points : 12;
+    return std::exchange(m_fontSize, points > 0 ? points : 12) != m_fontSize;
 }
 
 QSize VKLSpaceListItemDelegate::sizeHint(const QStyleOptionViewItem& option,

@@ -18,8 +18,9 @@ public:
 
     // The edge of the name cell's icon and the gap between icon and name (the size preset).
     void setMetrics(double iconSize, double labelLeft, double rowHeight);
-    // The point size of the names and texts.
-    void setFontSize(double points);
+    // The point size of the names and texts; true when it changed, as the rows need laying
+    // out again then.
+    bool setFontSize(double points);
     // "Now" for the date texts.
     std::function<QDateTime()> now;
     // While a paint pass of the view runs, "now" is read once for all its date cells.

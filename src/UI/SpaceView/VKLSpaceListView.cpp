@@ -74,6 +74,7 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         if (folder)
             folderRefused(*folder, m_model->indexOf(*folder));
     };
+    m_model->folderCountsRead = [this] { folderLoaded(); };
     m_model->folderFetched = [this](const VKLFileEntryPtr& folder) {
         // Listed at last (its permissions changed since): the lock and its reason go.
         if (m_refusedFolders.unmark(folder->path()))
@@ -293,6 +294,9 @@ void VKLSpaceListView::rootReleased()
 
 void VKLSpaceListView::reloadEntries()
 {
+    // A text size chosen in Preferences reaches the rows with the reload it asks for.
+    if (m_itemDelegate->setFontSize(VKLConf::filenameFontsize().value()))
+        m_outline->relayoutSoon();
     VKLSpaceView::reloadEntries();
     m_model->syncAll();
     // A folder that was opening may stand as a new entry now, whose rows were never asked for.
@@ -427,6 +431,20 @@ VKLFileEntryPtr VKLSpaceListView::rightArrowTarget(const std::vector<VKLFileEntr
         return VKLSpaceListModel::isExpandableRow(*e);
     });
     return folder != siblings.end() ? *folder : siblings.back();
+}
+
+// A folder's size is that of everything below it: its row and those of the folders it lies in
+// are drawn again, asking for their sizes anew.
+void VKLSpaceListView::refreshFolderInfo(const QString& path)
+{
+    if (!root())
+        return;
+    std::vector<VKLFileEntryPtr> rows;
+    for (VKLFileEntryPtr folder = root()->findEntryForPath(path); folder && folder != root();
+         folder = folder->parent())
+        rows.push_back(folder);
+    if (!rows.empty())
+        m_model->refreshEntries(rows);
 }
 
 // --- Size presets, focus, keys ------------------------------------------------------------------

@@ -95,6 +95,7 @@ public:
     void makeTableFirstResponder() override;
     void reloadEntries() override;
     void treeReread() override;
+    void refreshFolderInfo(const QString& path) override;
     void selectEntries(bool scroll) override;
     void settingsCalculateAllSizesChanged() override;
     void settingsSpaceviewColumnsChanged() override;

@@ -2,11 +2,14 @@
 // the workspace window that is already open.
 
 #include "Core/VKLConf.h"
+#include "SpaceView/VKLSpaceListModel.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/Basic/VKLBorderOverlay.h"
 #include "UI/Preferences/VKLGeneralSettingsView.h"
 #include "UI/Preferences/VKLPreferencesWindowController.h"
 #include "UI/Preferences/VKLQuickLauncherSettingsView.h"
+#include "UI/SpaceView/VKLSpaceListOutlineView.h"
+#include "UI/SpaceView/VKLSpaceListView.h"
 #include "UI/SpaceView/VKLSpaceSquareView.h"
 #include "UI/SpaceView/VKLSpaceView.h"
 #include "UI/Workspace/VKLTarnixViewController.h"
@@ -167,4 +170,65 @@ TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorButtonAChoiceBringsStaysOnAC
     QTest::keyClick(editors, Qt::Key_End);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolbarHas(ids::openInEditor()); }));
     EXPECT_FALSE(VKLToolbarArrangement::current().contains(ids::openInEditor()));
+}
+
+namespace {
+
+// The list the window's active pane shows; null while it shows another view.
+VKLSpaceListView* activeList(VKLTarnixWindowController& controller)
+{
+    VKLSpaceSquareView* pane = controller.viewController()->activePane();
+    return pane ? qobject_cast<VKLSpaceListView*>(pane->contentView()) : nullptr;
+}
+
+// The list's row of `name` in `column`, invalid while it has none.
+QModelIndex listRow(VKLTarnixWindowController& controller, const QString& name,
+                    VKLSpaceViewColumnId column = VKLSpaceViewColumnId::name)
+{
+    VKLSpaceListView* list = activeList(controller);
+    const VKLFileEntryPtr entry = list && list->root() ? list->root()->childNamed(name) : nullptr;
+    return entry ? list->model()->indexOf(*entry, VKLSpaceListModel::columnOf(column))
+                 : QModelIndex();
+}
+
+} // namespace
+
+// General › "Calculate all sizes", ticked while a list shows a folder, fills in the folder's
+// size in that list; unticked, the size goes again.
+TEST_F(VKLPreferencesReachOpenWindowsTest, CalculateAllSizesReachesAnOpenList)
+{
+    writeFile(path("shown/box/data.bin"), QByteArray(1500, 'x'));
+    const auto sizeText = [&] {
+        return listRow(*m_controller, "box", VKLSpaceViewColumnId::size).data().toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sizeText() == "--"; })) << sizeText().toStdString();
+    auto* general = openTab<VKLGeneralSettingsView>(QStringLiteral("zu_settings_general"));
+    ASSERT_TRUE(general);
+    clickBox(*general->calculateAllSizeButton);
+    ASSERT_TRUE(VKLConf::calculateAllSizes().value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizeText() == "2 KB"; })) << sizeText().toStdString();
+    clickBox(*general->calculateAllSizeButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizeText() == "--"; })) << sizeText().toStdString();
+}
+
+// General › Text size, chosen with the keys while a list is open, sets its rows in the new
+// size: each row is tall enough for a line of it.
+TEST_F(VKLPreferencesReachOpenWindowsTest, ATextSizeReachesAnOpenList)
+{
+    writeFile(path("shown/named.txt"), "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRow(*m_controller, "named.txt").isValid(); }));
+    auto* general = openTab<VKLGeneralSettingsView>(QStringLiteral("zu_settings_general"));
+    ASSERT_TRUE(general);
+    QTest::keyClick(general->textsizeButton, Qt::Key_End);
+    ASSERT_EQ(VKLConf::filenameFontsize().value(), 16.0);
+    VKLSpaceListView* list = activeList(*m_controller);
+    ASSERT_TRUE(list);
+    QFont font = list->outlineView()->font();
+    font.setPointSizeF(16);
+    const int line = QFontMetrics(font).height();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndex row = listRow(*m_controller, "named.txt");
+        return row.isValid() && list->outlineView()->visualRect(row).height() >= line;
+    })) << list->outlineView()->visualRect(listRow(*m_controller, "named.txt")).height()
+        << " px for a line of " << line;
 }
