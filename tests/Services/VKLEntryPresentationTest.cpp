@@ -119,7 +119,7 @@ TEST_F(VKLEntryPresentationTest, InfoTextDescribesFoldersArchivesAndImages)
         QString name;
         std::optional<QString> info;
     } cases[] = {
-        {"one-hidden", "1 item"}, // hidden names count while the children are not loaded
+        {"one-hidden", "empty"}, // hidden names do not count while hidden files are not shown
         {"two", "2 items"},
         {"empty", "empty"},
         {"bundle.zip", fileSizeText(2500)},

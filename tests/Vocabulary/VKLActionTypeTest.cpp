@@ -13,7 +13,7 @@ class VKLActionTypeTest : public tarnix::test::TarnixTest {};
 TEST_F(VKLActionTypeTest, EveryIdentifierNamesItsOwnActionAndNothingElseDoes)
 {
     const auto& all = VKLAction::allActions();
-    ASSERT_EQ(all.size(), 95u);
+    ASSERT_EQ(all.size(), 103u);
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(int(all[i]), int(i));
         const QString id = VKLAction::identifier(all[i]);
@@ -32,10 +32,10 @@ TEST_F(VKLActionTypeTest, EveryIdentifierNamesItsOwnActionAndNothingElseDoes)
     }
 }
 
-TEST_F(VKLActionTypeTest, TitlesCoverEightyThreeActions)
+TEST_F(VKLActionTypeTest, TitlesCoverNinetyOneActions)
 {
     const auto& titles = VKLAction::actionTitles();
-    EXPECT_EQ(titles.size(), 83u);
+    EXPECT_EQ(titles.size(), 91u);
     for (VKLActionType action : {None, SortByName, SortByDuration, WorkspaceName})
         EXPECT_FALSE(VKLAction::title(action).has_value());
     EXPECT_EQ(VKLAction::title(Separator), QString());

@@ -223,8 +223,9 @@ bool VKLQuickLookPanelWindow::showFullScreenFor(VKLQuickLookSource& source)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (isVisible() && !isFullScreen())
         hide();
-    setWindowState(Qt::WindowFullScreen);
+    // The frame first: a new frame set on a window already made drops its full-screen state.
     setGeometry(screen->geometry());
+    setWindowState(Qt::WindowFullScreen);
     show();
     raise();
     activateWindow();
