@@ -1,7 +1,6 @@
 #include "VKLTagEntry.h"
 
 #include "Core/VKLFileChanges.h"
-#include "Model/TagLookup.h"
 #include "Platform/Files/FileName.h"
 #include "Platform/Files/MetadataQuery.h"
 #include "Platform/Runtime/MainThread.h"
@@ -32,7 +31,9 @@ VKLTagEntry::VKLTagEntry(Key key, const QString& path, bool hiddenVisible)
 {
     name = path.startsWith(kTagPrefix) ? path.mid(kTagPrefix.size()) : QString();
     setPath(path);
-    isExists = TagLookup::installed().isKnownTag(name);
+    // A tag is a search of the files that carry it: one the tag list does not know (another
+    // program wrote it) is still found on them.
+    isExists = !name.isEmpty();
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didFinishGathering,
                      m_metaQuery.get(), [this] { handleQueryResults(); });
     QObject::connect(m_metaQuery.get(), &platform::MetadataQuery::didUpdate, m_metaQuery.get(),

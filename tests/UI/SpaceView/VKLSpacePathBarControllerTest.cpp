@@ -1,3 +1,4 @@
+#include "Model/EntryTestSupport.h"
 #include "Support/Eventually.h"
 #include "UI/PathView/VKLPathExpandButton.h"
 #include "UI/PathView/VKLSpaceSquarePathFavoriteButton.h"
@@ -66,9 +67,13 @@ TEST_F(VKLSpacePathBarControllerTest, LeavingThePathFieldKeepsTheKeyboardInItsPa
     }
 }
 
-// A tag that files carry but the tag list does not know: typed, its folder opens.
+// A tag that files carry but the tag list does not know (another program wrote it): typed, its
+// folder opens and shows the file, not a missing folder.
 TEST_F(VKLSpacePathBarControllerTest, ATypedTagOutsideTheTagListOpensItsFolder)
 {
+    writeFile(home() + "/zeta.txt", "z");
+    if (!setTagAttribute(home() + "/zeta.txt", "Zeta"))
+        GTEST_SKIP() << "the test folder's file system keeps no user extended attributes";
     auto pane = makePane(path("top"));
     pane->switchViewType(Type::list);
     pane->show();
@@ -82,6 +87,12 @@ TEST_F(VKLSpacePathBarControllerTest, ATypedTagOutsideTheTagListOpensItsFolder)
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(pane->root()->path(), "tag:Zeta");
     EXPECT_FALSE(pane->isPathEditing());
+    waitLoaded(*pane);
+    EXPECT_EQ(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal);
+    EXPECT_FALSE(pane->messageView()->isVisible());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pane->root()->childNamed("zeta.txt") != nullptr; }, 10000))
+        << "the tagged file is not shown";
 }
 
 // The trailing expand button comes with the folder's children, after the row was built.
