@@ -3,8 +3,6 @@
 #include "Core/DropRules.h"
 #include "Core/VKLConf.h"
 #include "Core/VKLDraggingInfo.h"
-#include "Platform/Files/FileError.h"
-#include "Platform/Files/FileName.h"
 #include "Platform/Runtime/WallClock.h"
 #include "SpaceView/VKLContextMenuBuilder.h"
 #include "SpaceView/VKLFileProgressObserver.h"
@@ -12,6 +10,7 @@
 #include "SpaceView/VKLSpaceListColumns.h"
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceListModel.h"
+#include "SpaceView/VKLSpaceLoadMessage.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "Trash/VKLTrashEntry.h"
 #include "UI/Basic/Toast.h"
@@ -32,8 +31,6 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 const std::vector<VKLSpaceListView::LevelData>& VKLSpaceListView::sizePresets()
 {
@@ -687,18 +684,7 @@ void VKLSpaceListView::folderRefused(const VKLFileEntry& folder, const QModelInd
 {
     if (index.isValid())
         m_outline->collapse(index);
-    QString reason;
-    if (const auto& error = folder.prepareError()) {
-        reason = error->description();
-    } else {
-        // Refused before any listing (the permissions said no): one access check names it.
-        const QString path = folder.listingFolder();
-        const int code =
-            ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0 ? EACCES : errno;
-        reason = platform::FileError::fromErrno(
-                     code, path, platform::quotedAction("Could not list the folder “%1”", path))
-                     .description();
-    }
+    const QString reason = VKLSpaceLoadMessage::refusedReason(folder);
     m_refusedFolders.mark(folder.path(), reason);
     m_outline->viewport()->update();
     makeToast(*this, reason);

@@ -63,13 +63,38 @@ TEST_F(ToastTest, ACentredBoxOverTheWholeHostThatTheMouseGoesThrough)
     tarnix::test::saveScreenshot(tarnix::test::screenArea(host), QStringLiteral("toast"));
 }
 
-TEST_F(ToastTest, ALongMessageGrowsBeyondTheHostOnOneLine)
+// A message wider than its host wraps so the box stays inside it, between words, and a word
+// longer than a line (a path) across lines; nothing of it is lost. A host too low for all the
+// lines shows the first ones, the last ending in an ellipsis.
+TEST_F(ToastTest, AMessageWiderThanTheHostWrapsInsideIt)
 {
-    const QString message(200, QLatin1Char('m'));
-    QPointer<ToastView> toast = makeToast(host, message);
-    EXPECT_GT(toast->boxRect().width(), host.width());
-    EXPECT_EQ(toast->boxRect().center().x(), 200);
-    EXPECT_EQ(toast->labelSize().height(), QFontMetricsF(DefaultStyle::shared().font()).height());
+    const QString path = QStringLiteral("/home/someone/") + QString(60, QLatin1Char('p'));
+    const QString message =
+        QStringLiteral("Could not list the folder “%1”: Permission denied").arg(path);
+    struct Case {
+        const char* what;
+        QSize size;
+        bool whole;
+    };
+    for (const Case& c :
+         {Case{"narrow", {180, 300}, true}, Case{"narrow and low", {180, 60}, false}}) {
+        SCOPED_TRACE(c.what);
+        host.resize(c.size);
+        QPointer<ToastView> toast = makeToast(host, message);
+        const QRectF box = toast->boxRect();
+        EXPECT_TRUE(QRectF(host.rect()).contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_EQ(box.center(), QPointF(c.size.width() / 2.0, c.size.height() / 2.0));
+        const QStringList lines = toast->lines();
+        EXPECT_GT(lines.size(), 1);
+        const QString shown = lines.join(QString());
+        if (c.whole) {
+            EXPECT_EQ(shown.split(u' ', Qt::SkipEmptyParts).join(QString()),
+                      QString(message).remove(u' '));
+        } else {
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+        }
+    }
 }
 
 TEST_F(ToastTest, StaysOneSecondFadesOneSecondThenRemovesItself)

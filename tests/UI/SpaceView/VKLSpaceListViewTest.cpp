@@ -730,6 +730,28 @@ TEST_F(VKLSpaceListShownTest, AnUnreadableFolderSaysWhyInTheListAndStaysClosed)
     }));
 }
 
+// In a pane narrower than the reason a refused folder gives, the reason wraps inside the pane:
+// nothing of it is cut at either side.
+TEST_F(VKLSpaceListShownTest, AnUnreadableFoldersReasonFitsANarrowPane)
+{
+    if (tarnix::test::rerunUnprivileged())
+        return;
+    ASSERT_TRUE(QFile::setPermissions(path("root/d"), QFileDevice::WriteOwner));
+    view->resize(220, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == 220; }));
+    clickRow("d");
+    QTest::keyClick(view->outlineView(), Qt::Key_Plus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->findChildren<ToastView*>().isEmpty(); }, 5000));
+    const ToastView* toast = view->findChildren<ToastView*>().last();
+    const QRect box =
+        toast->boxRect().toAlignedRect().translated(toast->mapTo(view.get(), QPoint()));
+    EXPECT_TRUE(view->rect().contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    const QString shown = toast->lines().join(QString());
+    EXPECT_TRUE(shown.contains(path("root/d"))) << toast->lines().join('|').toStdString();
+    EXPECT_EQ(toast->message().remove(u' '), QString(shown).remove(u' '));
+}
+
 // Clicks as a user makes them on the rows of a folder of ten files.
 class VKLSpaceListClickTest : public VKLSpaceListViewTest {
 protected:
