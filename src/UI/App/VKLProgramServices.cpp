@@ -10,6 +10,7 @@
 #include "SpaceView/VKLSpaceContent.h"
 #include "Tools/VKLArchiveJobs.h"
 #include "UI/Basic/DeferredIconStyle.h"
+#include "UI/Basic/LegibleMarksStyle.h"
 #include "UI/Basic/QtAlertPresenter.h"
 #include "UI/Basic/QtOpenPanel.h"
 #include "UI/Operations/QtFileOperationMessageSink.h"
@@ -47,7 +48,7 @@ QWidget* activeWorkspaceWindow()
 
 void installProgramServices()
 {
-    QApplication::setStyle(new DeferredIconStyle);
+    QApplication::setStyle(new DeferredIconStyle(new LegibleMarksStyle));
     loadTarnixResources();
     platform::FileIcons::useFallbackThemeWhenBare();
 

@@ -1,8 +1,24 @@
 #include "VKLSubTextItemDelegate.h"
 
+#include "Extension/ColorContrast.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+
+namespace {
+
+// The colour the row is painted in: its own background, an alternate row's, or the list's.
+QColor rowColor(const QStyleOptionViewItem& option)
+{
+    if (option.backgroundBrush.style() == Qt::SolidPattern)
+        return option.backgroundBrush.color();
+    return option.palette.color(option.features.testFlag(QStyleOptionViewItem::Alternate)
+                                    ? QPalette::AlternateBase
+                                    : QPalette::Base);
+}
+
+} // namespace
 
 VKLSubTextItemDelegate::VKLSubTextItemDelegate(QObject* parent, int subTextRole)
     : QStyledItemDelegate(parent)
@@ -49,8 +65,11 @@ void VKLSubTextItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &upper, widget);
     lower.setLeft(text.left());
     lower.setRight(text.right());
+    // A quieter colour than the item's own text, yet one that reads as text on the row: the
+    // placeholder colour, moved as far from the row's colour as text needs (4.5:1; the dark
+    // look's placeholder colour stands little more than 3:1 from its list).
     // On the selection the second line takes the selection's text colour, softened.
-    QColor ink = option.palette.color(QPalette::PlaceholderText);
+    QColor ink = legibleOn(option.palette.color(QPalette::PlaceholderText), rowColor(upper), 4.5);
     if (selected) {
         ink = option.palette.color(QPalette::HighlightedText);
         ink.setAlphaF(0.75);

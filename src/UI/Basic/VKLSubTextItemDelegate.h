@@ -3,7 +3,7 @@
 #include <QStyledItemDelegate>
 
 // Cells with a second, smaller line of text under the item's own: the text of `subTextRole`,
-// in the placeholder colour. Items without one draw as usual.
+// in the placeholder colour, made to read as text on the row. Items without one draw as usual.
 class VKLSubTextItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

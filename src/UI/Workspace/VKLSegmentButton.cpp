@@ -1,5 +1,7 @@
 #include "VKLSegmentButton.h"
 
+#include "UI/Basic/LegibleMarksStyle.h"
+
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -15,7 +17,9 @@ void VKLSegmentButton::paintEvent(QPaintEvent*)
     QStyleOptionToolButton option;
     initStyleOption(&option);
     painter.drawPrimitive(QStyle::PE_PanelButtonTool, option);
-    if (isChecked()) {
+    // Where the style shows a toggled button in the highlight itself, a tint of our own would
+    // darken it beyond the other toggled buttons beside it.
+    if (isChecked() && !style()->styleHint(LegibleMarksStyle::togglesInHighlight, &option, this)) {
         // Translucent, so the panel's edges and the hover stay as the style draws them.
         QColor tint = palette().color(QPalette::Highlight);
         tint.setAlphaF(0.6);

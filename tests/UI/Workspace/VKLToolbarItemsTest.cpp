@@ -4,7 +4,9 @@
 #include "Launcher/VKLLauncherChanges.h"
 #include "Launcher/VKLQuickLauncherManager.h"
 #include "Model/VKLFileEntry.h"
+#include "Support/PaintedContrast.h"
 #include "Support/TarnixTest.h"
+#include "UI/Basic/LegibleMarksStyle.h"
 #include "UI/Workspace/VKLBackForwardToolbarItem.h"
 #include "UI/Workspace/VKLButtonToolbarItem.h"
 #include "UI/Workspace/VKLLayoutsToolbarItem.h"
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -301,6 +304,61 @@ TEST_F(VKLToolbarItemsTest, TheChosenViewTypeStandsOutInEitherLook)
         EXPECT_GT(apart, 100) << chosen.name().toStdString() << " " << other.name().toStdString();
     }
     QApplication::setPalette(before);
+}
+
+// Keep on Top and Show Hidden Files turned on stand out in the dark look under the program's
+// style: the button's edge 3:1 from the window, its backdrop the highlight's, the same as the
+// chosen View As segment beside them shows.
+TEST_F(VKLToolbarItemsTest, TurnedOnTogglesStandOutInTheDarkLook)
+{
+    // The program's style and the dark look, until the test ends however it ends.
+    struct DarkProgramLook {
+        const QString styleName = QApplication::style()->name();
+        const QPalette palette = QApplication::palette();
+        DarkProgramLook()
+        {
+            QApplication::setStyle(new LegibleMarksStyle(QStyleFactory::create("fusion")));
+            QApplication::setPalette(VKLAppearance::darkPalette());
+        }
+        ~DarkProgramLook()
+        {
+            QApplication::setStyle(styleName);
+            QApplication::setPalette(palette);
+        }
+    } look;
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    // The backdrop beside the picture, near the button's left edge.
+    const auto backdrop = [](const QImage& image) {
+        return image.pixelColor(3, image.height() / 2);
+    };
+    const auto viewTypes = make(ids::viewTypes());
+    viewTypes->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewTypes.get()));
+    QToolButton* segment = viewTypes->control()->findChildren<QToolButton*>().value(1);
+    ASSERT_TRUE(segment);
+    QTest::mouseClick(segment, Qt::LeftButton);
+    QTest::mouseMove(viewTypes.get(), QPoint(viewTypes->width() - 1, viewTypes->height() - 1));
+    const QColor chosenSegment = backdrop(tarnix::test::paintedAtOnePixelAPoint(*segment));
+    for (const QString& identifier : {ids::pinTop(), ids::hiddenFiles()}) {
+        SCOPED_TRACE(identifier.toStdString());
+        const auto item = make(identifier);
+        item->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(item.get()));
+        QToolButton* button = qobject_cast<VKLButtonToolbarItem*>(item.get())->button();
+        const QColor off = backdrop(tarnix::test::paintedAtOnePixelAPoint(*button));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->isChecked());
+        QTest::mouseMove(item.get(), QPoint(item->width() - 1, item->height() - 1));
+        const QImage on = tarnix::test::paintedAtOnePixelAPoint(*button);
+        EXPECT_GE(tarnix::test::ringContrast(on, on.rect(), window), 3.0);
+        const auto apart = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        EXPECT_GT(apart(backdrop(on), off), 100);
+        EXPECT_LT(apart(backdrop(on), chosenSegment), 24)
+            << backdrop(on).name().toStdString() << " " << chosenSegment.name().toStdString();
+    }
 }
 
 TEST_F(VKLToolbarItemsTest, ToolbarFollowsStateAndProgramSettings)
