@@ -62,6 +62,11 @@ bool VKLSpacePaneCommandDispatcher::perform(VKLActionType action, const Entries*
     case VKLActionType::GoToLocation:
         m_pane.setPathSegmentsVisible(false);
         return true;
+    // The menu item's own key comes as the item's shortcut; F5, the desktop's, reaches the
+    // pane as a key and is served here.
+    case VKLActionType::RefreshView:
+        m_pane.viewRefresh();
+        return true;
     case VKLActionType::FilterView:
         m_pane.openFilter();
         return true;

@@ -9,7 +9,6 @@
 #include "Support/PaneWindowTest.h"
 #include "Support/Unprivileged.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
-#include "UI/SpaceView/VKLSpacePaneCommandDispatcher.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -126,7 +125,13 @@ protected:
         return rowOf(name).data(VKLSpaceIconsModel::BriefInfoRole).toString();
     }
 
-    void reload() { pane->runCommand(VKLSpacePaneCommand::viewRefresh); }
+    // F5, the desktop's key for it, where the keyboard is.
+    void reload()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_F5);
+    }
 };
 
 } // namespace
@@ -165,7 +170,7 @@ TEST_F(VKLSpaceSquareFreshFactsTest, AFolderSizeFollowsAFolderAnotherProgramGrow
     ASSERT_TRUE(QTest::qWaitFor([&] { return sizeOf("other") == "2 KB"; }));
 
     ASSERT_TRUE(rewriteInPlace(folder + "/box/inner/data.bin", QByteArray(5000000, 'x')));
-    reload();
+    ASSERT_NO_FATAL_FAILURE(reload());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf("box") == "5.0 MB"; }))
         << "after a Reload: " << sizeOf("box").toStdString();
 
