@@ -48,6 +48,10 @@ void EndToEndFixture::SetUp()
     const QString busError = m_bus.start();
     ASSERT_TRUE(busError.isEmpty()) << busError.toStdString();
     m_xdo = std::make_unique<Xdo>(m_display.display());
+    if (withWindowManager) {
+        const QString managerError = startWindowManager();
+        ASSERT_TRUE(managerError.isEmpty()) << managerError.toStdString();
+    }
 }
 
 void EndToEndFixture::TearDown()
@@ -60,6 +64,14 @@ void EndToEndFixture::TearDown()
         m_program->waitForFinished(10000);
     }
     m_program.reset();
+    if (m_windowManager && m_windowManager->state() != QProcess::NotRunning) {
+        m_windowManager->terminate();
+        if (!m_windowManager->waitForFinished(5000)) {
+            m_windowManager->kill();
+            m_windowManager->waitForFinished(5000);
+        }
+    }
+    m_windowManager.reset();
     m_display.stop();
     TarnixTest::TearDown();
 }
@@ -300,6 +312,59 @@ bool EndToEndFixture::saveScreenshot(const QString& path, int maxWidth, const QR
 void EndToEndFixture::stopDisplay()
 {
     m_display.stop();
+}
+
+QString EndToEndFixture::startWindowManager()
+{
+    for (const char* tool : {"openbox", "xprop"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QLatin1String(tool) +
+                   QStringLiteral(" is not installed (scripts/setup installs it)");
+    }
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(programEnvironment());
+    m_windowManager->setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager->setStandardOutputFile(path(QStringLiteral("openbox.log")));
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(10000))
+        return m_windowManager->errorString();
+    if (!waitUntil([&] { return desktopCount() > 0; }))
+        return QStringLiteral("openbox did not take the screen");
+    return {};
+}
+
+QString EndToEndFixture::xprop(const QStringList& where, const QString& property) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(programEnvironment());
+    tool.start(QStringLiteral("xprop"), where + QStringList{QStringLiteral("-notype"), property});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return {};
+    // "NAME = value" or "NAME: window id # 0x…"; "NAME:  not found." when unset.
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    if (!text.startsWith(property) || text.endsWith(QStringLiteral("not found.")))
+        return {};
+    QString value = text.mid(property.size()).trimmed();
+    if (value.startsWith(u':') || value.startsWith(u'='))
+        value.remove(0, 1);
+    return value.trimmed();
+}
+
+QString EndToEndFixture::windowProperty(const QString& window, const QString& property) const
+{
+    return xprop({QStringLiteral("-id"), window}, property);
+}
+
+int EndToEndFixture::desktopCount() const
+{
+    return xprop({QStringLiteral("-root")}, QStringLiteral("_NET_NUMBER_OF_DESKTOPS")).toInt();
+}
+
+bool EndToEndFixture::syncWithWindowManager()
+{
+    const int next = desktopCount() + 1;
+    return m_xdo->run({QStringLiteral("set_num_desktops"), QString::number(next)}) &&
+           waitUntil([&] { return desktopCount() == next; });
 }
 
 void EndToEndFixture::failOnWiringWarningsOfTheProgram()

@@ -116,6 +116,23 @@ protected:
     // ask it to quit first.
     void stopDisplay();
 
+    // Starts a real window manager (openbox) on the test's screen and waits until it has taken
+    // it; what went wrong, or empty. It ends with the test.
+    QString startWindowManager();
+    // Whether SetUp starts the window manager (a fixture's constructor sets it): what stays
+    // above what, where a window lands and which one has the keyboard are then its answers.
+    bool withWindowManager = false;
+    // A property as xprop prints it (of the root window with `where` = {"-root"}), the name and
+    // type left out; empty when unset.
+    QString xprop(const QStringList& where, const QString& property) const;
+    QString windowProperty(const QString& window, const QString& property) const;
+    // The number of desktops the window manager keeps; 0 before one runs.
+    int desktopCount() const;
+    // Waits until the window manager has handled everything sent to it before: it handles its
+    // events in order, so once it answers a later request (one more desktop), the earlier ones
+    // (a click on a title bar, a window's request to move) are done.
+    bool syncWithWindowManager();
+
     Xdo& xdo() { return *m_xdo; }
     QProcess& program() { return *m_program; }
     // What the program runs with: the test's display, session bus, HOME and XDG folders; for
@@ -132,5 +149,6 @@ private:
     SessionBus m_bus;
     std::unique_ptr<Xdo> m_xdo;
     std::unique_ptr<QProcess> m_program;
+    std::unique_ptr<QProcess> m_windowManager;
     int m_launches = 0;
 };

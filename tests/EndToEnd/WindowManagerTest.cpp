@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 #include <unistd.h>
@@ -18,59 +17,7 @@ const QSize kScreen(1280, 800);
 // properties it keeps on the root window.
 class WindowManagerTest : public EndToEndFixture {
 protected:
-    void SetUp() override
-    {
-        EndToEndFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        for (const char* tool : {"openbox", "xprop"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_FAIL() << tool << " is not installed (scripts/setup installs it)";
-        }
-        m_manager.setProcessEnvironment(programEnvironment());
-        m_manager.setProcessChannelMode(QProcess::MergedChannels);
-        m_manager.setStandardOutputFile(path(QStringLiteral("openbox.log")));
-        m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(m_manager.waitForStarted(10000)) << m_manager.errorString().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return desktopCount() > 0; }))
-            << "openbox did not take the screen";
-    }
-
-    void TearDown() override
-    {
-        if (m_manager.state() != QProcess::NotRunning) {
-            m_manager.terminate();
-            if (!m_manager.waitForFinished(5000)) {
-                m_manager.kill();
-                m_manager.waitForFinished(5000);
-            }
-        }
-        EndToEndFixture::TearDown();
-    }
-
-    // A property as xprop prints it, the name and type left out; empty when unset.
-    QString xprop(const QStringList& where, const QString& property) const
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(programEnvironment());
-        tool.start(QStringLiteral("xprop"),
-                   where + QStringList{QStringLiteral("-notype"), property});
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-            return {};
-        // "NAME = value" or "NAME: window id # 0x…"; "NAME:  not found." when unset.
-        const QString text = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-        if (!text.startsWith(property) || text.endsWith(QStringLiteral("not found.")))
-            return {};
-        QString value = text.mid(property.size()).trimmed();
-        if (value.startsWith(u':') || value.startsWith(u'='))
-            value.remove(0, 1);
-        return value.trimmed();
-    }
-
-    QString windowProperty(const QString& window, const QString& property) const
-    {
-        return xprop({QStringLiteral("-id"), window}, property);
-    }
+    WindowManagerTest() { withWindowManager = true; }
 
     // The windows of a property holding window ids, in decimal as xdotool names them.
     static QStringList windowIds(const QString& text)
@@ -87,21 +34,6 @@ protected:
     {
         return windowIds(
             xprop({QStringLiteral("-root")}, QStringLiteral("_NET_CLIENT_LIST_STACKING")));
-    }
-
-    int desktopCount() const
-    {
-        return xprop({QStringLiteral("-root")}, QStringLiteral("_NET_NUMBER_OF_DESKTOPS")).toInt();
-    }
-
-    // Waits until the window manager has handled everything sent to it before: it handles its
-    // events in order, so once it answers a later request (one more desktop), the earlier ones
-    // (a click on a title bar) are done.
-    bool syncWithWindowManager()
-    {
-        const int next = desktopCount() + 1;
-        return xdo().run({QStringLiteral("set_num_desktops"), QString::number(next)}) &&
-               waitUntil([&] { return desktopCount() == next; });
     }
 
     // The visible windows of the program.
@@ -160,9 +92,6 @@ protected:
             20000);
         return previewed ? search : QString();
     }
-
-private:
-    QProcess m_manager;
 };
 
 // A compress runs behind its strip, which blocks its workspace window: a click on that window's

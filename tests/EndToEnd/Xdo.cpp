@@ -6,11 +6,16 @@
 
 std::optional<QString> Xdo::run(const QStringList& arguments) const
 {
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+std::optional<QString> Xdo::runTool(const QString& tool, const QStringList& arguments) const
+{
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(tool, arguments);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished(1000);
@@ -80,16 +85,19 @@ std::optional<QString> Xdo::windowName(const QString& window) const
 
 QRect Xdo::geometry(const QString& window) const
 {
-    const auto shell =
-        run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    if (!shell)
+    // xwininfo, not xdotool's getwindowgeometry: that one counts the offset of a window in the
+    // frame a window manager put it in twice, a title bar too low.
+    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    if (!info)
         return {};
+    // "  Absolute upper-left X:  211", "  Width: 900"…
     QHash<QString, int> values;
-    for (const QString& line : shell->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            values.insert(line.left(equals), line.mid(equals + 1).toInt());
+    for (const QString& line : info->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            values.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed().toInt());
     }
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+    return QRect(values.value(QStringLiteral("Absolute upper-left X")),
+                 values.value(QStringLiteral("Absolute upper-left Y")),
+                 values.value(QStringLiteral("Width")), values.value(QStringLiteral("Height")));
 }

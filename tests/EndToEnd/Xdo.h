@@ -29,12 +29,16 @@ public:
     // The window that has the keyboard; empty when it cannot be read.
     QString focusedWindow() const;
     std::optional<QString> windowName(const QString& window) const;
-    // The window's frame on the screen; empty when it cannot be read.
+    // The window's own area on the screen (a window manager's frame around it left out), as
+    // the program's geometry() has it; empty when it cannot be read.
     QRect geometry(const QString& window) const;
 
     // Runs xdotool; its standard output, or none when it failed.
     std::optional<QString> run(const QStringList& arguments) const;
 
 private:
+    // Runs an X client on the test's display; its standard output, or none when it failed.
+    std::optional<QString> runTool(const QString& tool, const QStringList& arguments) const;
+
     QString m_display;
 };

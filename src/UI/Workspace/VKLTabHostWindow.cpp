@@ -225,15 +225,15 @@ void VKLTabHostWindow::setPinned(bool pinned)
 {
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned)
         return;
-    const bool shown = isVisible();
-    // Changing a flag makes the window anew and hides it; the new window would be placed by
-    // its frame's corner, a title bar higher each time, so its own area is put back.
-    const QRect area = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
-    if (!shown)
-        return;
-    setGeometry(area);
-    show();
+    // Not setWindowFlag(): it makes the native window anew (a shown one vanishes and comes
+    // back) and moves it to its old pos() taken as its frame's corner; before the first show
+    // that is the corner of its own area, so the window manager puts the frame there and the
+    // window a title bar lower than its record, launch after launch. Only the state changes
+    // here: the window system is told on the window it has, or reads it when it makes one.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, pinned);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 QMenu* VKLTabHostWindow::makePlusMenu(QWidget* parent)
