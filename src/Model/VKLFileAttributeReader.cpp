@@ -150,8 +150,7 @@ void fillFrom(VKLFileAttributes& attributes, const VKLFileAttributeReader::Descr
     attributes.isImmutable = described.immutable;
     attributes.size = described.size;
     if (described.hasBirthTime)
-        attributes.statusChangeMsecs =
-            msecsOf(described.birthTime); // the creation date: see kStatMask
+        attributes.birthMsecs = msecsOf(described.birthTime);
     attributes.accessMsecs = msecsOf(described.accessTime);
     attributes.modificationMsecs = msecsOf(described.modificationTime);
     attributes.modificationTime = timespecOf(described.modificationTime);

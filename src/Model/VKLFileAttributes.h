@@ -40,7 +40,9 @@ struct VKLFileAttributes {
     quint64 size = 0;
     // Times in milliseconds since 1970, as numbers: a listing of many items makes no date
     // object for any of them; the entry makes one when a date is shown.
-    std::optional<qint64> statusChangeMsecs; // st_ctime: what the entry calls its creation date
+    // The birth time statx gives, which the entry calls its creation date; none where the file
+    // system keeps none.
+    std::optional<qint64> birthMsecs;
     std::optional<qint64> accessMsecs;
     std::optional<qint64> modificationMsecs;
     timespec modificationTime{}; // the next guard

@@ -524,7 +524,7 @@ bool VKLFileEntry::applyAttributes(const VKLFileAttributes& attributes)
         m_isFolder = true;
     if (attributes.isLink)
         applyLinkFacts(attributes.link.get());
-    m_creationMsecs = attributes.statusChangeMsecs.value_or(kNoDate);
+    m_creationMsecs = attributes.birthMsecs.value_or(kNoDate);
     m_accessMsecs = attributes.accessMsecs.value_or(kNoDate);
     m_modifiedMsecs = attributes.modificationMsecs.value_or(kNoDate);
     size = copy ? copy->size : attributes.size;

@@ -262,7 +262,7 @@ public:
     std::optional<QDateTime> modifiedDate() const { return dateOf(m_modifiedMsecs); }
     std::optional<QDateTime> accessDate() const { return dateOf(m_accessMsecs); }
     std::optional<QDateTime> addedDate() const;
-    // The status-change time (st_ctime): Linux keeps no reliable birth time.
+    // The birth time, where the file system keeps one (ext4, xfs, btrfs); none elsewhere.
     std::optional<QDateTime> creationDate() const { return dateOf(m_creationMsecs); }
     void setCreationDate(const std::optional<QDateTime>& date) { m_creationMsecs = msecsOf(date); }
     // The same dates as milliseconds since 1970, for a sort that need not make dates.

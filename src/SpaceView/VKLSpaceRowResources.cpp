@@ -81,8 +81,8 @@ private:
 
 VKLSpaceRowResources::VKLSpaceRowResources(Changed changed)
     : m_changed(std::move(changed))
-    , m_facts(std::make_unique<VKLEntryFactsLoader>())
     , m_context(std::make_unique<QObject>())
+    , m_facts(std::make_unique<VKLEntryFactsLoader>())
     , m_alive(std::make_shared<bool>(true))
 {
     using S = VKLSettingsChanges;

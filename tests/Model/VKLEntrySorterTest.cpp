@@ -39,7 +39,7 @@ VKLFileEntryPtr entryFor(const Item& item)
     attributes.isFolder = item.folder;
     attributes.size = item.size;
     attributes.modificationMsecs = msecsOf(item.modified);
-    attributes.statusChangeMsecs = msecsOf(item.created);
+    attributes.birthMsecs = msecsOf(item.created);
     attributes.accessMsecs = msecsOf(item.accessed);
     attributes.tags = item.tags;
     return VKLFileEntry::makeRead("/sorted/" + item.name, item.name, false, {}, attributes);

@@ -22,7 +22,7 @@ protected:
         const auto msecsOf = [](const std::optional<QDateTime>& date) {
             return date ? std::optional(date->toMSecsSinceEpoch()) : std::nullopt;
         };
-        attributes.statusChangeMsecs = msecsOf(created);
+        attributes.birthMsecs = msecsOf(created);
         attributes.modificationMsecs = msecsOf(modified);
         return VKLFileEntry::makeRead(path("photo.png"), "photo.png", false, {}, attributes);
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -51,8 +52,13 @@ QMessageBox* QtAlertPresenter::makeBox(AlertStyle style, const QString& text,
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(iconFor(style));
     box->setWindowTitle(QApplication::applicationDisplayName());
+    // Alerts name files, and a file's name may look like markup ("<b>draft</b>.txt"): both
+    // texts are plain, never guessed to be rich text.
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setInformativeText(informativeText);
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     copyWithTheKeys(*box);
     // The window the alert came from takes the keyboard back. A desktop's window manager does
     // so for a dialog of a window, but without one (a bare X server) no window would be active

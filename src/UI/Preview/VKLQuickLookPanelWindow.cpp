@@ -55,7 +55,7 @@ QWidget* makePlaceholder(const QString& path, QWidget* parent)
 } // namespace
 
 VKLQuickLookPanelWindow::VKLQuickLookPanelWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Tool)
+    : QWidget(parent, Qt::Tool)
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -218,9 +218,8 @@ bool VKLQuickLookPanelWindow::showFullScreenFor(VKLQuickLookSource& source)
     }
     // Window managers may refuse full screen to a tool window, or keep the size a window was
     // first mapped with: the slideshow is an ordinary window that asks for full screen before
-    // it is mapped. Changing the flags hides the window until shown again.
-    if (windowType() != Qt::Window)
-        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    // it is mapped.
+    useWindowType(Qt::Window);
     if (isVisible() && !isFullScreen())
         hide();
     // The frame first: a new frame set on a window already made drops its full-screen state.
@@ -239,11 +238,17 @@ void VKLQuickLookPanelWindow::leaveSlideshow()
     // The full screen's state and frame stay with the window while it is hidden: put back
     // before it is mapped again, or the panel opens as large as the screen.
     setWindowState(Qt::WindowNoState);
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    useWindowType(Qt::Tool);
     setGeometry(*m_panelFrame);
     if (!m_panelPlaced)
         setAttribute(Qt::WA_Moved, false);
     m_panelFrame.reset();
+}
+
+void VKLQuickLookPanelWindow::useWindowType(Qt::WindowType type)
+{
+    if (windowType() != type)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
 }
 
 // With several items the arrow keys step through them instead of moving the view's selection:

@@ -67,6 +67,9 @@ private:
     int stepOfKey(const QKeyEvent& event) const;
     // Makes the window the small panel again after a slideshow, at the place and size it had.
     void leaveSlideshow();
+    // The panel is a tool window, the slideshow an ordinary one; a change hides the window
+    // until it is shown again.
+    void useWindowType(Qt::WindowType type);
 
     VKLQuickLookSource* m_source = nullptr;
     QMetaObject::Connection m_sourceChanged;

@@ -63,6 +63,22 @@ protected:
         QFile log(path("log"));
         return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
     }
+    // The thumbnailer's runs for the file named `name` it noted in the log.
+    int runsFor(const char* name)
+    {
+        QFile log(path("log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        int noted = 0;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            noted += line.contains(name) ? 1 : 0;
+        return noted;
+    }
+    static ino_t inodeOf(const QString& file)
+    {
+        struct stat facts {};
+        return ::stat(platform::encodeFileName(file).constData(), &facts) == 0 ? facts.st_ino : 0;
+    }
     static mode_t modeOf(const QString& file)
     {
         struct stat facts {};
@@ -148,6 +164,11 @@ TEST_F(ThumbnailGeneratorTest, ADamagedCacheEntryIsMadeAgain)
     }
 }
 
+// A thumbnailer that fails, or hangs past the time allowed, leaves a failure record; the file
+// is not tried again until it changes. The record tells the runs apart: each is written anew
+// (a new inode) and carries the file's time. A run that was ended before it could note its
+// start in the log is still a run, so the log is read only for the thumbnailer that fails
+// by itself.
 TEST_F(ThumbnailGeneratorTest, AFailureIsRecordedAndNotRetriedUntilTheFileChanges)
 {
     ThumbnailGenerator::timeoutMs = 500;
@@ -155,20 +176,26 @@ TEST_F(ThumbnailGeneratorTest, AFailureIsRecordedAndNotRetriedUntilTheFileChange
         SCOPED_TRACE(name);
         const QString file = path(name);
         writeFile(file, "%PDF-1.4");
-        const int before = runs();
+        const QString recordPath =
+            ThumbnailGenerator::failFolder() + "/" + ThumbnailSource::cacheFileName(file);
         EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
-        EXPECT_EQ(runs(), before + 1);
-        const auto record = platform::ThumbnailPng::read(ThumbnailGenerator::failFolder() + "/" +
-                                                         ThumbnailSource::cacheFileName(file));
+        const auto record = platform::ThumbnailPng::read(recordPath);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->text("Thumb::URI"), ThumbnailSource::fileUri(file));
+        const ino_t first = inodeOf(recordPath);
+
         EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
-        EXPECT_EQ(runs(), before + 1);
+        EXPECT_EQ(inodeOf(recordPath), first) << "tried again although the file is the same";
+
         const timespec later[2] = {{2'000'000'000, 0}, {2'000'000'000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, platform::encodeFileName(file).constData(), later, 0), 0);
         EXPECT_TRUE(ThumbnailSource::thumbnail(file, {64, 64}).isNull());
-        EXPECT_EQ(runs(), before + 2);
+        const auto again = platform::ThumbnailPng::read(recordPath);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->text("Thumb::MTime"), "2000000000");
+        EXPECT_NE(inodeOf(recordPath), first);
     }
+    EXPECT_EQ(runsFor("fail.pdf"), 2);
     EXPECT_FALSE(QFileInfo::exists(ThumbnailSource::cacheFolder() + "/normal/" +
                                    ThumbnailSource::cacheFileName(path("fail.pdf"))));
 }

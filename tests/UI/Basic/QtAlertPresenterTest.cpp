@@ -3,6 +3,7 @@
 #include "Support/TarnixTest.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -110,4 +111,25 @@ TEST_F(QtAlertPresenterTest, AQuestionTakenBackClosesWithoutAnAnswer)
     QTest::mouseClick(button(openBox(), "Stop and Quit"), Qt::LeftButton);
     late();
     EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+// A name that looks like markup is shown as it is spelled, in the message and in its details.
+TEST_F(QtAlertPresenterTest, NamesThatLookLikeMarkupAreShownAsTyped)
+{
+    const QString name = QStringLiteral("<b>draft</b> <img src=x>.txt");
+    QtAlertPresenter().showMessage({AlertStyle::Warning,
+                                    QStringLiteral("“%1” stays in the Trash.").arg(name),
+                                    QStringLiteral("Its record is damaged:\n%1").arg(name), "OK"},
+                                   {});
+    QPointer<QMessageBox> box = openBox();
+    ASSERT_TRUE(box);
+    int shown = 0;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->text().contains(name))
+            continue;
+        ++shown;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    EXPECT_EQ(shown, 2);
+    QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
 }

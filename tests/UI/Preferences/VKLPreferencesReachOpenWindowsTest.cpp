@@ -86,6 +86,23 @@ protected:
         return m_controller->toolbar()->identifiers().contains(identifier);
     }
 
+    // Quick Launch › Open in Editor chosen with the keys, End for none and Home for the first
+    // program; answers the page's list of editors.
+    QComboBox* chooseEditorWithTheKeys(bool none)
+    {
+        auto* quickLaunch =
+            openTab<VKLQuickLauncherSettingsView>(QStringLiteral("zu_settings_quick_launch"));
+        if (!quickLaunch)
+            return nullptr;
+        QComboBox* editors = quickLaunch->openInEditorButton;
+        QTest::keyClick(editors, none ? Qt::Key_End : Qt::Key_Home);
+        if (none)
+            EXPECT_EQ(editors->currentText(), VKLQuickLauncherSettingsView::emptyLabel());
+        else
+            EXPECT_FALSE(VKLConf::editorApp().value().isEmpty());
+        return editors;
+    }
+
     static void clickBox(QCheckBox& box)
     {
         QStyleOptionButton option;
@@ -119,15 +136,9 @@ TEST_F(VKLPreferencesReachOpenWindowsTest, TheOutlineBoxReachesTheActivePane)
 TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorChoiceReachesTheOpenWindowsToolbar)
 {
     ASSERT_TRUE(toolbarHas(ids::openInEditor()));
-    auto* quickLaunch =
-        openTab<VKLQuickLauncherSettingsView>(QStringLiteral("zu_settings_quick_launch"));
-    ASSERT_TRUE(quickLaunch);
-    QComboBox* editors = quickLaunch->openInEditorButton;
-    QTest::keyClick(editors, Qt::Key_End);
-    ASSERT_EQ(editors->currentText(), VKLQuickLauncherSettingsView::emptyLabel());
+    ASSERT_TRUE(chooseEditorWithTheKeys(true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolbarHas(ids::openInEditor()); }));
-    QTest::keyClick(editors, Qt::Key_Home);
-    ASSERT_FALSE(VKLConf::editorApp().value().isEmpty());
+    ASSERT_TRUE(chooseEditorWithTheKeys(false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarHas(ids::openInEditor()); }));
 }
 
@@ -139,14 +150,9 @@ TEST_F(VKLPreferencesReachOpenWindowsTest, TheEditorButtonAChoiceBringsStaysOnAC
     VKLToolbarArrangement::save(
         {ids::sidebar(), ids::viewTypes(), ids::flexibleSpace(), ids::search()});
     ASSERT_FALSE(toolbarHas(ids::openInEditor()));
-    auto* quickLaunch =
-        openTab<VKLQuickLauncherSettingsView>(QStringLiteral("zu_settings_quick_launch"));
-    ASSERT_TRUE(quickLaunch);
-    QComboBox* editors = quickLaunch->openInEditorButton;
-    QTest::keyClick(editors, Qt::Key_End);
-    ASSERT_EQ(editors->currentText(), VKLQuickLauncherSettingsView::emptyLabel());
-    QTest::keyClick(editors, Qt::Key_Home);
-    ASSERT_FALSE(VKLConf::editorApp().value().isEmpty());
+    ASSERT_TRUE(chooseEditorWithTheKeys(true));
+    QComboBox* editors = chooseEditorWithTheKeys(false);
+    ASSERT_TRUE(editors);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toolbarHas(ids::openInEditor()); }));
 
     // The strip's own menu, asked for with a right click.
