@@ -132,11 +132,14 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     EXPECT_EQ(menuTitles(openWith),
               (QStringList{"Viewer  (default)", "-", "Acrobat", "-", "Other..."}));
 
-    // Preview leaves the window open and previews the selection.
+    // Preview leaves the window open, with the keyboard gone to the panel, and previews the
+    // selection.
     menu->item("Preview")->triggered();
     auto& panel = VKLQuickLookPanelWindow::shared();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.shownPath(), path("s/Annual Report.pdf"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }));
     EXPECT_TRUE(controller.window()->isVisible());
     panel.close();
 
