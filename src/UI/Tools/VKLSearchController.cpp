@@ -108,6 +108,12 @@ void VKLSearchController::show(const QString& workspaceName)
         platform::registerSharedReset(dropSharedController);
     }
     controller->m_workspaceName = workspaceName;
+    // Shown anew: hidden, it may still count as the window with the keyboard, and then no
+    // change of it tells that it has it.
+    if (!controller->window()->isVisible())
+        controller->m_hadKeyboard =
+            QGuiApplication::focusWindow() &&
+            QGuiApplication::focusWindow() == controller->window()->windowHandle();
     controller->showWindow();
     controller->window()->raise();
     controller->window()->activateWindow();
@@ -181,21 +187,35 @@ void VKLSearchController::buildWindow()
 
 void VKLSearchController::followFocus(QWindow* focused)
 {
-    if (!window() || !window()->isVisible() || keepsFocusHere(focused))
+    if (!window() || !window()->isVisible())
+        return;
+    if (isOwnWindow(focused)) {
+        m_hadKeyboard = true;
+        return;
+    }
+    // Until the window has had the keyboard, a change was decided before it came: the window
+    // manager activating the window whose click opened the search, or a window shown just
+    // before it. Only a loss of the keyboard closes the window.
+    if (!m_hadKeyboard || keepsFocusHere(focused))
         return;
     closeWindow();
+}
+
+bool VKLSearchController::isOwnWindow(const QWindow* focused) const
+{
+    // The window, its pop-ups and the dialogs it opened.
+    for (const QWindow* ancestor = focused; ancestor; ancestor = ancestor->transientParent()) {
+        if (ancestor == window()->windowHandle())
+            return true;
+    }
+    return false;
 }
 
 bool VKLSearchController::keepsFocusHere(const QWindow* focused) const
 {
     if (!focused)
         return false;
-    // The window, its pop-ups and the dialogs it opened.
-    for (const QWindow* ancestor = focused; ancestor; ancestor = ancestor->transientParent()) {
-        if (ancestor == window()->windowHandle())
-            return true;
-    }
-    if (focused->type() == Qt::Popup)
+    if (isOwnWindow(focused) || focused->type() == Qt::Popup)
         return true;
     // The preview panel while it shows the results.
     const VKLQuickLookPanelWindow* panel = VKLQuickLookPanelWindow::existing();

@@ -70,6 +70,7 @@ private:
     // Another window took the keyboard: the window closes unless it is one of its own or the
     // preview panel showing its results.
     void followFocus(QWindow* focused);
+    bool isOwnWindow(const QWindow* focused) const;
     bool keepsFocusHere(const QWindow* focused) const;
 
     QString m_workspaceName;
@@ -85,4 +86,7 @@ private:
     std::unique_ptr<VKLSearchResultsMenu> m_menu;
     std::unique_ptr<VKLSpaceQuickLookSource> m_previewSource;
     bool m_previewing = false; // the preview panel was shown for this window's results
+    // The window, or one of its own, has had the keyboard since it was shown: only then can it
+    // lose it.
+    bool m_hadKeyboard = false;
 };

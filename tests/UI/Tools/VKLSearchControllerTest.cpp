@@ -20,10 +20,12 @@
 #include "UI/Tools/VKLSearchTableView.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace tarnix::test {
 namespace {
@@ -130,11 +132,14 @@ TEST_F(VKLSearchControllerTest, TheResultsMenuReusesTheContentViewsPieces)
     EXPECT_EQ(menuTitles(openWith),
               (QStringList{"Viewer  (default)", "-", "Acrobat", "-", "Other..."}));
 
-    // Preview leaves the window open and previews the selection.
+    // Preview leaves the window open, with the keyboard gone to the panel, and previews the
+    // selection.
     menu->item("Preview")->triggered();
     auto& panel = VKLQuickLookPanelWindow::shared();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.shownPath(), path("s/Annual Report.pdf"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }));
     EXPECT_TRUE(controller.window()->isVisible());
     panel.close();
 
@@ -232,6 +237,28 @@ TEST_F(VKLSearchControllerTest, CountsTheResultsAndEscapeClosesFromEveryControl)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.window()->isVisible(); }))
             << control->metaObject()->className();
     }
+}
+
+// A window manager may hand the keyboard to the window clicked to open the search only after the
+// click opened it: the search window stays for that, and closes once, having had the keyboard,
+// it loses it to that window.
+TEST_F(VKLSearchControllerTest, TheOpeningWindowsLateActivationLeavesItOpen)
+{
+    QWidget opener;
+    opener.setWindowTitle("Work");
+    opener.setGeometry(100, 100, 600, 400);
+    opener.show();
+    opener.activateWindow();
+    VKLSearchController::show("Work");
+    VKLSearchController& controller = *VKLSearchController::shared();
+    QWindow* search = controller.window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == search; }));
+    EXPECT_TRUE(controller.window()->isVisible()) << "closed by the activation it came before";
+
+    opener.activateWindow();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == opener.windowHandle(); }));
+    EXPECT_FALSE(controller.window()->isVisible());
 }
 
 // Global is the user's files: the home and the volumes mounted for users, never the system's
