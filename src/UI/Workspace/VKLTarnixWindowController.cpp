@@ -373,8 +373,14 @@ void VKLTarnixWindowController::showWindow()
             frame.moveCenter(m_host->screen()->availableGeometry().center());
             m_host->move(frame.topLeft());
         }
+        // Full screen is asked for before the window shows, so it goes with the first showing.
+        // Asked for after it, a Wayland compositor first answered the showing with an ordinary
+        // window: the window reported itself out of full screen (and a save then recorded so)
+        // until its first ordinary frame was drawn and the answer to the request came.
         if (m_enterFullScreen)
-            QMetaObject::invokeMethod(m_host, &QWidget::showFullScreen, Qt::QueuedConnection);
+            m_host->setWindowState(
+                (m_host->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
+                Qt::WindowFullScreen);
         // The status item and pane 0's activation follow once the window's first events are
         // handled (a pane focused meanwhile stays active); nothing waits on a clock for them.
         QMetaObject::invokeMethod(

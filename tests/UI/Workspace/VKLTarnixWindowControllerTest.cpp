@@ -47,6 +47,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -624,7 +625,7 @@ TEST_F(VKLTarnixWindowControllerTest, WindowsOpenInsideTheScreensAvailableArea)
     save("Full", full);
     auto fullScreen = Controller::openWorkspaceWindow("Full");
     fullScreen->showWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fullScreen->host()->isFullScreen(); }));
+    ASSERT_TRUE(fullScreen->host()->isFullScreen());
     EXPECT_TRUE(inside(fullScreen->collectSpaceData().frame))
         << fullScreen->collectSpaceData().frame.width();
 
@@ -636,6 +637,28 @@ TEST_F(VKLTarnixWindowControllerTest, WindowsOpenInsideTheScreensAvailableArea)
     ASSERT_TRUE(made && made != restored.get() && made->host());
     EXPECT_TRUE(inside(made->host()->geometry()))
         << made->host()->geometry().x() << "," << made->host()->geometry().width();
+}
+
+// Full screen goes out with the window's first showing: the compositor's first answer, which
+// shows the window, has it already, and the window never comes up as an ordinary one first.
+TEST_F(VKLTarnixWindowControllerTest, AWorkspaceSavedInFullScreenComesUpInFullScreen)
+{
+    VKLTarnixData full;
+    full.fullscreen = true;
+    save("Full", full);
+    auto controller = Controller::openWorkspaceWindow("Full");
+    controller->showWindow();
+    VKLTabHostWindow* host = controller->host();
+    ASSERT_TRUE(host && host->windowHandle());
+    std::vector<Qt::WindowState> states;
+    QObject::connect(host->windowHandle(), &QWindow::windowStateChanged, host,
+                     [&states](Qt::WindowState state) { states.push_back(state); });
+    EXPECT_TRUE(host->isFullScreen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    EXPECT_TRUE(host->isFullScreen());
+    EXPECT_TRUE(controller->collectSpaceData().fullscreen.value_or(false));
+    for (const Qt::WindowState state : states)
+        EXPECT_EQ(state, Qt::WindowFullScreen);
 }
 
 // A saved frame brings back its size, and its place where the program places windows. On
