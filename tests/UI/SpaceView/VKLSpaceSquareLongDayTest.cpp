@@ -16,6 +16,7 @@
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -30,10 +31,28 @@ protected:
     void SetUp() override
     {
         PaneWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(writeDatedFiles("busy"));
+    }
+
+    // Rows sort newest first. Files written in one tick of the clock would stand in any order,
+    // and a late report of one could move the rows between finding a row and clicking it: each
+    // file is dated a minute apart, so c.txt, b.txt and d.txt are the first rows, then m-00 to
+    // m-59. What another program writes during a case is newer and comes before them all.
+    void writeDatedFiles(const QString& folder)
+    {
+        QStringList names{"c.txt", "b.txt", "d.txt"};
         for (int i = 0; i < 60; ++i)
-            writeFile(path(QString("busy/m-%1").arg(i, 2, 10, QChar('0'))), "x");
-        for (const char* name : {"b.txt", "c.txt", "d.txt"})
-            writeFile(path(QString("busy/") + name), "x");
+            names << QString("m-%1").arg(i, 2, 10, QChar('0'));
+        const QDateTime newest = QDateTime::currentDateTime().addSecs(-3600);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString file = path(folder + '/' + names[i]);
+            writeFile(file, "x");
+            QFile dated(file);
+            ASSERT_TRUE(dated.open(QIODevice::ReadWrite)) << file.toStdString();
+            ASSERT_TRUE(
+                dated.setFileTime(newest.addSecs(-60 * i), QFileDevice::FileModificationTime))
+                << file.toStdString();
+        }
     }
 
     VKLFileEntryPtr child(const QString& name) const { return pane->root()->childNamed(name); }
@@ -147,8 +166,10 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsKeepTheColumnsSelectionAndScroll)
         return table.visualRect(column->model().index(column->model().rowOf(child(name).get())))
             .center();
     };
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre("b.txt"));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre("b.txt"),
+                      QApplication::doubleClickInterval());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"),
+                      QApplication::doubleClickInterval());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return selectedNames() == QStringList{"b.txt", "c.txt"};
     })) << selectedNames().join('|').toStdString();
@@ -178,8 +199,10 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheList)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list() && list()->model()->rowCount() == 63; }));
     VKLSpaceListOutlineView* outline = list()->outlineView();
     const QModelIndex row = list()->model()->indexOf(*child("c.txt"));
-    ASSERT_TRUE(row.isValid());
-    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+    ASSERT_EQ(row.row(), 0);
+    // Apart in time from the last click of an earlier case, which may have been on this spot.
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center(),
+                      QApplication::doubleClickInterval());
     ASSERT_EQ(selectedNames(), QStringList{"c.txt"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outline->editingRow().isValid(); }));
