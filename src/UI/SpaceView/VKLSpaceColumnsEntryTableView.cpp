@@ -10,6 +10,7 @@
 #include "SpaceView/VKLSpaceListDrop.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "VKLEmptyViewText.h"
+#include "VKLRenamedRowKeeper.h"
 #include "VKLSpaceColumnsEntryCellDelegate.h"
 #include "VKLSpaceColumnsEntryTableDelegate.h"
 #include "VKLSpaceColumnsTableView.h"
@@ -37,6 +38,11 @@ VKLSpaceColumnsEntryTableView::VKLSpaceColumnsEntryTableView(VKLSpaceColumnsView
     , m_model(new VKLColumnEntryModel(this))
     , m_cells(new VKLSpaceColumnsEntryCellDelegate(this))
     , m_table(new VKLSpaceColumnsTableView(*this))
+    , m_renamedRow(new VKLRenamedRowKeeper(*m_table,
+                                           [this](const VKLFileEntry& entry) {
+                                               const int row = m_model->rowOf(&entry);
+                                               return row < 0 ? QModelIndex() : m_model->index(row);
+                                           }))
     , m_errorLabel(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -80,6 +86,7 @@ void VKLSpaceColumnsEntryTableView::setup(const VKLFileEntryPtr& entry,
     m_entry = entry;
     m_loadAnswered = false;
     m_delegate = delegate;
+    m_renamedRow->release();
     m_table->setColumnDelegate(delegate);
     m_table->setSpaceViewDelegate(spaceViewDelegate);
     {
@@ -270,6 +277,11 @@ void VKLSpaceColumnsEntryTableView::beginEditing(const VKLFileEntryPtr& entry)
     m_browser.setEditingFilename(true);
     m_table->scrollTo(m_model->index(row));
     m_table->edit(m_model->index(row));
+}
+
+void VKLSpaceColumnsEntryTableView::keepInView(const VKLFileEntryPtr& entry)
+{
+    m_renamedRow->keep(entry);
 }
 
 void VKLSpaceColumnsEntryTableView::finishEditing()

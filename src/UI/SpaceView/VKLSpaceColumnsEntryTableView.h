@@ -12,6 +12,7 @@ class QModelIndex;
 class QItemSelection;
 class VKLColumnEntryModel;
 class VKLEntryLoader;
+class VKLRenamedRowKeeper;
 class VKLSpaceColumnsEntryCellDelegate;
 class VKLSpaceColumnsEntryTableDelegate;
 class VKLSpaceColumnsTableView;
@@ -58,6 +59,9 @@ public:
     double fittingWidth() const;
 
     void beginEditing(const VKLFileEntryPtr& entry);
+    // A rename landed on the entry: its row stays in view while rows come and go around it,
+    // until the user scrolls or selects other rows.
+    void keepInView(const VKLFileEntryPtr& entry);
     // Ends an open rename at once with the typed name.
     void finishEditing();
     // Takes the focus for the column's list.
@@ -107,6 +111,7 @@ private:
     VKLColumnEntryModel* m_model;
     VKLSpaceColumnsEntryCellDelegate* m_cells;
     VKLSpaceColumnsTableView* m_table;
+    VKLRenamedRowKeeper* m_renamedRow;
     QLabel* m_errorLabel;
     std::vector<VKLFileEntryPtr> m_draggingItems;
     bool m_markingSelection = false;

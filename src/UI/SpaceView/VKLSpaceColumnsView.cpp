@@ -840,12 +840,14 @@ void VKLSpaceColumnsView::applyEndedRenames()
         if (isVisible() && holdsKeyboard())
             column->focusTable();
         // A rename sorts the entry in among its siblings; the rows follow, keeping the selection.
-        if (VKLInPlaceRename::commit(entry, entry->name, name) ==
-                VKLInPlaceRename::Outcome::renamed &&
-            entry->parent())
+        const bool renamed = VKLInPlaceRename::commit(entry, entry->name, name) ==
+                             VKLInPlaceRename::Outcome::renamed;
+        if (renamed && entry->parent())
             column->reloadKeepingSelection();
         else
             column->refresh(entry);
+        if (renamed)
+            column->keepInView(entry);
     }
 }
 

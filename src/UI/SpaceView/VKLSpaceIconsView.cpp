@@ -12,6 +12,7 @@
 #include "UI/Basic/VKLAutoTextBox.h"
 #include "UI/Basic/VKLAutoTextView.h"
 #include "UI/SpaceView/VKLEmptyViewText.h"
+#include "UI/SpaceView/VKLRenamedRowKeeper.h"
 #include "UI/SpaceView/VKLSpaceIconsCollectionView.h"
 #include "UI/SpaceView/VKLSpaceIconsItemDelegate.h"
 
@@ -44,6 +45,8 @@ VKLSpaceIconsView::VKLSpaceIconsView(QWidget* parent)
     m_model->folderCountsRead = [this] { folderLoaded(); };
     new VKLEmptyViewText(*m_collection, [this] { return VKLEmptyViewText::forFolder(root()); });
     setContentControl(m_collection);
+    m_renamedItem = new VKLRenamedRowKeeper(
+        *m_collection, [this](const VKLFileEntry& entry) { return m_model->indexOf(entry); });
 
     connect(m_collection->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_selecting)
@@ -115,8 +118,10 @@ void VKLSpaceIconsView::setLod(int lod)
 void VKLSpaceIconsView::setRoot(const VKLFileEntryPtr& entry, bool reload)
 {
     VKLSpaceView::setRoot(entry, reload);
-    if (root() != m_model->root())
+    if (root() != m_model->root()) {
+        m_renamedItem->release();
         m_model->setRoot(root());
+    }
     reloadUnlessBusy();
 }
 
@@ -130,6 +135,7 @@ void VKLSpaceIconsView::progressArrived(const QString& path)
 
 void VKLSpaceIconsView::rootReleased()
 {
+    m_renamedItem->release();
     m_model->setRoot(nullptr);
 }
 
@@ -405,6 +411,8 @@ void VKLSpaceIconsView::closeEditor(bool commit)
                                        VKLInPlaceRename::Outcome::renamed;
     if (renamed && entry->parent())
         dirtyData = true;
+    if (renamed)
+        m_renamedItem->keep(entry);
     if (m_editorHoldsReloads)
         setEditingFilename(false);
     if (dirtyData)

@@ -13,6 +13,7 @@ class VKLAutoTextBox;
 class VKLSpaceIconsModel;
 class VKLSpaceIconsCollectionView;
 class VKLSpaceIconsItemDelegate;
+class VKLRenamedRowKeeper;
 struct VKLDraggingInfo;
 
 // The icon form of a pane's content: the folder's items in a grid at seven zoom levels, with a
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<VKLSpaceIconsModel> m_model;
     VKLSpaceIconsCollectionView* m_collection = nullptr;
     VKLSpaceIconsItemDelegate* m_itemDelegate = nullptr;
+    VKLRenamedRowKeeper* m_renamedItem = nullptr;
     VKLAutoTextBox* m_editor = nullptr;
     VKLFileEntryPtr m_editingEntry;
     QString m_openedText;

@@ -16,6 +16,7 @@
 #include "UI/Basic/Toast.h"
 #include "UI/SpaceView/VKLEmptyViewText.h"
 #include "UI/SpaceView/VKLOutlineRows.h"
+#include "UI/SpaceView/VKLRenamedRowKeeper.h"
 #include "UI/SpaceView/VKLSpaceListHeaderColumns.h"
 #include "UI/SpaceView/VKLSpaceListItemDelegate.h"
 #include "UI/SpaceView/VKLSpaceListOutlineView.h"
@@ -56,6 +57,8 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
     m_outline->setModel(m_model.get());
     new VKLEmptyViewText(*m_outline, [this] { return VKLEmptyViewText::forFolder(root()); });
     setContentControl(m_outline);
+    m_renamedRow = new VKLRenamedRowKeeper(
+        *m_outline, [this](const VKLFileEntry& entry) { return m_model->indexOf(entry); });
 
     m_clock = new platform::WallClock(this);
     connect(m_clock, &platform::WallClock::alarm, this, [this] { reloadUnlessBusy(); });
@@ -274,8 +277,10 @@ void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
 {
     const bool newRoot = entry != root();
     VKLSpaceView::setRoot(entry, reload);
-    if (newRoot)
+    if (newRoot) {
         m_pendingExpansions.clear();
+        m_renamedRow->release();
+    }
     if (root() != m_model->root()) {
         m_model->setRoot(root());
         setupColumns();
@@ -286,6 +291,7 @@ void VKLSpaceListView::setRoot(const VKLFileEntryPtr& entry, bool reload)
 void VKLSpaceListView::rootReleased()
 {
     m_pendingExpansions.clear();
+    m_renamedRow->release();
     m_model->setRoot(nullptr);
 }
 
@@ -557,6 +563,7 @@ bool VKLSpaceListView::renameFromEditor(const VKLFileEntryPtr& entry, const QStr
     const auto outcome = VKLInPlaceRename::commit(entry, entry->localName(), name);
     if (outcome != VKLInPlaceRename::Outcome::renamed)
         return false;
+    m_renamedRow->keep(entry);
     // The parent sorted the new name in; the rows follow once the editor has closed.
     if (entry->parent())
         dirtyData = true;

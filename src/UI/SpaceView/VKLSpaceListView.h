@@ -17,6 +17,7 @@ class VKLSpaceListModel;
 class VKLSpaceListOutlineView;
 class VKLSpaceListItemDelegate;
 class VKLSpaceListHeaderColumns;
+class VKLRenamedRowKeeper;
 struct VKLDraggingInfo;
 struct VKLMenuDescription;
 namespace platform {
@@ -143,6 +144,7 @@ private:
     VKLSpaceListOutlineView* m_outline = nullptr;
     VKLRefusedFolderMarks m_refusedFolders;
     VKLSpaceListItemDelegate* m_itemDelegate = nullptr;
+    VKLRenamedRowKeeper* m_renamedRow = nullptr;
     platform::WallClock* m_clock = nullptr;
     std::function<QDateTime()> m_now;
     std::vector<VKLFileEntryPtr> m_draggingItems;

@@ -38,8 +38,16 @@ void VKLTarnixContainerView::build(const VKLTarnixLayout& layout,
     m_layout = layout.id;
     m_root =
         make(VKLLayouts::tree(layout.id), panes, VKLLayouts::effectiveFactors(layout), delegate);
-    if (m_root)
-        this->layout()->addWidget(m_root);
+    if (!m_root)
+        return;
+    this->layout()->addWidget(m_root);
+    // The keys between panes find a neighbour by the panes' frames, and the next key may come
+    // before the event loop turns: a shown window lays the new tree out now rather than at
+    // its layout request, or that key would probe the frames the panes had before.
+    if (isVisible()) {
+        m_root->show();
+        this->layout()->activate();
+    }
 }
 
 QWidget* VKLTarnixContainerView::make(const VKLLayoutNode& node, const std::vector<QWidget*>& panes,

@@ -16,6 +16,7 @@
 #include "UI/SpaceView/VKLSpaceIconsView.h"
 #include "UI/SpaceView/VKLSpaceListView.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -30,10 +31,28 @@ protected:
     void SetUp() override
     {
         PaneWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(writeDatedFiles("busy"));
+    }
+
+    // Rows sort newest first. Files written in one tick of the clock would stand in any order,
+    // and a late report of one could move the rows between finding a row and clicking it: each
+    // file is dated a minute apart, so c.txt, b.txt and d.txt are the first rows, then m-00 to
+    // m-59. What another program writes during a case is newer and comes before them all.
+    void writeDatedFiles(const QString& folder)
+    {
+        QStringList names{"c.txt", "b.txt", "d.txt"};
         for (int i = 0; i < 60; ++i)
-            writeFile(path(QString("busy/m-%1").arg(i, 2, 10, QChar('0'))), "x");
-        for (const char* name : {"b.txt", "c.txt", "d.txt"})
-            writeFile(path(QString("busy/") + name), "x");
+            names << QString("m-%1").arg(i, 2, 10, QChar('0'));
+        const QDateTime newest = QDateTime::currentDateTime().addSecs(-3600);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString file = path(folder + '/' + names[i]);
+            writeFile(file, "x");
+            QFile dated(file);
+            ASSERT_TRUE(dated.open(QIODevice::ReadWrite)) << file.toStdString();
+            ASSERT_TRUE(
+                dated.setFileTime(newest.addSecs(-60 * i), QFileDevice::FileModificationTime))
+                << file.toStdString();
+        }
     }
 
     VKLFileEntryPtr child(const QString& name) const { return pane->root()->childNamed(name); }
@@ -101,6 +120,44 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, onName,
                           QApplication::doubleClickInterval());
     }
+
+    // Another program makes empty files, newer than those of SetUp.
+    void writeNewFiles(const QString& folder, const QString& prefix, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            writeFile(path(QString("%1/%2-%3").arg(folder, prefix).arg(i, 2, 10, QChar('0'))), {});
+    }
+
+    // The row of the shown control that draws `name`; invalid when none does.
+    static QModelIndex rowNamed(const QAbstractItemView& control, const QString& name)
+    {
+        const QAbstractItemModel* model = control.model();
+        for (int row = 0; model && row < model->rowCount(control.rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, control.rootIndex());
+            if (index.data().toString() == name)
+                return index;
+        }
+        return {};
+    }
+
+    // Whether the user sees any of the row that draws `name`.
+    static bool inView(const QAbstractItemView& control, const QString& name)
+    {
+        const QModelIndex row = rowNamed(control, name);
+        return row.isValid() && control.visualRect(row).intersects(control.viewport()->rect());
+    }
+
+    // Where a click picks the row that draws `name`: on the name of an icon (the rest of its
+    // cell is empty space), in the middle of a row.
+    QPoint pointOn(const QAbstractItemView& control, const QString& name) const
+    {
+        const QRect cell = control.visualRect(rowNamed(control, name));
+        if (!qobject_cast<const VKLSpaceIconsCollectionView*>(&control))
+            return cell.center();
+        const auto geometry =
+            VKLSpaceIconsItemDelegate::geometry(cell, VKLSpaceIconsModel::level(icons()->lod()));
+        return (geometry.nameTopCentre + QPointF(0, 6)).toPoint();
+    }
 };
 
 // The icons view keeps the items the user selected and the place the wheel scrolled to while
@@ -147,8 +204,10 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsKeepTheColumnsSelectionAndScroll)
         return table.visualRect(column->model().index(column->model().rowOf(child(name).get())))
             .center();
     };
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre("b.txt"));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre("b.txt"),
+                      QApplication::doubleClickInterval());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("c.txt"),
+                      QApplication::doubleClickInterval());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return selectedNames() == QStringList{"b.txt", "c.txt"};
     })) << selectedNames().join('|').toStdString();
@@ -178,8 +237,10 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheList)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list() && list()->model()->rowCount() == 63; }));
     VKLSpaceListOutlineView* outline = list()->outlineView();
     const QModelIndex row = list()->model()->indexOf(*child("c.txt"));
-    ASSERT_TRUE(row.isValid());
-    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+    ASSERT_EQ(row.row(), 0);
+    // Apart in time from the last click of an earlier case, which may have been on this spot.
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center(),
+                      QApplication::doubleClickInterval());
     ASSERT_EQ(selectedNames(), QStringList{"c.txt"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outline->editingRow().isValid(); }));
@@ -253,6 +314,90 @@ TEST_F(VKLSpaceSquareLongDayTest, LostEventsDuringARenameInTheIcons)
     EXPECT_FALSE(QFile::exists(path("busy/c.txt")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return icons()->model()->rowCount() == rows; }, 10000))
         << icons()->model()->rowCount() << " rows of " << rows;
+}
+
+// The row the user renamed stays in view while another program's files come in above it,
+// during the rename and after it, and while they go again, in every view type; once the user
+// turns the wheel, the rows that come in move it as they move every other row.
+TEST_F(VKLSpaceSquareLongDayTest, ARenamedRowStaysInViewWhileFilesArriveAboveIt)
+{
+    const struct {
+        const char* view;
+        Qt::Key viewKey; // with Ctrl; none for the list a pane opens with
+        const char* file;
+        int notches; // the wheel turned down before the file is picked
+    } cases[] = {
+        {"list", Qt::Key_unknown, "c.txt", 0},
+        {"list scrolled", Qt::Key_unknown, "m-20", 3},
+        {"icons", Qt::Key_1, "c.txt", 0},
+        {"columns", Qt::Key_3, "c.txt", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        const QString folder = QString("kept %1").arg(c.view);
+        ASSERT_NO_FATAL_FAILURE(writeDatedFiles(folder));
+        ASSERT_NO_FATAL_FAILURE(openPane(path(folder), QSize(700, 420)));
+        if (c.viewKey != Qt::Key_unknown)
+            viewKey(c.viewKey);
+        const auto rows = [&] {
+            const QAbstractItemView* control = shownControl();
+            return control && control->model() ? control->model()->rowCount(control->rootIndex())
+                                               : -1;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 63; })) << rows();
+        QAbstractItemView* control = shownControl();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(control));
+        if (c.notches > 0) {
+            wheelDown(control->viewport(), c.notches);
+            ASSERT_GT(control->verticalScrollBar()->value(), 0);
+        }
+        ASSERT_TRUE(inView(*control, c.file));
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, pointOn(*control, c.file),
+                          QApplication::doubleClickInterval());
+        ASSERT_EQ(selectedNames(), QStringList{c.file});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = QApplication::focusWidget();
+            return field && field != control && control->isAncestorOf(field);
+        })) << "no rename opened";
+        // The field chooses the base name in a later turn; the keys come after it.
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, "-kept");
+        const QString renamed = QString(c.file) + "-kept";
+
+        writeNewFiles(folder, "n", 40);
+        ASSERT_TRUE(treeHolds(103));
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        ASSERT_EQ(QApplication::focusWidget(), field) << "the rename closed";
+        QTest::keyClick(field, Qt::Key_Return);
+        const auto shows = [&](int count) {
+            return QTest::qWaitFor(
+                       [&] { return rows() == count && rowNamed(*control, renamed).isValid(); },
+                       tarnix::test::loadScaled(10000)) &&
+                   tarnix::test::drainPostedEvents();
+        };
+        ASSERT_TRUE(shows(103)) << rows() << " rows";
+        EXPECT_TRUE(inView(*control, renamed)) << "once the rename landed";
+
+        writeNewFiles(folder, "p", 40);
+        ASSERT_TRUE(shows(143)) << rows() << " rows";
+        EXPECT_TRUE(inView(*control, renamed)) << "with rows come in above it";
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(
+                QFile::remove(path(QString("%1/n-%2").arg(folder).arg(i, 2, 10, QChar('0')))));
+        ASSERT_TRUE(shows(103)) << rows() << " rows";
+        EXPECT_TRUE(inView(*control, renamed)) << "with rows gone above it";
+
+        const int kept = control->verticalScrollBar()->value();
+        wheelDown(control->viewport(), -1);
+        const int scrolled = control->verticalScrollBar()->value();
+        ASSERT_NE(scrolled, kept);
+        writeNewFiles(folder, "q", 40);
+        ASSERT_TRUE(shows(143)) << rows() << " rows";
+        EXPECT_EQ(control->verticalScrollBar()->value(), scrolled) << "after the user scrolled";
+    }
 }
 
 // A click on the selected name in the list, then Ctrl+1 before its rename opens: no rename opens
