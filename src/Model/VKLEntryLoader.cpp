@@ -79,7 +79,8 @@ void VKLEntryLoader::loadChildren(const std::shared_ptr<VKLFileEntry>& entry, bo
 }
 
 void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done,
-                            std::weak_ptr<VKLEntryChangeListener> listener)
+                            std::weak_ptr<VKLEntryChangeListener> listener,
+                            std::shared_ptr<const QSet<QString>> later)
 {
     const auto node = VKLEntryReload::snapshot(*entry);
     const std::weak_ptr<VKLFileEntry> weak = entry;
@@ -88,9 +89,9 @@ void VKLEntryLoader::reload(const std::shared_ptr<VKLFileEntry>& entry, std::fun
             return std::shared_ptr<VKLEntryReload::Result>(
                 VKLEntryReload::read(*node, &m_cancelled));
         },
-        [weak, node, done, listener](std::shared_ptr<VKLEntryReload::Result> result) {
+        [weak, node, done, listener, later](std::shared_ptr<VKLEntryReload::Result> result) {
             if (const auto target = weak.lock())
-                VKLEntryReload::apply(*target, *node, *result, listener.lock().get());
+                VKLEntryReload::apply(*target, *node, *result, listener.lock().get(), later.get());
             if (done)
                 done();
         });

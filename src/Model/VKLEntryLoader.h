@@ -3,6 +3,7 @@
 #include "Platform/Runtime/SerialQueue.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -33,9 +34,12 @@ public:
                       std::function<void(bool loaded)> done = {},
                       std::weak_ptr<VKLEntryChangeListener> listener = {});
     // As entry->reload(): `done` runs once the refreshed subtree is in place; the listener is
-    // told every change of children and every row read anew, at every loaded level.
+    // told every change of children and every row read anew, at every loaded level. The paths
+    // in `later`, as the set holds them when the result is put in place, keep the tree's state
+    // (VKLEntryReload::LaterReads).
     void reload(const std::shared_ptr<VKLFileEntry>& entry, std::function<void()> done = {},
-                std::weak_ptr<VKLEntryChangeListener> listener = {});
+                std::weak_ptr<VKLEntryChangeListener> listener = {},
+                std::shared_ptr<const QSet<QString>> later = {});
 
 private:
     // Runs `work` on the worker, then `finish` with its result on the main thread.

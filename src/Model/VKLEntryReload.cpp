@@ -1,5 +1,6 @@
 #include "VKLEntryReload.h"
 
+#include "Extension/PathString.h"
 #include "Platform/Files/HiddenNamesMemo.h"
 #include "Platform/Runtime/Logging.h"
 #include "VKLEntryChildrenUpdate.h"
@@ -130,7 +131,7 @@ std::unique_ptr<Result> VKLEntryReload::read(const Node& node, const std::atomic
 }
 
 bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& result,
-                           VKLEntryChangeListener* listener)
+                           VKLEntryChangeListener* listener, const LaterReads* later)
 {
     if (!node.readsFileSystem) {
         entry.reload();
@@ -149,27 +150,40 @@ bool VKLEntryReload::apply(VKLFileEntry& entry, const Node& node, const Result& 
         return changed;
     }
     if (result.listed)
-        applyChildren(entry, result, listener);
+        applyChildren(entry, result, listener, later);
     return changed;
 }
 
 void VKLEntryReload::applyChildren(VKLFileEntry& entry, const Result& result,
-                                   VKLEntryChangeListener* listener)
+                                   VKLEntryChangeListener* listener, const LaterReads* later)
 {
     const VKLFileEntryPtr self = entry.shared_from_this();
     const VKLSortOptions sort = entry.sortOptions();
+    const bool anyLater = later && !later->isEmpty();
+    // A folder shown under a link lists its items under the link's target.
+    const auto readLater = [&](const QString& name, const QString& listedPath) {
+        return anyLater && (later->contains(listedPath) ||
+                            later->contains(appendingPathComponent(entry.path(), name)));
+    };
     std::vector<VKLFileEntryPtr> children;
     children.reserve(result.children.size());
     std::unordered_set<const VKLFileEntry*> changed;
+    QSet<QString> listed;
     for (const Result::Child& child : result.children) {
+        const bool newer = readLater(child.name, child.path);
+        if (anyLater)
+            listed.insert(child.name);
         // The entry under the name now: the tree may have changed while a worker read.
         if (VKLFileEntryPtr existing = entry.m_childmap.value(child.name)) {
-            if (child.node && child.result && child.node->entry.lock() == existing &&
-                apply(*existing, *child.node, *child.result, listener))
+            if (!newer && child.node && child.result && child.node->entry.lock() == existing &&
+                apply(*existing, *child.node, *child.result, listener, later))
                 changed.insert(existing.get());
             children.push_back(std::move(existing));
             continue;
         }
+        // Gone since, as a later reading found.
+        if (newer)
+            continue;
         VKLFileEntryPtr created = child.created;
         if (created) {
             created->m_parent = self;
@@ -181,6 +195,13 @@ void VKLEntryReload::applyChildren(VKLFileEntry& entry, const Result& result,
             created = VKLFileEntry::make(child.path, self, false, entry.m_hiddenVisible, true);
         }
         children.push_back(std::move(created));
+    }
+    // Made (or renamed into place) after the listing was read, as a later reading found.
+    if (anyLater) {
+        for (const VKLFileEntryPtr& child : entry.children()) {
+            if (!listed.contains(child->name) && readLater(child->name, child->path()))
+                children.push_back(child);
+        }
     }
     entry.m_preparedFolderChildren = false;
     VKLEntrySorter::sort(children, sort);

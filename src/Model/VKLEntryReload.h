@@ -5,6 +5,7 @@
 #include "VKLSortOptions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <ctime>
@@ -55,6 +56,11 @@ public:
         std::vector<Child> children; // in listing order
     };
 
+    // Paths of items whose state the tree took from readings made after this reload's began
+    // (a change another program made while a big folder was read): the reload leaves each of
+    // them as the tree has it, there or not, rather than as its own older reading found it.
+    using LaterReads = QSet<QString>;
+
     VKLEntryReload() = delete;
 
     static std::shared_ptr<const Node> snapshot(const VKLFileEntry& entry);
@@ -64,10 +70,11 @@ public:
     // Answers whether the entry's own facts were read anew. The listener, when given, is told
     // every change of children at every level, as row ranges, and the rows read anew.
     static bool apply(VKLFileEntry& entry, const Node& node, const Result& result,
-                      VKLEntryChangeListener* listener = nullptr);
+                      VKLEntryChangeListener* listener = nullptr,
+                      const LaterReads* later = nullptr);
     static void run(VKLFileEntry& entry, VKLEntryChangeListener* listener = nullptr);
 
 private:
     static void applyChildren(VKLFileEntry& entry, const Result& result,
-                              VKLEntryChangeListener* listener);
+                              VKLEntryChangeListener* listener, const LaterReads* later);
 };

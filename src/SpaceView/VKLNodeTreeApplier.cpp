@@ -57,6 +57,7 @@ void VKLNodeTreeApplier::remove(std::span<const QString> paths)
     m_folders.clear();
     std::vector<VKLFileEntryPtr> found;
     for (const QString& path : paths) {
+        m_content.noteLaterRead(path);
         addOnce(m_touched, VKLFileEntry::parentFolderOf(path));
         if (VKLFileEntryPtr entry = existing(path))
             found.push_back(std::move(entry));
@@ -71,6 +72,7 @@ std::vector<VKLFileEntryPtr> VKLNodeTreeApplier::ensure(std::span<const VKLNodeR
     std::vector<VKLFileEntryPtr> ensured;
     QStringList folders; // first-seen order
     for (const VKLNodeReadItem& item : items) {
+        m_content.noteLaterRead(item.path);
         const QString folderPath = VKLFileEntry::parentFolderOf(item.path);
         addOnce(m_touched, folderPath);
         Folder& folder = folderOf(folderPath);

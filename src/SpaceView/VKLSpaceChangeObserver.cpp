@@ -396,6 +396,9 @@ void VKLSpaceChangeObserver::renameInPlace(const QString& from, const QString& t
         if (replaced && replaced != entry)
             m_content.removeEntryForPath(replaced->path());
     }
+    // Both names stand as the disk has them now, whatever a reading of the tree under way found.
+    m_content.noteLaterRead(from);
+    m_content.noteLaterRead(to);
     const QString oldName = entry->name;
     entry->name = name;
     entry->setPath(to);

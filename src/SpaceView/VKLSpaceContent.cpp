@@ -166,6 +166,7 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
     setDragging(false);
     detach();
     const quint64 load = ++m_rootLoad;
+    m_treeRereadWanted = false;
     if (!entry)
         return finishSetRoot(VKLSpaceStatus::empty);
     m_root = entry;
@@ -242,6 +243,7 @@ void VKLSpaceContent::release()
     // Late answers of loads and reads asked for the folder find another generation.
     ++m_rootLoad;
     m_rootLoading = false;
+    m_treeRereadWanted = false;
     dirtyData = false;
     m_editingFilename = false;
     m_dragging = false;
@@ -266,6 +268,7 @@ void VKLSpaceContent::rootVanished()
 void VKLSpaceContent::stopFollowingRoot()
 {
     ++m_rootLoad;
+    m_treeRereadWanted = false;
     dirtyData = false;
     detach();
     m_pending->clear();
@@ -368,20 +371,49 @@ void VKLSpaceContent::reloadTree()
 {
     if (!m_root)
         return;
-    if (m_treeReread == m_rootLoad) {
-        m_treeRereadAgain = true;
+    m_treeRereadWanted = true;
+    startTreeReread();
+}
+
+// A batch read before the tree's reading but put in after it would bring back what the reading
+// found gone, or take out what it found made, and the events that told of the change are lost:
+// the reading waits for the batches on their way, and the next waits for it. The batches that
+// follow read later than it and are put in while it runs, so it keeps what they put in: a burst
+// of thousands of changes keeps coming in while a big folder is read.
+void VKLSpaceContent::startTreeReread()
+{
+    if (!m_treeRereadWanted || m_laterReads || m_batchesInFlight > 0 || !m_root)
+        return;
+    m_treeRereadWanted = false;
+    m_laterReads = std::make_shared<QSet<QString>>();
+    const VKLFileEntryPtr root = m_root;
+    const auto finish = [this, root] {
+        m_laterReads.reset();
+        // Folders gone from the tree are watched no longer.
+        m_observer->syncWatches();
+        if (m_root == root) {
+            if (m_editingFilename || m_dragging)
+                dirtyData = true;
+            else
+                treeReread();
+        }
+        // More events were lost meanwhile.
+        startTreeReread();
+        if (waitsForDrain())
+            startDrainCycle();
+    };
+    if (dynamic_cast<VKLGatheredEntry*>(root.get())) {
+        root->reload();
+        finish();
         return;
     }
-    m_treeReread = m_rootLoad;
-    reloadRootThen([this] {
-        m_treeReread.reset();
-        if (m_editingFilename || m_dragging)
-            dirtyData = true;
-        else
-            treeReread();
-        if (std::exchange(m_treeRereadAgain, false))
-            reloadTree();
-    });
+    loader().reload(root, finish, {}, m_laterReads);
+}
+
+void VKLSpaceContent::noteLaterRead(const QString& path)
+{
+    if (m_laterReads)
+        m_laterReads->insert(path);
 }
 
 void VKLSpaceContent::treeReread()
@@ -454,7 +486,7 @@ void VKLSpaceContent::refreshIfNeeded()
 
 bool VKLSpaceContent::waitsForDrain() const
 {
-    return !m_pending->isEmpty() || m_batchesInFlight > 0 || dirtyData;
+    return !m_pending->isEmpty() || m_batchesInFlight > 0 || dirtyData || m_treeRereadWanted;
 }
 
 void VKLSpaceContent::settingsShowItemBriefInfoChanged() {}
@@ -714,8 +746,9 @@ qsizetype VKLSpaceContent::pendingNodeOperationCount() const
 void VKLSpaceContent::scheduleNodeOperations()
 {
     // One batch at a time: the next waits until the last one is in the tree, the first until
-    // the shown folder is.
-    if (m_rootLoading || m_batchesInFlight > 0 || m_pending->isEmpty())
+    // the shown folder is; none goes while a reading of the tree waits to start.
+    startTreeReread();
+    if (m_rootLoading || m_batchesInFlight > 0 || m_treeRereadWanted || m_pending->isEmpty())
         return;
     VKLNodeOperationQueue::Take taken = m_pending->take();
     if (taken.folder) {
@@ -799,6 +832,7 @@ void VKLSpaceContent::applyTurnOf(const std::shared_ptr<VKLNodeBatchTurns>& batc
             selectEnsuredDelayMs, m_context.get(),
             [this, reveal = batch->ensured()] { setSelectedItems(reveal); });
     }
+    startTreeReread();
     if (applied)
         applied();
 }
@@ -873,6 +907,7 @@ std::function<void(bool)> VKLSpaceContent::watchingThen(std::function<void(bool)
 
 void VKLSpaceContent::removeEntryForPath(const QString& path)
 {
+    noteLaterRead(path);
     const VKLFileEntryPtr entry = m_root ? m_root->findEntryForPath(path) : nullptr;
     const VKLFileEntryPtr parent = entry ? entry->parent() : nullptr;
     if (parent) {

@@ -216,6 +216,9 @@ public:
     // tree, then treeReread() unless busy. One reading at a time: a burst of losses while
     // another program writes thousands of files costs one more reading, not one each.
     void reloadTree();
+    // The tree took the item at `path` as the disk has it now (a batch read it, a rename moved
+    // an entry): a reading of the whole tree under way, older, leaves it so.
+    void noteLaterRead(const QString& path);
 
     // Selects an entry an operation made or renamed and starts its rename, making its folder
     // visible first; the completion gets the entry, or none when it could not be shown.
@@ -263,6 +266,8 @@ private:
     // Nothing of the shown folder is followed any more, and it counts as gone.
     void stopFollowingRoot();
     void reloadRootThen(std::function<void()> done);
+    // The reading asked for by reloadTree(), once none runs and no batch is on its way.
+    void startTreeReread();
     static void forgetDerivedFacts(VKLFileEntry& entry);
     void startDrainCycle();
     void drainTick();
@@ -303,10 +308,10 @@ private:
     bool m_bottomStatusVisible = false;
     quint64 m_rootLoad = 0;     // counts root changes, so a late load answer is dropped
     bool m_rootLoading = false; // the shown folder is being read: changes wait for it
-    // The root load whose tree is being read again after lost events, and whether more were
-    // lost meanwhile.
-    std::optional<quint64> m_treeReread;
-    bool m_treeRereadAgain = false;
+    // The tree is to be read again after lost events (once the batches on their way are in).
+    bool m_treeRereadWanted = false;
+    // While the tree is read again: the paths put in from later readings since it began.
+    std::shared_ptr<QSet<QString>> m_laterReads;
     int m_batchesInFlight = 0;
     std::unique_ptr<VKLNodeOperationQueue> m_pending;
     std::unique_ptr<QTimer> m_drainTimer;

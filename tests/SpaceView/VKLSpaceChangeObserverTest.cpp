@@ -10,11 +10,13 @@
 #include "SlotRecordingContent.h"
 #include "SpaceView/VKLSpaceContent.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
 
 using tarnix::test::SlotRecordingContent;
 using tarnix::test::SlotRecordingPane;
@@ -313,6 +315,48 @@ TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
     const VKLFileEntryPtr d = root->childNamed("d");
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->children().size() == size_t(count); }, 20000));
     EXPECT_TRUE(view.calls.contains("reload"));
+}
+
+// Another program makes a file and removes one while everything is read again after an
+// overflow, once the reading has listed the shown folder: the changes show at once, and stay
+// when the reading, older than they, is put in place.
+TEST_F(VKLSpaceChangeObserverTest, ChangesMadeWhileEverythingIsReadAgainStay)
+{
+    const int limit = queueLimit();
+    if (limit <= 0 || limit > 100000)
+        GTEST_SKIP() << "queue limit " << limit;
+    view.detach();
+    const auto held = std::make_shared<platform::FolderWatcher>(nullptr, 64);
+    VKLSpaceChangeObserver::shareWatcher(held);
+    view.attach();
+    // The reading lists the shown folder, then the one loaded in it: held there.
+    tarnix::test::WorkerGate gate;
+    std::atomic<bool> armed{true};
+    using platform::FileSystem;
+    FileSystem::shared().setFaultHook(
+        [&gate, &armed, inner = path("r/d")](FileSystem::Step step, const QString& folder) {
+            if (step == FileSystem::Step::list && folder == inner && armed.exchange(false))
+                gate.block();
+            return 0;
+        });
+    const auto unhook = qScopeGuard([&gate] {
+        gate.open();
+        FileSystem::shared().setFaultHook({});
+    });
+    for (int i = 0; i < limit; ++i) {
+        QFile file(path("r/d/f") + QString::number(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(gate.waitUntilReached()) << "the overflow was not followed by a reading";
+    writeFile(path("r/late"));
+    ASSERT_TRUE(QFile::remove(path("r/a")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names() == "c,d,late"; }, 20000))
+        << names().toStdString();
+    gate.open();
+    const VKLFileEntryPtr d = root->childNamed("d");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.calls.contains("reload"); }, 20000));
+    EXPECT_EQ(names(), "c,d,late");
+    EXPECT_EQ(d->children().size(), size_t(limit));
 }
 
 } // namespace
