@@ -1,8 +1,10 @@
 #include "EndToEnd/EndToEndFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QSet>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -81,6 +83,106 @@ protected:
         }
         return int(sum / (qint64((shot.height() + 1) / 2) * ((shot.width() + 1) / 2)));
     }
+
+    // The runs of columns (x from, x to) of `area` in `shot` that hold dark ink (text, the marks
+    // drawn beside it), runs closer than `gap` pixels taken as one.
+    static std::vector<std::pair<int, int>> inkedColumns(const QImage& shot, const QRect& area,
+                                                         int gap)
+    {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool inked = false;
+            for (int y = area.top(); y <= area.bottom() && !inked; ++y)
+                inked = qGray(shot.pixel(x, y)) < kInk;
+            if (!inked)
+                continue;
+            if (!runs.empty() && x - runs.back().second <= gap)
+                runs.back().second = x;
+            else
+                runs.emplace_back(x, x);
+        }
+        return runs;
+    }
+
+    // The same for rows (y from, y to): the lines of text of a list.
+    static std::vector<std::pair<int, int>> inkedRows(const QImage& shot, const QRect& area)
+    {
+        std::vector<std::pair<int, int>> runs;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            bool inked = false;
+            for (int x = area.left(); x <= area.right() && !inked; ++x)
+                inked = qGray(shot.pixel(x, y)) < kInk;
+            if (!inked)
+                continue;
+            if (!runs.empty() && y - runs.back().second <= 1)
+                runs.back().second = y;
+            else
+                runs.emplace_back(y, y);
+        }
+        return runs;
+    }
+
+    // Opens File > Preferences from `window` and clicks the Hotkeys tab, found on the screen as
+    // the fourth label of the tab bar; the Preferences window once its Hotkeys page shows.
+    QString openHotkeysPreferences(const QString& window)
+    {
+        if (!runMenuItem(window, QStringLiteral("f"), -2))
+            return {};
+        const QString preferences = waitForWindow(QStringLiteral("Preferences"));
+        if (preferences.isEmpty() || !waitForSteadyScreen())
+            return {};
+        const QRect frame = xdo().geometry(preferences);
+        // The tab bar's icons and labels; the page's first controls lie lower.
+        const QRect tabBar(frame.left(), frame.top() + 2, frame.width(), kTabBarHeight);
+        const auto labels = inkedColumns(grabScreen(), tabBar, kWordGap);
+        if (labels.size() != 9) {
+            ADD_FAILURE() << labels.size() << " tabs found on the tab bar instead of 9";
+            return {};
+        }
+        const int x = (labels[3].first + labels[3].second) / 2 - frame.left();
+        if (!xdo().click(preferences, x, kTabBarHeight / 2))
+            return {};
+        // The window takes the height of the page it shows.
+        if (!waitUntil([&] { return xdo().geometry(preferences).height() != frame.height(); }) ||
+            !waitForSteadyScreen())
+            return {};
+        return preferences;
+    }
+
+    // Clicks the shortcut cell of the first workspace's row of the Hotkeys page, which opens the
+    // recorder there: the list's second line of text is that row (its group's heading is the
+    // first), and the shortcuts stand in a column right of the names, where the third row shows
+    // one.
+    bool openRecorderOfFirstWorkspace(const QString& preferences)
+    {
+        const QRect frame = xdo().geometry(preferences);
+        const QImage shot = grabScreen();
+        const QRect page(frame.left(), frame.top() + kTabBarHeight + 4, frame.width(),
+                         frame.height() - kTabBarHeight - 8);
+        const QRect names(page.left(), page.top(), page.width() / 2, page.height());
+        const auto lines = inkedRows(shot, names);
+        if (lines.size() < 3) {
+            ADD_FAILURE() << "the Hotkeys page shows " << lines.size() << " lines of text";
+            return false;
+        }
+        const QRect third(page.left(), lines[2].first, page.width() - kScrollBarRoom,
+                          lines[2].second - lines[2].first + 1);
+        const auto cells = inkedColumns(shot, third, kWordGap);
+        if (cells.size() < 2) {
+            ADD_FAILURE() << "the third row of the Hotkeys page shows no shortcut";
+            return false;
+        }
+        const int x = cells.back().first + 10 - frame.left();
+        const int y = (lines[1].first + lines[1].second) / 2 - frame.top();
+        return xdo().click(preferences, x, y) && waitForScreenChange(shot);
+    }
+
+    // Darker than this (0-255) is ink on the light look's pages.
+    static constexpr int kInk = 110;
+    // Apart by more than this, two runs of ink are two labels, not two words of one.
+    static constexpr int kWordGap = 7;
+    static constexpr int kTabBarHeight = 50;
+    static constexpr int kScrollBarRoom = 24;
 };
 
 // A setting changed in File > Preferences (the appearance, to Dark) is stored; after Command-Q
@@ -201,6 +303,36 @@ TEST_F(SessionTest, ABareKeyInAWorkspaceRecordIsNotGrabbed)
     EXPECT_FALSE(keyIsGrabbed(kKeysymReturn, 0));
     EXPECT_EQ(readWorkspace(kDefault).value(QStringLiteral("hotkey")).toString(),
               QStringLiteral("↩"));
+}
+
+// Preferences > Hotkeys, the workspace's row: a key that types text and the Return pressed next
+// to confirm are refused there, and neither becomes a key grabbed for the whole desktop; the
+// recorder stays open and takes the proper shortcut typed after them, which is grabbed and kept.
+TEST_F(SessionTest, TheRecorderRefusesABareKeyAndTheReturnAfterIt)
+{
+    launch();
+    const QString window = waitForWindow(kDefault);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !readWorkspace(kDefault).isEmpty(); }));
+    const QString preferences = openHotkeysPreferences(window);
+    ASSERT_FALSE(preferences.isEmpty());
+    ASSERT_TRUE(openRecorderOfFirstWorkspace(preferences));
+
+    ASSERT_TRUE(press(preferences, {QStringLiteral("k"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForSteadyScreen());
+    EXPECT_FALSE(keyIsGrabbed(kKeysymReturn, 0));
+    EXPECT_FALSE(readWorkspace(kDefault).contains(QStringLiteral("hotkey")))
+        << readWorkspace(kDefault).value(QStringLiteral("hotkey")).toString().toStdString();
+
+    ASSERT_TRUE(press(preferences, {QStringLiteral("ctrl+alt+j")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return keyIsGrabbed(kKeysymJ, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    })) << "the recorder did not take Ctrl+Alt+J";
+    EXPECT_TRUE(waitUntil([&] {
+        return readWorkspace(kDefault).value(QStringLiteral("hotkey")).toString() ==
+               QStringLiteral("⌥⌘J");
+    })) << readWorkspace(kDefault).value(QStringLiteral("hotkey")).toString().toStdString();
+    EXPECT_FALSE(keyIsGrabbed(kKeysymReturn, 0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VKLDesktopShortcutsView.h"
 #include "VKLHotkeyRecorder.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -46,6 +47,17 @@ public:
     }
     // The recorder writes through the model at once; nothing is left to commit.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    // Every key is one to record, Return and Tab among them: the item view's own handling
+    // would close the recorder on the Return that confirms a refused key, or move on at Tab.
+    // The recorder ends itself on a key it takes and on Escape; losing the keyboard still
+    // closes it.
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            return false;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {

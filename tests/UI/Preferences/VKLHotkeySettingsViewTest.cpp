@@ -123,12 +123,17 @@ TEST_F(VKLHotkeySettingsViewTest, ADesktopWideRowRefusesBareKeysAndSaysWhy)
         {Qt::Key_K, Qt::NoModifier, "Types text"},
         {Qt::Key_Return, Qt::NoModifier, "Desktop-wide"},
         {Qt::Key_Return, Qt::ShiftModifier, "Desktop-wide"},
+        {Qt::Key_Tab, Qt::NoModifier, "Desktop-wide"},
         {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier, "Kept by the desktop"},
     };
     for (const auto& r : refused) {
-        QTest::keyClick(recorder, r.key, r.modifiers);
+        // To the widget with the keyboard, as a keyboard's keys go, and the turn let run that
+        // whatever the key set off (an editor's queued closing) has happened.
+        QTest::keyClick(QApplication::focusWidget(), r.key, r.modifiers);
+        QApplication::processEvents();
         ASSERT_EQ(page.listView->findChild<VKLHotkeyRecorder*>(), recorder) << r.reason;
-        EXPECT_TRUE(recorder->isVisible());
+        ASSERT_TRUE(recorder->isVisible()) << r.reason;
+        EXPECT_EQ(QApplication::focusWidget(), recorder) << r.reason;
         EXPECT_TRUE(recorder->text().contains(QLatin1String(r.reason)))
             << recorder->text().toStdString();
     }
@@ -137,7 +142,7 @@ TEST_F(VKLHotkeySettingsViewTest, ADesktopWideRowRefusesBareKeysAndSaysWhy)
     EXPECT_FALSE(VKLDataCenter::loadSpaceData(VKLDataCenter::shared().spacePath("Work"))->hotkey);
 
     // A function key alone suits the whole desktop.
-    QTest::keyClick(recorder, Qt::Key_F9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_EVENTUALLY(!page.listView->findChild<VKLHotkeyRecorder*>());
     EXPECT_EQ(monitor.hotkeys(), grabbed + QStringList{"F9"});
     EXPECT_EQ(work.data(), "F9");
