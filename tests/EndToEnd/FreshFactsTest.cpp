@@ -2,14 +2,17 @@
 // and a setting chosen in Preferences reaches a pane that is already open.
 
 #include "EndToEnd/EndToEndFixture.h"
+#include "Support/OtherProgramWrites.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <cstdio>
 
 namespace {
+
+using tarnix::test::rewriteInPlace;
+using tarnix::test::saveByRename;
+using tarnix::test::solidPng;
 
 class FreshFactsTest : public EndToEndFixture {
 protected:
@@ -44,24 +47,6 @@ protected:
         });
     }
 
-    static QByteArray png(const QColor& color)
-    {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
-
-    static bool rewriteInPlace(const QString& file, const QByteArray& content)
-    {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               out.write(content) == content.size();
-    }
-
     // The right part of row `row` (from 0) of the list whose rows `rows` covers, `count` rows
     // of one height: with the size the only column beside the names, what it shows there.
     QImage sizeCell(const QString& window, const QRect& rows, int count, int row)
@@ -77,20 +62,18 @@ protected:
 // over it, shows its new content each time, without a Reload.
 TEST_F(FreshFactsTest, APictureAnotherProgramRewritesShowsItsNewContent)
 {
-    const QString picture = makeFile(QStringLiteral("pictures/picture.png"), png(Qt::red));
+    const QString picture =
+        makeFile(QStringLiteral("pictures/picture.png"), solidPng(Qt::red, 256));
     const QString window = startOn({QFileInfo(picture).path()});
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(clickPane(window, 1));
     ASSERT_TRUE(press(window, {QStringLiteral("ctrl+1")}));
     ASSERT_TRUE(drawsPicture(window, Qt::red, Qt::blue));
 
-    ASSERT_TRUE(rewriteInPlace(picture, png(Qt::blue)));
+    ASSERT_TRUE(rewriteInPlace(picture, solidPng(Qt::blue, 256)));
     EXPECT_TRUE(drawsPicture(window, Qt::blue, Qt::red)) << "rewritten in place";
 
-    const QString saving = makeFile(QStringLiteral("pictures/.saving"), png(Qt::green));
-    ASSERT_EQ(
-        std::rename(QFile::encodeName(saving).constData(), QFile::encodeName(picture).constData()),
-        0);
+    ASSERT_TRUE(saveByRename(picture, solidPng(Qt::green, 256)));
     EXPECT_TRUE(drawsPicture(window, Qt::green, Qt::blue)) << "saved by a rename over it";
 }
 

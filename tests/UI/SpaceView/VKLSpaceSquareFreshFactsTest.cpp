@@ -6,20 +6,23 @@
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
+#include "Support/OtherProgramWrites.h"
 #include "Support/PaneWindowTest.h"
 #include "Support/Unprivileged.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
-#include <cstdio>
 
 namespace {
+
+using tarnix::test::rewriteInPlace;
+using tarnix::test::saveByRename;
+using tarnix::test::solidPng;
 
 using Type = VKLSpaceViewType;
 
@@ -83,37 +86,6 @@ protected:
             [&] { return pixelsOf(name, color) > 100 && pixelsOf(name, before) == 0; }, 10000);
     }
 
-    static QByteArray png(const QColor& color)
-    {
-        QImage image(96, 96, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
-
-    // Another program writes the file over, in place.
-    static bool rewriteInPlace(const QString& file, const QByteArray& content)
-    {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               out.write(content) == content.size();
-    }
-
-    // Another program saves the file as editors do: a new file renamed over the old one.
-    static bool saveByRename(const QString& file, const QByteArray& content)
-    {
-        const QString temporary = QFileInfo(file).dir().filePath(".saving");
-        QFile out(temporary);
-        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
-            return false;
-        out.close();
-        return std::rename(QFile::encodeName(temporary).constData(),
-                           QFile::encodeName(file).constData()) == 0;
-    }
-
     QString sizeOf(const QString& name) const
     {
         return rowOf(name, VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::size))
@@ -141,16 +113,16 @@ protected:
 TEST_F(VKLSpaceSquareFreshFactsTest, AThumbnailFollowsAPictureAnotherProgramRewrites)
 {
     const QString folder = path("shown");
-    writeFile(folder + "/picture.png", png(Qt::red));
+    writeFile(folder + "/picture.png", solidPng(Qt::red, 96));
     ASSERT_NO_FATAL_FAILURE(openPane(folder));
     for (const Type type : {Type::icons, Type::list}) {
         SCOPED_TRACE(type == Type::icons ? "icons" : "list");
         ASSERT_NO_FATAL_FAILURE(press(type));
-        ASSERT_TRUE(rewriteInPlace(folder + "/picture.png", png(Qt::red)));
+        ASSERT_TRUE(rewriteInPlace(folder + "/picture.png", solidPng(Qt::red, 96)));
         ASSERT_TRUE(drawsPicture("picture.png", Qt::red, Qt::blue));
-        ASSERT_TRUE(rewriteInPlace(folder + "/picture.png", png(Qt::blue)));
+        ASSERT_TRUE(rewriteInPlace(folder + "/picture.png", solidPng(Qt::blue, 96)));
         EXPECT_TRUE(drawsPicture("picture.png", Qt::blue, Qt::red)) << "rewritten in place";
-        ASSERT_TRUE(saveByRename(folder + "/picture.png", png(Qt::green)));
+        ASSERT_TRUE(saveByRename(folder + "/picture.png", solidPng(Qt::green, 96)));
         EXPECT_TRUE(drawsPicture("picture.png", Qt::green, Qt::blue)) << "saved by a rename";
     }
 }
