@@ -58,9 +58,9 @@ protected:
     VKLFileEntryPtr child(const QString& name) const { return pane->root()->childNamed(name); }
 
     // Another program writes more files than the watcher's queue holds (two events a file,
-    // made and written: the rest are dropped) and removes one. Names starting with "a" sort
-    // before "b.txt", so every row after them moves; with "z" the rows before them stay where
-    // they are drawn. Answers the rows the folder has then.
+    // made and written: the rest are dropped) and removes one. The files are newer than the
+    // fixture's, so they come first and every row of before moves down by as many rows; the
+    // prefix only names them. Answers the rows the folder has then.
     int flood(const QString& prefix)
     {
         QFile limit("/proc/sys/fs/inotify/max_queued_events");
