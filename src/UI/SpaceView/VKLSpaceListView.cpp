@@ -61,8 +61,10 @@ VKLSpaceListView::VKLSpaceListView(QWidget* parent)
         *m_outline, [this](const VKLFileEntry& entry) { return m_model->indexOf(entry); });
 
     m_clock = new platform::WallClock(this);
-    connect(m_clock, &platform::WallClock::alarm, this, [this] { reloadUnlessBusy(); });
-    connect(m_clock, &platform::WallClock::clockChanged, this, [this] { reloadUnlessBusy(); });
+    // Only while attached does the alarm ring; the clock may be set at any time.
+    connect(m_clock, &platform::WallClock::alarm, this, [this] { dayChanged(true); });
+    connect(m_clock, &platform::WallClock::clockChanged, this,
+            [this] { dayChanged(midnightAlarm().has_value()); });
 
     m_model->now = [this] { return now(); };
     m_itemDelegate->now = [this] { return now(); };
@@ -509,8 +511,29 @@ QRect VKLSpaceListView::rowRect(const VKLFileEntryPtr& entry) const
 void VKLSpaceListView::attach()
 {
     VKLSpaceView::attach();
+    armMidnightAlarm();
+}
+
+void VKLSpaceListView::armMidnightAlarm()
+{
     // The start of the next calendar day, also on days of 23 or 25 hours.
     m_clock->setAlarm(platform::WallClock::nextMidnight(now()));
+}
+
+// Past midnight, or with the clock set (by hand, by time synchronisation, on waking from
+// sleep), only the dates read otherwise ("Today", "Yesterday"): the rows are drawn again where
+// they stand, as after a reading of the folder, so the rows selected and the place the user
+// scrolled to stay. A reload would select the selection anew and scroll to it.
+void VKLSpaceListView::dayChanged(bool followingDays)
+{
+    // The next midnight from the time it is now: the day after, or another day the clock was
+    // set to.
+    if (followingDays)
+        armMidnightAlarm();
+    if (editingFilename() || dragging())
+        dirtyData = true;
+    else
+        treeReread();
 }
 
 void VKLSpaceListView::detach()

@@ -138,6 +138,8 @@ private:
     bool performDrop(const QModelIndex& target, const QMimeData* data, Qt::DropAction action);
     void progressArrived(const QString& target);
     QDateTime now() const;
+    void armMidnightAlarm();
+    void dayChanged(bool followingDays);
 
     std::unique_ptr<VKLSpaceListModel> m_model;
     std::unique_ptr<VKLSpaceListHeaderColumns> m_columns;

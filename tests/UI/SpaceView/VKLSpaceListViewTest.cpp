@@ -6,6 +6,7 @@
 #include "Operations/VKLFileOperationRecorder.h"
 #include "Platform/Runtime/KeyEvent.h"
 #include "Platform/Runtime/MainThread.h"
+#include "Platform/Runtime/WallClock.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "SpaceView/VKLSpaceViewDelegate.h"
 #include "Support/EventDrain.h"
@@ -504,6 +505,52 @@ TEST_F(VKLSpaceListShownTest, LostWatcherEventsBringTheFolderBackKeepingSelectio
     EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("b.txt")}));
     EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+// The day turns over, or the system clock is set, while the user is scrolled away from the rows
+// they selected: the dates read anew and the next midnight is looked for from the new time, and
+// the list stays where the user left it, the same rows selected.
+TEST_F(VKLSpaceListShownTest, ANewDayOrTheClockSetKeepsTheSelectionAndTheScroll)
+{
+    for (int i = 0; i < 60; ++i)
+        writeFile(path(QString("root/m-%1").arg(i, 2, 10, QChar('0'))), "x");
+    QAbstractItemModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 65; }, 5000));
+    clickRow("a.txt");
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre("b.txt"));
+    QScrollBar* bar = view->outlineView()->verticalScrollBar();
+    const QDateTime real = QDateTime::currentDateTime();
+    // Shared with the view, which may read it until it goes.
+    const auto clock = std::make_shared<QDateTime>(real);
+    view->setClock([clock] { return *clock; });
+
+    enum class Change { midnight, clockSet };
+    for (const Change change : {Change::midnight, Change::clockSet}) {
+        SCOPED_TRACE(change == Change::midnight ? "midnight" : "clock set");
+        const QPoint inside = viewport()->rect().center();
+        QWheelEvent wheel(inside, viewport()->mapToGlobal(inside), {}, {0, -120 * 3}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &wheel);
+        const int scrolled = bar->value();
+        ASSERT_GT(scrolled, 0);
+        if (change == Change::midnight) {
+            // Shown since yesterday: the midnight it waits for is past, and its alarm rings.
+            *clock = real.addDays(-1);
+            view->attach();
+            *clock = real;
+        } else {
+            // The system clock is not set from a test: the clock's own report of it stands in.
+            *clock = real.addDays(1);
+            Q_EMIT view->findChild<platform::WallClock*>()->clockChanged();
+        }
+        const QDateTime next = platform::WallClock::nextMidnight(*clock);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->midnightAlarm() == next; }))
+            << "the next midnight looked for: "
+            << view->midnightAlarm().value_or(QDateTime()).toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(view->selectedItems(), (std::vector{child("a.txt"), child("b.txt")}));
+        EXPECT_EQ(view->outlineView()->selectionModel()->selectedRows().size(), 2);
+    }
 }
 
 // Another program removes hundreds of files from the shown folder and writes a thousand more,
