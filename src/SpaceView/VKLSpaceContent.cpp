@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -166,7 +167,7 @@ void VKLSpaceContent::setRoot(const VKLFileEntryPtr& entry, bool reload)
     setDragging(false);
     detach();
     const quint64 load = ++m_rootLoad;
-    m_treeRereadWanted = false;
+    m_treeReadingWanted = TreeReading::none;
     if (!entry)
         return finishSetRoot(VKLSpaceStatus::empty);
     m_root = entry;
@@ -243,7 +244,7 @@ void VKLSpaceContent::release()
     // Late answers of loads and reads asked for the folder find another generation.
     ++m_rootLoad;
     m_rootLoading = false;
-    m_treeRereadWanted = false;
+    m_treeReadingWanted = TreeReading::none;
     dirtyData = false;
     m_editingFilename = false;
     m_dragging = false;
@@ -268,7 +269,7 @@ void VKLSpaceContent::rootVanished()
 void VKLSpaceContent::stopFollowingRoot()
 {
     ++m_rootLoad;
-    m_treeRereadWanted = false;
+    m_treeReadingWanted = TreeReading::none;
     dirtyData = false;
     detach();
     m_pending->clear();
@@ -315,34 +316,12 @@ void VKLSpaceContent::setRestorablePaths(const std::optional<QStringList>&) {}
 
 // --- Reloading -----------------------------------------------------------------------------
 
-void VKLSpaceContent::reloadRootThen(std::function<void()> done)
-{
-    if (dynamic_cast<VKLGatheredEntry*>(m_root.get())) {
-        m_root->reload();
-        done();
-        return;
-    }
-    const VKLFileEntryPtr root = m_root;
-    loader().reload(root, [this, root, done = std::move(done)] {
-        // Folders gone from the tree are watched no longer.
-        m_observer->syncWatches();
-        if (m_root == root)
-            done();
-    });
-}
-
 void VKLSpaceContent::activate()
 {
     if (!m_root)
         return;
     makeTableFirstResponder();
-    reloadRootThen([this] {
-        // A Reload shows everything as it is now, also what no change of the folder's own
-        // told: a file grown inside a folder, a picture rewritten keeping its time.
-        forgetDerivedFacts(*m_root);
-        VKLFileSizeCalculator::shared().forgetAround(m_root->path());
-        reloadEntries();
-    });
+    readTreeAgain(TreeReading::reload);
 }
 
 void VKLSpaceContent::forgetDerivedFacts(VKLFileEntry& entry)
@@ -369,35 +348,38 @@ void VKLSpaceContent::folderContentsChanged(const QString& path)
 
 void VKLSpaceContent::reloadTree()
 {
+    readTreeAgain(TreeReading::afterLostEvents);
+}
+
+void VKLSpaceContent::readTreeAgain(TreeReading reading)
+{
     if (!m_root)
         return;
-    m_treeRereadWanted = true;
+    m_treeReadingWanted = std::max(m_treeReadingWanted, reading);
     startTreeReread();
 }
 
 // A batch read before the tree's reading but put in after it would bring back what the reading
-// found gone, or take out what it found made, and the events that told of the change are lost:
-// the reading waits for the batches on their way, and the next waits for it. The batches that
-// follow read later than it and are put in while it runs, so it keeps what they put in: a burst
-// of thousands of changes keeps coming in while a big folder is read.
+// found gone, or take out what it found made, and the events that told of the change may be
+// lost: the reading waits for the batches on their way, and the next waits for it. The batches
+// that follow read later than it and are put in while it runs, so it keeps what they put in: a
+// burst of thousands of changes keeps coming in while a big folder is read, and another program
+// goes on writing while the user's Reload reads.
 void VKLSpaceContent::startTreeReread()
 {
-    if (!m_treeRereadWanted || m_laterReads || m_batchesInFlight > 0 || !m_root)
+    if (m_treeReadingWanted == TreeReading::none || m_laterReads || m_batchesInFlight > 0 ||
+        !m_root)
         return;
-    m_treeRereadWanted = false;
+    const TreeReading reading = std::exchange(m_treeReadingWanted, TreeReading::none);
     m_laterReads = std::make_shared<QSet<QString>>();
     const VKLFileEntryPtr root = m_root;
-    const auto finish = [this, root] {
+    const auto finish = [this, root, reading] {
         m_laterReads.reset();
         // Folders gone from the tree are watched no longer.
         m_observer->syncWatches();
-        if (m_root == root) {
-            if (m_editingFilename || m_dragging)
-                dirtyData = true;
-            else
-                treeReread();
-        }
-        // More events were lost meanwhile.
+        if (m_root == root)
+            treeReadAgain(reading);
+        // More events were lost, or a Reload asked, meanwhile.
         startTreeReread();
         if (waitsForDrain())
             startDrainCycle();
@@ -408,6 +390,21 @@ void VKLSpaceContent::startTreeReread()
         return;
     }
     loader().reload(root, finish, {}, m_laterReads);
+}
+
+void VKLSpaceContent::treeReadAgain(TreeReading reading)
+{
+    if (reading == TreeReading::reload) {
+        // A Reload shows everything as it is now, also what no change of the folder's own
+        // told: a file grown inside a folder, a picture rewritten keeping its time.
+        forgetDerivedFacts(*m_root);
+        VKLFileSizeCalculator::shared().forgetAround(m_root->path());
+        reloadEntries();
+    } else if (m_editingFilename || m_dragging) {
+        dirtyData = true;
+    } else {
+        treeReread();
+    }
 }
 
 void VKLSpaceContent::noteLaterRead(const QString& path)
@@ -486,7 +483,8 @@ void VKLSpaceContent::refreshIfNeeded()
 
 bool VKLSpaceContent::waitsForDrain() const
 {
-    return !m_pending->isEmpty() || m_batchesInFlight > 0 || dirtyData || m_treeRereadWanted;
+    return !m_pending->isEmpty() || m_batchesInFlight > 0 || dirtyData ||
+           m_treeReadingWanted != TreeReading::none;
 }
 
 void VKLSpaceContent::settingsShowItemBriefInfoChanged() {}
@@ -748,7 +746,8 @@ void VKLSpaceContent::scheduleNodeOperations()
     // One batch at a time: the next waits until the last one is in the tree, the first until
     // the shown folder is; none goes while a reading of the tree waits to start.
     startTreeReread();
-    if (m_rootLoading || m_batchesInFlight > 0 || m_treeRereadWanted || m_pending->isEmpty())
+    if (m_rootLoading || m_batchesInFlight > 0 || m_treeReadingWanted != TreeReading::none ||
+        m_pending->isEmpty())
         return;
     VKLNodeOperationQueue::Take taken = m_pending->take();
     if (taken.folder) {

@@ -106,7 +106,8 @@ public:
     virtual void reloadUnlessBusy();
     virtual std::optional<QStringList> restorablePaths() const;
     virtual void setRestorablePaths(const std::optional<QStringList>& paths);
-    // A Reload: the folder read again, and everything shown of it.
+    // A Reload: the folder read again, and everything shown of it. The reading is ordered with
+    // the changes followed meanwhile, as reloadTree()'s.
     virtual void activate();
     virtual void reloadEntries();
     // The tree was read again after the watcher lost events: the rows follow it. Views whose
@@ -265,9 +266,15 @@ private:
     void finishSetRoot(VKLSpaceStatus status);
     // Nothing of the shown folder is followed any more, and it counts as gone.
     void stopFollowingRoot();
-    void reloadRootThen(std::function<void()> done);
-    // The reading asked for by reloadTree(), once none runs and no batch is on its way.
+    // What a reading of the whole tree is for; a Reload also does what the other asks.
+    enum class TreeReading { none, afterLostEvents, reload };
+    // Asks for a reading of the root and its loaded folders; one asked while another runs
+    // follows it.
+    void readTreeAgain(TreeReading reading);
+    // The reading asked for, once none runs and no batch is on its way.
     void startTreeReread();
+    // The rows follow the reading just put in place.
+    void treeReadAgain(TreeReading reading);
     static void forgetDerivedFacts(VKLFileEntry& entry);
     void startDrainCycle();
     void drainTick();
@@ -308,8 +315,8 @@ private:
     bool m_bottomStatusVisible = false;
     quint64 m_rootLoad = 0;     // counts root changes, so a late load answer is dropped
     bool m_rootLoading = false; // the shown folder is being read: changes wait for it
-    // The tree is to be read again after lost events (once the batches on their way are in).
-    bool m_treeRereadWanted = false;
+    // The tree is to be read again (once the batches on their way are in), and what for.
+    TreeReading m_treeReadingWanted = TreeReading::none;
     // While the tree is read again: the paths put in from later readings since it began.
     std::shared_ptr<QSet<QString>> m_laterReads;
     int m_batchesInFlight = 0;

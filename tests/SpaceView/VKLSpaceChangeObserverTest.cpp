@@ -55,6 +55,21 @@ protected:
         return limitFile.readAll().trimmed().toInt();
     }
 
+    // Follows the shown folder through a watcher that holds few reports while the main thread
+    // is held up, leaving the rest in the kernel's queue: writing as many files as the answer
+    // overflows it. 0 when the kernel's limit is unknown or too big to fill here.
+    int holdWatcherForOverflow()
+    {
+        const int limit = queueLimit();
+        if (limit <= 0 || limit > 100000)
+            return 0;
+        view.detach();
+        heldWatcher = std::make_shared<platform::FolderWatcher>(nullptr, 64);
+        VKLSpaceChangeObserver::shareWatcher(heldWatcher);
+        view.attach();
+        return limit;
+    }
+
     bool waitForNames(const QString& expected)
     {
         return QTest::qWaitFor([&] { return names() == expected; }, 5000);
@@ -65,6 +80,8 @@ protected:
         return QFile::rename(path(from), path(to));
     }
 
+    // Shared only while someone holds it: kept for the whole case.
+    std::shared_ptr<platform::FolderWatcher> heldWatcher;
     SlotRecordingPane pane;
     SlotRecordingContent view;
     VKLFileEntryPtr root;
@@ -298,16 +315,9 @@ TEST_F(VKLSpaceChangeObserverTest, ChangesFasterThanTheLoopTurnsAreAllFollowed)
 
 TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
 {
-    const int limit = queueLimit();
-    if (limit <= 0 || limit > 100000)
-        GTEST_SKIP() << "queue limit " << limit;
-    // A watcher that holds few reports while the main thread is held up leaves the rest in the
-    // kernel's queue, which the loop below overflows.
-    view.detach();
-    const auto held = std::make_shared<platform::FolderWatcher>(nullptr, 64);
-    VKLSpaceChangeObserver::shareWatcher(held);
-    view.attach();
-    const int count = limit;
+    const int count = holdWatcherForOverflow();
+    if (count == 0)
+        GTEST_SKIP() << "queue limit " << queueLimit();
     for (int i = 0; i < count; ++i) {
         QFile file(path("r/d/f") + QString::number(i));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -322,13 +332,9 @@ TEST_F(VKLSpaceChangeObserverTest, AnOverflowReadsEverythingAgain)
 // when the reading, older than they, is put in place.
 TEST_F(VKLSpaceChangeObserverTest, ChangesMadeWhileEverythingIsReadAgainStay)
 {
-    const int limit = queueLimit();
-    if (limit <= 0 || limit > 100000)
-        GTEST_SKIP() << "queue limit " << limit;
-    view.detach();
-    const auto held = std::make_shared<platform::FolderWatcher>(nullptr, 64);
-    VKLSpaceChangeObserver::shareWatcher(held);
-    view.attach();
+    const int limit = holdWatcherForOverflow();
+    if (limit == 0)
+        GTEST_SKIP() << "queue limit " << queueLimit();
     // The reading lists the shown folder, then the one loaded in it: held there.
     tarnix::test::WorkerGate gate;
     std::atomic<bool> armed{true};

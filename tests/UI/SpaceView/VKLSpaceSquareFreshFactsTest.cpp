@@ -3,20 +3,28 @@
 // paste changes them, and a Reload shows all of it as it is now.
 
 #include "Core/VKLConf.h"
+#include "Platform/Files/FileSystem.h"
 #include "SpaceView/VKLSpaceIconsModel.h"
 #include "SpaceView/VKLSpaceListModel.h"
 #include "Support/FakeClipboard.h"
 #include "Support/OtherProgramWrites.h"
 #include "Support/PaneWindowTest.h"
 #include "Support/Unprivileged.h"
+#include "Support/WorkerGate.h"
 #include "UI/SpaceView/VKLSpaceColumnsView.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -89,6 +97,12 @@ protected:
     QString sizeOf(const QString& name) const
     {
         return rowOf(name, VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::size))
+            .data()
+            .toString();
+    }
+    QString modifiedOf(const QString& name) const
+    {
+        return rowOf(name, VKLSpaceListModel::columnOf(VKLSpaceViewColumnId::modified))
             .data()
             .toString();
     }
@@ -221,4 +235,66 @@ TEST_F(VKLSpaceSquareFreshFactsTest, TheColumnBarCountsAFolderOpenedForTheFirstT
             return columns->bottomText().startsWith(QLatin1String(c.counted));
         })) << columns->bottomText().toStdString();
     }
+}
+
+// Another program makes a file and removes one while a Reload reads the folder, once it has
+// listed the shown folder and reads the one opened in it: the changes show at once, and stay
+// when the Reload, which read before them, is put in place.
+TEST_F(VKLSpaceSquareFreshFactsTest, ChangesMadeWhileAReloadReadsStay)
+{
+    const QString folder = path("shown");
+    writeFile(folder + "/a.txt", "x");
+    writeFile(folder + "/c.txt", "x");
+    writeFile(folder + "/opened/inner.txt", "x");
+    makeDir(folder + "/dated");
+    const timespec old[2] = {{978350400, 0}, {978350400, 0}}; // 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + "/dated").constData(), old, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(openPane(folder));
+    QAbstractItemView* list = shownControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("opened").isValid(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(rowOf("opened")).center());
+    QTest::keyClick(list, Qt::Key_Right);
+    const VKLFileEntryPtr opened = pane->root()->childNamed("opened");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->childNamed("inner.txt") != nullptr; }));
+    const auto datedShown = [&] { return modifiedOf("dated"); };
+    ASSERT_TRUE(datedShown().contains("2001")) << datedShown().toStdString();
+    // A file made inside a folder changes the folder's time with no event in the shown folder:
+    // only a reading of the shown folder shows it.
+    writeFile(folder + "/dated/new.txt", "x");
+
+    // The Reload lists the shown folder, then on the same thread the one opened in it: held
+    // there. Other listings of it (its facts read for its row) pass.
+    tarnix::test::WorkerGate gate;
+    std::atomic<bool> armed{true};
+    std::atomic<std::thread::id> listedShown;
+    using platform::FileSystem;
+    FileSystem::shared().setFaultHook(
+        [&, inner = folder + "/opened"](FileSystem::Step step, const QString& listed) {
+            if (step != FileSystem::Step::list)
+                return 0;
+            if (listed == folder)
+                listedShown = std::this_thread::get_id();
+            else if (listed == inner && listedShown.load() == std::this_thread::get_id() &&
+                     armed.exchange(false))
+                gate.block();
+            return 0;
+        });
+    const auto unhook = qScopeGuard([&gate] {
+        gate.open();
+        FileSystem::shared().setFaultHook({});
+    });
+    ASSERT_NO_FATAL_FAILURE(reload());
+    ASSERT_TRUE(gate.waitUntilReached()) << "the Reload read no folder opened in the pane";
+    writeFile(folder + "/late.txt", "x");
+    ASSERT_TRUE(QFile::remove(folder + "/a.txt"));
+    const QStringList changed{"c.txt", "dated", "late.txt", "opened"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames() == changed; }))
+        << shownNames().join(',').toStdString();
+    EXPECT_TRUE(datedShown().contains("2001")) << "before the Reload is in place";
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !datedShown().contains("2001"); }))
+        << "the Reload never came in";
+    EXPECT_EQ(shownNames(), changed);
 }
