@@ -151,8 +151,11 @@ bool steps(const platform::KeyEvent& event, VKLSpaceKeyTarget& target)
     const bool listed = target.statusNormal();
     if (action && (listed || worksUnlisted(*action)) && target.performAction(*action))
         return true;
+    // Saving the workspace and leaving full screen are the window's keys, not the folder's: a
+    // folder still being listed (as in a window just opened), gone or unreadable keeps neither
+    // from the user.
     if (!listed)
-        return false;
+        return target.windowHandleSaveOrExitFullScreenKey(event);
     // Services keys: desktop actions carry no key equivalents, so none is served here.
     // Shift+Delete deletes at once, as in the other file managers of the desktop.
     constexpr quint64 chordKeys = Flag::Shift | Flag::Control | Flag::Option | Flag::Command;

@@ -200,7 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 [](auto& t) { t.normal = false; },
                 false,
-                {}},
+                {"window2"}},
+        // Saving and leaving full screen are the window's, whatever the folder's state.
+        KeyCase{"NotLoadedStillSaves",
+                Key::S,
+                cmd,
+                [](auto& t) {
+                    t.normal = false;
+                    t.hotkey = VKLActionType::Save;
+                    t.windowLastSay = true;
+                },
+                true,
+                {"window2"}},
         // A folder still loading, gone or denied is left by the keys that leave any other.
         KeyCase{"NotLoadedStillGoesBack",
                 Key::Delete,
@@ -219,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.hotkey = VKLActionType::Copy;
                 },
                 false,
-                {}},
+                {"window2"}},
         KeyCase{"ReturnRenames", Key::Return, 0, selection(1), true, {"rename"}},
         KeyCase{"KeypadEnterWithCommand", Key::KeypadEnter, cmd, selection(1), true, {"rename"}},
         KeyCase{"ReturnOpensBySetting",

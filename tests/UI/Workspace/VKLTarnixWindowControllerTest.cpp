@@ -16,6 +16,7 @@
 #include "Support/RecordingShortcutMonitor.h"
 #include "Support/SlowDesktopTerminal.h"
 #include "Support/TarnixTest.h"
+#include "Support/WorkerGate.h"
 #include "Support/WorkspaceWindowTest.h"
 #include "UI/App/VKLWorkspaceCommands.h"
 #include "UI/Basic/VKLPopover.h"
@@ -577,6 +578,62 @@ TEST_F(VKLTarnixWindowControllerTest, SavingAWorkspaceWhoseFileIsALinkWritesTheL
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), kept);
     EXPECT_EQ(VKLDataCenter::loadSpaceData(kept), controller->collectSpaceData());
     EXPECT_EQ(QDir(QFileInfo(link).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Saving and leaving full screen are the window's keys, not the folder's: they work while the
+// active pane has no list to show, its folder still being read (a slow disk, or a window just
+// opened) or missing.
+TEST_F(VKLTarnixWindowControllerTest, CtrlSAndEscapeWorkWhileTheActivePaneShowsNoList)
+{
+    using platform::FileSystem;
+    const QString slow = path("slow");
+    makeDir(slow);
+    // Shared with the hook: a worker may still be leaving it after the test let go.
+    const auto gate = std::make_shared<tarnix::test::WorkerGate>();
+    FileSystem::shared().setFaultHook([gate, slow](FileSystem::Step step, const QString& folder) {
+        if (step == FileSystem::Step::list && folder == slow)
+            gate->block();
+        return 0;
+    });
+    const auto release = qScopeGuard([gate] {
+        gate->open();
+        FileSystem::shared().setFaultHook({});
+    });
+    const struct {
+        const char* name;
+        QString folder;
+    } cases[] = {{"Listing", slow}, {"Missing", path("missing")}};
+    for (const auto& c : cases) {
+        VKLTarnixData data;
+        data.panes[0] = paneAt(c.folder);
+        save(c.name, data);
+        auto controller = open(c.name);
+        VKLSpaceSquareView* pane = content(*controller).activePane();
+        ASSERT_EQ(pane, content(*controller).squares().front()) << c.name;
+        if (c.folder == slow)
+            ASSERT_TRUE(gate->waitUntilReached());
+        else
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return pane->contentView()->spaceStatus() == VKLSpaceStatus::notfound; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller->host())) << c.name;
+        ASSERT_TRUE(tarnix::test::drainPostedEvents());
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_TRUE(keyboard && (keyboard == pane || pane->isAncestorOf(keyboard))) << c.name;
+        ASSERT_NE(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal) << c.name;
+        const QString file = VKLDataCenter::shared().spacePath(c.name);
+        ASSERT_NE(VKLDataCenter::loadSpaceData(file), controller->collectSpaceData()) << c.name;
+
+        QTest::keyClick(keyboard, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(VKLDataCenter::loadSpaceData(file), controller->collectSpaceData()) << c.name;
+
+        controller->host()->showFullScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->host()->isFullScreen(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(controller->host()->isFullScreen()) << c.name;
+
+        gate->open();
+        controller->performClose();
+    }
 }
 
 TEST_F(VKLTarnixWindowControllerTest, DeletingTheWorkspaceClosesWithoutWriting)
