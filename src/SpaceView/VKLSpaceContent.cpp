@@ -916,7 +916,13 @@ void VKLSpaceContent::removeEntryForPath(const QString& path)
             const int row = int(found - children.begin());
             parent->removeChildAt(row);
             deselect(entry->path());
-            removeEntries({row}, parent);
+            // An open rename or a drag holds the view's rows back, so they may lack children
+            // the tree has: the tree's position could name another row, the open field's among
+            // them. The rows follow at its end.
+            if (m_editingFilename || m_dragging)
+                dirtyData = true;
+            else
+                removeEntries({row}, parent);
         }
     }
     const QString folder = VKLFileEntry::parentFolderOf(path);

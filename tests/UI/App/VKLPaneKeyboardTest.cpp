@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -43,6 +44,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -537,6 +539,54 @@ TEST_F(VKLPaneKeyboardTest, NewFolderRenameAndUndoByKeysInEveryView)
         ASSERT_TRUE(firstPaneHoldsKeys(view)) << label << where();
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(namesBecome({"file.txt"})) << label << ": " << names().join('|').toStdString();
+    }
+}
+
+// F2 in every view, then, with the field open, another program adds a file and renames an older
+// one over it: the field keeps the keyboard, and Return names the file, keeping the keys in the
+// pane. The columns took the added file's place among the folder's children for a row while
+// their rows waited for the rename's end, and took away the field's row instead.
+TEST_F(VKLPaneKeyboardTest, AFileRenamedOverAnotherDuringARenameLeavesTheField)
+{
+    const QString folder = path("home/left");
+    // Newest first in the columns: the added file above the renamed file, the older one last.
+    const auto age = [](const QString& file, int days) {
+        const timespec modified{std::time(nullptr) - days * 86400, 0};
+        const timespec times[] = {modified, modified};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+    };
+    writeFile(folder + "/file.txt", "1");
+    ASSERT_TRUE(age(folder + "/file.txt", 1));
+    ASSERT_NO_FATAL_FAILURE(openWindow(folder, path("home")));
+    ASSERT_EVENTUALLY(shown(0) && shown(1));
+    QString current = QStringLiteral("file.txt");
+    for (const ViewKey& view : {kList, kIcons, kColumns}) {
+        const QString older = folder + QStringLiteral("/older in %1.txt").arg(view.name);
+        const QString added = folder + QStringLiteral("/added in %1.log").arg(view.name);
+        const QString renamed = QStringLiteral("in %1.txt").arg(view.name);
+        writeFile(older, "2");
+        ASSERT_TRUE(age(older, 2));
+        QPointer<QWidget> field = startRename(view, current);
+        ASSERT_TRUE(field) << view.name;
+        QTest::keyClicks(field, renamed.section(u'.', 0, 0));
+        writeFile(added, "3");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(paneAt(0)->contentView()->dirtyData); }))
+            << view.name;
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(older).constData(), QFile::encodeName(added).constData()),
+            0);
+        // The pane has taken in the rename once the older name has left its folder.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const VKLFileEntryPtr root = paneAt(0)->contentView()->root();
+            return root && !root->childNamed(QFileInfo(older).fileName());
+        })) << view.name;
+        ASSERT_TRUE(field) << view.name;
+        ASSERT_EQ(QApplication::focusWidget(), field.data()) << view.name;
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/" + renamed); }))
+            << view.name;
+        EXPECT_TRUE(firstPaneHoldsKeys(view)) << view.name;
+        current = renamed;
     }
 }
 
