@@ -170,6 +170,32 @@ void VKLSpaceListOutlineView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
+// Qt's tree answers its first row for every key while no row is current, as it is once the
+// rows came in after the view took the keyboard (a folder shown again, one gone back to): End
+// selected the first row. End goes to the last shown row whatever row is current.
+QModelIndex VKLSpaceListOutlineView::moveCursor(CursorAction action,
+                                                Qt::KeyboardModifiers modifiers)
+{
+    if (action != MoveEnd || currentIndex().isValid() || !model())
+        return QTreeView::moveCursor(action, modifiers);
+    // The last shown row: the last of the top rows the filter leaves, and of an open folder
+    // its own last shown row, down to a closed one.
+    QModelIndex last;
+    for (QModelIndex parent = rootIndex();;) {
+        QModelIndex found;
+        for (int row = model()->rowCount(parent) - 1; row >= 0 && !found.isValid(); --row) {
+            if (!isRowHidden(row, parent))
+                found = model()->index(row, 0, parent);
+        }
+        if (!found.isValid())
+            return last;
+        last = found;
+        if (!isExpanded(last))
+            return last;
+        parent = last;
+    }
+}
+
 bool VKLSpaceListOutlineView::handleKey(const platform::KeyEvent& key)
 {
     if (paneKeyHandler && paneKeyHandler(key))

@@ -273,6 +273,28 @@ TEST_F(VKLDesktopKeysTest, HomeEndAndThePageKeysMoveTheSelectionInEveryView)
     }
 }
 
+// A folder shown again (its path typed after another's) has no current row when its rows come
+// in: End still selects the last row, Home the first.
+TEST_F(VKLDesktopKeysTest, HomeAndEndReachTheEndsOfAFolderShownAgain)
+{
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    for (const QString& folder : {path("a/sub"), path("a")}) {
+        press(Qt::Key_F6);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), folder);
+        press(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitShows(path("a"), 8));
+    const QStringList rows = childNames();
+    press(Qt::Key_End);
+    EXPECT_TRUE(waitSelected({rows.last()})) << selectedNames().join(',').toStdString();
+    press(Qt::Key_Home);
+    EXPECT_TRUE(waitSelected({rows.first()})) << selectedNames().join(',').toStdString();
+}
+
 // "copy of b" reaches "copy of bank statement.pdf": the Space typed within the keyboard interval
 // is part of the name. A Space after a pause previews.
 TEST_F(VKLDesktopKeysTest, TypeToSelectTakesASpaceWhileTheNameIsTyped)
