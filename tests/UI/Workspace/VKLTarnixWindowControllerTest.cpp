@@ -617,8 +617,12 @@ TEST_F(VKLTarnixWindowControllerTest, CtrlSAndEscapeWorkWhileTheActivePaneShowsN
                 [&] { return pane->contentView()->spaceStatus() == VKLSpaceStatus::notfound; }));
         ASSERT_TRUE(QTest::qWaitForWindowActive(controller->host())) << c.name;
         ASSERT_TRUE(tarnix::test::drainPostedEvents());
-        QWidget* keyboard = QApplication::focusWidget();
-        ASSERT_TRUE(keyboard && (keyboard == pane || pane->isAncestorOf(keyboard))) << c.name;
+        // The window hands the pane the keyboard once it is active, later under a compositor.
+        QWidget* keyboard = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            keyboard = QApplication::focusWidget();
+            return keyboard && (keyboard == pane || pane->isAncestorOf(keyboard));
+        })) << c.name;
         ASSERT_NE(pane->contentView()->spaceStatus(), VKLSpaceStatus::normal) << c.name;
         const QString file = VKLDataCenter::shared().spacePath(c.name);
         ASSERT_NE(VKLDataCenter::loadSpaceData(file), controller->collectSpaceData()) << c.name;
